@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace velmora {
+
+// An INI file as the system keeps them ("Database.Ini", form design files, "ErrorLog.Txt"):
+// section and key names compare case-insensitively, the order of sections and keys is kept,
+// values are kept exactly as written, code page 1254 unless the file starts with a UTF-8 or
+// UTF-16 byte-order mark (then it is written back in that encoding), CR LF line ends.
+// The file is read on construction; writes change memory until save().
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+    bool exists() const;
+    // Reads the file again, dropping unsaved changes. Returns false when it cannot be read
+    // (a missing file is not an error: it reads as empty).
+    bool reload();
+    // Writes the whole file. Returns false when it cannot be written.
+    bool save() const;
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value); // "1" / "0"
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+    void eraseKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+private:
+    struct Entry {
+        QString key;   // empty for a line that is not key=value (comment, blank); kept as raw
+        QString value;
+        QString raw;
+    };
+    struct Section {
+        QString name;
+        std::vector<Entry> entries;
+    };
+
+    Section* findSection(const QString& name);
+    const Section* findSection(const QString& name) const;
+
+    QString m_path;
+    std::vector<Entry> m_preamble; // lines before the first section
+    std::vector<Section> m_sections;
+    CodePage::TextEncoding m_encoding = CodePage::TextEncoding::Cp1254;
+};
+
+} // namespace velmora
