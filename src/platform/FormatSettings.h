@@ -15,6 +15,7 @@ struct FormatSettings {
     QChar timeSeparator = QLatin1Char(':');
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
+    QString shortTimeFormat = QStringLiteral("HH:mm"); // Qt pattern
 
     static FormatSettings& current();
     static void reset();
@@ -27,7 +28,8 @@ QString formatDateTime(const QDateTime& value); // short date, a blank, long tim
 
 // A Delphi-style FormatDateTime pattern: d dd m mm mmm? yy yyyy h hh n nn s ss z zzz,
 // "/" and ":" as the date and time separators, text in '..' or ".." copied as it is,
-// "ddddd" the short date, "tt" the long time. Letters are case-insensitive as in Delphi
+// "ddddd" the short date, "t" the short time, "tt" the long time; ddd/dddd and mmm/mmmm
+// the Turkish day and month names. Letters are case-insensitive as in Delphi
 // (so "mm" right after an h/hh is minutes).
 QString formatDelphiDateTime(const QString& pattern, const QDateTime& value);
 

@@ -47,11 +47,14 @@ private:
     };
     struct Section {
         QString name;
+        QString header; // the line as read; empty for a section made here
         std::vector<Entry> entries;
     };
 
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
+    const Entry* findEntry(const QString& section, const QString& key) const;
+    void parse(const QString& text);
 
     QString m_path;
     std::vector<Entry> m_preamble; // lines before the first section

@@ -1,0 +1,371 @@
+#include "platform/FormatSettings.h"
+
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+
+namespace velmora {
+
+FormatSettings& FormatSettings::current()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+void FormatSettings::reset()
+{
+    current() = FormatSettings();
+}
+
+QString formatShortDate(const QDate& date)
+{
+    return date.toString(FormatSettings::current().shortDateFormat);
+}
+
+QString formatLongTime(const QTime& time)
+{
+    return time.toString(FormatSettings::current().longTimeFormat);
+}
+
+QString formatDateTime(const QDateTime& value)
+{
+    return formatShortDate(value.date()) + QLatin1Char(' ') + formatLongTime(value.time());
+}
+
+// ---- FormatDateTime patterns ------------------------------------------------------------
+
+namespace {
+
+const char* const kShortDayNames[] = {"Pzt", "Sal", "Çar", "Per", "Cum", "Cmt", "Paz"};
+const char* const kLongDayNames[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
+const char* const kShortMonthNames[] = {"Oca", "Şub", "Mar", "Nis", "May", "Haz",
+                                        "Tem", "Ağu", "Eyl", "Eki", "Kas", "Ara"};
+const char* const kLongMonthNames[] = {"Ocak",   "Şubat",   "Mart", "Nisan", "Mayıs",  "Haziran",
+                                       "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
+
+QString padded(int number, int width)
+{
+    return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString formatDelphiDateTime(const QString& pattern, const QDateTime& value)
+{
+    if (!value.isValid())
+        return QString();
+    const FormatSettings& fs = FormatSettings::current();
+    const QDate date = value.date();
+    const QTime time = value.time();
+    QString out;
+    char lastToken = 0;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype close = pattern.indexOf(c, i + 1);
+            if (close < 0)
+                close = pattern.size();
+            out += QStringView(pattern).mid(i + 1, close - i - 1);
+            i = close + 1;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < pattern.size() && pattern.at(end) == c)
+            ++end;
+        const int count = int(end - i);
+        i = end;
+
+        char token = c.unicode() < 0x80 ? char(c.toUpper().unicode()) : 0;
+        if (token >= 'A' && token <= 'Z') {
+            if (token == 'M' && lastToken == 'H')
+                token = 'N';
+            lastToken = token;
+        }
+        switch (token) {
+        case 'Y':
+            out += count <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4);
+            break;
+        case 'M':
+            if (count <= 2)
+                out += padded(date.month(), count);
+            else
+                out += QString::fromUtf8((count == 3 ? kShortMonthNames : kLongMonthNames)[date.month() - 1]);
+            break;
+        case 'D':
+            if (count <= 2)
+                out += padded(date.day(), count);
+            else if (count <= 4)
+                out += QString::fromUtf8((count == 3 ? kShortDayNames : kLongDayNames)[date.dayOfWeek() - 1]);
+            else
+                out += formatShortDate(date);
+            break;
+        case 'H':
+            out += padded(time.hour(), std::min(count, 2));
+            break;
+        case 'N':
+            out += padded(time.minute(), std::min(count, 2));
+            break;
+        case 'S':
+            out += padded(time.second(), std::min(count, 2));
+            break;
+        case 'Z':
+            out += padded(time.msec(), count > 1 ? 3 : 1);
+            break;
+        case 'T':
+            out += time.toString(count == 1 ? fs.shortTimeFormat : fs.longTimeFormat);
+            break;
+        default:
+            if (c == QLatin1Char('/'))
+                out += QString(count, fs.dateSeparator);
+            else if (c == QLatin1Char(':'))
+                out += QString(count, fs.timeSeparator);
+            else
+                out += QString(count, c);
+        }
+    }
+    return out;
+}
+
+// ---- numbers ----------------------------------------------------------------------------
+
+namespace {
+
+// A finite value as up to 15 significant decimal digits: value = 0.digits * 10^exponent,
+// no trailing zeros; zero has no digits. Fifteen digits are what the original prints, so
+// 1.005 rounds to 1,01 as it shows there.
+struct Decimal {
+    bool negative = false;
+    QByteArray digits;
+    int exponent = 0;
+};
+
+Decimal toDecimal(double value)
+{
+    Decimal d;
+    d.negative = std::signbit(value);
+    if (value == 0)
+        return d;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const QByteArray text(buffer);
+    const qsizetype e = text.indexOf('e');
+    d.digits = text.left(1) + text.mid(2, e - 2);
+    d.exponent = text.mid(e + 1).toInt() + 1;
+    while (d.digits.endsWith('0'))
+        d.digits.chop(1);
+    return d;
+}
+
+// Rounds half away from zero to the given number of decimals.
+void roundTo(Decimal& d, int decimals)
+{
+    const qsizetype keep = qsizetype(d.exponent) + decimals;
+    if (keep >= d.digits.size())
+        return;
+    const bool up = keep >= 0 && d.digits.at(keep) >= '5';
+    d.digits.truncate(std::max<qsizetype>(keep, 0));
+    if (up) {
+        qsizetype pos = d.digits.size() - 1;
+        while (pos >= 0 && d.digits.at(pos) == '9')
+            d.digits[pos--] = '0';
+        if (pos >= 0) {
+            d.digits[pos] = char(d.digits.at(pos) + 1);
+        } else {
+            d.digits.prepend('1');
+            ++d.exponent;
+        }
+    }
+    while (d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (d.digits.isEmpty())
+        d.exponent = 0;
+}
+
+QString nonFinite(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+QString fixedText(double value, int decimals, bool grouped)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    decimals = std::max(decimals, 0);
+    Decimal d = toDecimal(value);
+    roundTo(d, decimals);
+    const FormatSettings& fs = FormatSettings::current();
+
+    QString integer;
+    for (int pos = 0; pos < d.exponent; ++pos)
+        integer += QLatin1Char(pos < d.digits.size() ? d.digits.at(pos) : '0');
+    if (integer.isEmpty())
+        integer = QStringLiteral("0");
+    if (grouped) {
+        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
+            integer.insert(at, fs.thousandSeparator);
+    }
+
+    QString out;
+    if (d.negative && !d.digits.isEmpty())
+        out += QLatin1Char('-');
+    out += integer;
+    if (decimals > 0) {
+        out += fs.decimalSeparator;
+        for (int pos = d.exponent; pos < d.exponent + decimals; ++pos)
+            out += QLatin1Char(pos >= 0 && pos < d.digits.size() ? d.digits.at(pos) : '0');
+    }
+    return out;
+}
+
+} // namespace
+
+QString formatNumber(double value, int decimals)
+{
+    return fixedText(value, decimals, true);
+}
+
+QString formatFixed(double value, int decimals)
+{
+    return fixedText(value, decimals, false);
+}
+
+QString formatGeneral(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    const Decimal d = toDecimal(value);
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    const QChar decimal = FormatSettings::current().decimalSeparator;
+    QString out;
+    if (d.negative)
+        out += QLatin1Char('-');
+    if (d.exponent > 15 || d.exponent < -3) {
+        out += QLatin1Char(d.digits.at(0));
+        if (d.digits.size() > 1)
+            out += decimal + QString::fromLatin1(d.digits.mid(1));
+        out += QLatin1Char('E') + QString::number(d.exponent - 1);
+        return out;
+    }
+    if (d.exponent <= 0) {
+        out += QLatin1Char('0') + QString(decimal) + QString(-d.exponent, QLatin1Char('0'))
+            + QString::fromLatin1(d.digits);
+        return out;
+    }
+    out += QString::fromLatin1(d.digits.left(d.exponent));
+    for (qsizetype pos = d.digits.size(); pos < d.exponent; ++pos)
+        out += QLatin1Char('0');
+    if (d.digits.size() > d.exponent)
+        out += decimal + QString::fromLatin1(d.digits.mid(d.exponent));
+    return out;
+}
+
+bool tryParseNumber(const QString& text, double* value)
+{
+    const FormatSettings& fs = FormatSettings::current();
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    QByteArray plain; // the number in C notation
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+        plain += char(s.at(i++).unicode());
+
+    auto isDigit = [&](qsizetype at) { return at < s.size() && s.at(at) >= QLatin1Char('0') && s.at(at) <= QLatin1Char('9'); };
+    // Integer part: thousands separators only between groups of three digits.
+    int digits = 0;
+    int group = 0;
+    bool grouped = false;
+    while (i < s.size()) {
+        if (isDigit(i)) {
+            plain += char(s.at(i++).unicode());
+            ++digits;
+            ++group;
+        } else if (s.at(i) == fs.thousandSeparator && s.at(i) != fs.decimalSeparator && group > 0
+                   && (grouped ? group == 3 : group <= 3)) {
+            grouped = true;
+            group = 0;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3)
+        return false;
+    if (i < s.size() && s.at(i) == fs.decimalSeparator) {
+        plain += '.';
+        ++i;
+        while (isDigit(i)) {
+            plain += char(s.at(i++).unicode());
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e'))) {
+        plain += 'e';
+        ++i;
+        if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+            plain += char(s.at(i++).unicode());
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            plain += char(s.at(i++).unicode());
+    }
+    if (i != s.size())
+        return false;
+    bool ok = false;
+    const double parsed = plain.toDouble(&ok);
+    if (!ok)
+        return false;
+    if (value)
+        *value = parsed;
+    return true;
+}
+
+// ---- dates ------------------------------------------------------------------------------
+
+QDate parseShortDate(const QString& text)
+{
+    // The order of day, month and year comes from the short date format; the parts are
+    // numbers between date separators, one or two digits for day and month, and a
+    // two-digit year falls within fifty years of the current one.
+    const FormatSettings& fs = FormatSettings::current();
+    const QString& format = fs.shortDateFormat;
+    const qsizetype dayAt = format.indexOf(QLatin1Char('d'));
+    const qsizetype monthAt = format.indexOf(QLatin1Char('M'));
+    const qsizetype yearAt = format.indexOf(QLatin1Char('y'));
+    if (dayAt < 0 || monthAt < 0 || yearAt < 0)
+        return QDate::fromString(text.trimmed(), format);
+
+    const QStringList parts = text.trimmed().split(fs.dateSeparator);
+    if (parts.size() != 3)
+        return QDate();
+    int numbers[3];
+    for (int k = 0; k < 3; ++k) {
+        const QString part = parts.at(k).trimmed();
+        bool ok = false;
+        numbers[k] = part.toInt(&ok);
+        if (!ok || part.isEmpty() || part.size() > 4 || !part.front().isDigit())
+            return QDate();
+    }
+    auto rank = [&](qsizetype at) { return int((at > dayAt) + (at > monthAt) + (at > yearAt)); };
+    const int day = numbers[rank(dayAt)];
+    const int month = numbers[rank(monthAt)];
+    int year = numbers[rank(yearAt)];
+    if (parts.at(rank(yearAt)).trimmed().size() <= 2) {
+        const int pivot = Clock::instance().now().date().year() - 50;
+        year += pivot - pivot % 100;
+        if (year < pivot)
+            year += 100;
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? date : QDate();
+}
+
+} // namespace velmora

@@ -1,0 +1,270 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <climits>
+
+namespace velmora {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Blanks only: Windows keeps other white space (a no-break space) in names and values.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A value as Windows hands it out: blanks around it dropped, then one pair of matching
+// quotes around the whole value.
+QString readableValue(const QString& stored)
+{
+    QString value = trimBlanks(stored);
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+    reload();
+}
+
+bool IniFile::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+bool IniFile::reload()
+{
+    m_preamble.clear();
+    m_sections.clear();
+    m_encoding = CodePage::TextEncoding::Cp1254;
+    if (!QFileInfo::exists(m_path))
+        return true;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    parse(CodePage::decodeText(file.readAll(), &m_encoding));
+    return true;
+}
+
+void IniFile::parse(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = trimBlanks(line);
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            if (close < 0)
+                close = trimmed.size();
+            m_sections.push_back(Section{trimBlanks(trimmed.mid(1, close - 1)), line, {}});
+            continue;
+        }
+        Entry entry{QString(), QString(), line};
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!m_sections.empty() && equals > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
+            entry.key = trimBlanks(line.left(equals));
+            entry.value = line.mid(equals + 1);
+        }
+        (m_sections.empty() ? m_preamble : m_sections.back().entries).push_back(std::move(entry));
+    }
+}
+
+bool IniFile::save() const
+{
+    QString text;
+    auto addLine = [&text](const QString& line) {
+        text += line;
+        text += QLatin1String("\r\n");
+    };
+    for (const Entry& entry : m_preamble)
+        addLine(entry.raw);
+    for (const Section& section : m_sections) {
+        addLine(section.header.isEmpty() ? QLatin1Char('[') + section.name + QLatin1Char(']') : section.header);
+        for (const Entry& entry : section.entries)
+            addLine(entry.raw);
+    }
+
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(true); // a writable file in a folder we may not create files in
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = CodePage::encodeText(text, m_encoding);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+IniFile::Section* IniFile::findSection(const QString& name)
+{
+    const QString wanted = trimBlanks(name);
+    auto found = std::find_if(m_sections.begin(), m_sections.end(),
+                              [&](const Section& s) { return sameName(s.name, wanted); });
+    return found == m_sections.end() ? nullptr : &*found;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const
+{
+    return const_cast<IniFile*>(this)->findSection(name);
+}
+
+const IniFile::Entry* IniFile::findEntry(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return nullptr;
+    const QString wanted = trimBlanks(key);
+    auto found = std::find_if(s->entries.begin(), s->entries.end(),
+                              [&](const Entry& e) { return !e.key.isEmpty() && sameName(e.key, wanted); });
+    return found == s->entries.end() ? nullptr : &*found;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Entry* entry = findEntry(section, key);
+    return entry ? readableValue(entry->value) : defaultValue;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    // As GetPrivateProfileInt: an optional sign and the leading digits; text after them is ignored.
+    const Entry* entry = findEntry(section, key);
+    if (!entry)
+        return defaultValue;
+    const QString value = readableValue(entry->value);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < value.size() && (value.at(i) == QLatin1Char('-') || value.at(i) == QLatin1Char('+')))
+        negative = value.at(i++) == QLatin1Char('-');
+    const qsizetype firstDigit = i;
+    qint64 number = 0;
+    for (; i < value.size() && value.at(i).isDigit() && value.at(i).unicode() < 0x80; ++i)
+        number = std::min<qint64>(number * 10 + (value.at(i).unicode() - '0'), qint64(INT_MAX) + 1);
+    if (i == firstDigit)
+        return defaultValue;
+    if (negative)
+        return int(-number);
+    return int(std::min<qint64>(number, INT_MAX));
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    Section* s = findSection(sectionName);
+    if (!s) {
+        m_sections.push_back(Section{sectionName, QString(), {}});
+        s = &m_sections.back();
+    }
+    for (Entry& entry : s->entries) {
+        if (!entry.key.isEmpty() && sameName(entry.key, keyName)) {
+            entry.value = value;
+            entry.raw = entry.key + QLatin1Char('=') + value;
+            return;
+        }
+    }
+    // After the section's last key (or its last comment), before the blank lines that
+    // separate it from the next section.
+    auto& entries = s->entries;
+    auto lastKey = std::find_if(entries.rbegin(), entries.rend(), [](const Entry& e) { return !e.key.isEmpty(); });
+    if (lastKey == entries.rend())
+        lastKey = std::find_if(entries.rbegin(), entries.rend(), [](const Entry& e) { return !trimBlanks(e.raw).isEmpty(); });
+    entries.insert(lastKey.base(), Entry{keyName, value, keyName + QLatin1Char('=') + value});
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return findEntry(section, key) != nullptr;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section& s : m_sections) {
+        if (!names.contains(s.name, Qt::CaseInsensitive))
+            names << s.name;
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList names;
+    if (const Section* s = findSection(section)) {
+        for (const Entry& e : s->entries) {
+            if (!e.key.isEmpty() && !names.contains(e.key, Qt::CaseInsensitive))
+                names << e.key;
+        }
+    }
+    return names;
+}
+
+void IniFile::eraseKey(const QString& section, const QString& key)
+{
+    Section* s = findSection(section);
+    if (!s)
+        return;
+    const QString wanted = trimBlanks(key);
+    auto found = std::find_if(s->entries.begin(), s->entries.end(),
+                              [&](const Entry& e) { return !e.key.isEmpty() && sameName(e.key, wanted); });
+    if (found != s->entries.end())
+        s->entries.erase(found);
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    const QString wanted = trimBlanks(section);
+    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, wanted); });
+}
+
+} // namespace velmora
