@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/dataset/FieldKind.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// A result column as the database describes it.
+struct ColumnInfo {
+    QString name;
+    FieldKind kind = FieldKind::WideString;
+    int size = 0;              // characters for text, 0 where a size means nothing
+    bool autoIncrement = false;
+    bool required = false;
+};
+
+// Everything a statement gave back. A SELECT is read to its end before this is returned:
+// the server connection has no multiple active result sets.
+struct QueryResult {
+    QVector<ColumnInfo> columns;
+    std::vector<QVector<QVariant>> rows; // values in the columns' order; NULL is a null QVariant
+    int rowsAffected = -1;
+    bool isSelect = false;
+};
+
+// One row write a dataset asks its connection to make.
+struct RowChange {
+    enum class Kind { Insert, Update, Delete };
+    Kind kind = Kind::Insert;
+    QString table;
+    // Insert: the columns given a value; Update: the changed columns. Values in the same order.
+    QStringList columns;
+    QVariantList values;
+    // Update and Delete: the row is the one whose key columns hold these (original) values.
+    QStringList keyColumns;
+    QVariantList keyValues;
+    // Insert: the auto-increment column whose new value the connection reads back, or empty.
+    QString autoIncrementColumn;
+};
+
+// What a dataset needs of its database: the core's connection class implements it.
+// Every failure is raised as AppError with a message for the user.
+class DataConnection {
+public:
+    virtual ~DataConnection() = default;
+
+    // Connects when not connected.
+    virtual void ensureConnected() = 0;
+    // Runs one statement with values bound to its "?" placeholders, in order.
+    virtual QueryResult execute(const QString& sql, const QVariantList& values = {}) = 0;
+    // The primary-key columns of a table, in key order; empty when it has none.
+    virtual QStringList primaryKey(const QString& table) = 0;
+    // Writes one row; for an insert with an auto-increment column returns its new value.
+    // An update or delete that finds no row raises.
+    virtual QVariant writeRow(const RowChange& change) = 0;
+    // Reads one row again, every column, by its key. No value when the row is gone.
+    virtual std::optional<QueryResult> readRow(const QString& table, const QStringList& keyColumns,
+                                               const QVariantList& keyValues) = 0;
+    // Begins, commits and rolls back a transaction; inTransaction() tells whether one is open.
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+    virtual bool inTransaction() const = 0;
+};
+
+} // namespace velmora

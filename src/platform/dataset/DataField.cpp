@@ -1,0 +1,277 @@
+#include "platform/dataset/DataField.h"
+
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/dataset/DataSet.h"
+
+#include <QByteArray>
+#include <limits>
+#include <optional>
+
+namespace velmora {
+namespace {
+
+bool isBlankText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+}
+
+std::optional<qint64> toWhole(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (d != static_cast<double>(static_cast<qint64>(d)))
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    default: {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    }
+}
+
+std::optional<double> toReal(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        double d = 0;
+        if (tryParseNumber(text, &d))
+            return d;
+        bool ok = false;
+        d = text.toDouble(&ok); // a point as decimal separator, as SQL text writes numbers
+        return ok ? std::optional<double>(d) : std::nullopt;
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+QDateTime toDateTime(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), value.toTime());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        for (const char* format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                                   "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd"}) {
+            const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+            if (dt.isValid())
+                return dt;
+        }
+        const QDate date = parseShortDate(text.section(QLatin1Char(' '), 0, 0));
+        if (date.isValid()) {
+            const QString timeText = text.section(QLatin1Char(' '), 1);
+            const QTime time = timeText.isEmpty() ? QTime(0, 0)
+                                                  : QTime::fromString(timeText, FormatSettings::current().longTimeFormat);
+            if (time.isValid())
+                return QDateTime(date, time);
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+DataField::DataField(DataSet& owner, int index, QString name, FieldKind kind, int size, FieldRole role)
+    : m_owner(owner)
+    , m_index(index)
+    , m_name(std::move(name))
+    , m_kind(kind)
+    , m_size(size)
+    , m_role(role)
+{
+}
+
+QVariant DataField::value() const
+{
+    return m_owner.fieldValue(m_index);
+}
+
+QVariant DataField::oldValue() const
+{
+    return m_owner.fieldOldValue(m_index);
+}
+
+void DataField::setValue(const QVariant& value)
+{
+    bool ok = true;
+    const QVariant converted = convert(value, m_kind, &ok);
+    if (!ok)
+        throw AppError(QStringLiteral("'%1' değeri %2 alanı için geçerli değil.").arg(value.toString(), m_name));
+    m_owner.setFieldValue(m_index, converted);
+}
+
+qint64 DataField::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    const auto n = toWhole(v);
+    if (n)
+        return *n;
+    const auto d = toReal(v);
+    if (d)
+        return static_cast<qint64>(*d);
+    throw AppError(QStringLiteral("'%1' geçerli bir tamsayı değil.").arg(v.toString()));
+}
+
+double DataField::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    const auto d = toReal(v);
+    if (!d)
+        throw AppError(QStringLiteral("'%1' geçerli bir sayı değil.").arg(v.toString()));
+    return *d;
+}
+
+bool DataField::asBoolean() const
+{
+    const QVariant v = convert(value(), FieldKind::Boolean);
+    return !v.isNull() && v.toBool();
+}
+
+QDateTime DataField::asDateTime() const
+{
+    return toDateTime(value());
+}
+
+QString DataField::textOf(const QVariant& value, FieldKind kind)
+{
+    if (value.isNull())
+        return QString();
+    switch (kind) {
+    case FieldKind::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+    case FieldKind::FmtBcd:
+        return formatGeneral(value.toDouble());
+    case FieldKind::Date:
+        return formatShortDate(toDateTime(value).date());
+    case FieldKind::Time:
+        return formatLongTime(toDateTime(value).time());
+    case FieldKind::DateTime: {
+        const QDateTime dt = toDateTime(value);
+        if (!dt.isValid())
+            return value.toString();
+        return dt.time() == QTime(0, 0) ? formatShortDate(dt.date()) : formatDateTime(dt);
+    }
+    case FieldKind::Blob:
+        return QString::fromLatin1(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+QVariant DataField::convert(const QVariant& value, FieldKind kind, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    const auto fail = [ok] {
+        if (ok)
+            *ok = false;
+        return QVariant();
+    };
+    switch (kind) {
+    case FieldKind::String:
+    case FieldKind::WideString:
+    case FieldKind::Memo:
+    case FieldKind::WideMemo:
+    case FieldKind::Guid:
+    case FieldKind::Unknown:
+        return value.toString();
+    case FieldKind::Blob:
+        return value.toByteArray();
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+    case FieldKind::AutoInc:
+    case FieldKind::LargeInt: {
+        if (isBlankText(value))
+            return QVariant(); // empty text clears a number, as an edit box does
+        const auto n = toWhole(value);
+        if (!n)
+            return fail();
+        qint64 low = std::numeric_limits<qint32>::min();
+        qint64 high = std::numeric_limits<qint32>::max();
+        if (kind == FieldKind::SmallInt) {
+            low = -32768;
+            high = 32767;
+        } else if (kind == FieldKind::Word) {
+            low = 0;
+            high = 65535;
+        } else if (kind == FieldKind::LargeInt) {
+            return QVariant(*n);
+        }
+        if (*n < low || *n > high)
+            return fail();
+        return QVariant(static_cast<int>(*n));
+    }
+    case FieldKind::Boolean: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+                return true;
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+                return false;
+            return fail();
+        }
+        const auto n = toWhole(value);
+        if (!n)
+            return fail();
+        return *n != 0;
+    }
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+    case FieldKind::FmtBcd: {
+        if (isBlankText(value))
+            return QVariant();
+        const auto d = toReal(value);
+        return d ? QVariant(*d) : fail();
+    }
+    case FieldKind::Date:
+    case FieldKind::Time:
+    case FieldKind::DateTime: {
+        if (isBlankText(value))
+            return QVariant();
+        const QDateTime dt = toDateTime(value);
+        if (!dt.isValid())
+            return fail();
+        if (kind == FieldKind::Date)
+            return dt.date();
+        if (kind == FieldKind::Time)
+            return dt.time();
+        return dt;
+    }
+    }
+    return value;
+}
+
+} // namespace velmora

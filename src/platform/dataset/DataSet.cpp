@@ -1,0 +1,917 @@
+#include "platform/dataset/DataSet.h"
+
+#include "platform/Errors.h"
+#include "platform/dataset/SqlParameters.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+bool writable(const DataField& field)
+{
+    return field.isData() && !field.isAutoIncrement() && !field.isReadOnly();
+}
+
+} // namespace
+
+DataSet::DataSet() = default;
+
+DataSet::~DataSet()
+{
+    setMaster(nullptr);
+    for (DataSet* detail : m_details)
+        detail->m_master = nullptr;
+}
+
+void DataSet::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant DataSet::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+void DataSet::setMaster(DataSet* master)
+{
+    if (m_master == master)
+        return;
+    if (m_master) {
+        auto& list = m_master->m_details;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    m_master = master;
+    if (m_master)
+        m_master->m_details.push_back(this);
+}
+
+DataField& DataSet::addField(const QString& name, FieldKind kind, int size, FieldRole role)
+{
+    if (isActive())
+        throw AppError(QStringLiteral("Açık veri kümesine alan eklenemez: %1").arg(name));
+    if (findField(name))
+        throw AppError(QStringLiteral("%1 alanı zaten tanımlı.").arg(name));
+    m_persistentFields = true;
+    m_fields.push_back(std::make_unique<DataField>(*this, fieldCount(), name, kind, size, role));
+    return *m_fields.back();
+}
+
+DataField* DataSet::findField(const QString& name) const
+{
+    for (const auto& field : m_fields) {
+        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    }
+    return nullptr;
+}
+
+DataField& DataSet::fieldByName(const QString& name) const
+{
+    DataField* field = findField(name);
+    if (!field)
+        throw AppError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(m_name, name));
+    return *field;
+}
+
+void DataSet::clearFields()
+{
+    if (isActive())
+        throw AppError(QStringLiteral("Açık veri kümesinin alanları silinemez."));
+    m_fields.clear();
+    m_fieldColumns.clear();
+    m_persistentFields = false;
+}
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        throw AppError(QStringLiteral("%1: Veri kümesi kapalıyken bu işlem yapılamaz.").arg(m_name));
+}
+
+void DataSet::checkConnection() const
+{
+    if (!m_connection)
+        throw AppError(QStringLiteral("%1: Veri kümesinin bağlantısı yok.").arg(m_name));
+}
+
+QueryResult DataSet::runCommand()
+{
+    checkConnection();
+    if (m_commandText.trimmed().isEmpty())
+        throw AppError(QStringLiteral("%1: Komut metni boş.").arg(m_name));
+    m_connection->ensureConnected();
+    const PositionalSql positional = toPositionalParameters(m_commandText);
+    QVariantList values;
+    for (const QString& name : positional.names) {
+        const QString key = name.toUpper();
+        if (m_params.contains(key))
+            values.append(m_params.value(key));
+        else if (m_master && m_master->isActive() && m_master->findField(name))
+            values.append(m_master->findField(name)->value());
+        else
+            values.append(QVariant());
+    }
+    return m_connection->execute(positional.sql, values);
+}
+
+void DataSet::loadResult(const QueryResult& result)
+{
+    if (!m_persistentFields) {
+        m_fields.clear();
+        for (const ColumnInfo& column : result.columns) {
+            const FieldKind kind = column.autoIncrement ? FieldKind::AutoInc : column.kind;
+            m_fields.push_back(std::make_unique<DataField>(*this, fieldCount(), column.name, kind, column.size,
+                                                           FieldRole::Data));
+            m_fields.back()->setReadOnly(column.autoIncrement);
+            m_fields.back()->setRequired(column.required);
+        }
+    }
+    m_fieldColumns.assign(m_fields.size(), -1);
+    for (const auto& field : m_fields) {
+        if (!field->isData())
+            continue;
+        int found = -1;
+        for (int c = 0; c < result.columns.size(); ++c) {
+            if (result.columns.at(c).name.compare(field->fieldName(), Qt::CaseInsensitive) == 0) {
+                found = c;
+                break;
+            }
+        }
+        if (found < 0)
+            throw AppError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(m_name, field->fieldName()));
+        m_fieldColumns[static_cast<size_t>(field->index())] = found;
+    }
+    m_rows.clear();
+    m_deletedRows.clear();
+    m_rows.reserve(result.rows.size());
+    for (const QVector<QVariant>& source : result.rows) {
+        Row row;
+        row.id = m_nextRowId++;
+        row.values.resize(fieldCount());
+        for (int i = 0; i < fieldCount(); ++i) {
+            const int column = m_fieldColumns[static_cast<size_t>(i)];
+            if (column >= 0 && column < source.size())
+                row.values[i] = DataField::convert(source.at(column), field(i).kind());
+        }
+        row.original = row.values;
+        m_rows.push_back(std::move(row));
+    }
+    rebuildView();
+}
+
+bool DataSet::rowVisible(const Row& row)
+{
+    if (!m_filtered || !events.filterRecord)
+        return true;
+    const Row* saved = m_evalRow;
+    m_evalRow = &row;
+    bool visible = false;
+    try {
+        visible = events.filterRecord(*this);
+    } catch (...) {
+        m_evalRow = saved;
+        throw;
+    }
+    m_evalRow = saved;
+    return visible;
+}
+
+void DataSet::rebuildView()
+{
+    m_view.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (rowVisible(m_rows[i]))
+            m_view.push_back(static_cast<int>(i));
+    }
+}
+
+DataSet::Row* DataSet::currentRow()
+{
+    if (m_cursor < 0 || m_cursor >= recordCount())
+        return nullptr;
+    return &m_rows[static_cast<size_t>(m_view[static_cast<size_t>(m_cursor)])];
+}
+
+const DataSet::Row* DataSet::currentRow() const
+{
+    return const_cast<DataSet*>(this)->currentRow();
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    doBeforeOpen();
+    try {
+        loadResult(runCommand());
+    } catch (...) {
+        m_rows.clear();
+        m_view.clear();
+        if (!m_persistentFields)
+            m_fields.clear();
+        throw;
+    }
+    m_state = DataSetState::Browse;
+    m_cursor = isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = isEmpty();
+    m_modified = false;
+    notifyReset();
+    notifyStateChanged();
+    doAfterOpen();
+    if (!isEmpty())
+        doAfterScroll();
+    masterChanged();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    doBeforeClose();
+    m_state = DataSetState::Inactive;
+    m_buffer.clear();
+    m_rows.clear();
+    m_deletedRows.clear();
+    m_view.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+    m_keyColumnsTable.clear();
+    if (!m_persistentFields)
+        m_fields.clear();
+    notifyReset();
+    notifyStateChanged();
+    doAfterClose();
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    const int rec = recNo();
+    loadResult(runCommand());
+    m_cursor = isEmpty() ? -1 : std::clamp(rec - 1, 0, recordCount() - 1);
+    m_bof = m_cursor <= 0;
+    m_eof = isEmpty();
+    notifyReset();
+}
+
+void DataSet::requeryForMaster()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    loadResult(runCommand());
+    m_cursor = isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = isEmpty();
+    notifyReset();
+    doAfterScroll();
+    masterChanged();
+}
+
+void DataSet::masterChanged()
+{
+    const std::vector<DataSet*> details = m_details;
+    for (DataSet* detail : details)
+        detail->requeryForMaster();
+}
+
+QStringList DataSet::rowKeyColumns()
+{
+    const QString table = updateTableName();
+    if (table.isEmpty())
+        throw AppError(QStringLiteral("%1: Kayıt yazılamaz; tablo adı bilinmiyor.").arg(m_name));
+    if (m_keyColumnsTable != table) {
+        checkConnection();
+        QStringList keys = m_connection->primaryKey(table);
+        const bool allPresent = !keys.isEmpty()
+            && std::all_of(keys.begin(), keys.end(), [this](const QString& k) {
+                   const DataField* f = findField(k);
+                   return f && f->isData();
+               });
+        if (!allPresent) {
+            // Without a usable key the row is named by all its comparable values.
+            keys.clear();
+            for (const auto& f : m_fields) {
+                if (f->isData() && !FieldKinds::isBinary(f->kind()) && !FieldKinds::isMemo(f->kind()))
+                    keys.append(f->fieldName());
+            }
+        }
+        m_keyColumns = keys;
+        m_keyColumnsTable = table;
+    }
+    return m_keyColumns;
+}
+
+void DataSet::refreshCurrentRow()
+{
+    checkActive();
+    checkBrowseMode();
+    Row* row = currentRow();
+    if (!row)
+        return;
+    const bool wasEof = m_eof;
+    const bool wasBof = m_bof;
+    const RowChange key = keyedChange(RowChange::Kind::Update, *row);
+    const auto result = m_connection->readRow(key.table, key.keyColumns, key.keyValues);
+    if (!result || result->rows.empty())
+        throw AppError(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
+    const QVector<QVariant>& values = result->rows.front();
+    for (int c = 0; c < result->columns.size(); ++c) {
+        const DataField* f = findField(result->columns.at(c).name);
+        if (f && f->isData() && c < values.size()) {
+            row->values[f->index()] = DataField::convert(values.at(c), f->kind());
+            row->original[f->index()] = row->values[f->index()];
+        }
+    }
+    notifyRowChanged(m_cursor);
+    if (wasEof && !m_eof)
+        next();
+    else if (wasBof && !m_bof)
+        prior();
+}
+
+int DataSet::recNo() const
+{
+    return isActive() && m_cursor >= 0 ? m_cursor + 1 : 0;
+}
+
+void DataSet::moveTo(int viewIndex, bool fireScroll)
+{
+    checkBrowseMode();
+    if (fireScroll)
+        doBeforeScroll();
+    m_cursor = viewIndex;
+    if (fireScroll)
+        doAfterScroll();
+    masterChanged();
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkActive();
+    if (recNo < 1 || recNo > recordCount() || recNo == this->recNo())
+        return;
+    m_bof = m_eof = false;
+    moveTo(recNo - 1, true);
+}
+
+void DataSet::first()
+{
+    checkActive();
+    moveTo(isEmpty() ? -1 : 0, true);
+    m_bof = true;
+    m_eof = isEmpty();
+}
+
+void DataSet::last()
+{
+    checkActive();
+    moveTo(recordCount() - 1, true);
+    m_eof = true;
+    m_bof = isEmpty();
+}
+
+void DataSet::next()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_cursor + 1 < recordCount()) {
+        m_bof = m_eof = false;
+        moveTo(m_cursor + 1, true);
+    } else {
+        m_eof = true;
+    }
+}
+
+void DataSet::prior()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_cursor > 0) {
+        m_bof = m_eof = false;
+        moveTo(m_cursor - 1, true);
+    } else {
+        m_bof = true;
+    }
+}
+
+void DataSet::moveBy(int distance)
+{
+    for (; distance > 0 && !m_eof; --distance)
+        next();
+    for (; distance < 0 && !m_bof; ++distance)
+        prior();
+}
+
+QByteArray DataSet::bookmark() const
+{
+    const Row* row = currentRow();
+    if (!row || isInserting())
+        return {};
+    QByteArray bytes(8, '\0');
+    qToBigEndian(row->id, bytes.data());
+    return bytes;
+}
+
+bool DataSet::bookmarkValid(const QByteArray& bookmark) const
+{
+    if (bookmark.size() != 8)
+        return false;
+    const quint64 id = qFromBigEndian<quint64>(bookmark.constData());
+    return std::any_of(m_view.begin(), m_view.end(),
+                       [&](int i) { return m_rows[static_cast<size_t>(i)].id == id; });
+}
+
+void DataSet::gotoBookmark(const QByteArray& bookmark)
+{
+    checkActive();
+    if (bookmark.size() == 8) {
+        const quint64 id = qFromBigEndian<quint64>(bookmark.constData());
+        for (int v = 0; v < recordCount(); ++v) {
+            if (m_rows[static_cast<size_t>(m_view[static_cast<size_t>(v)])].id == id) {
+                m_bof = m_eof = false;
+                moveTo(v, true);
+                return;
+            }
+        }
+    }
+    throw AppError(QStringLiteral("Kayıt bulunamadı."));
+}
+
+bool DataSet::locate(const QString& fieldNames, const QVariantList& values, int options)
+{
+    checkActive();
+    checkBrowseMode();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<const DataField*> fields;
+    for (const QString& n : names)
+        fields.push_back(&fieldByName(n.trimmed()));
+    if (static_cast<qsizetype>(fields.size()) != values.size())
+        throw AppError(QStringLiteral("Arama alanları ile değerlerin sayısı tutmuyor."));
+    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int v = 0; v < recordCount(); ++v) {
+        const Row& row = m_rows[static_cast<size_t>(m_view[static_cast<size_t>(v)])];
+        bool match = true;
+        for (size_t i = 0; i < fields.size() && match; ++i) {
+            const QVariant& have = row.values[fields[i]->index()];
+            const QVariant& want = values.at(static_cast<qsizetype>(i));
+            if (want.isNull() || have.isNull()) {
+                match = want.isNull() && have.isNull();
+            } else if (FieldKinds::isText(fields[i]->kind()) || FieldKinds::isMemo(fields[i]->kind())) {
+                const QString h = have.toString();
+                const QString w = want.toString();
+                match = (options & LocatePartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = sameValue(have, DataField::convert(want, fields[i]->kind()));
+            }
+        }
+        if (match) {
+            m_bof = m_eof = false;
+            moveTo(v, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::insert()
+{
+    beginInsert(false);
+}
+
+void DataSet::append()
+{
+    beginInsert(true);
+}
+
+void DataSet::beginInsert(bool append)
+{
+    checkActive();
+    checkBrowseMode();
+    doBeforeInsert();
+    doBeforeScroll();
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_insertAt = (append || m_cursor < 0) ? recordCount() : m_cursor;
+    m_state = DataSetState::Insert;
+    try {
+        doOnNewRecord();
+    } catch (...) {
+        m_buffer.clear();
+        m_state = DataSetState::Browse;
+        throw;
+    }
+    m_modified = false;
+    notifyStateChanged();
+    doAfterInsert();
+    doAfterScroll();
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (isEditingOrInserting())
+        return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    doBeforeEdit();
+    m_buffer = currentRow()->values;
+    m_state = DataSetState::Edit;
+    m_modified = false;
+    notifyStateChanged();
+    doAfterEdit();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (isEditingOrInserting())
+        post();
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (!isEditingOrInserting())
+        return;
+    doBeforePost();
+    if (isInserting()) {
+        Row row;
+        row.id = m_nextRowId++;
+        row.values = m_buffer;
+        row.original = QVector<QVariant>(fieldCount());
+        row.status = UpdateStatus::Inserted;
+        if (!m_cachedUpdates) {
+            writeInsert(row);
+            row.status = UpdateStatus::Unmodified;
+        }
+        const size_t at = m_insertAt < recordCount() ? static_cast<size_t>(m_view[static_cast<size_t>(m_insertAt)])
+                                                     : m_rows.size();
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+        const quint64 id = m_rows[at].id;
+        rebuildView();
+        m_cursor = recordCount() - 1;
+        for (int v = 0; v < recordCount(); ++v) {
+            if (m_rows[static_cast<size_t>(m_view[static_cast<size_t>(v)])].id == id)
+                m_cursor = v;
+        }
+        m_state = DataSetState::Browse;
+        m_buffer.clear();
+        m_bof = m_eof = false;
+        notifyRowInserted(m_cursor);
+    } else {
+        Row& row = *currentRow();
+        Row updated = row;
+        updated.values = m_buffer;
+        if (!m_cachedUpdates) {
+            writeUpdate(updated);
+        } else if (updated.status == UpdateStatus::Unmodified) {
+            updated.status = UpdateStatus::Modified;
+        }
+        row = std::move(updated);
+        m_state = DataSetState::Browse;
+        m_buffer.clear();
+        notifyRowChanged(m_cursor);
+    }
+    m_modified = false;
+    notifyStateChanged();
+    doAfterPost();
+    masterChanged();
+}
+
+void DataSet::cancel()
+{
+    if (!isEditingOrInserting())
+        return;
+    doBeforeCancel();
+    const bool wasInserting = isInserting();
+    m_buffer.clear();
+    m_state = DataSetState::Browse;
+    m_modified = false;
+    notifyStateChanged();
+    if (!wasInserting)
+        notifyRowChanged(m_cursor);
+    doAfterCancel();
+    if (wasInserting)
+        masterChanged();
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (isInserting()) {
+        cancel();
+        return;
+    }
+    if (isEmpty())
+        throw AppError(QStringLiteral("Boş veri kümesinde bu işlem yapılamaz."));
+    if (isEditing()) {
+        m_buffer.clear();
+        m_state = DataSetState::Browse;
+        notifyRowChanged(m_cursor);
+    }
+    doBeforeDelete();
+    doBeforeScroll();
+    const size_t at = static_cast<size_t>(m_view[static_cast<size_t>(m_cursor)]);
+    Row& row = m_rows[at];
+    if (!m_cachedUpdates) {
+        writeDelete(row);
+    } else if (row.status != UpdateStatus::Inserted) {
+        row.status = UpdateStatus::Deleted;
+        m_deletedRows.push_back(row);
+    }
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(at));
+    const int removedAt = m_cursor;
+    rebuildView();
+    m_cursor = std::min(m_cursor, recordCount() - 1);
+    m_bof = m_cursor <= 0;
+    m_eof = isEmpty();
+    notifyRowRemoved(removedAt);
+    doAfterDelete();
+    doAfterScroll();
+    masterChanged();
+}
+
+RowChange DataSet::keyedChange(RowChange::Kind kind, const Row& row)
+{
+    RowChange change;
+    change.kind = kind;
+    change.keyColumns = rowKeyColumns();
+    change.table = updateTableName();
+    for (const QString& key : change.keyColumns)
+        change.keyValues.append(row.original.value(fieldByName(key).index()));
+    return change;
+}
+
+void DataSet::writeInsert(Row& row)
+{
+    checkConnection();
+    RowChange change;
+    change.kind = RowChange::Kind::Insert;
+    change.table = updateTableName();
+    if (change.table.isEmpty())
+        throw AppError(QStringLiteral("%1: Kayıt yazılamaz; tablo adı bilinmiyor.").arg(m_name));
+    int autoIndex = -1;
+    for (const auto& f : m_fields) {
+        if (f->isData() && f->isAutoIncrement() && autoIndex < 0) {
+            autoIndex = f->index();
+            change.autoIncrementColumn = f->fieldName();
+        }
+        if (writable(*f) && !row.values[f->index()].isNull()) {
+            change.columns.append(f->fieldName());
+            change.values.append(row.values[f->index()]);
+        }
+    }
+    const QVariant newId = m_connection->writeRow(change);
+    if (autoIndex >= 0 && !newId.isNull())
+        row.values[autoIndex] = DataField::convert(newId, field(autoIndex).kind());
+    row.original = row.values;
+}
+
+void DataSet::writeUpdate(Row& row)
+{
+    checkConnection();
+    RowChange change = keyedChange(RowChange::Kind::Update, row);
+    for (const auto& f : m_fields) {
+        const int i = f->index();
+        if (writable(*f) && !sameValue(row.values[i], row.original[i])) {
+            change.columns.append(f->fieldName());
+            change.values.append(row.values[i]);
+        }
+    }
+    if (!change.columns.isEmpty())
+        m_connection->writeRow(change);
+    row.original = row.values;
+    row.status = UpdateStatus::Unmodified;
+}
+
+void DataSet::writeDelete(const Row& row)
+{
+    checkConnection();
+    m_connection->writeRow(keyedChange(RowChange::Kind::Delete, row));
+}
+
+void DataSet::setCachedUpdates(bool on)
+{
+    if (on == m_cachedUpdates)
+        return;
+    if (!on && updatesPending())
+        throw AppError(QStringLiteral("Bekleyen değişiklikler varken toplu güncelleme kapatılamaz."));
+    m_cachedUpdates = on;
+}
+
+bool DataSet::updatesPending() const
+{
+    if (!m_deletedRows.empty())
+        return true;
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [](const Row& r) { return r.status != UpdateStatus::Unmodified; });
+}
+
+UpdateStatus DataSet::updateStatus() const
+{
+    const Row* row = currentRow();
+    return row ? row->status : UpdateStatus::Unmodified;
+}
+
+void DataSet::applyUpdates()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!updatesPending())
+        return;
+    checkConnection();
+    const bool ownTransaction = !m_connection->inTransaction();
+    if (ownTransaction)
+        m_connection->beginTransaction();
+    std::vector<Row> rows = m_rows;
+    try {
+        for (const Row& row : m_deletedRows)
+            writeDelete(row);
+        for (Row& row : rows) {
+            if (row.status == UpdateStatus::Inserted)
+                writeInsert(row);
+            else if (row.status == UpdateStatus::Modified)
+                writeUpdate(row);
+            row.status = UpdateStatus::Unmodified;
+        }
+        if (ownTransaction)
+            m_connection->commitTransaction();
+    } catch (...) {
+        if (ownTransaction && m_connection->inTransaction())
+            m_connection->rollbackTransaction();
+        throw;
+    }
+    m_rows = std::move(rows);
+    m_deletedRows.clear();
+    notifyReset();
+}
+
+void DataSet::cancelUpdates()
+{
+    checkActive();
+    cancel();
+    std::vector<Row> kept;
+    for (Row& row : m_rows) {
+        if (row.status == UpdateStatus::Inserted)
+            continue;
+        row.values = row.original;
+        row.status = UpdateStatus::Unmodified;
+        kept.push_back(std::move(row));
+    }
+    for (Row& row : m_deletedRows) {
+        row.values = row.original;
+        row.status = UpdateStatus::Unmodified;
+        kept.push_back(std::move(row));
+    }
+    m_rows = std::move(kept);
+    m_deletedRows.clear();
+    rebuildView();
+    m_cursor = isEmpty() ? -1 : std::clamp(m_cursor, 0, recordCount() - 1);
+    m_bof = m_cursor <= 0;
+    m_eof = isEmpty();
+    notifyReset();
+}
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    m_filtered = filtered;
+    if (isActive()) {
+        checkBrowseMode();
+        rebuildView();
+        notifyReset();
+        first();
+    }
+}
+
+void DataSet::setFilterText(const QString& text)
+{
+    m_filterText = text;
+    if (isActive() && m_filtered) {
+        checkBrowseMode();
+        rebuildView();
+        notifyReset();
+        first();
+    }
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount > 0 && --m_disableCount == 0)
+        notifyReset();
+}
+
+void DataSet::addObserver(DataSetObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void DataSet::removeObserver(DataSetObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+QVariant DataSet::rowValue(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    if (row == m_cursor && isEditing())
+        return m_buffer.value(fieldIndex);
+    return m_rows[static_cast<size_t>(m_view[static_cast<size_t>(row)])].values.value(fieldIndex);
+}
+
+QVariant DataSet::fieldValue(int index) const
+{
+    if (m_evalRow)
+        return m_evalRow->values.value(index);
+    if (isEditingOrInserting())
+        return m_buffer.value(index);
+    const Row* row = currentRow();
+    return row ? row->values.value(index) : QVariant();
+}
+
+QVariant DataSet::fieldOldValue(int index) const
+{
+    if (isInserting())
+        return {};
+    const Row* row = currentRow();
+    return row ? row->original.value(index) : QVariant();
+}
+
+void DataSet::setFieldValue(int index, const QVariant& value)
+{
+    const DataField& f = field(index);
+    if (!f.isData()) {
+        if (isEditingOrInserting())
+            m_buffer[index] = value;
+        else if (Row* row = currentRow())
+            row->values[index] = value;
+        return;
+    }
+    if (!isEditingOrInserting())
+        throw AppError(QStringLiteral("%1: Veri kümesi düzenleme ya da ekleme durumunda değil.").arg(m_name));
+    if (f.isReadOnly())
+        throw AppError(QStringLiteral("%1 alanı değiştirilemez.").arg(f.fieldName()));
+    m_buffer[index] = value;
+    m_modified = true;
+    if (isEditing())
+        notifyRowChanged(m_cursor);
+}
+
+void DataSet::notifyReset()
+{
+    if (controlsDisabled())
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->dataSetReset();
+}
+
+void DataSet::notifyRowChanged(int viewIndex)
+{
+    if (controlsDisabled() || viewIndex < 0)
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->rowChanged(viewIndex);
+}
+
+void DataSet::notifyRowInserted(int viewIndex)
+{
+    if (controlsDisabled())
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->rowInserted(viewIndex);
+}
+
+void DataSet::notifyRowRemoved(int viewIndex)
+{
+    if (controlsDisabled())
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->rowRemoved(viewIndex);
+}
+
+void DataSet::notifyStateChanged()
+{
+    if (controlsDisabled())
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->stateChanged();
+}
+
+} // namespace velmora

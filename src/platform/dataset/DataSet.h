@@ -1,0 +1,278 @@
+#pragma once
+
+#include "platform/dataset/DataConnection.h"
+#include "platform/dataset/DataField.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class DataSet;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// Status of a row while cached updates are held in memory.
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+// Handlers a form or module attaches, as it attaches event handlers to a dataset. Each runs
+// where the base class's matching do...() step runs (see DataSet's protected hooks).
+struct DataSetEvents {
+    using Handler = std::function<void(DataSet&)>;
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Handler beforePost, afterPost, beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Handler onNewRecord;
+    // When set and the dataset is filtered, a row is visible when this returns true.
+    std::function<bool(DataSet&)> filterRecord;
+};
+
+// Told about changes, so that views (the table model) follow the dataset.
+class DataSetObserver {
+public:
+    virtual ~DataSetObserver() = default;
+    virtual void dataSetReset() {}            // opened, closed, re-read or re-filtered
+    virtual void rowChanged(int /*row*/) {}   // values of a visible row changed
+    virtual void rowInserted(int /*row*/) {}  // a visible row was added at that position
+    virtual void rowRemoved(int /*row*/) {}
+    virtual void stateChanged() {}
+};
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// Our stand-in for the client dataset of the original platform: it runs its command text on a
+// DataConnection, reads every row into memory, and offers typed fields with old and current
+// values, the states browse/edit/insert, navigation, bookmarks, locate, master-detail and
+// posting as INSERT/UPDATE/DELETE with bound values (or cached until applyUpdates()).
+//
+// Event order (the "platform step" a subclass places inside its own hook is the base hook):
+//   open:   doBeforeOpen, read rows, doAfterOpen, doAfterScroll
+//   close:  doBeforeClose, drop rows, doAfterClose
+//   insert: post pending edit, doBeforeInsert, doBeforeScroll, new buffer, doOnNewRecord,
+//           doAfterInsert, doAfterScroll
+//   edit:   (empty dataset: insert instead) doBeforeEdit, buffer, doAfterEdit
+//   post:   doBeforePost, write, doAfterPost
+//   cancel: doBeforeCancel, drop buffer, doAfterCancel
+//   delete: (inserting: cancel instead) doBeforeDelete, doBeforeScroll, write, doAfterDelete,
+//           doAfterScroll
+// An exception in a before-hook leaves the dataset as it was. An exception in doOnNewRecord
+// cancels the insert and passes on.
+class DataSet {
+public:
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    // The component name (transactions find datasets by it).
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    DataConnection* connection() const { return m_connection; }
+    void setConnection(DataConnection* connection) { m_connection = connection; }
+
+    const QString& commandText() const { return m_commandText; }
+    void setCommandText(const QString& text) { m_commandText = text; }
+    // Named parameters of the command text (":NAME"). A parameter without a value takes the
+    // master's field of the same name, else NULL.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    void clearParams() { m_params.clear(); }
+
+    // The table posted rows are written to. Empty: the dataset cannot write.
+    virtual QString updateTableName() const { return m_updateTable; }
+    void setUpdateTableName(const QString& table) { m_updateTable = table; }
+
+    // Master-detail: the detail re-reads with the master's values when the master moves,
+    // opens, posts or cancels an insert.
+    DataSet* master() const { return m_master; }
+    void setMaster(DataSet* master);
+
+    // Fields. Fields added before open are persistent: only those are bound, by name, and a
+    // missing column fails the open. Without persistent fields every column becomes a field.
+    DataField& addField(const QString& name, FieldKind kind, int size = 0, FieldRole role = FieldRole::Data);
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    DataField& field(int index) const { return *m_fields.at(static_cast<size_t>(index)); }
+    DataField* findField(const QString& name) const; // case-insensitive
+    DataField& fieldByName(const QString& name) const; // raises when missing
+    bool hasPersistentFields() const { return m_persistentFields; }
+    void clearFields();
+
+    DataSetState state() const { return m_state; }
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    bool isEditing() const { return m_state == DataSetState::Edit; }
+    bool isInserting() const { return m_state == DataSetState::Insert; }
+    bool isBrowsing() const { return m_state == DataSetState::Browse; }
+    bool isEditingOrInserting() const { return isEditing() || isInserting(); }
+
+    void open();
+    void close();
+    void setActive(bool active) { active ? open() : close(); }
+    // Runs the command text again, keeping the state and the row position (by record number).
+    void refresh();
+    // Re-reads the current row from its table by key.
+    void refreshCurrentRow();
+
+    // Navigation over the visible rows. recNo is 1-based; 0 when there is no row.
+    int recordCount() const { return static_cast<int>(m_view.size()); }
+    bool isEmpty() const { return m_view.empty(); }
+    int recNo() const;
+    void setRecNo(int recNo);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+
+    // A bookmark names a row for the life of the open dataset.
+    QByteArray bookmark() const;
+    bool bookmarkValid(const QByteArray& bookmark) const;
+    void gotoBookmark(const QByteArray& bookmark); // raises when the row is gone
+    // Moves to the first row whose fields ("A;B") hold the values; false leaves the cursor.
+    bool locate(const QString& fieldNames, const QVariantList& values, int options = 0);
+
+    // Editing.
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode(); // posts a pending edit or insert
+    bool isModified() const { return m_modified; }
+    void clearModified() { m_modified = false; }
+
+    // Cached updates: post and delete change only memory until applyUpdates().
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;
+    // Writes every held change in one transaction (unless one is open already).
+    void applyUpdates();
+    // Drops every held change: rows take their read values again, deleted rows return.
+    void cancelUpdates();
+
+    // Filtering through events.filterRecord.
+    bool isFiltered() const { return m_filtered; }
+    virtual void setFiltered(bool filtered);
+    const QString& filterText() const { return m_filterText; }
+    virtual void setFilterText(const QString& text);
+
+    // While controls are disabled observers are not told; enabling tells them once.
+    void disableControls() { ++m_disableCount; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+    void addObserver(DataSetObserver* observer);
+    void removeObserver(DataSetObserver* observer);
+
+    // Value of a visible row for views; NULL outside the rows.
+    QVariant rowValue(int row, int fieldIndex) const;
+
+    DataSetEvents events;
+
+protected:
+    // The hooks. The base versions run the attached handlers (the platform step).
+    virtual void doBeforeOpen() { fire(events.beforeOpen); }
+    virtual void doAfterOpen() { fire(events.afterOpen); }
+    virtual void doBeforeClose() { fire(events.beforeClose); }
+    virtual void doAfterClose() { fire(events.afterClose); }
+    virtual void doBeforeInsert() { fire(events.beforeInsert); }
+    virtual void doAfterInsert() { fire(events.afterInsert); }
+    virtual void doBeforeEdit() { fire(events.beforeEdit); }
+    virtual void doAfterEdit() { fire(events.afterEdit); }
+    virtual void doBeforePost() { fire(events.beforePost); }
+    virtual void doAfterPost() { fire(events.afterPost); }
+    virtual void doBeforeCancel() { fire(events.beforeCancel); }
+    virtual void doAfterCancel() { fire(events.afterCancel); }
+    virtual void doBeforeDelete() { fire(events.beforeDelete); }
+    virtual void doAfterDelete() { fire(events.afterDelete); }
+    virtual void doBeforeScroll() { fire(events.beforeScroll); }
+    virtual void doAfterScroll() { fire(events.afterScroll); }
+    virtual void doOnNewRecord() { fire(events.onNewRecord); }
+
+    // The key columns that name a row of the update table for UPDATE, DELETE and re-reads.
+    QStringList rowKeyColumns();
+
+private:
+    friend class DataField;
+
+    struct Row {
+        quint64 id = 0;
+        QVector<QVariant> values;
+        QVector<QVariant> original;
+        UpdateStatus status = UpdateStatus::Unmodified;
+    };
+
+    void fire(const DataSetEvents::Handler& handler) { if (handler) handler(*this); }
+    void checkActive() const;
+    void checkConnection() const;
+    QueryResult runCommand();
+    void loadResult(const QueryResult& result);
+    void rebuildView();
+    bool rowVisible(const Row& row);
+    Row* currentRow();
+    const Row* currentRow() const;
+    void moveTo(int viewIndex, bool fireScroll);
+    void beginInsert(bool append);
+    void writeInsert(Row& row);
+    void writeUpdate(Row& row);
+    void writeDelete(const Row& row);
+    RowChange keyedChange(RowChange::Kind kind, const Row& row);
+    void notifyReset();
+    void notifyRowChanged(int viewIndex);
+    void notifyRowInserted(int viewIndex);
+    void notifyRowRemoved(int viewIndex);
+    void notifyStateChanged();
+    void masterChanged();
+    void requeryForMaster();
+
+    QVariant fieldValue(int index) const;
+    QVariant fieldOldValue(int index) const;
+    void setFieldValue(int index, const QVariant& value);
+
+    QString m_name;
+    DataConnection* m_connection = nullptr;
+    QString m_commandText;
+    QHash<QString, QVariant> m_params; // keys upper-cased
+    QString m_updateTable;
+    DataSet* m_master = nullptr;
+    std::vector<DataSet*> m_details;
+
+    std::vector<std::unique_ptr<DataField>> m_fields;
+    bool m_persistentFields = false;
+    std::vector<int> m_fieldColumns; // result column of each data field, -1 for others
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<Row> m_rows;        // every row held, in order
+    std::vector<Row> m_deletedRows; // deleted while cached updates are on
+    std::vector<int> m_view;        // indexes into m_rows of the visible rows
+    int m_cursor = -1;              // index into m_view
+    bool m_bof = true;
+    bool m_eof = true;
+    quint64 m_nextRowId = 1;
+
+    QVector<QVariant> m_buffer; // values being edited or inserted
+    int m_insertAt = -1;        // view position of the row being inserted
+    bool m_modified = false;
+
+    const Row* m_evalRow = nullptr; // the row a filter handler is looking at
+
+    bool m_cachedUpdates = false;
+    bool m_filtered = false;
+    QString m_filterText;
+    QStringList m_keyColumns;
+    QString m_keyColumnsTable;
+
+    int m_disableCount = 0;
+    std::vector<DataSetObserver*> m_observers;
+};
+
+} // namespace velmora
