@@ -29,6 +29,7 @@ std::unique_ptr<Table> buildTable(int codePage)
         throw AppError(QStringLiteral("Kod sayfası desteklenmiyor: %1").arg(codePage));
 
     auto table = std::make_unique<Table>();
+    std::array<bool, 256> defined{};
     for (int b = 0; b < 256; ++b) {
         char in = static_cast<char>(b);
         char out[8] = {};
@@ -38,14 +39,25 @@ std::unique_ptr<Table> buildTable(int codePage)
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        char16_t unit = 0;
-        if (rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
-            unit = qFromLittleEndian<char16_t>(out);
-        else
-            unit = static_cast<char16_t>(b); // undefined byte: the C1 control of that number, as Windows maps it
-        table->decode[b] = unit;
-        if (b >= 0x80)
-            table->encode.insert(unit, in);
+        defined[b] = rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2;
+        if (defined[b]) {
+            table->decode[b] = qFromLittleEndian<char16_t>(out);
+            if (b >= 0x80)
+                table->encode.insert(table->decode[b], in);
+        }
+    }
+    // A byte the code page leaves undefined reads as the control character of its number,
+    // as Windows reads them, unless that character has a byte of its own.
+    for (int b = 0x80; b < 256; ++b) {
+        if (defined[b])
+            continue;
+        const char16_t unit = static_cast<char16_t>(b);
+        if (table->encode.contains(unit)) {
+            table->decode[b] = QChar::ReplacementCharacter;
+        } else {
+            table->decode[b] = unit;
+            table->encode.insert(unit, static_cast<char>(b));
+        }
     }
     iconv_close(cd);
     return table;

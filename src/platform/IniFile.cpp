@@ -27,9 +27,22 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// Names compare as Windows compares them: both sides upper-cased character by character,
+// so "ı" and "i" both match "I".
 bool sameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i) != b.at(i) && a.at(i).toUpper() != b.at(i).toUpper())
+            return false;
+    }
+    return true;
+}
+
+bool containsName(const QStringList& names, const QString& name)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, name); });
 }
 
 // A value as Windows hands it out: blanks around it dropped, then one pair of matching
@@ -231,7 +244,7 @@ QStringList IniFile::sections() const
 {
     QStringList names;
     for (const Section& s : m_sections) {
-        if (!names.contains(s.name, Qt::CaseInsensitive))
+        if (!containsName(names, s.name))
             names << s.name;
     }
     return names;
@@ -242,7 +255,7 @@ QStringList IniFile::keys(const QString& section) const
     QStringList names;
     if (const Section* s = findSection(section)) {
         for (const Entry& e : s->entries) {
-            if (!e.key.isEmpty() && !names.contains(e.key, Qt::CaseInsensitive))
+            if (!e.key.isEmpty() && !containsName(names, e.key))
                 names << e.key;
         }
     }

@@ -1,0 +1,139 @@
+#include "platform/IniFile.h"
+
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path() const { return folder.filePath(QStringLiteral("Database.Ini")); }
+    QByteArray onDisk() const { return folder.readFile(QStringLiteral("Database.Ini")); }
+    void write(const QByteArray& bytes) const { folder.writeFile(QStringLiteral("Database.Ini"), bytes); }
+
+    test::TempProgramFolder folder;
+};
+
+TEST_F(IniFileTest, ReadsCaseInsensitivelyWithDefaults)
+{
+    write("; baglanti\r\n[Hotel]\r\nServer = SRV01 \r\nDatabase=OTEL\r\nQuoted=\" a b \"\r\n\r\n[Diger]\nX=1\n");
+    const IniFile ini(path());
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(ini.readString(QStringLiteral("HOTEL"), QStringLiteral("server")), QStringLiteral("SRV01"));
+    EXPECT_EQ(ini.readString(QStringLiteral("hotel"), QStringLiteral("DATABASE")), QStringLiteral("OTEL"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Hotel"), QStringLiteral("Quoted")), QStringLiteral(" a b "));
+    EXPECT_EQ(ini.readString(QStringLiteral("Hotel"), QStringLiteral("Yok"), QStringLiteral("varsayilan")),
+              QStringLiteral("varsayilan"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Yok"), QStringLiteral("X"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("diger"), QStringLiteral("x")), QStringLiteral("1")); // LF-only lines
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Hotel"), QStringLiteral("Diger")}));
+    EXPECT_EQ(ini.keys(QStringLiteral("HOTEL")),
+              (QStringList{QStringLiteral("Server"), QStringLiteral("Database"), QStringLiteral("Quoted")}));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("hotel"), QStringLiteral("server")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("hotel"), QStringLiteral("; baglanti")));
+}
+
+TEST_F(IniFileTest, ReadsIntegersAndBoolsAsWindowsDoes)
+{
+    write("[S]\r\nA=42\r\nB= -7 \r\nC=12abc\r\nD=abc\r\nE=\r\nF=0\r\nG=99999999999\r\n");
+    const IniFile ini(path());
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {{"A", 42}, {"B", -7}, {"C", 12}, {"D", 5}, {"E", 5}, {"F", 0}, {"G", INT_MAX}, {"Missing", 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.readInteger(QStringLiteral("s"), QString::fromLatin1(c.key), 5), c.expected) << c.key;
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("A"), false));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("S"), QStringLiteral("F"), true));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("D"), true));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("S"), QStringLiteral("Missing"), false));
+}
+
+TEST_F(IniFileTest, RewriteKeepsOrderCommentsAndUntouchedLines)
+{
+    write("; ust yorum\r\n[Hotel]\r\nServer = SRV01\r\nDatabase=OTEL\r\n\r\n[Error Handling]\r\n"
+          "Error Mesajlarini Goster=1\r\n");
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("HOTEL"), QStringLiteral("DATABASE"), QStringLiteral("YENI"));
+    ini.writeString(QStringLiteral("hotel"), QStringLiteral("Login"), QStringLiteral("sa"));
+    ini.writeInteger(QStringLiteral("Yeni Bolum"), QStringLiteral("Port"), 9898);
+    ini.writeBool(QStringLiteral("error handling"), QStringLiteral("Error Mesajlarini Kaydet"), false);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(onDisk(), QByteArray("; ust yorum\r\n[Hotel]\r\nServer = SRV01\r\nDatabase=YENI\r\nLogin=sa\r\n\r\n"
+                                   "[Error Handling]\r\nError Mesajlarini Goster=1\r\nError Mesajlarini Kaydet=0\r\n"
+                                   "[Yeni Bolum]\r\nPort=9898\r\n"));
+    const IniFile again(path());
+    EXPECT_EQ(again.readInteger(QStringLiteral("YENI BOLUM"), QStringLiteral("port"), 0), 9898);
+}
+
+TEST_F(IniFileTest, ValuesAreWrittenExactlyAndTurkishTextInCodePage1254)
+{
+    IniFile ini(path());
+    EXPECT_FALSE(ini.exists());
+    ini.writeString(QStringLiteral("Şube"), QStringLiteral("Adı"), QStringLiteral("  Işıklı Ğ İş  "));
+    ini.writeString(QStringLiteral("Şube"), QStringLiteral("Bağlantı"), QStringLiteral("Provider=SQLOLEDB.1;Password=a=b"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(onDisk(), QByteArray("[\xDE" "ube]\r\nAd\xFD=  I\xFE\xFDkl\xFD \xD0 \xDD\xFE  \r\n"
+                                   "Ba\xF0lant\xFD=Provider=SQLOLEDB.1;Password=a=b\r\n"));
+    const IniFile again(path());
+    // Names compare upper-cased, as on Windows: "ADI" finds "Adı".
+    EXPECT_EQ(again.readString(QStringLiteral("şube"), QStringLiteral("ADI")), QStringLiteral("Işıklı Ğ İş"));
+    EXPECT_EQ(again.readString(QStringLiteral("Şube"), QStringLiteral("Bağlantı")),
+              QStringLiteral("Provider=SQLOLEDB.1;Password=a=b"));
+}
+
+TEST_F(IniFileTest, ByteOrderMarkFilesAreWrittenBackInTheirEncoding)
+{
+    const QString text = QStringLiteral("[Dil]\r\nAd=Türkçe ğüşiöç\r\n");
+    for (auto encoding : {CodePage::TextEncoding::Utf8Bom, CodePage::TextEncoding::Utf16LeBom,
+                          CodePage::TextEncoding::Utf16BeBom}) {
+        SCOPED_TRACE(int(encoding));
+        write(CodePage::encodeText(text, encoding));
+        IniFile ini(path());
+        EXPECT_EQ(ini.readString(QStringLiteral("dil"), QStringLiteral("ad")), QStringLiteral("Türkçe ğüşiöç"));
+        ini.writeString(QStringLiteral("Dil"), QStringLiteral("Kod"), QStringLiteral("€"));
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(onDisk(), CodePage::encodeText(text + QStringLiteral("Kod=€\r\n"), encoding));
+    }
+}
+
+TEST_F(IniFileTest, EraseKeyAndSection)
+{
+    write("[A]\r\nX=1\r\nY=2\r\n[B]\r\nZ=3\r\n[C]\r\nW=4\r\n");
+    IniFile ini(path());
+    ini.eraseKey(QStringLiteral("a"), QStringLiteral("x"));
+    ini.eraseKey(QStringLiteral("a"), QStringLiteral("nothing"));
+    ini.eraseSection(QStringLiteral("b"));
+    ini.eraseSection(QStringLiteral("nothing"));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("X")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("B")));
+    EXPECT_EQ(ini.readString(QStringLiteral("B"), QStringLiteral("Z"), QStringLiteral("-")), QStringLiteral("-"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(onDisk(), QByteArray("[A]\r\nY=2\r\n[C]\r\nW=4\r\n"));
+}
+
+TEST_F(IniFileTest, ReloadDropsUnsavedChanges)
+{
+    write("[A]\r\nX=1\r\n");
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("2"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("X")), QStringLiteral("2"));
+    EXPECT_TRUE(ini.reload());
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("X")), QStringLiteral("1"));
+}
+
+TEST_F(IniFileTest, SaveFailsWhereTheFileCannotBeWrittenAndCreatesNothing)
+{
+    folder.writeFile(QStringLiteral("plain.txt"), "not a folder");
+    for (const QString& relative : {QStringLiteral("Errors/ErrorLog.Txt"), QStringLiteral("plain.txt/ErrorLog.Txt")}) {
+        IniFile ini(folder.filePath(relative));
+        ini.writeString(QStringLiteral("01.01.2024"), QStringLiteral("12:00:00 : ADMIN"), QStringLiteral("hata"));
+        EXPECT_FALSE(ini.save()) << relative.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Errors"))));
+
+    IniFile folderAsFile(folder.path());
+    EXPECT_FALSE(folderAsFile.reload());
+}
