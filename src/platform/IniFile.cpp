@@ -197,19 +197,17 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (auto* entry = const_cast<Entry*>(findEntry(section, key))) {
+        entry->value = value;
+        entry->raw = entry->key + QLatin1Char('=') + value;
+        return;
+    }
     const QString sectionName = trimBlanks(section);
     const QString keyName = trimBlanks(key);
     Section* s = findSection(sectionName);
     if (!s) {
         m_sections.push_back(Section{sectionName, QString(), {}});
         s = &m_sections.back();
-    }
-    for (Entry& entry : s->entries) {
-        if (!entry.key.isEmpty() && sameName(entry.key, keyName)) {
-            entry.value = value;
-            entry.raw = entry.key + QLatin1Char('=') + value;
-            return;
-        }
     }
     // After the section's last key (or its last comment), before the blank lines that
     // separate it from the next section.
@@ -264,14 +262,10 @@ QStringList IniFile::keys(const QString& section) const
 
 void IniFile::eraseKey(const QString& section, const QString& key)
 {
-    Section* s = findSection(section);
-    if (!s)
-        return;
-    const QString wanted = trimBlanks(key);
-    auto found = std::find_if(s->entries.begin(), s->entries.end(),
-                              [&](const Entry& e) { return !e.key.isEmpty() && sameName(e.key, wanted); });
-    if (found != s->entries.end())
-        s->entries.erase(found);
+    if (const Entry* entry = findEntry(section, key)) {
+        auto& entries = findSection(section)->entries;
+        entries.erase(entries.begin() + (entry - entries.data()));
+    }
 }
 
 void IniFile::eraseSection(const QString& section)
