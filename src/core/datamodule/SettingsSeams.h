@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace velmora {
+
+// What the error log and the INI routines need of the settings store and the logged-in user.
+// Until the settings store is wired in, a setting reads as its default, the user code is
+// empty and nothing is cached; the store replaces these with GetConfig, the user's code and
+// its settings cache.
+struct SettingsSeams {
+    // GetConfig(section, key, default)
+    std::function<QString(const QString& section, const QString& key, const QString& defaultValue)> getConfig;
+    // The logged-in user's code.
+    std::function<QString()> userCode;
+    // The settings cache as ReadIniValue uses it: a lookup (honours the cache switch) and an
+    // addition made only while the cache switch is on.
+    std::function<bool(const QString& section, const QString& key, QString* value)> iniCacheLookup;
+    std::function<void(const QString& section, const QString& key, const QString& value)> iniCacheAdd;
+};
+
+// The seams in force. Replace a member only with a callable one.
+SettingsSeams& settingsSeams();
+// Restores the stand-ins.
+void resetSettingsSeams();
+
+} // namespace velmora

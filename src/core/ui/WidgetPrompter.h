@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/ui/Prompter.h"
+
+namespace velmora {
+
+// The prompter of the running program: real modal dialogs.
+class WidgetPrompter final : public Prompter {
+public:
+    int messageDialog(const MessageDialogRequest& request) override;
+    int questionBox(const QString& text) override;
+    std::optional<QString> askPassword(const QString& caption, const QString& prompt) override;
+    std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                   const QString& defaultText) override;
+    QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+};
+
+} // namespace velmora

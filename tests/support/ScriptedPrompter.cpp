@@ -1,0 +1,63 @@
+#include "support/ScriptedPrompter.h"
+
+#include "core/ui/ModalResult.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+namespace {
+
+template <class T>
+T takeFront(std::deque<T>& queue, const QString& prompt, T whenEmpty)
+{
+    if (queue.empty()) {
+        ADD_FAILURE() << "no scripted answer for: " << prompt.toStdString();
+        return whenEmpty;
+    }
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
+} // namespace
+
+int ScriptedPrompter::messageDialog(const MessageDialogRequest& request)
+{
+    dialogs.push_back(request);
+    if (request.kind != MessageKind::Confirm)
+        return ModalResult::Ok;
+    return takeFront(results, request.text, ModalResult::Cancel);
+}
+
+int ScriptedPrompter::questionBox(const QString& text)
+{
+    asked.push_back({QStringLiteral("questionBox"), QString(), text});
+    return takeFront(results, text, ModalResult::Cancel);
+}
+
+std::optional<QString> ScriptedPrompter::askPassword(const QString& caption, const QString& prompt)
+{
+    asked.push_back({QStringLiteral("password"), caption, prompt});
+    return takeFront(texts, prompt, std::optional<QString>());
+}
+
+std::optional<QString> ScriptedPrompter::askText(const QString& caption, const QString& prompt, const QString&)
+{
+    asked.push_back({QStringLiteral("text"), caption, prompt});
+    return takeFront(texts, prompt, std::optional<QString>());
+}
+
+QString ScriptedPrompter::askOpenFileName(const QString& caption, const QString& folder, const QString&)
+{
+    asked.push_back({QStringLiteral("openFile"), caption, folder});
+    return takeFront(fileNames, caption, QString());
+}
+
+QString ScriptedPrompter::askSaveFileName(const QString& caption, const QString& folder, const QString&)
+{
+    asked.push_back({QStringLiteral("saveFile"), caption, folder});
+    return takeFront(fileNames, caption, QString());
+}
+
+} // namespace velmora::test
