@@ -57,6 +57,14 @@ protected:
         return *m_server;
     }
     int port() const { return m_server->port(); }
+    // The server still serves: a new client asking gets "OK".
+    void expectNewClientServed()
+    {
+        Client client(port());
+        ASSERT_TRUE(client.waitConnected());
+        client.send("DezoroKontrol");
+        EXPECT_EQ(client.read(2), "OK");
+    }
 
     QStringList reports;
 
@@ -157,10 +165,7 @@ TEST_F(StatusSocketTest, TurnsAwayClientsBeyondTheLimit)
 
     first.socket().abort();
     ASSERT_TRUE(waitUntil([&] { return server.connectionCount() == 1; }));
-    Client fourth(port());
-    ASSERT_TRUE(fourth.waitConnected());
-    fourth.send("DezoroKontrol");
-    EXPECT_EQ(fourth.read(2), "OK");
+    expectNewClientServed();
 }
 
 TEST_F(StatusSocketTest, SurvivesAThousandConnectionsOpenedAndDropped)
@@ -193,10 +198,7 @@ TEST_F(StatusSocketTest, SurvivesAThousandConnectionsOpenedAndDropped)
     }
     EXPECT_TRUE(waitUntil([&] { return server.connectionCount() == 0; }));
 
-    Client client(port());
-    ASSERT_TRUE(client.waitConnected());
-    client.send("DezoroKontrol");
-    EXPECT_EQ(client.read(2), "OK");
+    expectNewClientServed();
 }
 
 TEST_F(StatusSocketTest, AnswersAMegabyteOfGarbageWithRefusalsOnly)
@@ -224,10 +226,7 @@ TEST_F(StatusSocketTest, AnswersAMegabyteOfGarbageWithRefusalsOnly)
     EXPECT_EQ(answers, QByteArray("NO").repeated(answers.size() / 2));
     EXPECT_EQ(flooder.socket().state(), QAbstractSocket::ConnectedState);
 
-    Client client(port());
-    ASSERT_TRUE(client.waitConnected());
-    client.send("DezoroKontrol");
-    EXPECT_EQ(client.read(2), "OK");
+    expectNewClientServed();
 }
 
 TEST_F(StatusSocketTest, ReportsATakenPortAndCanStartElsewhere)
