@@ -1,0 +1,76 @@
+#include "reports/ReportServices.h"
+
+#include "platform/Clock.h"
+#include "platform/MachineIdentity.h"
+
+namespace velmora {
+
+QString ReportServices::GetConfig(const QString&, const QString&, const QString& defaultValue)
+{
+    return defaultValue;
+}
+
+QString ReportServices::GetPcConfig(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return GetConfig(MachineIdentity::computerName() + QLatin1Char('-') + section, key, defaultValue);
+}
+
+QDate ReportServices::ProgramDate()
+{
+    return Clock::instance().now().date();
+}
+
+QString ReportServices::SQLProgramDate()
+{
+    return QLatin1Char('\'') + ProgramDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+bool ReportServices::IsSqlServer()
+{
+    return false;
+}
+
+QString ReportServices::UserCode()
+{
+    return QString();
+}
+
+QString ReportServices::ConnectionDatabaseName()
+{
+    return QString();
+}
+
+QString ReportServices::Translate(const QString& text)
+{
+    return text;
+}
+
+void ReportServices::ShowMsg(const QString&)
+{
+}
+
+bool ReportServices::ConfirmBox(const QString&)
+{
+    return false;
+}
+
+bool ReportServices::AskPassword(const QString& key, const QString& defaultValue)
+{
+    return GetConfig(QStringLiteral("Sistem"), key, defaultValue).isEmpty();
+}
+
+void ReportServices::OpenInNotepad(const QString&)
+{
+}
+
+QString ReportServices::SayiyiYaziyaCevir(double)
+{
+    return QString();
+}
+
+QString ReportServices::QueryFormExtraCondition()
+{
+    return QString();
+}
+
+} // namespace velmora

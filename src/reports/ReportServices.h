@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace velmora {
+
+// What the report output needs of the application core: the settings store, the program
+// date, the logged-in user, messages and prompts. Every member has a working default so
+// the report engine runs on its own; the standard data module overrides them with the
+// real store and dialogs, and tests override them to answer prompts and record messages.
+class ReportServices {
+public:
+    virtual ~ReportServices() = default;
+
+    // Settings store: the stored value of section and key, the default when none is stored.
+    virtual QString GetConfig(const QString& section, const QString& key, const QString& defaultValue);
+    // The same with the section made per computer.
+    virtual QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue);
+
+    // The hotel's business date; by default the clock's date.
+    virtual QDate ProgramDate();
+    // The program date as an SQL literal ('yyyy-mm-dd').
+    virtual QString SQLProgramDate();
+    virtual bool IsSqlServer();
+
+    // Code of the logged-in user (`User` of the standard data module).
+    virtual QString UserCode();
+    // Default database of the main connection.
+    virtual QString ConnectionDatabaseName();
+
+    virtual QString Translate(const QString& text);
+    // Information message; the caller continues.
+    virtual void ShowMsg(const QString& message);
+    // Yes/No/Cancel question; true only for Yes. Without a dialog the answer is No.
+    virtual bool ConfirmBox(const QString& text);
+    // Password gate against the setting of section "Sistem" named key: passes at once when
+    // nothing is stored; without a dialog a stored password refuses.
+    virtual bool AskPassword(const QString& key, const QString& defaultValue);
+    virtual void OpenInNotepad(const QString& fileName);
+
+    // The whole part of an amount in Turkish words.
+    virtual QString SayiyiYaziyaCevir(double amount);
+
+    // The extra condition text (`EkSQL`) of the classic report query form when it is open.
+    virtual QString QueryFormExtraCondition();
+};
+
+} // namespace velmora

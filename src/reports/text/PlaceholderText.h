@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Shared rules for filling a layout placeholder: the value is cut or padded to exactly the
+// placeholder's width, so every column stays where the layout's brackets put it.
+namespace PlaceholderText {
+
+enum class Alignment { Left, Right, Centre };
+
+// Cut to width; right alignment pads on the left, centring puts the odd blank on the left;
+// then padded on the right; brackets in the value become blanks.
+QString fit(const QString& value, int width, Alignment alignment);
+
+// A placeholder name as the engine reads it: blanks removed, then the first colon dropped
+// together with the character after it (the ":N" and ":D" marks of the query form).
+QString cleanName(const QString& text);
+
+// The first "[" at or after from and the first "]" after it; false when there is none.
+bool find(const QString& line, qsizetype from, qsizetype* open, qsizetype* close);
+
+} // namespace PlaceholderText
+} // namespace velmora

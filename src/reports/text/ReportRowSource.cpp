@@ -1,0 +1,54 @@
+#include "reports/text/ReportRowSource.h"
+
+#include "platform/FormatSettings.h"
+
+#include <QDateTime>
+
+namespace velmora {
+
+bool ReportRowSource::fieldIsCurrency(int) const
+{
+    return false;
+}
+
+int ReportRowSource::fieldIndex(const QString& name) const
+{
+    const int count = fieldCount();
+    for (int i = 0; i < count; ++i) {
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString ReportRowSource::fieldText(int index) const
+{
+    const QVariant v = value(index);
+    if (v.isNull())
+        return QString();
+    switch (fieldKind(index)) {
+    case ReportFieldKind::Float:
+        return formatGeneral(v.toDouble());
+    case ReportFieldKind::Currency:
+        return formatFixed(v.toDouble(), 2);
+    case ReportFieldKind::Integer:
+    case ReportFieldKind::LargeInt:
+        return QString::number(v.toLongLong());
+    case ReportFieldKind::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ReportFieldKind::Date:
+        return formatShortDate(v.toDate());
+    case ReportFieldKind::Time:
+        return formatLongTime(v.toTime());
+    case ReportFieldKind::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return formatShortDate(dt.date());
+        return formatDateTime(dt);
+    }
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace velmora

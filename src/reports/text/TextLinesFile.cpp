@@ -1,0 +1,66 @@
+#include "reports/text/TextLinesFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace velmora {
+
+bool TextLinesFile::load(const QString& path, QStringList* lines, CodePage::TextEncoding* encoding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = CodePage::decodeText(file.readAll(), encoding);
+    if (lines)
+        *lines = splitLines(text);
+    return true;
+}
+
+bool TextLinesFile::save(const QString& path, const QStringList& lines, CodePage::TextEncoding encoding)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = CodePage::encodeText(joinLines(lines), encoding);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+QStringList TextLinesFile::splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString TextLinesFile::joinLines(const QStringList& lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+} // namespace velmora
