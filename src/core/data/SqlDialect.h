@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace velmora {
+
+// The one place that knows how the two databases differ: SQL Server (reached through ODBC
+// and FreeTDS) and the local database file, which is a SQLite file. Code that builds SQL asks
+// the dialect for the read hint, the row limit, identifiers, literals and column types.
+//
+// SQLite storage rules: date-time values are text "yyyy-MM-dd HH:mm:ss" (a day at 00:00:00),
+// so that literals and bound values compare as text; Booleans are 0/1; every text column is
+// declared with the Turkish case-insensitive collation (collationName()).
+class SqlDialect {
+public:
+    explicit SqlDialect(bool sqlServer) : m_sqlServer(sqlServer) {}
+
+    bool isSqlServer() const { return m_sqlServer; }
+
+    // The collation SQLite text columns are declared with; it compares as SQL Server's
+    // Turkish_CI_AS does.
+    static QString collationName() { return QStringLiteral("Turkish_CI_AS"); }
+
+    // " WITH(NOLOCK) " after a table of a generated read; nothing on SQLite.
+    QString readHint() const;
+    // The row limit of a SELECT: "TOP n " right after SELECT [DISTINCT] on SQL Server,
+    // " LIMIT n" at the end on SQLite. Each returns empty text where the other applies, and
+    // both are empty for an empty top. A "n PERCENT" top has no SQLite form (all rows).
+    QString topClause(const QString& top) const;
+    QString limitClause(const QString& top) const;
+
+    // An identifier in brackets ("[USER]"); on SQLite in double quotes, so that any name
+    // survives ("]" cannot be escaped in brackets there).
+    QString quoteIdentifier(const QString& name) const;
+    // A text as an SQL literal: in single quotes, each quote doubled.
+    static QString quoteText(const QString& text);
+    // A day as a literal. SQL Server: 'yyyyMMdd', which the server reads the same whatever
+    // its language; SQLite: 'yyyy-MM-dd 00:00:00'.
+    QString dateLiteral(const QDate& date) const;
+    // A date and time: 'yyyy-MM-ddTHH:mm:ss' on SQL Server, 'yyyy-MM-dd HH:mm:ss' on SQLite.
+    QString dateTimeLiteral(const QDateTime& value) const;
+    // The current date and time in SQL: GETDATE() (registered as a function on SQLite).
+    QString currentDateTime() const { return QStringLiteral("GETDATE()"); }
+
+    // Column types for table creation.
+    QString textColumnType(int size) const;   // NVARCHAR(n) [COLLATE Turkish_CI_AS]
+    QString memoColumnType() const;           // NTEXT / TEXT COLLATE Turkish_CI_AS
+    // An identity column: on SQL Server " INT IDENTITY(1,1) NOT NULL "; on SQLite the key form
+    // "INTEGER PRIMARY KEY AUTOINCREMENT", and for a column that is not the key
+    // "INTEGER IDENTITY" (its value then comes from a trigger).
+    QString identityColumnType(bool isKey) const;
+
+    // A value as it is bound for this database (SQLite: dates and times as text, Booleans 0/1).
+    QVariant bindValue(const QVariant& value) const;
+    // Statement text as it runs on this database: T-SQL forms rewritten on SQLite.
+    QString statementText(const QString& sql) const;
+
+    // SQLite text of a date-time value; the storage form.
+    static QString sqliteDateTimeText(const QDateTime& value);
+
+private:
+    bool m_sqlServer;
+};
+
+} // namespace velmora

@@ -1,0 +1,135 @@
+#include "core/data/SqliteExtensions.h"
+
+#include "core/data/SqlDialect.h"
+#include "core/data/TurkishCollation.h"
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace velmora {
+namespace {
+
+QString textArg(sqlite3_value* value)
+{
+    const void* text = sqlite3_value_text16(value);
+    const int bytes = sqlite3_value_bytes16(value);
+    return QString(reinterpret_cast<const QChar*>(text), bytes / 2);
+}
+
+void resultText(sqlite3_context* context, const QString& text)
+{
+    sqlite3_result_text16(context, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+void isNullFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+void getDateFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    resultText(context, SqlDialect::sqliteDateTimeText(Clock::instance().now()));
+}
+
+void newIdFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    resultText(context, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+}
+
+void lenFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QString text = textArg(argv[0]);
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    sqlite3_result_int64(context, end);
+}
+
+void sideFunction(sqlite3_context* context, sqlite3_value** argv, bool left)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const sqlite3_int64 count = sqlite3_value_int64(argv[1]);
+    if (count < 0) {
+        sqlite3_result_error(context, left ? "Invalid length parameter passed to the left function."
+                                           : "Invalid length parameter passed to the right function.", -1);
+        return;
+    }
+    const QString text = textArg(argv[0]);
+    resultText(context, left ? text.left(count) : text.right(count));
+}
+
+void leftFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sideFunction(context, argv, true);
+}
+
+void rightFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    sideFunction(context, argv, false);
+}
+
+// SQLite calls like(pattern, text[, escape]) for "text LIKE pattern [ESCAPE e]".
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QChar escape;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(context, TurkishCollation::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+}
+
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return TurkishCollation::compare(QStringView(reinterpret_cast<const QChar*>(a), lengthA / 2),
+                                     QStringView(reinterpret_cast<const QChar*>(b), lengthB / 2));
+}
+
+} // namespace
+
+bool registerSqliteExtensions(sqlite3* db)
+{
+    struct Function {
+        const char* name;
+        int args;
+        bool deterministic;
+        void (*call)(sqlite3_context*, int, sqlite3_value**);
+    };
+    const Function functions[] = {
+        {"ISNULL", 2, true, isNullFunction}, {"GETDATE", 0, false, getDateFunction},
+        {"NEWID", 0, false, newIdFunction},  {"LEN", 1, true, lenFunction},
+        {"LEFT", 2, true, leftFunction},     {"RIGHT", 2, true, rightFunction},
+        {"LIKE", 2, true, likeFunction},     {"LIKE", 3, true, likeFunction},
+    };
+    bool ok = true;
+    for (const Function& f : functions) {
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        ok = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.call, nullptr, nullptr, nullptr)
+                == SQLITE_OK
+            && ok;
+    }
+    const QByteArray collation = SqlDialect::collationName().toUtf8();
+    ok = sqlite3_create_collation_v2(db, collation.constData(), SQLITE_UTF16, nullptr, collate, nullptr) == SQLITE_OK
+        && ok;
+    return ok;
+}
+
+} // namespace velmora

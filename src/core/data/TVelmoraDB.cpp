@@ -1,0 +1,432 @@
+#include "core/data/TVelmoraDB.h"
+
+#include "core/data/ColumnTypes.h"
+#include "core/data/SqliteExtensions.h"
+#include "platform/Errors.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+#include "platform/dataset/DataField.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <atomic>
+
+namespace velmora {
+namespace {
+
+QString uniqueConnectionName()
+{
+    static std::atomic<int> next{1};
+    return QStringLiteral("velmora-db-%1").arg(next++);
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.text().trimmed() : database;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(handle.constData());
+    return nullptr;
+}
+
+// A table name without brackets or the dbo schema, as the catalogue knows it.
+QString bareTableName(QString table)
+{
+    table = table.trimmed();
+    if (table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        table = table.mid(4);
+    if (table.startsWith(QLatin1String("[dbo]."), Qt::CaseInsensitive))
+        table = table.mid(6);
+    if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
+        table = table.mid(1, table.size() - 2);
+    return table;
+}
+
+} // namespace
+
+TVelmoraDB::TVelmoraDB(QString componentName)
+    : m_componentName(std::move(componentName))
+    , m_connectionName(uniqueConnectionName())
+{
+}
+
+TVelmoraDB::~TVelmoraDB()
+{
+    dropDatabase();
+}
+
+void TVelmoraDB::setConnectionString(const QString& text)
+{
+    if (text == m_connectionString)
+        return;
+    close();
+    m_connectionString = text;
+}
+
+bool TVelmoraDB::isSqlServer() const
+{
+    return target().kind == ConnectionTarget::Kind::SqlServer;
+}
+
+QString TVelmoraDB::defaultDatabase() const
+{
+    const ConnectionTarget t = target();
+    return t.kind == ConnectionTarget::Kind::SqlServer ? t.database : t.file;
+}
+
+void TVelmoraDB::open()
+{
+    if (m_connected)
+        return;
+    if (beforeConnect)
+        beforeConnect(*this);
+    if (m_connected) // the preparation connected it (the database-choice dialog does)
+        return;
+    const ConnectionTarget t = target();
+    switch (t.kind) {
+    case ConnectionTarget::Kind::None:
+        throw AppError(m_connectionString.trimmed().isEmpty()
+                           ? QStringLiteral("Veritabanı bağlantı bilgisi yok; bir veritabanı seçilmedi.")
+                           : QStringLiteral("Veritabanı bağlantı bilgisi eksik ya da tanınmıyor."));
+    case ConnectionTarget::Kind::LocalFile:
+        openLocalFile(t);
+        break;
+    case ConnectionTarget::Kind::SqlServer:
+        openServer(t);
+        break;
+    }
+    m_connected = true;
+    m_primaryKeys.clear();
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void TVelmoraDB::openLocalFile(const ConnectionTarget& t)
+{
+    const QString path = PathResolver::resolve(programFolder(), t.file);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!createLocalFile)
+            throw AppError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(shown));
+        QDir().mkpath(info.absolutePath());
+    } else if (info.isDir() || !info.isReadable()) {
+        throw AppError(QStringLiteral("Veritabanı dosyası okunamıyor: %1").arg(shown));
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (!m_db.isValid()) {
+        dropDatabase();
+        throw AppError(QStringLiteral("SQLite veritabanı sürücüsü yüklenemedi."));
+    }
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open()) {
+        const QString error = errorText(m_db.lastError());
+        dropDatabase();
+        throw AppError(QStringLiteral("Veritabanı dosyası açılamadı: %1\n%2").arg(shown, error));
+    }
+    sqlite3* handle = sqliteHandle(m_db);
+    if (!handle || !registerSqliteExtensions(handle)) {
+        dropDatabase();
+        throw AppError(QStringLiteral("Veritabanı dosyası açılamadı: %1\nSQL işlevleri tanımlanamadı.").arg(shown));
+    }
+    // SQLite reads the file lazily: a damaged file shows itself at the first read.
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+        const QString error = errorText(check.lastError());
+        check = QSqlQuery();
+        dropDatabase();
+        throw AppError(
+            QStringLiteral("Veritabanı dosyası açılamadı; dosya bozuk ya da bir veritabanı dosyası değil: %1\n%2")
+                .arg(shown, error));
+    }
+}
+
+void TVelmoraDB::openServer(const ConnectionTarget& t)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+    if (!m_db.isValid()) {
+        dropDatabase();
+        throw AppError(QStringLiteral("ODBC veritabanı sürücüsü yüklenemedi."));
+    }
+    m_db.setDatabaseName(t.odbcConnectionString());
+    m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    if (!m_db.open()) {
+        const QString error = errorText(m_db.lastError());
+        dropDatabase();
+        throw AppError(QStringLiteral("SQL Server'a bağlanılamadı.\nSunucu: %1\nVeritabanı: %2\n%3")
+                           .arg(t.server, t.database, error));
+    }
+}
+
+void TVelmoraDB::close()
+{
+    if (!m_connected)
+        return;
+    if (m_inTransaction)
+        m_db.rollback();
+    dropDatabase();
+}
+
+void TVelmoraDB::dropDatabase()
+{
+    m_connected = false;
+    m_inTransaction = false;
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void TVelmoraDB::ensureConnected()
+{
+    if (!m_connected)
+        open();
+}
+
+int TVelmoraDB::StartTrans()
+{
+    if (!m_inTransaction)
+        beginTransaction();
+    return 0;
+}
+
+void TVelmoraDB::addObserver(ConnectionObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void TVelmoraDB::removeObserver(ConnectionObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void TVelmoraDB::notifyWillExecute(const QString& sql)
+{
+    for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
+        o->willExecute(*this, sql);
+}
+
+void TVelmoraDB::notifyExecuteComplete(const QString& sql, const QString& error)
+{
+    for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
+        o->executeComplete(*this, sql, error);
+}
+
+QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
+{
+    ensureConnected();
+    const SqlDialect d = dialect();
+    const QString text = d.statementText(sql);
+    notifyWillExecute(sql);
+    QueryResult result;
+    QString error;
+    {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        bool ok = false;
+        if (values.isEmpty()) {
+            ok = query.exec(text);
+        } else if ((ok = query.prepare(text))) {
+            for (const QVariant& v : values) {
+                // The ODBC driver needs a type even for NULL.
+                query.addBindValue(v.isNull() && d.isSqlServer() ? QVariant(QMetaType(QMetaType::QString))
+                                                                  : d.bindValue(v));
+            }
+            ok = query.exec();
+        }
+        if (ok) {
+            // A batch's row counts come before its rows on the server.
+            while (d.isSqlServer() && !query.isSelect() && query.nextResult()) {
+            }
+            result.isSelect = query.isSelect();
+            result.rowsAffected = query.numRowsAffected();
+            if (result.isSelect) {
+                result.columns = d.isSqlServer() ? ColumnTypes::describeOdbc(query)
+                                                 : ColumnTypes::describeSqlite(query, sqliteHandle(m_db));
+                const int count = result.columns.size();
+                // Every row is read now: the server allows one active result at a time.
+                while (query.next()) {
+                    QVector<QVariant> row(count);
+                    for (int i = 0; i < count; ++i) {
+                        const QVariant v = query.value(i);
+                        const FieldKind kind = result.columns.at(i).kind;
+                        row[i] = FieldKinds::isDateTime(kind) || kind == FieldKind::Boolean ? DataField::convert(v, kind)
+                                                                                           : v;
+                    }
+                    result.rows.push_back(std::move(row));
+                }
+                if (query.lastError().isValid())
+                    error = errorText(query.lastError());
+                ColumnTypes::inferUnknownKinds(result);
+            }
+        } else {
+            error = errorText(query.lastError());
+        }
+        query.finish();
+    }
+    notifyExecuteComplete(sql, error);
+    if (!error.isEmpty())
+        throw AppError(error);
+    return result;
+}
+
+int TVelmoraDB::executeStatement(const QString& sql, const QVariantList& values)
+{
+    return execute(sql, values).rowsAffected;
+}
+
+QVariant TVelmoraDB::scalar(const QString& sql, const QVariantList& values)
+{
+    const QueryResult result = execute(sql, values);
+    if (result.rows.empty() || result.rows.front().isEmpty())
+        return {};
+    return result.rows.front().front();
+}
+
+QStringList TVelmoraDB::primaryKey(const QString& table)
+{
+    ensureConnected();
+    const QString bare = bareTableName(table);
+    const QString cacheKey = bare.toUpper();
+    if (!m_primaryKeys.contains(cacheKey)) {
+        const QSqlIndex index = m_db.primaryIndex(bare);
+        QStringList names;
+        for (int i = 0; i < index.count(); ++i)
+            names.append(index.fieldName(i));
+        m_primaryKeys.insert(cacheKey, names);
+    }
+    return m_primaryKeys.value(cacheKey);
+}
+
+QString TVelmoraDB::tableSql(const QString& table) const
+{
+    static const QString special = QStringLiteral("[\".( ");
+    const bool plain = std::none_of(table.begin(), table.end(), [](QChar c) { return special.contains(c); });
+    return plain ? dialect().quoteIdentifier(table) : table;
+}
+
+QString TVelmoraDB::whereKey(const QStringList& keyColumns, const QVariantList& keyValues, QVariantList* bound) const
+{
+    const SqlDialect d = dialect();
+    QStringList parts;
+    for (int i = 0; i < keyColumns.size(); ++i) {
+        const QVariant& v = keyValues.value(i);
+        if (v.isNull()) {
+            parts.append(d.quoteIdentifier(keyColumns.at(i)) + QStringLiteral(" IS NULL"));
+        } else {
+            parts.append(d.quoteIdentifier(keyColumns.at(i)) + QStringLiteral("=?"));
+            bound->append(v);
+        }
+    }
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QVariant TVelmoraDB::writeRow(const RowChange& change)
+{
+    const SqlDialect d = dialect();
+    const QString table = tableSql(change.table);
+    QStringList columns;
+    for (const QString& c : change.columns)
+        columns.append(d.quoteIdentifier(c));
+    switch (change.kind) {
+    case RowChange::Kind::Insert: {
+        QString sql = QStringLiteral("INSERT INTO ") + table;
+        if (columns.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        if (change.autoIncrementColumn.isEmpty()) {
+            execute(sql, change.values);
+            return {};
+        }
+        if (d.isSqlServer())
+            return scalar(QStringLiteral("SET NOCOUNT ON;") + sql + QStringLiteral(";SELECT CAST(SCOPE_IDENTITY() AS INT)"),
+                          change.values);
+        execute(sql, change.values);
+        return scalar(QStringLiteral("SELECT ") + d.quoteIdentifier(change.autoIncrementColumn) + QStringLiteral(" FROM ")
+                      + table + QStringLiteral(" WHERE rowid = last_insert_rowid()"));
+    }
+    case RowChange::Kind::Update: {
+        if (columns.isEmpty())
+            return {};
+        QVariantList bound = change.values;
+        QStringList sets;
+        for (const QString& c : columns)
+            sets.append(c + QStringLiteral("=?"));
+        const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
+            + whereKey(change.keyColumns, change.keyValues, &bound);
+        if (execute(sql, bound).rowsAffected == 0)
+            throw AppError(QStringLiteral("Kayıt güncellenemedi: satır bulunamadı; başka bir kullanıcı değiştirmiş ya da silmiş olabilir."));
+        return {};
+    }
+    case RowChange::Kind::Delete: {
+        QVariantList bound;
+        const QString sql = QStringLiteral("DELETE FROM ") + table + whereKey(change.keyColumns, change.keyValues, &bound);
+        if (execute(sql, bound).rowsAffected == 0)
+            throw AppError(QStringLiteral("Kayıt silinemedi: satır bulunamadı; başka bir kullanıcı değiştirmiş ya da silmiş olabilir."));
+        return {};
+    }
+    }
+    return {};
+}
+
+std::optional<QueryResult> TVelmoraDB::readRow(const QString& table, const QStringList& keyColumns,
+                                               const QVariantList& keyValues)
+{
+    QVariantList bound;
+    const QString sql = QStringLiteral("SELECT * FROM ") + tableSql(table) + whereKey(keyColumns, keyValues, &bound);
+    QueryResult result = execute(sql, bound);
+    if (result.rows.empty())
+        return std::nullopt;
+    return result;
+}
+
+void TVelmoraDB::beginTransaction()
+{
+    ensureConnected();
+    if (!m_db.transaction())
+        throw AppError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
+    m_inTransaction = true;
+    for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
+        o->beginTransComplete(*this);
+}
+
+void TVelmoraDB::commitTransaction()
+{
+    const bool ok = m_connected && m_db.commit();
+    const QString error = ok ? QString() : errorText(m_db.lastError());
+    if (ok)
+        m_inTransaction = false;
+    for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
+        o->commitTransComplete(*this, error);
+    if (!ok)
+        throw AppError(QStringLiteral("İşlem tamamlanamadı: %1").arg(error));
+}
+
+void TVelmoraDB::rollbackTransaction()
+{
+    const bool ok = m_connected && m_db.rollback();
+    const QString error = ok ? QString() : errorText(m_db.lastError());
+    m_inTransaction = false;
+    for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
+        o->rollbackTransComplete(*this, error);
+    if (!ok)
+        throw AppError(QStringLiteral("İşlem geri alınamadı: %1").arg(error));
+}
+
+} // namespace velmora

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/data/ConnectionTarget.h"
+#include "core/data/SqlDialect.h"
+#include "platform/dataset/DataConnection.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace velmora {
+
+class TVelmoraDB;
+
+// Told about what runs on a connection: the transaction log and the slow-statement log
+// listen here. `error` is empty on success.
+class ConnectionObserver {
+public:
+    virtual ~ConnectionObserver() = default;
+    virtual void willExecute(TVelmoraDB& /*db*/, const QString& /*sql*/) {}
+    virtual void executeComplete(TVelmoraDB& /*db*/, const QString& /*sql*/, const QString& /*error*/) {}
+    virtual void beginTransComplete(TVelmoraDB& /*db*/) {}
+    virtual void commitTransComplete(TVelmoraDB& /*db*/, const QString& /*error*/) {}
+    virtual void rollbackTransComplete(TVelmoraDB& /*db*/, const QString& /*error*/) {}
+};
+
+// The framework's connection. It wraps one QSqlDatabase under a connection name of its own
+// and carries the identity of the logged-in user for the datasets on it.
+//
+// The connection string is the system's provider-style text (see ConnectionTarget): a SQL
+// Server string connects through QODBC and FreeTDS, a local-file string opens the SQLite
+// file it names (relative to the program folder, Windows spelling allowed). A missing file
+// is an error unless createLocalFile is set (the embedded default creates its own file).
+// Every failure is raised as AppError with a Turkish message; a refused connection writes
+// nothing.
+class TVelmoraDB : public DataConnection {
+public:
+    // componentName: the name the program gives the connection ("DB", "DBSetup").
+    explicit TVelmoraDB(QString componentName = QStringLiteral("DB"));
+    ~TVelmoraDB() override;
+    TVelmoraDB(const TVelmoraDB&) = delete;
+    TVelmoraDB& operator=(const TVelmoraDB&) = delete;
+
+    // The user as written into audit rows; while empty, datasets write no LOG rows.
+    QString eUserCode;
+    // Interface language of the user ("TR" is Turkish).
+    QString eUserLang;
+    // Branch id of the user, filled into SUBEID fields.
+    QString eSUBEID;
+    // Numeric user id; while 0 the ADD_/EDIT_ audit fields are not filled.
+    int eUserID = 0;
+
+    // Runs before every connect (the connection preparation of the data module). It may set
+    // the connection string, or connect the connection itself.
+    std::function<void(TVelmoraDB&)> beforeConnect;
+    std::function<void(TVelmoraDB&)> afterConnect;
+    bool createLocalFile = false;
+
+    const QString& componentName() const { return m_componentName; }
+    const QString& connectionName() const { return m_connectionName; }
+    QSqlDatabase database() const { return m_db; }
+
+    const QString& connectionString() const { return m_connectionString; }
+    // Closes the connection when it is open.
+    void setConnectionString(const QString& text);
+    ConnectionTarget target() const { return ConnectionTarget::fromConnectionString(m_connectionString); }
+    // SQL Server or the local file, by the connection string.
+    bool isSqlServer() const;
+    SqlDialect dialect() const { return SqlDialect(isSqlServer()); }
+    // The database of the connection: the server database, else the file as written.
+    QString defaultDatabase() const;
+
+    void open();
+    void close();
+    bool connected() const { return m_connected; }
+
+    // Begins a transaction unless one is open; returns 0.
+    int StartTrans();
+
+    void addObserver(ConnectionObserver* observer);
+    void removeObserver(ConnectionObserver* observer);
+
+    // Runs a statement and returns the rows affected (-1 when unknown).
+    int executeStatement(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row; NULL when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    // DataConnection. SQL written in T-SQL runs on SQLite through the rewriter.
+    void ensureConnected() override;
+    QueryResult execute(const QString& sql, const QVariantList& values = {}) override;
+    QStringList primaryKey(const QString& table) override;
+    QVariant writeRow(const RowChange& change) override;
+    std::optional<QueryResult> readRow(const QString& table, const QStringList& keyColumns,
+                                       const QVariantList& keyValues) override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    bool inTransaction() const override { return m_inTransaction; }
+
+private:
+    void openLocalFile(const ConnectionTarget& target);
+    void openServer(const ConnectionTarget& target);
+    void dropDatabase();
+    QString tableSql(const QString& table) const;
+    QString whereKey(const QStringList& keyColumns, const QVariantList& keyValues, QVariantList* bound) const;
+    void notifyWillExecute(const QString& sql);
+    void notifyExecuteComplete(const QString& sql, const QString& error);
+
+    QString m_componentName;
+    QString m_connectionName;
+    QString m_connectionString;
+    QSqlDatabase m_db;
+    bool m_connected = false;
+    bool m_inTransaction = false;
+    QHash<QString, QStringList> m_primaryKeys;
+    std::vector<ConnectionObserver*> m_observers;
+};
+
+} // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace velmora {
+
+// Text comparison as SQL Server's Turkish_CI_AS collation does it: case-insensitive with the
+// Turkish letter pairs (i/İ and ı/I are two different letters), accents significant, trailing
+// blanks ignored, letters in Turkish alphabetical order (C < Ç < D, I < İ, ...).
+namespace TurkishCollation {
+
+// Upper case with the Turkish rules: i -> İ, ı -> I.
+QString foldCase(QStringView text);
+// <0, 0, >0 as a sorts before, equal to, or after b.
+int compare(QStringView a, QStringView b);
+// SQL Server's LIKE under this collation: % any run, _ one character, [abc] [a-c] [^abc] sets;
+// escape (when not null) makes the next pattern character literal.
+bool like(QStringView pattern, QStringView text, QChar escape = QChar());
+
+} // namespace TurkishCollation
+} // namespace velmora
