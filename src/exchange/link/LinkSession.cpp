@@ -1,0 +1,60 @@
+#include "exchange/link/LinkSession.h"
+
+#include "exchange/link/TDS200.h"
+#include "platform/Clock.h"
+
+namespace velmora {
+
+LinkSession::LinkSession(TDS200& driver, QObject* parent)
+    : QObject(parent)
+    , m_driver(driver)
+{
+    m_timer.setObjectName(QStringLiteral("dataTimer"));
+    m_timer.setInterval(TickIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &LinkSession::tick);
+    connect(&driver, &TDS200::startReceiving, &m_timer, qOverload<>(&QTimer::start));
+    connect(&driver, &TDS200::stopReceiving, &m_timer, &QTimer::stop);
+}
+
+void LinkSession::tick()
+{
+    QSerialPort& port = m_driver.thComPort();
+    QByteArray bytes;
+    if (port.isOpen()) {
+        if (port.bytesAvailable() == 0)
+            port.waitForReadyRead(0); // picks up what the event loop has not delivered yet
+        bytes = port.readAll();
+    }
+    const qint64 now = Clock::instance().tickMs();
+    apply(bytes.isEmpty() ? m_receiver.idle(now) : m_receiver.feed(bytes, now));
+}
+
+void LinkSession::apply(const FrameReceiver::Output& out)
+{
+    QFile& rawFile = m_driver.thLogFile();
+    if (!out.rawBytes.isEmpty() && rawFile.isOpen()) {
+        rawFile.write(out.rawBytes);
+        rawFile.flush();
+    }
+    QSerialPort& port = m_driver.thComPort();
+    for (const FrameReceiver::Action& action : out.actions) {
+        switch (action.kind) {
+        case FrameReceiver::Action::Kind::WritePort:
+            if (port.isOpen()) {
+                port.write(action.bytes);
+                port.flush();
+            }
+            break;
+        case FrameReceiver::Action::Kind::ShowRawLog:
+            emit rawLogText(action.bytes);
+            break;
+        case FrameReceiver::Action::Kind::LogTraffic:
+            m_driver.tLog(action.bytes, action.count, action.tx);
+            break;
+        }
+    }
+    for (const QByteArray& text : out.accepted)
+        emit frameAccepted(text);
+}
+
+} // namespace velmora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+namespace velmora {
+
+class ProgramDateSource;
+
+// The serial driver of the DS200 link: the port, the opening handshake, framed sending and
+// the two traffic files of the day in "Actions". Reading and answering frames is the
+// receiver's work (FrameReceiver, wired by LinkSession); the driver tells it when to run.
+class TDS200 : public QObject {
+    Q_OBJECT
+public:
+    // Create: opens the day's traffic files and writes the traffic log header.
+    explicit TDS200(const ProgramDateSource& programDate, QObject* parent = nullptr);
+    ~TDS200() override;
+
+    // Opens "COM<n>" when not open and runs the handshake. 0 connected, -1 the port cannot
+    // be opened, -2 no handshake answer, -5 a handshake byte was not written.
+    int tConnect(quint8 comPortNo);
+    // Stops the receiver, closes the traffic files and the port.
+    void tDisconnect();
+    // Sends a command text that ends in CR LF as one frame and logs it.
+    void tSend(const QString& buf);
+    // Writes one traffic line. count -1: ACK line, -2: NAK line (buf not read); otherwise
+    // the frame bytes in buf: from the STX to the ETX when tx, text and checksum when not.
+    void tLog(QByteArrayView buf, int count, bool tx);
+
+    // The last traffic line written.
+    const QString& fszLog() const { return m_fszLog; }
+
+    // The port and the raw receive file the receiver reads and appends to.
+    QSerialPort& thComPort() { return m_port; }
+    QFile& thLogFile() { return m_rawFile; }
+    bool isPortOpen() const { return m_port.isOpen(); }
+
+    // The device of COM port n: $VELMORA_COM<n> when set, else /dev/ttyS<n-1>.
+    static QString comPortDevice(int comPortNo);
+
+    static constexpr qint64 HandshakeWaitMs = 5000;
+
+signals:
+    // One traffic line (with its CR LF) for the frame list.
+    void frameListLine(const QString& line);
+    // A successful connect with the raw receive file open: start the receive timer.
+    void startReceiving();
+    // tDisconnect: stop the receive timer.
+    void stopReceiving();
+
+private:
+    void openTrafficFiles();
+    bool openPort(quint8 comPortNo);
+    void prepareLine();
+    bool writeHandshakeByte(char byte);
+    bool waitForByte(char wanted, qint64 waitMs);
+
+    const ProgramDateSource& m_programDate;
+    QSerialPort m_port;
+    QFile m_rawFile;     // "<date>_ds200_velmora_rx.bin"
+    QFile m_trafficFile; // "<date>_ds200_velmora.log"
+    QString m_fszLog;
+};
+
+} // namespace velmora

@@ -1,0 +1,41 @@
+#include "exchange/ui/TlogForm.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(TlogFormTest, WindowAndParts)
+{
+    TlogForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Log Window"));
+    ASSERT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("logMem")), form.logMem());
+    ASSERT_EQ(form.findChild<QPushButton*>(QStringLiteral("OKBtn")), form.OKBtn());
+    EXPECT_FALSE(form.logMem()->isEnabled());
+    EXPECT_EQ(form.OKBtn()->text(), QStringLiteral("&OK"));
+}
+
+TEST(TlogFormTest, AppendTypesInTheFirstBytesAsTurkishCharacters)
+{
+    TlogForm form;
+    form.tAppend("O 00 1111 28/12/07 10:06:02\r\nrest", 29);
+    form.tAppend("Checksum Hatas\xFD\r\n");
+    form.tAppend("OK\r\n", 4);
+    EXPECT_EQ(form.logMem()->toPlainText().toStdString(),
+              "O 00 1111 28/12/07 10:06:02\nChecksum Hatası\nOK\n");
+}
+
+TEST(TlogFormTest, OkClosesTheWindow)
+{
+    TlogForm form;
+    form.show();
+    ASSERT_TRUE(form.isVisible());
+    form.OKBtn()->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace velmora

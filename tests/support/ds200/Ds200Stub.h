@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+
+namespace velmora::test {
+
+// A stand-in for the DS200 exchange on the master side of a pseudo-terminal. It answers the
+// program's handshake, acknowledges the program's command frames, sends records (queued or
+// generated at a rate), records what it received and can inject line faults. step() does
+// one pass; Ds200StubRunner calls it from a thread. Every public member is thread-safe.
+class Ds200Stub {
+public:
+    using SteadyClock = std::chrono::steady_clock;
+
+    enum class Handshake { Answer, Silence, AckWithoutEnq };
+    enum class CommandReply { Ack, Nak, None };
+    enum class Fault { None, WrongChecksum, LowerCaseChecksum, CutOff, Oversize };
+
+    struct Options {
+        Handshake handshake = Handshake::Answer;
+        QByteArray noiseBeforeAck; // sent between the program's ENQ and the ACK
+        QByteArray noiseBetween;   // sent between the ACK and the ENQ
+        CommandReply commandReply = CommandReply::Ack;
+        int bytesPerSecond = 0;    // pacing of everything sent; 0: as fast as the pty takes it
+        bool waitForReply = true;  // the next record only after ACK or NAK (or the time-out)
+        int replyTimeoutMs = 2000;
+    };
+
+    struct Item {
+        enum class Kind { Record, Stray, Pause };
+        Kind kind = Kind::Record;
+        QByteArray bytes; // record text with CR LF, or the stray bytes
+        Fault fault = Fault::None;
+        int pauseMs = 0;
+    };
+
+    Ds200Stub(int masterFd, Options options);
+
+    void enqueue(const Item& item);
+    void sendRecord(const QByteArray& text, Fault fault = Fault::None);
+    void sendStray(const QByteArray& bytes);
+    // Generates records of the given letters in turn, recordsPerSecond of them, once linked;
+    // every faultEvery-th record (when > 0) carries the fault.
+    void generate(double recordsPerSecond, const QByteArray& kinds, Fault fault = Fault::None,
+                  int faultEvery = 0);
+
+    // Waits up to waitMs for input, handles it and sends what is due.
+    void step(int waitMs);
+
+    // The frame bytes a record item puts on the line.
+    static QByteArray frameBytes(const QByteArray& text, Fault fault);
+
+    // What it saw.
+    bool linked() const;
+    int enqCount() const;
+    QByteArray received() const;           // every byte from the program
+    QList<QByteArray> commands() const;    // text (with CR LF) of each command frame received
+    QByteArray replies() const;            // ACK and NAK bytes received for its records
+    QByteArray sentAfterHandshake() const; // every byte it sent while linked
+    bool idle() const;                     // nothing queued, nothing unsent, no reply pending
+
+private:
+    void handleByte(char byte);
+    void answerHandshake();
+    void queueNextItem(SteadyClock::time_point now);
+    void writeOut(SteadyClock::time_point now);
+
+    const int m_fd;
+    const Options m_options;
+    mutable std::mutex m_mutex;
+
+    std::deque<Item> m_items;
+    QByteArray m_out;
+    double m_budget = 0;
+    SteadyClock::time_point m_lastWrite{};
+    SteadyClock::time_point m_pauseUntil{};
+    bool m_awaitingReply = false;
+    SteadyClock::time_point m_replyDeadline{};
+
+    double m_rate = 0;
+    QByteArray m_kinds;
+    Fault m_generatedFault = Fault::None;
+    int m_faultEvery = 0;
+    int m_generated = 0;
+    SteadyClock::time_point m_nextGenerated{};
+
+    bool m_inFrame = false;
+    QByteArray m_frame;
+    bool m_awaitingHandshakeAck = false;
+    bool m_linked = false;
+    int m_enqCount = 0;
+    QByteArray m_received;
+    QList<QByteArray> m_commands;
+    QByteArray m_replies;
+    QByteArray m_sentAfterHandshake;
+};
+
+} // namespace velmora::test
