@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+class TVelmoraDB;
+
+// The counter procedure SPREADID2 behind TDDSet.SayacBul: the next id of a table from the
+// counter table SAYACLAR (TABLENAME, SIRANO = the next number to hand out).
+namespace CounterProcedure {
+
+// The batch that calls the stored procedure on SQL Server.
+QString callText(const QString& table, const QString& field);
+
+// Draws the next id. On SQL Server the stored procedure runs; on the local file the same
+// rules run here in one transaction (a savepoint inside an open one):
+//   - a row for the table with a number: that number is returned, the row goes one up;
+//   - no row (or a NULL number): when field is empty or the table does not exist, 1 is
+//     returned and the row is written as 2; otherwise the table's largest field value + 1 is
+//     returned and the row is written as that + 1.
+// Errors pass to the caller; on SQLite nothing is changed then.
+int nextId(TVelmoraDB& db, const QString& table, const QString& field);
+
+} // namespace CounterProcedure
+} // namespace velmora
