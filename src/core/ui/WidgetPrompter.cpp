@@ -2,6 +2,7 @@
 
 #include "core/ui/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
+#include "core/ui/TFSifreGir.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -30,14 +31,16 @@ int WidgetPrompter::questionBox(const QString& text)
     }
 }
 
-std::optional<QString> WidgetPrompter::askPassword(const QString& caption, const QString& prompt)
+// The password dialog TFSifreGir; its header repeats the caption, so the prompt is not shown.
+std::optional<QString> WidgetPrompter::askPassword(const QString& caption, const QString& /*prompt*/)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Password,
-                                               QString(), &ok);
-    if (!ok)
+    TFSifreGir dialog;
+    dialog.setWindowTitle(caption);
+    dialog.Modal = true;
+    dialog.exec();
+    if (!dialog.SifreGirildi)
         return std::nullopt;
-    return text;
+    return dialog.Sifre;
 }
 
 std::optional<QString> WidgetPrompter::askText(const QString& caption, const QString& prompt,

@@ -1,0 +1,47 @@
+#include "core/ui/FormNameList.h"
+
+#include "core/ui/FormGlobals.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace velmora {
+
+void AddToFormNameList(const QString& caption)
+{
+    try {
+        QFile file(programPath(QStringLiteral("Users.Cfg")));
+        CodePage::TextEncoding encoding = CodePage::TextEncoding::Cp1254;
+        QStringList lines;
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+            lines = CodePage::decodeText(file.readAll(), &encoding).split(breaks);
+            file.close();
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+        }
+        if (lines.contains(caption, Qt::CaseInsensitive))
+            return;
+        lines.append(caption);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        QString text;
+        for (const QString& line : lines)
+            text += line + QStringLiteral("\r\n");
+        file.write(CodePage::encodeText(text, encoding));
+    } catch (...) {
+    }
+}
+
+void RecordFormName(const QString& caption)
+{
+    if (SaveFormCaptions)
+        AddToFormNameList(caption);
+}
+
+} // namespace velmora

@@ -1,0 +1,68 @@
+#include "core/ui/Notices.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QToolTip>
+#include <QWidget>
+
+namespace velmora {
+
+namespace {
+
+QString& languageOverride()
+{
+    static QString name;
+    return name;
+}
+
+QWidget* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("FMain"))
+            return widget;
+    }
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void ShowHintBalloon(int x, int y, const QString& caption, const QString& hint, const QString& /*unused*/,
+                     int seconds, int maxWidth)
+{
+    try {
+        QWidget* window = mainWindow();
+        if (!window)
+            return;
+        const QPoint at(x == -1 ? window->width() - 220 : x, y == -1 ? window->height() - 100 : y);
+        const QString text = QStringLiteral("<table width=\"%1\"><tr><td><b>%2</b></td></tr><tr><td>%3</td></tr></table>")
+                                 .arg(maxWidth)
+                                 .arg(caption.toHtmlEscaped(), hint.toHtmlEscaped());
+        QToolTip::showText(window->mapToGlobal(at), text, window, QRect(), seconds * 1000);
+    } catch (...) {
+    }
+}
+
+QString SystemLanguageName()
+{
+    if (!languageOverride().isEmpty())
+        return languageOverride().left(50);
+    const QLocale system = QLocale::system();
+    return (system.nativeLanguageName() + QStringLiteral(" (") + system.nativeTerritoryName() + u')').left(50);
+}
+
+void SetSystemLanguageNameOverride(const QString& name)
+{
+    languageOverride() = name;
+}
+
+bool IsTurkishSystem()
+{
+    const QString name = SystemLanguageName();
+    for (const char* word : {"TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE", "Turkish", "Turkey", "Türkiye", "Türkçe"}) {
+        if (name.contains(QString::fromUtf8(word), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace velmora

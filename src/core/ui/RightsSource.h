@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace velmora {
+
+// Where the rights rows of USERD are read. The standard data module installs one over its
+// connection; with none installed every form falls back to the rights level.
+class RightsSource {
+public:
+    virtual ~RightsSource() = default;
+
+    // The rights digits ("1" list ... "9" detail, ascending) of the USERD row whose KODU is
+    // code and whose FORM is form, or nothing when there is no such row or it cannot be read.
+    virtual std::optional<QString> readRights(const QString& code, const QString& form) = 0;
+
+    // The source in force, or nullptr.
+    static RightsSource* instance();
+    // nullptr removes it; the caller keeps ownership.
+    static void setInstance(RightsSource* source);
+};
+
+} // namespace velmora
