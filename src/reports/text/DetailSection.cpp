@@ -5,6 +5,7 @@
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/text/LayoutFillState.h"
+#include "reports/text/ReportNumberFormat.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QDateTime>
@@ -314,11 +315,11 @@ void DetailSection::produceRecord()
         if (numeric) {
             double shown = number;
             col.scale.apply(&shown, &present);
-            value = present ? formatNumber(shown, decimals) : QString();
+            value = present ? ReportNumberFormat::format(shown, decimals) : QString();
             if (col.kind == Kind::Computed && col.debitCredit)
                 value += debitCreditSuffix(number);
         }
-        line.replace(col.start, col.width, PlaceholderText::fit(value, col.width, col.alignment));
+        PlaceholderText::write(line, col.start, col.width, value, col.alignment);
 
         if (col.group && value != m_previousGroup) {
             if (hasSubgroup && m_subgroupCount > 0)
@@ -435,14 +436,14 @@ QString DetailSection::totalsLine(const std::vector<double>& totals, bool subtra
     for (size_t c = 0; c < columns.size(); ++c) {
         const DetailColumn& col = columns[c];
         if (!col.totalled) {
-            line.replace(col.start, col.width, QString(col.width, QLatin1Char(' ')));
+            PlaceholderText::write(line, col.start, col.width, QStringView(), PlaceholderText::Alignment::Left);
             continue;
         }
         const double value = subtractLine ? totals[c] - m_lineValues[c] + 0.00000000001 : totals[c];
-        QString text = formatNumber(value, totalsDecimals(col));
+        QString text = ReportNumberFormat::format(value, totalsDecimals(col));
         if (debitCredit && col.kind == DetailColumn::Kind::Computed && col.debitCredit)
             text += debitCreditSuffix(value);
-        line.replace(col.start, col.width, PlaceholderText::fit(text, col.width, PlaceholderText::Alignment::Right));
+        PlaceholderText::write(line, col.start, col.width, text, PlaceholderText::Alignment::Right);
     }
     return line;
 }

@@ -8,6 +8,7 @@
 #include "reports/text/LayoutFillState.h"
 #include "reports/text/MillionScale.h"
 #include "reports/text/PlaceholderText.h"
+#include "reports/text/ReportNumberFormat.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QDateTime>
@@ -162,9 +163,9 @@ QString HeadingFiller::fill(const QString& line, ReportRowSource* master)
             if (m_state.currencyMark && decimals == 0)
                 decimals = 2;
             if (present)
-                value = formatNumber(number, decimals);
+                value = ReportNumberFormat::format(number, decimals);
         }
-        out.replace(open, width, PlaceholderText::fit(value, width, alignment));
+        PlaceholderText::write(out, open, width, value, alignment);
         from = open + width;
     }
     return out;

@@ -1,25 +1,35 @@
 #include "reports/text/PlaceholderText.h"
 
+#include <algorithm>
+
 namespace velmora::PlaceholderText {
 
-QString fit(const QString& value, int width, Alignment alignment)
+QString fit(QStringView value, int width, Alignment alignment)
 {
     if (width <= 0)
         return QString();
-    QString text = value.left(width);
-    const qsizetype free = width - text.size();
-    if (free > 0) {
-        if (alignment == Alignment::Right)
-            text = QString(free, QLatin1Char(' ')) + text;
-        else if (alignment == Alignment::Centre)
-            text = QString((free + 1) / 2, QLatin1Char(' ')) + text;
-        text = text.leftJustified(width, QLatin1Char(' '));
-    }
-    for (QChar& c : text) {
-        if (c == QLatin1Char('[') || c == QLatin1Char(']'))
-            c = QLatin1Char(' ');
-    }
+    QString text(width, QLatin1Char(' '));
+    write(text, 0, width, value, alignment);
     return text;
+}
+
+void write(QString& line, qsizetype start, int width, QStringView value, Alignment alignment)
+{
+    if (width <= 0 || start < 0 || start + width > line.size())
+        return;
+    const qsizetype length = std::min<qsizetype>(value.size(), width);
+    const qsizetype free = width - length;
+    const qsizetype left = alignment == Alignment::Right ? free : alignment == Alignment::Centre ? (free + 1) / 2 : 0;
+    QChar* out = line.data() + start;
+    qsizetype at = 0;
+    for (; at < left; ++at)
+        out[at] = QLatin1Char(' ');
+    for (qsizetype k = 0; k < length; ++k, ++at) {
+        const QChar c = value[k];
+        out[at] = c == QLatin1Char('[') || c == QLatin1Char(']') ? QLatin1Char(' ') : c;
+    }
+    for (; at < width; ++at)
+        out[at] = QLatin1Char(' ');
 }
 
 QString cleanName(const QString& text)

@@ -12,7 +12,9 @@ enum class Alignment { Left, Right, Centre };
 
 // Cut to width; right alignment pads on the left, centring puts the odd blank on the left;
 // then padded on the right; brackets in the value become blanks.
-QString fit(const QString& value, int width, Alignment alignment);
+QString fit(QStringView value, int width, Alignment alignment);
+// The same written over the width columns of line that begin at start.
+void write(QString& line, qsizetype start, int width, QStringView value, Alignment alignment);
 
 // A placeholder name as the engine reads it: blanks removed, then the first colon dropped
 // together with the character after it (the ":N" and ":D" marks of the query form).

@@ -1,7 +1,6 @@
 #include "reports/text/TextLinesFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velmora {
 
@@ -18,13 +17,11 @@ bool TextLinesFile::load(const QString& path, QStringList* lines, CodePage::Text
 
 bool TextLinesFile::save(const QString& path, const QStringList& lines, CodePage::TextEncoding encoding)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray bytes = CodePage::encodeText(joinLines(lines), encoding);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return file.write(bytes) == bytes.size();
 }
 
 QStringList TextLinesFile::splitLines(const QString& text)
