@@ -19,12 +19,8 @@ LinkSession::LinkSession(TDS200& driver, QObject* parent)
 void LinkSession::tick()
 {
     QSerialPort& port = m_driver.thComPort();
-    QByteArray bytes;
-    if (port.isOpen()) {
-        if (port.bytesAvailable() == 0)
-            port.waitForReadyRead(0); // picks up what the event loop has not delivered yet
-        bytes = port.readAll();
-    }
+    // Everything that has arrived, so a burst never waits in the input queue.
+    const QByteArray bytes = port.isOpen() ? port.readAll() : QByteArray();
     const qint64 now = Clock::instance().tickMs();
     apply(bytes.isEmpty() ? m_receiver.idle(now) : m_receiver.feed(bytes, now));
 }

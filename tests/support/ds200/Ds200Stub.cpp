@@ -33,6 +33,13 @@ constexpr qsizetype OutputAhead = 4096;
 // A frame longer than the program's 1024-byte buffer.
 constexpr qsizetype OversizeLength = 1100;
 
+// A copy that shares no data with the stand-in's own, so the other thread can go on
+// appending to the original.
+QByteArray detached(const QByteArray& bytes)
+{
+    return QByteArray(bytes.constData(), bytes.size());
+}
+
 } // namespace
 
 Ds200Stub::Ds200Stub(int masterFd, Options options)
@@ -251,31 +258,28 @@ int Ds200Stub::enqCount() const
 QByteArray Ds200Stub::received() const
 {
     std::lock_guard lock(m_mutex);
-    return m_received;
+    return detached(m_received);
 }
 
 QList<QByteArray> Ds200Stub::commands() const
 {
     std::lock_guard lock(m_mutex);
-    return m_commands;
+    QList<QByteArray> commands;
+    for (const QByteArray& command : m_commands)
+        commands.append(detached(command));
+    return commands;
 }
 
 QByteArray Ds200Stub::replies() const
 {
     std::lock_guard lock(m_mutex);
-    return m_replies;
+    return detached(m_replies);
 }
 
 QByteArray Ds200Stub::sentAfterHandshake() const
 {
     std::lock_guard lock(m_mutex);
-    return m_sentAfterHandshake;
-}
-
-bool Ds200Stub::idle() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_items.empty() && m_out.isEmpty() && !m_awaitingReply;
+    return detached(m_sentAfterHandshake);
 }
 
 } // namespace velmora::test

@@ -62,7 +62,6 @@ public:
     QList<QByteArray> commands() const;    // text (with CR LF) of each command frame received
     QByteArray replies() const;            // ACK and NAK bytes received for its records
     QByteArray sentAfterHandshake() const; // every byte it sent while linked
-    bool idle() const;                     // nothing queued, nothing unsent, no reply pending
 
 private:
     void handleByte(char byte);
