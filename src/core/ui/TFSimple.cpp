@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,9 +73,6 @@ TFSimple::TFSimple(QWidget* parent)
     buttons->addWidget(BtnVazgec);
     connect(BtnPost, &QPushButton::clicked, this, [this] { guarded([this] { BtnPostClick(); }); });
     connect(BtnVazgec, &QPushButton::clicked, this, [this] { guarded([this] { BtnVazgecClick(); }); });
-    // The cancel button answers Escape.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, BtnVazgec, &QPushButton::click);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,14 +152,36 @@ bool TFSimple::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget == QApplication::focusWidget()
-            && widget->window() == this && !insideItemView(widget) && !qobject_cast<QAbstractButton*>(widget)) {
-            focusNextChild();
-            return true;
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if (widget->window() == this) {
+            // The cancel button answers Escape.
+            if (key == Qt::Key_Escape && keyEvent->modifiers() == Qt::NoModifier && !insideItemView(widget)) {
+                if (BtnVazgec->isEnabled())
+                    BtnVazgec->click();
+                return true;
+            }
+            // Only the copy the focused control gets: a grid passes Enter on to its parents.
+            QWidget* focus = QApplication::focusWidget();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (!focus || widget == focus)
+                && !insideItemView(widget) && !qobject_cast<QAbstractButton*>(widget)) {
+                focusNextChild();
+                return true;
+            }
         }
     }
     return TFormML::eventFilter(watched, event);
+}
+
+void TFSimple::keyPressEvent(QKeyEvent* event)
+{
+    // Enter that a grid leaves alone does not reach the default button either.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && insideItemView(QApplication::focusWidget())) {
+        event->accept();
+        return;
+    }
+    TFormML::keyPressEvent(event);
 }
 
 } // namespace velmora

@@ -50,6 +50,7 @@ protected:
     void FormShow() override;
     bool freesOnClose() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SBHelpClick();

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/ui/RightsSource.h"
+#include "core/ui/SqlRightsSource.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmora::test {
+
+// Settings answered from a table for the life of the object; a key not in it reads as its
+// default. Restores the stand-ins afterwards.
+class ScopedSettings {
+public:
+    ScopedSettings();
+    ~ScopedSettings();
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+    void set(const QString& section, const QString& key, const QString& value);
+
+private:
+    std::shared_ptr<QHash<QString, QString>> m_values;
+};
+
+// A real SQLite file with the rights table USERD, installed as the rights source (with a
+// count of the reads) for the life of the object. The rights cache is emptied on both ends.
+class RightsDatabase : public RightsSource {
+public:
+    explicit RightsDatabase(const TempProgramFolder& folder);
+    ~RightsDatabase() override;
+
+    // A USERD row granting the digits given ("15": list and choose).
+    void addRow(const QString& code, const QString& form, const QString& digits);
+    void setDigits(const QString& code, const QString& form, const QString& digits);
+    void dropTable();
+
+    std::optional<QString> readRights(const QString& code, const QString& form) override;
+    int reads = 0;
+
+private:
+    QString m_connection;
+    std::unique_ptr<SqlRightsSource> m_source;
+};
+
+// Runs whileShown on the window that runs modally once run() has shown it; whileShown must
+// end it. A late timer closes a window left open, so a faulty test fails instead of hanging.
+template <class Run>
+auto whileModal(std::function<void(QWidget&)> whileShown, Run run) -> decltype(run())
+{
+    bool reached = false;
+    QTimer inspect;
+    inspect.setSingleShot(true);
+    QObject::connect(&inspect, &QTimer::timeout, [&] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            reached = true;
+            whileShown(*shown);
+        }
+    });
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        if (QWidget* left = QApplication::activeModalWidget())
+            left->close();
+    });
+    inspect.start(0);
+    rescue.start(5000);
+    struct Check {
+        bool& reached;
+        ~Check() { EXPECT_TRUE(reached) << "nothing was shown modally"; }
+    } check{reached};
+    return run();
+}
+
+// Lets deleteLater() take effect.
+void processDeferredDeletes();
+
+} // namespace velmora::test
+
