@@ -14,6 +14,7 @@
 #include <exception>
 #include <map>
 
+using velmora::test::Ds200Script::escape;
 using velmora::test::Ds200Script::parse;
 using velmora::test::Ds200Script::unescape;
 using velmora::test::Ds200Stub;
@@ -32,22 +33,6 @@ int usageError(const QString& message)
 {
     std::fprintf(stderr, "ds200sim: %s\n", qPrintable(message));
     return 2;
-}
-
-QByteArray printable(const QByteArray& bytes)
-{
-    QByteArray text;
-    for (const char c : bytes) {
-        if (c == '\r')
-            text += "\\r";
-        else if (c == '\n')
-            text += "\\n";
-        else if (static_cast<unsigned char>(c) < 0x20)
-            text += "\\x" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-        else
-            text += c;
-    }
-    return text;
 }
 
 } // namespace
@@ -177,7 +162,7 @@ int main(int argc, char* argv[])
             }
             const QList<QByteArray> commands = stub.commands();
             for (; shownCommands < commands.size(); ++shownCommands)
-                std::fprintf(stderr, "<- %s\n", printable(commands.at(shownCommands)).constData());
+                std::fprintf(stderr, "<- %s\n", escape(commands.at(shownCommands)).constData());
             const QByteArray answers = stub.replies();
             for (; shownReplies < answers.size(); ++shownReplies)
                 std::fprintf(stderr, "<- %s\n", answers.at(shownReplies) == '\x06' ? "ACK" : "NAK");

@@ -1,6 +1,7 @@
 #include "exchange/link/FrameFormat.h"
 #include "exchange/link/FrameReceiver.h"
 #include "platform/CodePage.h"
+#include "support/ds200/Ds200Script.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,18 +21,7 @@ const QByteArray RoomStatus = "O 00 1111 28/12/07 10:06:02\r\n";
 
 std::string visible(const QByteArray& bytes)
 {
-    std::string text;
-    for (const char c : bytes) {
-        if (c == '\r')
-            text += "\\r";
-        else if (c == '\n')
-            text += "\\n";
-        else if (static_cast<unsigned char>(c) < 0x20)
-            text += "<" + std::to_string(static_cast<int>(c)) + ">";
-        else
-            text += c;
-    }
-    return text;
+    return test::Ds200Script::escape(bytes).toStdString();
 }
 
 // The actions as readable lines: "write ACK", "show OK\r\n", "tLog F ACK", "tLog S frame 31 ...".
@@ -156,7 +146,7 @@ TEST(FrameReceiverTest, AckNakAndStxInsideAFrameAreData)
     const auto out = receiver.feed(framed(text, FrameFormat::checksum(text)), 0);
     EXPECT_THAT(out.accepted, ElementsAre(text));
     EXPECT_THAT(describe(out), ElementsAre("write ACK", "show " + text.toStdString(),
-                                           "tLog S frame 8 A<6><21><2>\\r\\n" + FrameFormat::checksum(text).toStdString(),
+                                           "tLog S frame 8 A\\x06\\x15\\x02\\r\\n" + FrameFormat::checksum(text).toStdString(),
                                            "tLog F ACK"));
 }
 

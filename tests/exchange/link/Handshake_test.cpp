@@ -1,19 +1,12 @@
 // The opening handshake against the DS200 stand-in through a real pseudo-terminal pair.
-#include "exchange/link/LinkFixture.h"
+#include "exchange/link/PtyLineTest.h"
 #include "exchange/link/TDS200.h"
-#include "platform/Clock.h"
-#include "platform/FormatSettings.h"
-#include "support/TempProgramFolder.h"
-#include "support/ds200/Ds200Stub.h"
-#include "support/ds200/Ds200StubRunner.h"
-#include "support/ds200/PtyPair.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,36 +14,10 @@ namespace velmora {
 namespace {
 
 using test::Ds200Stub;
-using test::Ds200StubRunner;
-using test::FixedProgramDate;
 using test::pumpUntil;
-using test::PtyPair;
 using test::ScopedEnv;
-using test::TempProgramFolder;
 
-constexpr quint8 Port = 3;
-
-class HandshakeTest : public ::testing::Test {
-protected:
-    void SetUp() override { FormatSettings::reset(); }
-
-    // Starts the stand-in with the given options on the pty.
-    Ds200Stub& startExchange(Ds200Stub::Options options = {})
-    {
-        stub = std::make_unique<Ds200Stub>(pty.masterFd(), std::move(options));
-        runner = std::make_unique<Ds200StubRunner>(*stub);
-        return *stub;
-    }
-
-    TempProgramFolder folder;
-    ManualClock clock{QDateTime(QDate(2007, 12, 28), QTime(10, 6))};
-    ScopedClock scopedClock{clock};
-    FixedProgramDate date{QDate(2007, 12, 28)};
-    PtyPair pty;
-    ScopedEnv device{"VELMORA_COM3", pty.slavePath().toLocal8Bit()};
-    std::unique_ptr<Ds200Stub> stub;
-    std::unique_ptr<Ds200StubRunner> runner; // declared last: stops first
-};
+using HandshakeTest = test::PtyLineTest;
 
 TEST_F(HandshakeTest, ConnectsWhenTheExchangeAnswers)
 {
@@ -65,7 +32,6 @@ TEST_F(HandshakeTest, ConnectsWhenTheExchangeAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runner.reset();
         Ds200Stub::Options options;
         options.noiseBeforeAck = c.noiseBeforeAck;
         options.noiseBetween = c.noiseBetween;
@@ -95,7 +61,6 @@ TEST_F(HandshakeTest, NoAnswerGivesMinusTwo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runner.reset();
         Ds200Stub::Options options;
         options.handshake = c.mode;
         Ds200Stub& exchange = startExchange(options);

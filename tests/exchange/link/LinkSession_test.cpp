@@ -1,51 +1,35 @@
 // The receiver on a live line: the driver, the receive tick and the DS200 stand-in on a
 // real pseudo-terminal pair.
-#include "exchange/link/LinkFixture.h"
 #include "exchange/link/LinkSession.h"
+#include "exchange/link/PtyLineTest.h"
 #include "exchange/link/TDS200.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "platform/FormatSettings.h"
-#include "support/TempProgramFolder.h"
 #include "support/ds200/Ds200Records.h"
 #include "support/ds200/Ds200Script.h"
-#include "support/ds200/Ds200Stub.h"
-#include "support/ds200/Ds200StubRunner.h"
-#include "support/ds200/PtyPair.h"
 
 #include <QStringList>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace velmora {
 namespace {
 
 using ::testing::ElementsAre;
 using test::Ds200Stub;
-using test::Ds200StubRunner;
-using test::FixedProgramDate;
 using test::pumpUntil;
-using test::PtyPair;
-using test::ScopedEnv;
-using test::TempProgramFolder;
 namespace Ds200Records = test::Ds200Records;
 
-constexpr quint8 Port = 4;
 const char* const RawFile = "Actions/28.12.2007_ds200_velmora_rx.bin";
 const char* const TrafficFile = "Actions/28.12.2007_ds200_velmora.log";
 
-class LinkSessionTest : public ::testing::Test {
+class LinkSessionTest : public test::PtyLineTest {
 protected:
-    void SetUp() override { FormatSettings::reset(); }
-
     // Starts the stand-in and connects; the receive timer then runs in the event loop.
     Ds200Stub& connect(Ds200Stub::Options options = {})
     {
-        stub = std::make_unique<Ds200Stub>(pty.masterFd(), std::move(options));
-        runner = std::make_unique<Ds200StubRunner>(*stub);
+        startExchange(std::move(options));
         clock.setAutoAdvance(1);
         const int result = driver.tConnect(Port);
         clock.setAutoAdvance(0); // frame time-outs only when a test moves the clock
@@ -60,12 +44,6 @@ protected:
         return frameList.filter(QLatin1String(prefix));
     }
 
-    TempProgramFolder folder;
-    ManualClock clock{QDateTime(QDate(2007, 12, 28), QTime(10, 6))};
-    ScopedClock scopedClock{clock};
-    FixedProgramDate date{QDate(2007, 12, 28)};
-    PtyPair pty;
-    ScopedEnv device{"VELMORA_COM4", pty.slavePath().toLocal8Bit()};
     TDS200 driver{date};
     LinkSession session{driver};
     QStringList frameList;
@@ -77,8 +55,6 @@ protected:
                                                   [this](const QByteArray& bytes) { rawLog += bytes; });
     QMetaObject::Connection c3 = QObject::connect(&session, &LinkSession::frameAccepted,
                                                   [this](const QByteArray& text) { accepted << text; });
-    std::unique_ptr<Ds200Stub> stub;
-    std::unique_ptr<Ds200StubRunner> runner; // declared last: stops first
 };
 
 TEST_F(LinkSessionTest, BurstOf200CallsIsAllAcceptedAndStoredByteForByte)
@@ -115,7 +91,6 @@ TEST_F(LinkSessionTest, CommandFrameGoesOutAndTheExchangeReplyIsLogged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runner.reset();
         frameList.clear();
         rawLog.clear();
         Ds200Stub::Options options;

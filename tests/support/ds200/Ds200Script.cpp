@@ -40,6 +40,25 @@ bool unescape(const QByteArray& text, QByteArray* out)
     return true;
 }
 
+QByteArray escape(const QByteArray& bytes)
+{
+    QByteArray text;
+    for (const char c : bytes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\r')
+            text += "\\r";
+        else if (c == '\n')
+            text += "\\n";
+        else if (c == '\\')
+            text += "\\\\";
+        else if (code < 0x20 || code == 0x7F)
+            text += "\\x" + QByteArray::number(code, 16).toUpper().rightJustified(2, '0');
+        else
+            text += c;
+    }
+    return text;
+}
+
 bool parse(const QByteArray& content, QList<Item>* items, QString* error)
 {
     static const struct {

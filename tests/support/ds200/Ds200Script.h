@@ -22,6 +22,9 @@ namespace Ds200Script {
 // Bytes from text with \xHH, \r, \n and \\ escapes; false on a bad escape.
 bool unescape(const QByteArray& text, QByteArray* out);
 
+// The other way round: CR, LF, backslash and other control bytes written as escapes.
+QByteArray escape(const QByteArray& bytes);
+
 // Returns false, with the line number and reason in *error, on a line it cannot read.
 bool parse(const QByteArray& content, QList<Ds200Stub::Item>* items, QString* error);
 
