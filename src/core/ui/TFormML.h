@@ -44,6 +44,9 @@ public:
     // The form's keyboard shortcuts (Ctrl+Alt+L, Ctrl+Alt+Y); true when key was one.
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
+    void done(int result) override;
+    void reject() override;
+
 protected:
     // The show step; descendants extend it and call it first.
     virtual void FormShow();
@@ -52,8 +55,6 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
-    void reject() override;
 
 private:
     void EtiketMouseDown(QWidget* control);
