@@ -7,7 +7,10 @@ SqlStatement auditInsertStatement(const AuditRow& row)
     SqlStatement statement;
     statement.sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
                                    "VALUES (?,?,?,?,?,?,?,?)");
-    statement.values = {row.date, row.time, row.user, row.islem, row.table, row.kayitNo, row.degisiklik, row.icerik};
+    // Empty texts are written as empty texts, never as NULL.
+    const auto text = [](const QString& value) { return value.isNull() ? QString(QLatin1String("")) : value; };
+    statement.values = {row.date,          text(row.time),    text(row.user),       text(row.islem),
+                        text(row.table),   text(row.kayitNo), text(row.degisiklik), text(row.icerik)};
     return statement;
 }
 

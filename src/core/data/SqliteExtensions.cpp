@@ -24,11 +24,6 @@ void resultText(sqlite3_context* context, const QString& text)
     sqlite3_result_text16(context, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
 }
 
-void isNullFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    sqlite3_result_value(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
 void getDateFunction(sqlite3_context* context, int, sqlite3_value**)
 {
     resultText(context, SqlDialect::sqliteDateTimeText(Clock::instance().now()));
@@ -114,12 +109,15 @@ bool registerSqliteExtensions(sqlite3* db)
         void (*call)(sqlite3_context*, int, sqlite3_value**);
     };
     const Function functions[] = {
-        {"ISNULL", 2, true, isNullFunction}, {"GETDATE", 0, false, getDateFunction},
-        {"NEWID", 0, false, newIdFunction},  {"LEN", 1, true, lenFunction},
-        {"LEFT", 2, true, leftFunction},     {"RIGHT", 2, true, rightFunction},
-        {"LIKE", 2, true, likeFunction},     {"LIKE", 3, true, likeFunction},
+        {"GETDATE", 0, false, getDateFunction},  {"NEWID", 0, false, newIdFunction},
+        {"LEN", 1, true, lenFunction},           {"TSQL_LEFT", 2, true, leftFunction},
+        {"TSQL_RIGHT", 2, true, rightFunction},  {"LIKE", 2, true, likeFunction},
+        {"LIKE", 3, true, likeFunction},
     };
-    bool ok = true;
+    // Double quotes name identifiers only, as on the server; a misspelt column is an error,
+    // not a text.
+    bool ok = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK;
     for (const Function& f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         ok = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.call, nullptr, nullptr, nullptr)

@@ -212,7 +212,10 @@ private:
     // At a column's type word: writes the type, its size, and the collation for text types.
     void columnType()
     {
-        const bool text = isTextType(upper(m_i));
+        QString type = upper(m_i);
+        if (at(m_i).kind == Kind::Bracket)
+            type = type.mid(1, type.size() - 2);
+        const bool text = isTextType(type);
         put(m_i);
         int next = sig(m_i + 1);
         if (isPunct(next, '(')) {
@@ -248,6 +251,10 @@ private:
             if (tk.kind == Kind::Bracket && tk.text.toUpper() == QLatin1String("[DBO]") && isPunct(m_i + 1, '.')
                 && !isPunct(m_i - 1, '.')) {
                 ++m_i;
+                return;
+            }
+            if (m_column == Column::Type && tk.kind == Kind::Bracket) {
+                columnType();
                 return;
             }
             put(m_i);
@@ -317,6 +324,17 @@ private:
                 return;
             }
         }
+        if (isPunct(sig(m_i + 1), '(')) {
+            // Function names SQLite's grammar keeps for itself.
+            if (up == QLatin1String("ISNULL")) {
+                m_out += QStringLiteral("IFNULL");
+                return;
+            }
+            if (up == QLatin1String("LEFT") || up == QLatin1String("RIGHT")) {
+                m_out += QStringLiteral("TSQL_") + up;
+                return;
+            }
+        }
         if (up == QLatin1String("SELECT")) {
             select();
             return;
@@ -375,6 +393,8 @@ private:
             last = sig(sig(last + 1) + 1);
         putRange(m_i + 1, next - 1); // blanks and DISTINCT before TOP
         m_i = last;
+        if (m_i + 1 < size() && at(m_i + 1).kind == Kind::Space)
+            ++m_i;
         if (!percent)
             m_limits.insert(m_depth, count);
     }

@@ -13,6 +13,8 @@ namespace velmora {
 //   - the schema "[dbo]." / "dbo." is dropped, and so are "ON [PRIMARY]" and
 //     "TEXTIMAGE_ON [PRIMARY]";
 //   - N'..' literals lose the N;
+//   - calls whose names SQLite's grammar keeps for itself are renamed: ISNULL( to IFNULL(,
+//     LEFT( and RIGHT( to TSQL_LEFT( and TSQL_RIGHT( (registered by the connection);
 //   - in CREATE TABLE and ALTER TABLE .. ADD, text column types (char, varchar, nchar,
 //     nvarchar, text, ntext) get "COLLATE Turkish_CI_AS" unless they name a collation, and
 //     "(MAX)" after a type is dropped.

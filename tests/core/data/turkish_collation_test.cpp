@@ -1,0 +1,99 @@
+#include "QtPrint.h"
+#include "core/data/TurkishCollation.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int expected; // sign
+};
+
+const CompareCase compareCases[] = {
+    {"sistem", "SİSTEM", 0},  // i pairs with İ
+    {"ışık", "IŞIK", 0},      // ı pairs with I
+    {"sistem", "SISTEM", 1},  // İ is not I: İ sorts after I
+    {"1111 ", "1111", 0},     // trailing blanks ignored
+    {"abc  ", "ABC", 0},
+    {" abc", "abc", -1},      // leading blanks count
+    {"çay", "ÇAY", 0},
+    {"çay", "cay", 1},        // Ç after C
+    {"çay", "day", -1},       // and before D
+    {"öz", "oz", 1},
+    {"şeker", "seker", 1},
+    {"ğ", "h", -1},
+    {"café", "CAFE", 1},      // accents significant
+    {"café", "CAFÉ", 0},
+    {"ab", "abc", -1},
+    {"a9", "aa", -1},
+};
+
+} // namespace
+
+TEST(TurkishCollation, ComparesAsTurkishCaseInsensitiveAccentSensitive)
+{
+    for (const CompareCase& c : compareCases) {
+        const int result = TurkishCollation::compare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        const int sign = (result > 0) - (result < 0);
+        EXPECT_EQ(sign, c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(-sign, (TurkishCollation::compare(QString::fromUtf8(c.b), QString::fromUtf8(c.a)) > 0)
+                             - (TurkishCollation::compare(QString::fromUtf8(c.b), QString::fromUtf8(c.a)) < 0))
+            << "symmetry " << c.a;
+    }
+}
+
+TEST(TurkishCollation, LikeFollowsTheCollation)
+{
+    struct LikeCase {
+        const char* pattern;
+        const char* text;
+        bool match;
+    };
+    const LikeCase cases[] = {
+        {"%sis%", "YÖNETİCİ SİSTEM", true}, {"SIS%", "sistem", false}, {"_ay", "ÇAY", true},
+        {"[a-c]%", "Çamur", false},         {"[a-ç]%", "çamur", true}, {"[^a]%", "abc", false},  {"a%c", "abbbc", true},
+        {"100!%", "100%", true},            {"100!%", "1000", false},
+    };
+    for (const LikeCase& c : cases) {
+        EXPECT_EQ(TurkishCollation::like(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QLatin1Char('!')),
+                  c.match)
+            << c.pattern << " ~ " << c.text;
+    }
+}
+
+TEST(SqliteConnection, TextColumnsCompareAsTurkishCiAs)
+{
+    test::SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE [dbo].[USERS] (KODU NVARCHAR(20), ADI NVARCHAR(50)) ON [PRIMARY]"),
+              QStringLiteral("INSERT INTO USERS VALUES (N'SİSTEM', '1111 ')"),
+              QStringLiteral("INSERT INTO USERS VALUES ('ŞEKER', 'Çay')")});
+    EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE KODU = 'sistem'")), "1");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE KODU = 'SISTEM'")), "0");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ADI = '1111'")), "1");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ADI LIKE 'ça%'")), "1");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT KODU FROM USERS ORDER BY KODU")), "SİSTEM");
+}
+
+TEST(SqliteConnection, TsqlScalarFunctions)
+{
+    ManualClock clock(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    ScopedClock scoped(clock);
+    test::SqliteTestDatabase data;
+    EXPECT_EQ(data.text(QStringLiteral("SELECT ISNULL(NULL, 'x')")), "x");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT ISNULL('a', 'x')")), "a");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT GETDATE()")), "2024-05-06 07:08:09");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT LEN('abc  ')")), "3");
+    EXPECT_TRUE(data.db().scalar(QStringLiteral("SELECT LEN(NULL)")).isNull());
+    EXPECT_EQ(data.text(QStringLiteral("SELECT LEFT('Şişli', 2)")), "Şi");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT RIGHT('Şişli', 3)")), "şli");
+    EXPECT_EQ(data.text(QStringLiteral("SELECT LEN(NEWID())")), "36");
+    EXPECT_NE(data.text(QStringLiteral("SELECT NEWID()")), data.text(QStringLiteral("SELECT NEWID()")));
+    EXPECT_THROW(data.db().scalar(QStringLiteral("SELECT LEFT('abc', -1)")), AppError);
+}

@@ -1,0 +1,147 @@
+#include "QtPrint.h"
+#include "core/data/TVelmoraDB.h"
+#include "platform/Errors.h"
+#include "support/SqliteTestDatabase.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using test::SqliteTestDatabase;
+
+namespace {
+
+QString openError(TVelmoraDB& db)
+{
+    try {
+        db.open();
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(TVelmoraDB, MissingLocalFileIsAClearErrorAndNothingIsCreated)
+{
+    test::TempProgramFolder folder;
+    TVelmoraDB db;
+    db.setConnectionString(SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\YOK.MDB")));
+    EXPECT_TRUE(openError(db).startsWith("Veritabanı dosyası bulunamadı: ")) << openError(db).toStdString();
+    EXPECT_FALSE(db.connected());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("DB")));
+}
+
+TEST(TVelmoraDB, DamagedOrUnreadableLocalFileIsAClearErrorAndLeftAsItWas)
+{
+    test::TempProgramFolder folder;
+    const QByteArray garbage = "this is not a database file, only text that a user put here\n";
+    folder.writeFile("DB/VELMORA.MDB", garbage);
+    QDir().mkpath(folder.filePath("DB/KLASOR.MDB"));
+    TVelmoraDB db;
+    db.setConnectionString(SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\VELMORA.MDB")));
+    EXPECT_TRUE(openError(db).startsWith("Veritabanı dosyası açılamadı; dosya bozuk")) << openError(db).toStdString();
+    EXPECT_EQ(folder.readFile("DB/VELMORA.MDB"), garbage);
+    db.setConnectionString(SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\KLASOR.MDB")));
+    EXPECT_TRUE(openError(db).startsWith("Veritabanı dosyası okunamıyor: "));
+}
+
+TEST(TVelmoraDB, WrongServerIsAClearError)
+{
+    test::TempProgramFolder folder;
+    TVelmoraDB db;
+    db.setConnectionString(QStringLiteral(
+        "Provider=SQLOLEDB;User ID=SA;Password=x;Persist Security Info=True;Initial Catalog=H1;Data Source=127.0.0.1,1"));
+    EXPECT_TRUE(db.isSqlServer());
+    const QString error = openError(db);
+    EXPECT_TRUE(error.startsWith("SQL Server'a bağlanılamadı.\nSunucu: 127.0.0.1,1\nVeritabanı: H1")) << error.toStdString();
+    EXPECT_FALSE(error.contains("Password")) << "the password stays out of the message";
+    EXPECT_FALSE(db.connected());
+}
+
+TEST(TVelmoraDB, NoConnectionStringAskedTheDialogWhichConnectedItself)
+{
+    SqliteTestDatabase data;
+    TVelmoraDB db;
+    EXPECT_EQ(openError(db), "Veritabanı bağlantı bilgisi yok; bir veritabanı seçilmedi.");
+    int prepared = 0;
+    db.beforeConnect = [&](TVelmoraDB& self) {
+        ++prepared;
+        self.beforeConnect = nullptr; // the dialog connects with its own choice
+        self.setConnectionString(SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\VELMORA.MDB")));
+        self.open();
+    };
+    db.open();
+    EXPECT_EQ(prepared, 1);
+    EXPECT_TRUE(db.connected());
+}
+
+TEST(TVelmoraDB, EachInstanceHasItsOwnConnection)
+{
+    SqliteTestDatabase data;
+    TVelmoraDB second(QStringLiteral("DBSetup"));
+    second.setConnectionString(data.db().connectionString());
+    second.open();
+    EXPECT_NE(second.connectionName(), data.db().connectionName());
+    data.run({QStringLiteral("CREATE TABLE T (A INT)"), QStringLiteral("INSERT INTO T VALUES (1)")});
+    EXPECT_EQ(second.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+    second.close();
+    EXPECT_TRUE(data.db().connected());
+}
+
+TEST(TVelmoraDB, ResultsCarryKindsAndStorageRules)
+{
+    SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE K (ID INT, ADI NVARCHAR(30), TARIH DATETIME, AKTIF BIT, TUTAR FLOAT, "
+                             "NOTU NTEXT, FIYAT DECIMAL(18,2), OTOID INTEGER PRIMARY KEY AUTOINCREMENT)")});
+    data.db().executeStatement(QStringLiteral("INSERT INTO K (ID, ADI, TARIH, AKTIF, TUTAR) VALUES (?,?,?,?,?)"),
+                               {7, QStringLiteral("O'NEIL"), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)), true, 1.5});
+    EXPECT_EQ(data.text(QStringLiteral("SELECT CAST(TARIH AS TEXT) FROM K")), "2024-02-03 04:05:06"); // stored as text
+    const QueryResult r = data.db().execute(QStringLiteral("SELECT * FROM K"));
+    ASSERT_EQ(r.columns.size(), 8);
+    EXPECT_EQ(r.columns[0].kind, FieldKind::Integer);
+    EXPECT_EQ(r.columns[1].kind, FieldKind::WideString);
+    EXPECT_EQ(r.columns[1].size, 30);
+    EXPECT_EQ(r.columns[2].kind, FieldKind::DateTime);
+    EXPECT_EQ(r.columns[3].kind, FieldKind::Boolean);
+    EXPECT_EQ(r.columns[4].kind, FieldKind::Float);
+    EXPECT_EQ(r.columns[5].kind, FieldKind::WideMemo);
+    EXPECT_EQ(r.columns[6].kind, FieldKind::Bcd);
+    EXPECT_TRUE(r.columns[7].autoIncrement);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][1].toString(), "O'NEIL");
+    EXPECT_EQ(r.rows[0][2].toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
+    EXPECT_EQ(r.rows[0][3], QVariant(true));
+    EXPECT_EQ(data.db().primaryKey(QStringLiteral("[K]")), QStringList{"OTOID"});
+}
+
+TEST(TVelmoraDB, StartTransBeginsOnlyOnceAndObserversSeeStatements)
+{
+    struct Recorder : ConnectionObserver {
+        QStringList seen;
+        void willExecute(TVelmoraDB&, const QString& sql) override { seen << "will " + sql; }
+        void executeComplete(TVelmoraDB&, const QString& sql, const QString& error) override
+        {
+            seen << (error.isEmpty() ? "done " : "failed ") + sql;
+        }
+        void beginTransComplete(TVelmoraDB&) override { seen << "begin"; }
+        void commitTransComplete(TVelmoraDB&, const QString&) override { seen << "commit"; }
+        void rollbackTransComplete(TVelmoraDB&, const QString&) override { seen << "rollback"; }
+    } recorder;
+    SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE T (A INT)")});
+    data.db().addObserver(&recorder);
+    EXPECT_EQ(data.db().StartTrans(), 0);
+    EXPECT_EQ(data.db().StartTrans(), 0);
+    data.db().executeStatement(QStringLiteral("INSERT INTO T VALUES (1)"));
+    EXPECT_THROW(data.db().executeStatement(QStringLiteral("INSERT INTO YOK VALUES (1)")), AppError);
+    data.db().rollbackTransaction();
+    data.db().removeObserver(&recorder);
+    EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM T")), "0");
+    EXPECT_EQ(recorder.seen, (QStringList{"begin", "will INSERT INTO T VALUES (1)", "done INSERT INTO T VALUES (1)",
+                                          "will INSERT INTO YOK VALUES (1)", "failed INSERT INTO YOK VALUES (1)",
+                                          "rollback"}));
+}
