@@ -24,11 +24,14 @@ namespace {
 
 constexpr int ChosenResult = 99;
 
+QString defaultRefusal(const QString& caption)
+{
+    return UserG + QStringLiteral(" Kodlu Grup veya Kullanıcının ") + caption + QStringLiteral(" Formunu Açma Yetkisi Yok");
+}
+
 QString openRefusal(const QString& caption)
 {
-    if (!NoRightMessage.isEmpty())
-        return NoRightMessage;
-    return UserG + QStringLiteral(" Kodlu Grup veya Kullanıcının ") + caption + QStringLiteral(" Formunu Açma Yetkisi Yok");
+    return NoRightMessage.isEmpty() ? defaultRefusal(caption) : NoRightMessage;
 }
 
 // ShowFormModal and SelectFromForm word it without Turkish letters.
@@ -292,8 +295,7 @@ int ShowTableList(const QString& tableOrSql, const QString& filter, const QStrin
 
     const QString title = caption.isEmpty() ? tableOrSql : caption;
     if (RightsActive && !HasListRight(UserG, title)) {
-        ShowMsg(UserG + QStringLiteral(" Kodlu Grup veya Kullanıcının ") + title
-                + QStringLiteral(" Formunu Açma Yetkisi Yok"));
+        ShowMsg(defaultRefusal(title)); // the custom message is not used here
         return 0;
     }
 

@@ -1,5 +1,6 @@
 #include "core/ui/TFormML.h"
 
+#include "core/data/SqlDialect.h"
 #include "core/datamodule/SettingsSeams.h"
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
@@ -52,13 +53,6 @@ void setCaptionOf(QWidget* widget, const QString& text)
         button->setText(text);
     else if (auto* box = qobject_cast<QGroupBox*>(widget))
         box->setTitle(text);
-}
-
-QString quoted(const QString& text)
-{
-    QString doubled = text;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
 }
 
 } // namespace
@@ -193,8 +187,8 @@ bool TFormML::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
             RightsFormCaption = caption;
             QPointer<QDialog> editor;
             OpenForm(QStringLiteral("TFYetkiTDev"), editor, 0,
-                     QStringLiteral("(FORM=") + quoted(caption) + QStringLiteral(" OR FORM=")
-                         + quoted(caption + QStringLiteral(" Menu")) + u')',
+                     QStringLiteral("(FORM=") + SqlDialect::quoteText(caption) + QStringLiteral(" OR FORM=")
+                         + SqlDialect::quoteText(caption + QStringLiteral(" Menu")) + u')',
                      true, nullptr);
         }
         return true;

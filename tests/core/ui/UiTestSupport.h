@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/ui/ListForm.h"
 #include "core/ui/RightsSource.h"
+#include "core/ui/TFormML.h"
 #include "core/ui/SqlRightsSource.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -78,6 +82,49 @@ auto whileModal(std::function<void(QWidget&)> whileShown, Run run) -> decltype(r
     } check{reached};
     return run();
 }
+
+// A list form as the opener sees one: its data operations are written to a log.
+class FakeList : public TFormML, public ListForm {
+public:
+    explicit FakeList(Kind kind, const QString& caption)
+        : m_kind(kind)
+    {
+        setWindowTitle(caption);
+        auto* pages = new QTabWidget(this);
+        pages->setObjectName(QStringLiteral("PC"));
+        pages->addTab(new QWidget, QStringLiteral("Liste"));
+        pages->addTab(new QWidget, QStringLiteral("Kayıt"));
+        if (creating)
+            creating(this);
+    }
+
+    Kind listKind() const override { return m_kind; }
+    QString eFilter() const override { return filter; }
+    void setEFilter(const QString& value) override { filter = value; }
+    void closeData() override { log << QStringLiteral("close"); }
+    void reopenData() override { log << QStringLiteral("reopen ") + filter; }
+    void insertRow() override { log << QStringLiteral("insert"); }
+    void editRow() override { log << QStringLiteral("edit"); }
+    bool hasRows() const override { return rows > 0; }
+    QString commandText() const override { return QStringLiteral("SELECT * FROM SANTRAL WHERE ") + filter; }
+    void setTableSource(const QString& tableOrSql) override { source = tableOrSql; }
+
+    int page() const { return findChild<QTabWidget*>(QStringLiteral("PC"))->currentIndex(); }
+
+    static inline std::function<void(FakeList*)> creating;
+    QString filter;
+    QStringList log;
+    int rows = 1;
+    QString source;
+
+private:
+    Kind m_kind;
+};
+
+class PlainForm : public TFormML {
+public:
+    explicit PlainForm(const QString& caption) { setWindowTitle(caption); }
+};
 
 // Lets deleteLater() take effect.
 void processDeferredDeletes();

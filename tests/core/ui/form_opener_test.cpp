@@ -10,59 +10,19 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
-#include <QTabWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
-// A list form as the opener sees one: its data operations are written to a log.
-class FakeList : public TFormML, public ListForm {
-public:
-    explicit FakeList(Kind kind, const QString& caption)
-        : m_kind(kind)
-    {
-        setWindowTitle(caption);
-        auto* pages = new QTabWidget(this);
-        pages->setObjectName(QStringLiteral("PC"));
-        pages->addTab(new QWidget, QStringLiteral("Liste"));
-        pages->addTab(new QWidget, QStringLiteral("Kayıt"));
-        if (creating)
-            creating(this);
-    }
-
-    Kind listKind() const override { return m_kind; }
-    QString eFilter() const override { return filter; }
-    void setEFilter(const QString& value) override { filter = value; }
-    void closeData() override { log << QStringLiteral("close"); }
-    void reopenData() override { log << QStringLiteral("reopen ") + filter; }
-    void insertRow() override { log << QStringLiteral("insert"); }
-    void editRow() override { log << QStringLiteral("edit"); }
-    bool hasRows() const override { return rows > 0; }
-    QString commandText() const override { return QStringLiteral("SELECT * FROM SANTRAL WHERE ") + filter; }
-    void setTableSource(const QString& tableOrSql) override { source = tableOrSql; }
-
-    int page() const { return findChild<QTabWidget*>(QStringLiteral("PC"))->currentIndex(); }
-
-    static inline std::function<void(FakeList*)> creating;
-    QString filter;
-    QStringList log;
-    int rows = 1;
-    QString source;
-
-private:
-    Kind m_kind;
-};
-
-class PlainForm : public TFormML {
-public:
-    explicit PlainForm(const QString& caption) { setWindowTitle(caption); }
-};
-
 const QString SantralClass = QStringLiteral("TFSantralListe");
 const QString AdoClass = QStringLiteral("TFDahiliListe");
 const QString KurClass = QStringLiteral("TFKurGir");
+
+using test::FakeList;
+using test::PlainForm;
 
 class FormOpenerTest : public ::testing::Test {
 protected:
@@ -394,6 +354,21 @@ TEST_F(FormOpenerTest, OpenerHearsWhenItsFormIsShownAndDestroyed)
     form->close();
     test::processDeferredDeletes();
     EXPECT_EQ(destroyed, QList<QWidget*>{opened});
+}
+
+TEST_F(FormOpenerTest, ToolBarButtonTakesItsShortcutFromTheSettings)
+{
+    QPushButton withShortcut(QStringLiteral("Yeni"));
+    withShortcut.setToolTip(QStringLiteral("Yeni kayıt"));
+    QPushButton without(QStringLiteral("Sil"));
+    settings.set(QStringLiteral("Sistem"), QStringLiteral("Standart Form Yeni Kısayolu"), QStringLiteral("Ctrl+N"));
+
+    ApplyButtonShortcut(&withShortcut);
+    ApplyButtonShortcut(&without);
+    ApplyButtonShortcut(nullptr);
+    EXPECT_EQ(withShortcut.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(withShortcut.toolTip(), QStringLiteral("Yeni kayıt (Ctrl+N)"));
+    EXPECT_TRUE(without.toolTip().isEmpty());
 }
 
 } // namespace

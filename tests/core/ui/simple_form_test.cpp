@@ -247,22 +247,36 @@ TEST_F(SimpleFormTest, CaptionEditorWorksOnlyOutsideTurkish)
 
 TEST_F(SimpleFormTest, RightsEditorShortcutNeedsTheSystemPassword)
 {
-    int editorsOpened = 0;
+    QStringList editorFilters;
     FormRegistry::registerClass(QStringLiteral("TFYetkiTDev"), [&] {
-        ++editorsOpened;
-        return new QDialog;
+        return new test::FakeList(ListForm::Kind::StdDev, QStringLiteral("Yetkiler"));
     });
+    RightsActive = false;
     settings.set(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("s1"));
     RoomDialog dialog;
+    dialog.Modal = true;
+    dialog.setWindowTitle(QStringLiteral("Misafir'in Odası"));
     dialog.show();
+
     prompter.texts = {QStringLiteral("yanlis")};
     press(dialog.first, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
-
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].caption, QStringLiteral("Please Enter System Password"));
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_EQ(prompter.dialogs[0].text, QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
-    EXPECT_EQ(editorsOpened, 0);
+
+    prompter.texts = {QStringLiteral("s1")};
+    test::whileModal(
+        [&](QWidget& shown) {
+            auto* editor = dynamic_cast<test::FakeList*>(&shown);
+            ASSERT_NE(editor, nullptr);
+            editorFilters << editor->OrgEFilter;
+            editor->done(ModalResult::Cancel);
+        },
+        [&] { press(dialog.first, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier); });
+    EXPECT_EQ(editorFilters,
+              QStringList{QStringLiteral("(FORM='Misafir''in Odası' OR FORM='Misafir''in Odası Menu')")});
+    EXPECT_EQ(RightsFormCaption, QStringLiteral("Misafir'in Odası"));
     FormRegistry::unregisterClass(QStringLiteral("TFYetkiTDev"));
 }
 
