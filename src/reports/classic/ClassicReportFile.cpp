@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
+#include "reports/text/PlaceholderText.h"
 #include "reports/text/TextLinesFile.h"
 
 #include <QFileInfo>
@@ -25,11 +26,6 @@ QString asciiUpper(const QString& text)
     return out;
 }
 
-bool isDetailLine(const QString& line)
-{
-    return line.contains(QLatin1Char('{')) && line.contains(QLatin1Char('}'));
-}
-
 bool isOptionCharacter(QChar c)
 {
     static const QString options = QStringLiteral(">+~|$:^_%") + kEuro;
@@ -40,17 +36,10 @@ bool isOptionCharacter(QChar c)
 QStringList markersOf(const QString& line)
 {
     QStringList markers;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = line.indexOf(QLatin1Char('['), from);
-        if (open < 0)
-            break;
-        const qsizetype close = line.indexOf(QLatin1Char(']'), open + 1);
-        if (close < 0)
-            break;
+    qsizetype open = 0;
+    qsizetype close = 0;
+    for (qsizetype from = 0; PlaceholderText::find(line, from, &open, &close); from = close + 1)
         markers.append(line.mid(open, close - open + 1));
-        from = close + 1;
-    }
     return markers;
 }
 
@@ -158,7 +147,7 @@ void ClassicReportFile::scanLayout()
     m_title = findTitle(m_layout);
     const bool template_ = m_reportName.toUpper().contains(QLatin1String(".SBL"));
     for (const QString& line : m_layout) {
-        if (template_ || isDetailLine(line))
+        if (template_ || PlaceholderText::isDetailLine(line))
             m_detailLines.append(line);
     }
     const QString wholeText = m_layout.join(QLatin1Char('\n')).toUpper();

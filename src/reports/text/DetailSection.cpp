@@ -188,7 +188,7 @@ void DetailSection::bindFields()
         if (field.index < 0)
             continue;
         field.numeric = isDetailNumeric(m_detail->fieldKind(field.index));
-        field.namesCurrency = name.contains(QLatin1Char('$')) || name.contains(kEuro);
+        field.namesCurrency = PlaceholderText::namesCurrency(name);
         field.currency = field.numeric && (m_detail->fieldIsCurrency(field.index) || field.namesCurrency);
         const QString upper = name.toUpper();
         field.timeName = upper.contains(QLatin1String("SAAT")) || upper.contains(QLatin1String("TIME"));

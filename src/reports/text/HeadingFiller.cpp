@@ -30,11 +30,6 @@ bool isTimeName(const QString& name)
     return upper.contains(QLatin1String("SAAT")) || upper.contains(QLatin1String("TIME"));
 }
 
-bool namesCurrency(const QString& name)
-{
-    return name.contains(QLatin1Char('$')) || name.contains(QChar(0x20AC));
-}
-
 } // namespace
 
 bool HeadingFiller::keywordValue(const QString& name, QString* value)
@@ -133,7 +128,7 @@ QString HeadingFiller::fill(const QString& line, ReportRowSource* master)
                     numeric = true;
                     m_state.currencyMark = master->fieldIsCurrency(index);
                 }
-                if (namesCurrency(name))
+                if (PlaceholderText::namesCurrency(name))
                     m_state.currencyMark = true;
                 const QVariant raw = master->value(index);
                 if (numeric && !raw.isNull())

@@ -42,6 +42,16 @@ QString cleanName(const QString& text)
     return name;
 }
 
+bool isDetailLine(QStringView line)
+{
+    return line.contains(QLatin1Char('{')) && line.contains(QLatin1Char('}'));
+}
+
+bool namesCurrency(QStringView name)
+{
+    return name.contains(QLatin1Char('$')) || name.contains(QChar(0x20AC));
+}
+
 bool find(const QString& line, qsizetype from, qsizetype* open, qsizetype* close)
 {
     const qsizetype o = line.indexOf(QLatin1Char('['), from);

@@ -20,6 +20,11 @@ void write(QString& line, qsizetype start, int width, QStringView value, Alignme
 // together with the character after it (the ":N" and ":D" marks of the query form).
 QString cleanName(const QString& text);
 
+// A detail line holds both "{" and "}".
+bool isDetailLine(QStringView line);
+// A name with "$" or "€" marks a currency value.
+bool namesCurrency(QStringView name);
+
 // The first "[" at or after from and the first "]" after it; false when there is none.
 bool find(const QString& line, qsizetype from, qsizetype* open, qsizetype* close);
 

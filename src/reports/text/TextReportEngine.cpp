@@ -9,6 +9,7 @@
 #include "reports/text/HeadingFiller.h"
 #include "reports/text/LayoutFillState.h"
 #include "reports/text/LayoutStatement.h"
+#include "reports/text/PlaceholderText.h"
 #include "reports/text/PrinterCodes.h"
 #include "reports/text/ReportQuery.h"
 #include "reports/text/TextLinesFile.h"
@@ -18,11 +19,6 @@
 namespace velmora {
 
 namespace {
-
-bool isDetailLine(const QString& line)
-{
-    return line.contains(QLatin1Char('{')) && line.contains(QLatin1Char('}'));
-}
 
 int toInteger(const QString& text)
 {
@@ -93,7 +89,7 @@ QStringList TextReportEngine::fillLayout(QStringList lines, const QString& layou
         }
         if (i >= lines.size())
             break;
-        if (isDetailLine(lines.at(i))) {
+        if (PlaceholderText::isDetailLine(lines.at(i))) {
             i = section.run(lines, i, detail);
         } else {
             const QString decoded = PrinterCodes::decode(lines.at(i), m_services);
