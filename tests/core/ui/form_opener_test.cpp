@@ -356,6 +356,28 @@ TEST_F(FormOpenerTest, OpenerHearsWhenItsFormIsShownAndDestroyed)
     EXPECT_EQ(destroyed, QList<QWidget*>{opened});
 }
 
+TEST_F(FormOpenerTest, TabClickAndNavigationBringAFormBack)
+{
+    QPointer<QDialog> kur;
+    OpenForm(KurClass, kur, 0, QString(), false, nullptr);
+    kur->hide();
+    PCFFormShow(bar()->indexOfForm(kur));
+    EXPECT_TRUE(kur->isVisible());
+
+    kur->hide();
+    QObject navigator;
+    navigator.setObjectName(QStringLiteral("mnuNFKURGIR"));
+    ShowNavForm(&navigator);
+    EXPECT_TRUE(kur->isVisible());
+
+    // A tab whose form is already on its way out is dropped.
+    kur->close();
+    AddFormTab(QStringLiteral("Kur Girişi"), kur); // as if the tab had survived
+    ASSERT_EQ(bar()->count(), 1);
+    PCFFormShow(0);
+    EXPECT_EQ(bar()->count(), 0);
+}
+
 TEST_F(FormOpenerTest, ToolBarButtonTakesItsShortcutFromTheSettings)
 {
     QPushButton withShortcut(QStringLiteral("Yeni"));
