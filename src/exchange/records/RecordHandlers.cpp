@@ -1,0 +1,16 @@
+#include "exchange/records/RecordHandlers.h"
+
+namespace velmora {
+
+QString recordTextOf(const QString& line, QChar letter)
+{
+    const QString start = QStringLiteral("<STX>") + letter;
+    const int from = line.indexOf(start);
+    if (from < 0)
+        return {};
+    const int textStart = from + 5;
+    const int end = line.indexOf(QLatin1String("\\r"), textStart);
+    return end < 0 ? line.mid(textStart) : line.mid(textStart, end - textStart);
+}
+
+} // namespace velmora

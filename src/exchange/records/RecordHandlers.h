@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The day lists that record handlers add to, newest line first. Each lives in a memo of the
+// main window and in a day file in "Actions" named after the program date.
+enum class DayList {
+    Calls,      // mmKonusmalar, ".grs": calls and wake-up reports
+    Minibar,    // mmMinibar, ".mnb"
+    RoomStatus, // mmRoomStatus, ".rst"
+};
+
+// The day-file step every handler runs around its record: reload() before it books anything
+// (false: the list could not be reloaded and the handler must leave the record alone), then
+// insertTop() once the booking is done, which puts the line at the top and saves the file.
+class DayListStore {
+public:
+    virtual ~DayListStore() = default;
+    virtual bool reload(DayList list) = 0;
+    virtual void insertTop(DayList list, const QString& line) = 0;
+};
+
+// The handlers of the four record kinds. Each receives the whole frame-list line and cuts
+// its record text from it (see recordTextOf). A handler raises when the record could not be
+// booked; it books nothing twice for one call.
+class RecordHandlers {
+public:
+    virtual ~RecordHandlers() = default;
+    virtual void OdaDurumuIsle(const QString& line) = 0;   // O: room status
+    virtual void MinibarIsle(const QString& line) = 0;     // B: minibar consumption
+    virtual void GorusmeIsle(const QString& line) = 0;     // K: call
+    virtual void UyandirmaLogIsle(const QString& line) = 0; // A: wake-up report
+};
+
+// The record text of a frame-list line: from "<STX>" followed by the letter up to, not
+// including, the first "\r" (backslash, r) of the line, without "<STX>". Empty when the
+// line holds no "<STX>" + letter.
+QString recordTextOf(const QString& line, QChar letter);
+
+} // namespace velmora
