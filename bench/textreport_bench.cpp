@@ -2,16 +2,16 @@
 // currency and computed columns. Target: 100,000 rows in 0.3 s (333,333 rows per second);
 // "target_ratio" above 1 is faster than the target.
 
-#include "platform/CodePage.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/text/MemoryRowSource.h"
 #include "reports/text/TextFileOutput.h"
 #include "reports/text/TextLinesFile.h"
 #include "reports/text/TextReportEngine.h"
-#include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -74,8 +74,10 @@ BENCHMARK(BM_FillLayout)->Unit(benchmark::kMillisecond);
 // The whole run to a text file: layout read, filled, written in code page 1254.
 void BM_RunToTextFile(benchmark::State& state)
 {
-    test::TempProgramFolder folder;
-    folder.writeFile(QStringLiteral("Tsr/SATIS.LST"), CodePage::encodeText(TextLinesFile::joinLines(layout())));
+    QTemporaryDir folder;
+    qputenv("VELMORA_HOME", folder.path().toLocal8Bit());
+    QDir(folder.path()).mkpath(QStringLiteral("Tsr"));
+    TextLinesFile::save(folder.filePath(QStringLiteral("Tsr/SATIS.LST")), layout());
     const QString target = folder.filePath(QStringLiteral("out.txt"));
     ReportContext context;
     context.ListOutputType = 3;
@@ -88,6 +90,7 @@ void BM_RunToTextFile(benchmark::State& state)
         engine.RunTextReport(QStringLiteral("SATIS.LST"), &rows(), &rows());
     setCounters(state);
     state.counters["file_bytes"] = double(QFile(target).size());
+    qunsetenv("VELMORA_HOME");
 }
 BENCHMARK(BM_RunToTextFile)->Unit(benchmark::kMillisecond);
 
