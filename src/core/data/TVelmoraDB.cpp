@@ -89,9 +89,19 @@ void TVelmoraDB::open()
 {
     if (m_connected)
         return;
-    if (beforeConnect)
-        beforeConnect(*this);
-    if (m_connected) // the preparation connected it (the database-choice dialog does)
+    // The preparation may connect the connection itself (the database-choice dialog does);
+    // that inner open does not prepare again.
+    if (beforeConnect && !m_preparing) {
+        m_preparing = true;
+        try {
+            beforeConnect(*this);
+        } catch (...) {
+            m_preparing = false;
+            throw;
+        }
+        m_preparing = false;
+    }
+    if (m_connected)
         return;
     const ConnectionTarget t = target();
     switch (t.kind) {

@@ -53,7 +53,8 @@ public:
     int eUserID = 0;
 
     // Runs before every connect (the connection preparation of the data module). It may set
-    // the connection string, or connect the connection itself.
+    // the connection string, or connect the connection itself (an open() from inside it
+    // connects with the string as it is, without preparing again).
     std::function<void(TVelmoraDB&)> beforeConnect;
     std::function<void(TVelmoraDB&)> afterConnect;
     bool createLocalFile = false;
@@ -113,6 +114,7 @@ private:
     QString m_connectionString;
     QSqlDatabase m_db;
     bool m_connected = false;
+    bool m_preparing = false;
     bool m_inTransaction = false;
     QHash<QString, QStringList> m_primaryKeys;
     std::vector<ConnectionObserver*> m_observers;

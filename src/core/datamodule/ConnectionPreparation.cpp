@@ -1,0 +1,97 @@
+#include "core/datamodule/ConnectionPreparation.h"
+
+#include "core/data/ConnectionTarget.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/ui/Messages.h"
+#include "platform/Errors.h"
+#include "platform/MachineIdentity.h"
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace velmora {
+namespace {
+
+std::function<void()>& databaseChoiceDialog()
+{
+    static std::function<void()> dialog;
+    return dialog;
+}
+
+} // namespace
+
+void setDatabaseChoiceDialog(std::function<void()> dialog)
+{
+    databaseChoiceDialog() = std::move(dialog);
+}
+
+bool SetDatabaseConnection(TVelmoraDB& db, const QString& database)
+{
+    db.close();
+    QDir::setCurrent(programFolder());
+    if (IsSqlServer)
+        db.setConnectionString(BuildConnectionString(database));
+    else if (!database.isEmpty())
+        db.setConnectionString(LocalFileConnectionString(database));
+    return !db.connectionString().isEmpty();
+}
+
+void PrepareConnection(TVelmoraDB& db)
+{
+    if (!CompanyConnectionString.isEmpty()) {
+        db.close();
+        db.setConnectionString(CompanyConnectionString);
+        return;
+    }
+    LoadConnectionSettings();
+    ActiveDatabaseName = ChosenDatabase.isEmpty() ? DatabaseName : ChosenDatabase;
+    if (!SetDatabaseConnection(db, ActiveDatabaseName) && databaseChoiceDialog())
+        databaseChoiceDialog()();
+}
+
+QString ApplicationNamePart()
+{
+    QString user = MachineIdentity::userName();
+    if (user.isEmpty())
+        user = QStringLiteral("Unknown");
+    const QString name = QCoreApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(VELMORA_VERSION_TEXT)
+        + QLatin1Char(' ') + ComputerName() + QLatin1Char('\\') + user;
+    return QStringLiteral(";Application Name = ") + connectionStringValue(name);
+}
+
+void PrepareMainConnection(TVelmoraDB& db)
+{
+    PrepareConnection(db);
+    if (!db.connected())
+        db.setConnectionString(db.connectionString() + ApplicationNamePart());
+}
+
+void PrepareSetupConnection(TVelmoraDB& setup)
+{
+    if (IsSqlServer)
+        SetDatabaseConnection(setup, QStringLiteral("RAVUVIRIVA"));
+}
+
+void PrepareBranchConnection(TVelmoraDB& branch, TVelmoraDB& main, const QString& branchId)
+{
+    if (branchId.isEmpty())
+        ShowError(QStringLiteral("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
+    branch.setConnectionString(
+        main.scalar(QStringLiteral("SELECT HOTELCONNSTR FROM SUBELER WHERE SUBEID=?"), {branchId}).toString());
+}
+
+void BranchConnectionAfterConnect(TVelmoraDB& branch)
+{
+    for (const char* sql : {"ALTER TABLE DEPGGMUH ADD FHESAPID INT", "ALTER TABLE FATISL ADD MASMERID INT",
+                            "ALTER TABLE PANDEPTGG ADD FHESAPID INT"}) {
+        try {
+            branch.executeStatement(QString::fromLatin1(sql));
+        } catch (const AppError&) {
+            // the column is there already
+        }
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+class TVelmoraDB;
+
+// The connection settings of the program, as loaded from the connection settings file
+// "Database.Ini" beside the program (program globals of the original).
+inline bool IsSqlServer = true;           // the database is on SQL Server, else the local file
+inline QString SqlServerName;             // server name or address
+inline QString SqlLoginName;
+inline QString SqlPassword;               // plain text
+inline QString SqlPasswordPart;           // the password part of the connection string
+inline QString DatabaseName;              // the server database, or the local file as written
+inline QString CompanyConnectionString;   // chosen at login; wins over the settings file
+inline QString ChosenDatabase;            // set while the database-choice dialog connects
+inline QString ActiveDatabaseName;        // the database PrepareConnection used last
+inline QString LocalInstanceName = QStringLiteral("ZIVRASQL"); // the local server instance looked for
+inline QString DbIniSection = QStringLiteral("Hotel");          // the section naming the local file
+
+// Reads "Database.Ini" into the globals above; keys that are missing are written with their
+// defaults. A settings file that exists but cannot be read, or holds binary data, raises
+// AppError and nothing is written to it.
+void LoadConnectionSettings();
+// The SQL Server password from "Pswd Encrypted", unscrambled; a plain "Numeric Pswd
+// Encrypted" is first moved there once (the plain key stays).
+QString StoredSqlPassword();
+// The computer name; empty when it is 50 characters or longer (the original's buffer).
+QString ComputerName();
+// Computer name + "\ZIVRASQL" when that instance is installed here: never on this platform.
+QString LocalServerInstance();
+
+// The stored passwords' reversible form: each character's code minus 13 as a decimal number,
+// a "0" in front of a piece shorter than three characters, the pieces in reverse order
+// ("abc" -> "086085084"). Kept as it is: stored files rely on it.
+QString ScramblePassword(const QString& text);
+// Reads complete three-character groups back (a remainder is ignored); a group that is not
+// a number raises AppError.
+QString UnscramblePassword(const QString& text);
+
+// The SQL Server connection string for database (DatabaseName when empty), after loading the
+// settings again: "Provider=SQLOLEDB;User ID=...;Password=...;Persist Security Info=True;
+// Initial Catalog=...;Data Source=...". Empty when the login, the database or the server is
+// unknown. A value holding ";" or a quote is written in double quotes.
+QString BuildConnectionString(const QString& database = QString());
+// The ODBC (FreeTDS) string the connection actually uses for the same settings.
+QString BuildOdbcConnectionString(const QString& database = QString());
+// The local-file connection string of a file below the program folder.
+QString LocalFileConnectionString(const QString& windowsRelativePath);
+
+// The database of a connection, for messages: the server database, else the file name of
+// its "Data Source"; empty without a connection string.
+QString ConnectionDatabaseName(const TVelmoraDB& connection);
+
+} // namespace velmora
