@@ -103,6 +103,14 @@ public:
 
     QString updateTableName() const override { return TableNameFind(); }
 
+    // Table upkeep from the dataset's fields. OpenFix: false at once when open; otherwise opens
+    // and widens (true), and when either fails adds the missing columns and opens (false; an
+    // error of that passes on). ModifyTable widens text columns narrower than their fields,
+    // then opens. AlterTable adds the columns the table lacks, then opens; a field kind
+    // without a column type is reported and skipped. Names go into the DDL quoted.
+    bool OpenFix();
+    bool ModifyTable();
+    bool AlterTable();
     // Column defaults of the server into the fields' default expressions (once per
     // eInitDefaultValues); called after every open.
     void InitDefaultValues();
@@ -146,6 +154,8 @@ protected:
     QByteArray m_deletedBookmark;
 
 private:
+    friend class TDDTransaction;
+
     bool firstFieldTakesCounterId() const;
     void ensureConnection();
     void applyDefaultExpressions();

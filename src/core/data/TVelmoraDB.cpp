@@ -1,6 +1,7 @@
 #include "core/data/TVelmoraDB.h"
 
 #include "core/data/ColumnTypes.h"
+#include "core/data/RowStatements.h"
 #include "core/data/SqliteExtensions.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
@@ -322,75 +323,26 @@ QStringList TVelmoraDB::primaryKey(const QString& table)
     return m_primaryKeys.value(cacheKey);
 }
 
-QString TVelmoraDB::tableSql(const QString& table) const
-{
-    static const QString special = QStringLiteral("[\".( ");
-    const bool plain = std::none_of(table.begin(), table.end(), [](QChar c) { return special.contains(c); });
-    return plain ? dialect().quoteIdentifier(table) : table;
-}
-
-QString TVelmoraDB::whereKey(const QStringList& keyColumns, const QVariantList& keyValues, QVariantList* bound) const
-{
-    const SqlDialect d = dialect();
-    QStringList parts;
-    for (int i = 0; i < keyColumns.size(); ++i) {
-        const QVariant& v = keyValues.value(i);
-        if (v.isNull()) {
-            parts.append(d.quoteIdentifier(keyColumns.at(i)) + QStringLiteral(" IS NULL"));
-        } else {
-            parts.append(d.quoteIdentifier(keyColumns.at(i)) + QStringLiteral("=?"));
-            bound->append(v);
-        }
-    }
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-}
-
 QVariant TVelmoraDB::writeRow(const RowChange& change)
 {
     const SqlDialect d = dialect();
-    const QString table = tableSql(change.table);
-    QStringList columns;
-    for (const QString& c : change.columns)
-        columns.append(d.quoteIdentifier(c));
-    switch (change.kind) {
-    case RowChange::Kind::Insert: {
-        QString sql = QStringLiteral("INSERT INTO ") + table;
-        if (columns.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    if (change.kind == RowChange::Kind::Update && change.columns.isEmpty())
+        return {};
+    const SqlStatement statement = rowWriteStatement(change, d);
+    if (change.kind == RowChange::Kind::Insert) {
         if (change.autoIncrementColumn.isEmpty()) {
-            execute(sql, change.values);
+            execute(statement.sql, statement.values);
             return {};
         }
         if (d.isSqlServer())
-            return scalar(QStringLiteral("SET NOCOUNT ON;") + sql + QStringLiteral(";SELECT CAST(SCOPE_IDENTITY() AS INT)"),
-                          change.values);
-        execute(sql, change.values);
-        return scalar(QStringLiteral("SELECT ") + d.quoteIdentifier(change.autoIncrementColumn) + QStringLiteral(" FROM ")
-                      + table + QStringLiteral(" WHERE rowid = last_insert_rowid()"));
+            return scalar(statement.sql, statement.values);
+        execute(statement.sql, statement.values);
+        return scalar(insertedIdStatement(change, d).sql);
     }
-    case RowChange::Kind::Update: {
-        if (columns.isEmpty())
-            return {};
-        QVariantList bound = change.values;
-        QStringList sets;
-        for (const QString& c : columns)
-            sets.append(c + QStringLiteral("=?"));
-        const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
-            + whereKey(change.keyColumns, change.keyValues, &bound);
-        if (execute(sql, bound).rowsAffected == 0)
-            throw AppError(QStringLiteral("Kayıt güncellenemedi: satır bulunamadı; başka bir kullanıcı değiştirmiş ya da silmiş olabilir."));
-        return {};
-    }
-    case RowChange::Kind::Delete: {
-        QVariantList bound;
-        const QString sql = QStringLiteral("DELETE FROM ") + table + whereKey(change.keyColumns, change.keyValues, &bound);
-        if (execute(sql, bound).rowsAffected == 0)
-            throw AppError(QStringLiteral("Kayıt silinemedi: satır bulunamadı; başka bir kullanıcı değiştirmiş ya da silmiş olabilir."));
-        return {};
-    }
+    if (execute(statement.sql, statement.values).rowsAffected == 0) {
+        throw AppError(change.kind == RowChange::Kind::Update
+                           ? QStringLiteral("Kayıt güncellenemedi: satır bulunamadı; başka bir kullanıcı değiştirmiş ya da silmiş olabilir.")
+                           : QStringLiteral("Kayıt silinemedi: satır bulunamadı; başka bir kullanıcı değiştirmiş ya da silmiş olabilir."));
     }
     return {};
 }
@@ -398,9 +350,8 @@ QVariant TVelmoraDB::writeRow(const RowChange& change)
 std::optional<QueryResult> TVelmoraDB::readRow(const QString& table, const QStringList& keyColumns,
                                                const QVariantList& keyValues)
 {
-    QVariantList bound;
-    const QString sql = QStringLiteral("SELECT * FROM ") + tableSql(table) + whereKey(keyColumns, keyValues, &bound);
-    QueryResult result = execute(sql, bound);
+    const SqlStatement statement = rowReadStatement(table, keyColumns, keyValues, dialect());
+    QueryResult result = execute(statement.sql, statement.values);
     if (result.rows.empty())
         return std::nullopt;
     return result;

@@ -104,8 +104,6 @@ private:
     void openLocalFile(const ConnectionTarget& target);
     void openServer(const ConnectionTarget& target);
     void dropDatabase();
-    QString tableSql(const QString& table) const;
-    QString whereKey(const QStringList& keyColumns, const QVariantList& keyValues, QVariantList* bound) const;
     void notifyWillExecute(const QString& sql);
     void notifyExecuteComplete(const QString& sql, const QString& error);
 

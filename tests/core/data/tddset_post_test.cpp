@@ -36,6 +36,15 @@ TEST_F(TDDSetPost, ANewRowGetsItsIdFromTheCounterAfterTheFormsHandler)
     EXPECT_EQ(rows("SELECT TABLENAME, SIRANO FROM SAYACLAR"), QStringList{"KART|44"});
 }
 
+TEST_F(TDDSetPost, ACounterFailureFailsTheInsert)
+{
+    cards.open();
+    data.run({"DROP TABLE SAYACLAR"});
+    EXPECT_THROW(cards.append(), AppError);
+    EXPECT_TRUE(cards.isBrowsing());
+    EXPECT_EQ(cards.recordCount(), 1);
+}
+
 TEST_F(TDDSetPost, OnlyAnIntegerFirstFieldEndingInIdTakesACounterId)
 {
     struct Case {
