@@ -10,10 +10,11 @@ namespace velmora {
 // The base of the program's dialogs and list windows. On show it tells the form that opened
 // it (FCSRSender) and translates its captions; on destruction it tells the opener again and
 // leaves the open-forms tab bar. Closing frees the form, unless it runs modally (its caller
-// frees it) or is a standard list form (TFStdDev decides for itself); closing by the window
-// button is Cancel (2). Ctrl+Shift+click on a label, button or group box opens the caption
-// editor while the interface language is not Turkish; Ctrl+Alt+L opens the dictionary editor
-// and Ctrl+Alt+Y, after the system password, the rights editor of the form.
+// frees it) or is a standard list form (TFStdDev decides for itself), so a form shown without
+// a modal run is created with new. Closing by the window button is Cancel (2).
+// Ctrl+Shift+click on a label, button or group box opens the caption editor while the
+// interface language is not Turkish; Ctrl+Alt+L opens the dictionary editor and Ctrl+Alt+Y,
+// after the system password, the rights editor of the form.
 class TFormML : public QDialog {
     Q_OBJECT
 public:
