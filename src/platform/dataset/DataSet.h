@@ -159,6 +159,12 @@ public:
     void applyUpdates();
     // Drops every held change: rows take their read values again, deleted rows return.
     void cancelUpdates();
+    // The held changes were written by other means (the owner's own statements): every row
+    // keeps its current values as the values read, and deleted rows are forgotten.
+    void acceptUpdates();
+    // Gives a data field of the current row a value as read from the database (current and
+    // read value alike), outside edit state and without events.
+    void setReadValue(int fieldIndex, const QVariant& value);
 
     // Filtering through events.filterRecord.
     bool isFiltered() const { return m_filtered; }
