@@ -260,11 +260,11 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
             ok = query.exec();
         }
         if (ok) {
+            result.rowsAffected = query.numRowsAffected();
             // A batch's row counts come before its rows on the server.
             while (d.isSqlServer() && !query.isSelect() && query.nextResult()) {
             }
             result.isSelect = query.isSelect();
-            result.rowsAffected = query.numRowsAffected();
             if (result.isSelect) {
                 result.columns = d.isSqlServer() ? ColumnTypes::describeOdbc(query)
                                                  : ColumnTypes::describeSqlite(query, sqliteHandle(m_db));
