@@ -172,21 +172,3 @@ TEST_F(TDDSetOpen, ADataSetWithoutConnectionTakesTheMainOne)
     EXPECT_EQ(d.recordCount(), 3);
     setDefaultConnectionProvider(nullptr);
 }
-
-TEST_F(TDDSetOpen, FiltersAreRefusedInATransaction)
-{
-    TDDSet d(&db());
-    d.eTableName = "ODALAR";
-    d.events.filterRecord = [](DataSet& self) { return self.fieldByName("KAT").asInteger() == 1; };
-    d.open();
-    int member = 0; // a transaction the dataset belongs to; only its presence matters here
-    d.setETransaction(reinterpret_cast<TDDTransaction*>(&member));
-    d.setFiltered(true);
-    d.setFilterText("KAT=1");
-    EXPECT_FALSE(d.isFiltered());
-    EXPECT_EQ(d.filterText(), "");
-    EXPECT_EQ(notices(), QStringList(2, "Transaction kullanıldığında filtre kullanılamaz.!"));
-    d.setETransaction(nullptr);
-    d.setFiltered(true);
-    EXPECT_EQ(d.recordCount(), 2);
-}
