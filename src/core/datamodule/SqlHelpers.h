@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace velmora {
+
+class SqlDialect;
+class TDDSet;
+class TVelmoraDB;
+
+// The SQL routines of the standard data module. Statements run on FSDM's shared datasets,
+// whose rows the caller reads right after the call (the next call on the same dataset
+// replaces them). A connection argument of nullptr means FSDM->DB.
+//
+// A text counts as a query when "SELECT" (upper case) starts at its first, second or third
+// character; any other text is executed and returns no rows.
+
+// Literals. The dialect is that of FSDM->DB once it has a connection string, else the global
+// IsSqlServer.
+QString SQLQuote(const QString& text);
+// General number format (up to 15 significant digits) with "." as the decimal separator,
+// whatever the format settings say: 1234.5 -> "1234.5".
+QString SQLFloat(double value);
+// value rounded to digits decimals, exact halves to the even neighbour.
+double RoundDecimals(int digits, double value);
+// A day: '20240131' on SQL Server, '2024-01-31 00:00:00' on the local SQLite file.
+QString SQLDate(const QDate& date);
+QString SQLDate(const QDate& date, const SqlDialect& dialect);
+QString SQLToday();
+QString SQLProgramDate();
+QString ProgramDateSQL();
+// A time: value formatted with format (a Delphi-style pattern) on SQL Server; on SQLite the
+// storage form '1899-12-30 HH:mm:ss' (format is not used there).
+QString SQLTime(const QString& format, const QDateTime& value);
+QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect);
+QDate FirstDayOfMonth(const QDate& date);
+QDate LastDayOfMonth(const QDate& date);
+QDate FirstDayOfYear(const QDate& date);
+QDate LastDayOfYear(const QDate& date);
+
+// Whether text is opened (a query) rather than executed.
+bool IsQueryText(const QString& sql);
+
+// The query family. See each routine's failure handling in SqlHelpers.cpp.
+void RunSQL(const QString& sql, TVelmoraDB* connection = nullptr);        // rows in FSDM->q
+void RunLookupSQL(const QString& sql, TVelmoraDB* connection = nullptr);  // rows in FSDM->qL
+void RunSQLQuiet(const QString& sql, TVelmoraDB* connection = nullptr);   // rows in FSDM->q
+void RunSQL2(const QString& sql); // rows in FSDM->q2
+void RunSQL3(const QString& sql); // q3
+void RunSQL5(const QString& sql); // q5
+void RunSQL6(const QString& sql); // q6
+// Whether the query returned a row; rows in qRapor, qRapor4, qRaporTarih, qRapor.
+bool OpenReportQuery(const QString& sql);
+bool OpenReportQuery4(const QString& sql);
+bool OpenReportDateQuery(const QString& sql);
+bool OpenReportQueryQuiet(const QString& sql);
+// Opens sql on dataset (a new TDDSet owned by FSDM when it is null); whether it has a row.
+bool OpenQueryDataSet(TDDSet*& dataSet, const QString& sql, TVelmoraDB* connection = nullptr);
+
+// The first column of the first row as text; empty when there is none or on an error.
+QString SQLLookup(const QString& sql, TVelmoraDB* connection = nullptr);
+
+// The next number of the counter name in SAYACLAR (SIRANO holds the next number to hand
+// out): 1 for a new name, which then holds 2. Reads and increments in one statement inside one
+// transaction on connection (a savepoint when it has one open), so two workstations never get
+// the same number. A failure is reported and ends the action (SilentAbort).
+qint64 NextCounter(const QString& name, TVelmoraDB& connection);
+qint64 NextCounter(const QString& name);
+// The counter statements of each dialect (bound: the name).
+QString NextCounterUpdateText(bool sqlServer);
+QString NextCounterInsertText();
+
+// The rate of a currency on a day from DOVIZISL; rateColumn "KUR1".."KUR7" (empty: "KUR3").
+// 1 when there is none.
+double GetCurrencyRate(const QString& code, const QString& rateColumn, const QDate& date);
+
+// Appends one row to LOG (values bound). Errors are shown with ShowMsg.
+void WriteAuditLog(const QString& table, const QString& kayitNo, const QString& islem,
+                   const QString& degisiklik);
+
+} // namespace velmora

@@ -1,0 +1,9 @@
+#include "core/datamodule/TFSDM.h"
+
+namespace velmora {
+
+void TFSDM::DataModuleCreate()
+{
+}
+
+} // namespace velmora

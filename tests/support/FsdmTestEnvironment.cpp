@@ -1,0 +1,148 @@
+#include "support/FsdmTestEnvironment.h"
+
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "core/datamodule/ProgramGlobals.h"
+#include "core/datamodule/SchemaDdl.h"
+#include "core/datamodule/SchemaDefinitions.h"
+#include "core/datamodule/SettingsStore.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/StatusOutput.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/MachineIdentity.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+QString& savedWorkingFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+FsdmTestEnvironment::FsdmTestEnvironment()
+    : FsdmTestEnvironment(Options())
+{
+}
+
+FsdmTestEnvironment::FsdmTestEnvironment(const Options& options)
+    : m_options(options)
+    , m_clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)))
+{
+    savedWorkingFolder() = QDir::currentPath();
+    m_clockScope = std::make_unique<ScopedClock>(m_clock);
+    m_prompterScope = std::make_unique<ScopedPrompter>(m_prompter);
+    MachineIdentity::setComputerNameOverride(QStringLiteral("RESEPSIYON"));
+    MachineIdentity::setUserNameOverride(QStringLiteral("resepsiyon"));
+    resetGlobals();
+    m_folder.writeFile(QStringLiteral("Database.Ini"),
+                       CodePage::fromUnicode(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n"
+                                                            "[Hotel]\r\nVeri Tabanı Dosyası=DB\\VELMORA.MDB\r\n")));
+    {
+        TVelmoraDB creator(QStringLiteral("FsdmTestSchema"));
+        creator.createLocalFile = true;
+        creator.setConnectionString(connectionString());
+        creator.open();
+        if (m_options.createTables) {
+            QList<TableDef> tables = frameworkTables();
+            tables += frontOfficeTables();
+            creator.beginTransaction(); // one write of the file, not one per statement
+            for (const TableDef& table : tables) {
+                for (const QString& sql : SchemaDdl::createTableStatements(table, false))
+                    creator.executeStatement(sql);
+            }
+            creator.commitTransaction();
+        }
+        creator.close();
+    }
+    createModule();
+}
+
+FsdmTestEnvironment::~FsdmTestEnvironment()
+{
+    m_fsdm.reset();
+    resetGlobals();
+    MachineIdentity::setComputerNameOverride(QString());
+    MachineIdentity::setUserNameOverride(QString());
+    QDir::setCurrent(savedWorkingFolder());
+}
+
+void FsdmTestEnvironment::resetGlobals()
+{
+    ProgName = QStringLiteral("ZOVER");
+    DbIniSection = QStringLiteral("Hotel");
+    CompanyConnectionString.clear();
+    ChosenDatabase.clear();
+    DatabaseName.clear();
+    IsSqlServer = true;
+    ConfigCacheActive = false;
+    ConfigTraceActive = false;
+    ClearConfigCache();
+    SQLTraceActive = false;
+    UserLanguage = QStringLiteral("tr");
+    TranslationActive = false;
+    UserLevel = 0;
+    BranchId = 0;
+    RightsActive = true;
+    MdiMode = true;
+    SaveFormCaptions = false;
+    NoRightMessage.clear();
+    DefaultMaxRecords = QStringLiteral("1000");
+    LocalCurrencyCode = QStringLiteral("TL");
+    BaseCurrency = QStringLiteral("TL");
+    FormatSettings::reset();
+}
+
+void FsdmTestEnvironment::createModule()
+{
+    m_fsdm = std::make_unique<TFSDM>();
+    if (m_options.runStartUp)
+        m_fsdm->DataModuleCreate();
+}
+
+void FsdmTestEnvironment::restart()
+{
+    m_fsdm.reset();
+    ClearConfigCache();
+    ConfigCacheActive = false;
+    createModule();
+}
+
+QString FsdmTestEnvironment::connectionString()
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=DB\\VELMORA.MDB;Persist Security Info=False");
+}
+
+std::unique_ptr<TVelmoraDB> FsdmTestEnvironment::openSecondConnection(const QString& componentName) const
+{
+    auto db = std::make_unique<TVelmoraDB>(componentName);
+    db->setConnectionString(connectionString());
+    db->open();
+    return db;
+}
+
+void FsdmTestEnvironment::run(const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        try {
+            db().executeStatement(sql);
+        } catch (const AppError& e) {
+            ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+        }
+    }
+}
+
+QString FsdmTestEnvironment::text(const QString& sql)
+{
+    return db().scalar(sql).toString();
+}
+
+} // namespace velmora::test
