@@ -1,0 +1,317 @@
+// The dispatcher on TimerGenelDosya: markers, order, day files, restart replay, failures.
+#include "exchange/link/LinkFixture.h"
+#include "exchange/records/DayFiles.h"
+#include "exchange/records/RecordDispatcher.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A frame-list text as tLog writes it for a record the exchange sent.
+QString received(const QString& record, const QString& sum = QStringLiteral("5A"))
+{
+    return QStringLiteral("S: <STX>") + record + QStringLiteral("\\r\\n") + sum + QStringLiteral("<ETX>\r\n");
+}
+
+const QString CallA = QStringLiteral("K 28/12/07 10:06:02 T01      00:01:05 101            3        02124440000");
+const QString CallB = QStringLiteral("K 28/12/07 10:07:40 T01      00:00:35 102            1        05321234567");
+const QString CallC = QStringLiteral("K 28/12/07 10:09:11 T01      00:03:00 103            6        3331");
+
+// Handlers that note each call and, as the real ones do, add the record to their day list.
+class RecordingHandlers : public RecordHandlers {
+public:
+    explicit RecordingHandlers(DayListStore& store) : m_store(store) {}
+
+    void OdaDurumuIsle(const QString& line) override { take(QLatin1Char('O'), DayList::RoomStatus, line); }
+    void MinibarIsle(const QString& line) override { take(QLatin1Char('B'), DayList::Minibar, line); }
+    void GorusmeIsle(const QString& line) override { take(QLatin1Char('K'), DayList::Calls, line); }
+    void UyandirmaLogIsle(const QString& line) override { take(QLatin1Char('A'), DayList::Calls, line); }
+
+    QStringList calls;                              // the record texts, in order
+    std::function<void(const QString& record)> before; // may raise
+
+private:
+    void take(QChar letter, DayList list, const QString& line)
+    {
+        const QString record = recordTextOf(line, letter);
+        calls << record;
+        if (before)
+            before(record);
+        if (m_store.reload(list))
+            m_store.insertTop(list, record);
+    }
+
+    DayListStore& m_store;
+};
+
+class RecordDispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override { FormatSettings::reset(); }
+
+    QString file(const QString& date, const char* extension) const
+    {
+        return CodePage::toUnicode(folder.readFile(QStringLiteral("Actions/") + date + QLatin1String(extension)));
+    }
+    QString sntFile() const { return file(QStringLiteral("28.12.2007"), ".snt"); }
+    QString errorLog() const { return CodePage::toUnicode(folder.readFile(QStringLiteral("Errors/ErrorLog.Txt"))); }
+
+    test::TempProgramFolder folder;
+    test::ScriptedPrompter prompter;
+    ScopedPrompter prompterScope{prompter};
+    test::FixedProgramDate date{QDate(2007, 12, 28)};
+    DayFiles dayFiles{date};
+    RecordDispatcher dispatcher{dayFiles};
+    RecordingHandlers handlers{dispatcher};
+    bool wired = [this] {
+        dispatcher.setHandlers(&handlers);
+        return true;
+    }();
+};
+
+TEST_F(RecordDispatcherTest, EveryLineIsMarkedOnceAndTheRecordHandedOnOnce)
+{
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.addFrameListText(QStringLiteral("F: <ACK>\r\n"));
+
+    dispatcher.tick();
+    dispatcher.tick();
+
+    const QString line = received(CallA).chopped(2);
+    EXPECT_THAT(dispatcher.frameList(),
+                ElementsAre(">>" + line, QStringLiteral(">>"), QStringLiteral(">>F: <ACK>"), QStringLiteral(">>")));
+    EXPECT_THAT(handlers.calls, ElementsAre(CallA));
+    EXPECT_EQ(sntFile(), ">>" + line + "\r\n>>\r\n>>F: <ACK>\r\n>>\r\n");
+    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
+    EXPECT_TRUE(prompter.dialogs.empty());
+}
+
+TEST_F(RecordDispatcherTest, OnlyTheExchangesFramesReachTheirHandler)
+{
+    const struct {
+        const char* text;
+        const char* handed; // record text handed on, "" for none
+    } cases[] = {
+        {"S: <STX>O 00 1111 28/12/07 10:06:02\\r\\n39<ETX>\r\n", "O 00 1111 28/12/07 10:06:02"},
+        {"S: <STX>B 1111 28/12/07 10:06:02     012035\\r\\n11<ETX>\r\n", "B 1111 28/12/07 10:06:02     012035"},
+        {"S: <STX>K 28/12/07 10:06:02\\r\\n22<ETX>\r\n", "K 28/12/07 10:06:02"},
+        {"S: <STX>A 1111 28/12/07 07:30:00\\r\\n33<ETX>\r\n", "A 1111 28/12/07 07:30:00"},
+        // The program's own command texts, even those beginning with a record letter.
+        {"F: <STX>K 28/12/07 10:06:02\\r\\n22<ETX>\r\n", ""},
+        {"F: <STX>O 00 1111\\r\\n44<ETX>\r\n", ""},
+        {"F: <STX>G 101 07:30\\r\\n34<ETX>\r\n", ""},
+        {"S: <ACK>\r\n", ""},
+        {"S: K 28/12/07 without a frame\r\n", ""},
+        {"S: <STX>X unknown letter\\r\\n00<ETX>\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        handlers.calls.clear();
+        dispatcher.addFrameListText(QString::fromUtf8(c.text));
+        dispatcher.tick();
+        if (*c.handed)
+            EXPECT_THAT(handlers.calls, ElementsAre(QString::fromUtf8(c.handed)));
+        else
+            EXPECT_TRUE(handlers.calls.isEmpty());
+        EXPECT_TRUE(dispatcher.frameList().at(dispatcher.frameList().size() - 2).startsWith(">>"));
+    }
+}
+
+TEST_F(RecordDispatcherTest, RecordsOfOneTickAreHandedOnNewestFirst)
+{
+    // Also what a stopped timer leaves behind: lines piled up, all handed on at the next tick.
+    for (const QString& record : {CallA, CallB, CallC}) {
+        dispatcher.addFrameListText(received(record));
+        dispatcher.addFrameListText(QStringLiteral("F: <ACK>\r\n"));
+    }
+    dispatcher.tick();
+
+    EXPECT_THAT(handlers.calls, ElementsAre(CallC, CallB, CallA));
+    for (const QString& line : dispatcher.frameList())
+        EXPECT_TRUE(line.startsWith(">>")) << line.toStdString();
+}
+
+TEST_F(RecordDispatcherTest, ARecordSentAgainIsMarkedWithoutBooking)
+{
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    // The ACK was lost on the line: the exchange sends the same record again, later in the
+    // day and also within one tick.
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.addFrameListText(received(CallB));
+    dispatcher.addFrameListText(received(CallB));
+    dispatcher.tick();
+
+    EXPECT_THAT(handlers.calls, ElementsAre(CallA, CallB));
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: <STX>")).size(), 4);
+}
+
+TEST_F(RecordDispatcherTest, AcceptedLinesAreInTheFrameListFileAtOnce)
+{
+    dispatcher.addFrameListText(received(CallA));
+    EXPECT_EQ(sntFile(), received(CallA) + "\r\n");
+    dispatcher.addFrameListText(QStringLiteral("F: <ACK>\r\n"));
+    EXPECT_EQ(sntFile(), received(CallA) + "\r\nF: <ACK>\r\n\r\n");
+}
+
+TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
+{
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    folder.writeFile(QStringLiteral("Actions/29.12.2007.grs"), "earlier line of the 29th\r\n");
+
+    date.set(QDate(2007, 12, 29));
+    dispatcher.addFrameListText(received(CallB));
+    EXPECT_EQ(dispatcher.Ptarih(), QStringLiteral("29.12.2007"));
+    dispatcher.tick();
+
+    // The list moves to the new day's file whole; the day lists come from the new day's files.
+    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"),
+              ">>" + received(CallA) + ">>\r\n>>" + received(CallB) + ">>\r\n");
+    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".grs"), CallB + "\r\nearlier line of the 29th\r\n");
+    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
+    EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallB, QStringLiteral("earlier line of the 29th")));
+}
+
+TEST_F(RecordDispatcherTest, DayListsAreReloadedFromTheirFilesEveryTick)
+{
+    folder.writeFile(QStringLiteral("Actions/28.12.2007.mnb"), "10:00  101 GUEST   %0 IND. 2 Adet   Su\r\n");
+    dispatcher.tick();
+    EXPECT_THAT(dispatcher.dayList(DayList::Minibar),
+                ElementsAre(QStringLiteral("10:00  101 GUEST   %0 IND. 2 Adet   Su")));
+    EXPECT_TRUE(dispatcher.dayList(DayList::Calls).isEmpty());
+}
+
+TEST_F(RecordDispatcherTest, ADayListThatCannotBeReadEndsTheTickBeforeDispatch)
+{
+    QStringList operations{QStringLiteral("operations line")};
+    dispatcher.setOperationsLog([&] { return operations; });
+    QDir(folder.path()).mkpath(QStringLiteral("Actions/28.12.2007.rst")); // a folder: unreadable
+    dispatcher.addFrameListText(received(CallA));
+
+    dispatcher.tick();
+    EXPECT_TRUE(handlers.calls.isEmpty());
+    EXPECT_FALSE(dispatcher.frameList().first().startsWith(">>"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Actions/28.12.2007.ccw"))));
+
+    QDir(folder.path()).rmdir(QStringLiteral("Actions/28.12.2007.rst"));
+    dispatcher.tick();
+    EXPECT_THAT(handlers.calls, ElementsAre(CallA));
+    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".ccw"), QStringLiteral("operations line\r\n"));
+}
+
+TEST_F(RecordDispatcherTest, RestartHandsOnEveryUnmarkedLineOfTheDayExactlyOnce)
+{
+    // What the previous run left: a record handed on, one accepted just before the stop, one
+    // that failed, and the program's own frame.
+    folder.writeFile(QStringLiteral("Actions/28.12.2007.snt"),
+                     CodePage::fromUnicode(">>" + received(CallA) + ">>\r\n" + received(CallB) + "\r\n!!"
+                                           + received(CallC) + "\r\nF: <STX>K 28/12/07\\r\\n22<ETX>\r\n\r\n"));
+    dispatcher.loadFrameList();
+    // The record handed on before the stop comes again: it is known.
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    dispatcher.tick();
+
+    EXPECT_THAT(handlers.calls, ElementsAre(CallB));
+
+    // A second start on the same day finds every line marked.
+    DayFiles secondFiles{date};
+    RecordDispatcher second{secondFiles};
+    RecordingHandlers secondHandlers{second};
+    second.setHandlers(&secondHandlers);
+    second.loadFrameList();
+    EXPECT_EQ(second.frameList(), dispatcher.frameList());
+    second.tick();
+    EXPECT_TRUE(secondHandlers.calls.isEmpty());
+    EXPECT_EQ(second.frameList().filter(QStringLiteral("!!S: ")).size(), 1);
+}
+
+TEST_F(RecordDispatcherTest, AFailedRecordIsMarkedLoggedAndDoesNotBlockOlderLines)
+{
+    QStringList failures;
+    QObject::connect(&dispatcher, &RecordDispatcher::recordFailed,
+                     [&](const QString&, const QString& message) { failures << message; });
+    handlers.before = [](const QString& record) {
+        if (record == CallB)
+            throw AppError(QStringLiteral("ICHAT okunamadı"));
+    };
+    for (const QString& record : {CallA, CallB, CallC})
+        dispatcher.addFrameListText(received(record));
+
+    dispatcher.tick();
+    dispatcher.tick(); // not retried by itself
+
+    EXPECT_THAT(handlers.calls, ElementsAre(CallC, CallB, CallA));
+    EXPECT_EQ(dispatcher.frameList().at(2), "!!" + received(CallB).chopped(2));
+    EXPECT_THAT(sntFile().toStdString(), HasSubstr(("!!" + received(CallB)).toStdString()));
+    EXPECT_THAT(failures, ElementsAre(QStringLiteral("ICHAT okunamadı")));
+    EXPECT_THAT(errorLog().toStdString(), HasSubstr("ICHAT okunamad"));
+    EXPECT_THAT(errorLog().toStdString(), HasSubstr(CallB.toStdString()));
+    EXPECT_TRUE(prompter.dialogs.empty());
+
+    // Handed on again by hand, it is booked once the cause is gone.
+    handlers.before = nullptr;
+    EXPECT_FALSE(dispatcher.retryLine(0));
+    EXPECT_TRUE(dispatcher.retryLine(2));
+    dispatcher.tick();
+    EXPECT_THAT(handlers.calls, ElementsAre(CallC, CallB, CallA, CallB));
+    EXPECT_EQ(dispatcher.frameList().at(2), ">>" + received(CallB).chopped(2));
+}
+
+TEST_F(RecordDispatcherTest, AHandlerNeverShowsADialogFromTheTimer)
+{
+    handlers.before = [](const QString&) {
+        MessageDialogRequest request;
+        request.kind = MessageKind::Error;
+        request.text = QStringLiteral("Bağlantı hatası");
+        Prompter::instance().messageDialog(request);
+        throw SilentAbort();
+    };
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+
+    EXPECT_TRUE(prompter.dialogs.empty());
+    EXPECT_TRUE(dispatcher.frameList().first().startsWith("!!"));
+    EXPECT_THAT(errorLog().toStdString(), HasSubstr("Bağlantı hatası"));
+    EXPECT_EQ(&Prompter::instance(), &prompter);
+}
+
+TEST_F(RecordDispatcherTest, ATickInsideAHandlerReturnsAtOnce)
+{
+    handlers.before = [this](const QString&) {
+        EXPECT_TRUE(dispatcher.isDispatching());
+        dispatcher.tick(); // as a timer would from an event loop run by the handler
+    };
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.addFrameListText(received(CallB));
+    dispatcher.tick();
+
+    EXPECT_THAT(handlers.calls, ElementsAre(CallB, CallA));
+    EXPECT_FALSE(dispatcher.isDispatching());
+}
+
+TEST_F(RecordDispatcherTest, LineEndsOfAddedTextAndOfFiles)
+{
+    EXPECT_THAT(DayFiles::addedLines(QStringLiteral("A\r\n")), ElementsAre(QStringLiteral("A"), QString()));
+    EXPECT_THAT(DayFiles::addedLines(QStringLiteral("A\nB")), ElementsAre(QStringLiteral("A"), QStringLiteral("B")));
+    folder.writeFile(QStringLiteral("Actions/28.12.2007.rst"), "\xDC\x6E\x69\x74\x65\r\nB\nC\r\n\r\n");
+    EXPECT_THAT(dayFiles.load(DayFiles::RoomStatus),
+                ElementsAre(QStringLiteral("Ünite"), QStringLiteral("B"), QStringLiteral("C"), QString()));
+}
+
+} // namespace
+} // namespace velmora
