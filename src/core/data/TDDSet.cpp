@@ -3,6 +3,7 @@
 #include "core/data/CounterProcedure.h"
 #include "core/data/DefaultConnection.h"
 #include "core/data/PlainMessage.h"
+#include "core/data/TDDTransaction.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -17,11 +18,21 @@ TDDSet::TDDSet(TVelmoraDB* connection)
         setConnection(connection);
 }
 
-TDDSet::~TDDSet() = default;
+TDDSet::~TDDSet()
+{
+    if (m_transaction)
+        m_transaction->removeDataSet(this);
+}
 
 void TDDSet::setETransaction(TDDTransaction* transaction)
 {
+    if (transaction == m_transaction)
+        return;
+    if (m_transaction)
+        m_transaction->removeDataSet(this);
     m_transaction = transaction;
+    if (m_transaction)
+        m_transaction->AddDataSet(this);
 }
 
 TVelmoraDB* TDDSet::db() const

@@ -158,6 +158,7 @@ private:
 
     bool firstFieldTakesCounterId() const;
     void ensureConnection();
+    TVelmoraDB& upkeepConnection();
     void applyDefaultExpressions();
     void prepareFieldsForPost();
     void writeEditAuditRow(const QString& table);

@@ -1,16 +1,8 @@
-// The table upkeep and the change tracking that a cached-update transaction (TDDTransaction)
-// relies on. They act only on datasets that belong to a transaction or ask for column
-// defaults; the transaction machinery fills them in.
+// The change tracking a cached-update transaction (TDDTransaction) writes from. It runs only
+// on datasets that belong to a transaction.
 #include "core/data/TDDSet.h"
 
 namespace velmora {
-
-void TDDSet::InitDefaultValues()
-{
-    if (!eInitDefaultValues)
-        return;
-    eInitDefaultValues = false; // acts once per setting; reading the server's defaults comes with the transaction work
-}
 
 bool TDDSet::HasChanges() const
 {
@@ -36,17 +28,55 @@ qint64 TDDSet::GetBookmarkValue() const
 
 void TDDSet::collectPendingFieldNames()
 {
+    m_changes.pendingFieldNames.clear();
+    if (!cachedUpdates())
+        return;
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField& f = field(i);
+        if (!f.isData())
+            continue;
+        const QVariant old = f.oldValue();
+        if ((old.isNull() && !f.isNull()) || DataField::textOf(old, f.kind()) != f.asString())
+            m_changes.pendingFieldNames.append(f.fieldName());
+    }
 }
 
 void TDDSet::postBookkeeping()
 {
+    if (!m_changes.pendingFieldNames.isEmpty()) {
+        // A row posted twice keeps the fields of both posts: all of them are still unwritten.
+        const qint64 key = GetBookmarkValue();
+        QStringList names = m_changes.modifiedFields.value(key).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& name : std::as_const(m_changes.pendingFieldNames)) {
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names.append(name);
+        }
+        m_changes.modifiedFields.insert(key, names.join(QLatin1Char(',')));
+    }
+    m_changes.pendingFieldNames.clear();
+    const QByteArray current = bookmark();
+    if (m_postIsNew && !m_changes.insertedRows.contains(current)) {
+        m_changes.insertedRows.append(current);
+    } else if (!m_postIsNew && !m_changes.insertedRows.contains(m_lastPostBookmark)
+               && !m_changes.updatedRows.contains(m_lastPostBookmark)) {
+        m_changes.updatedRows.append(m_lastPostBookmark);
+    }
     m_postIsNew = false;
     m_lastPostBookmark.clear();
 }
 
 void TDDSet::deleteBookkeeping()
 {
+    if (!m_deletedBookmark.isEmpty()) {
+        m_changes.insertedRows.removeAll(m_deletedBookmark);
+        m_changes.updatedRows.removeAll(m_deletedBookmark);
+        bool isNumber = false;
+        const qint32 id = m_deletedFirstValue.toInt(&isNumber);
+        if (!m_deletedFirstValue.isNull() && isNumber && !m_changes.deletedIds.contains(id))
+            m_changes.deletedIds.append(id);
+    }
     m_deletedFirstValue = QVariant();
+    m_deletedBookmark.clear();
 }
 
 void TDDSet::clearChangeLists()
