@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The drop-down list files in the folder "OPT" beside the program: one entry per line, ANSI
+// text (code page 1254; a file with a byte-order mark is read as such).
+
+// The file name of a list: fileName, or comboName + ".txt" when fileName is empty; ".txt"
+// is appended when the name does not contain ".txt" (lower case) anywhere.
+QString ComboItemsFileName(const QString& comboName, const QString& fileName);
+
+// The entries a drop-down list shows. When the file is missing from "OPT" but lies beside the
+// program, it is copied into "OPT" first. When the "OPT" file cannot be read, builtInItems are
+// written to it, so that the next run finds them, and returned. An error while writing
+// raises AppError.
+QStringList LoadComboItemList(const QString& comboName, const QString& fileName, const QStringList& builtInItems);
+
+} // namespace velmora

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Copies the content of source into dest (created, or overwritten). A source or dest that
+// cannot be opened raises AppError; an error while copying is shown with ShowMsg and ends
+// the copy, possibly leaving part of dest written.
+void CopyFileContents(const QString& source, const QString& dest);
+
+} // namespace velmora

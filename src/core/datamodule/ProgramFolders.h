@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Folders beside the program. Each routine returns the folder's path ending in "/", creating
+// it (with its parents) when missing; an existing folder is found whatever its case.
+
+// The program folder + name + "/"; an empty name gives the program folder itself and
+// creates nothing.
+QString GetProgramSubFolder(const QString& name);
+// The report folders, named by RprFolderName, Fr3FolderName and FrfFolderName (the login
+// adds the language suffix).
+QString GetRprFolder();
+QString GetFr3Folder();
+QString GetFrfFolder();
+QString GetRprTsrFolder(); // "RPRTSR"
+QString GetTsrFolder();    // "TSR"
+QString GetOptFolder();    // "OPT": drop-down list files
+QString GetExportFolder(); // "EXPORT"
+
+// The logged-in user's folder: program folder + "Users/" + user code + "/".
+inline QString UserFolder;
+
+// Creates "Users" and "Users\<user>" beside the program when missing and sets UserFolder.
+void PrepareUserFolder(const QString& user);
+
+} // namespace velmora

@@ -1,0 +1,63 @@
+#include "core/datamodule/ProgramFolders.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+QStringList entriesOf(const QString& path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+TEST(ProgramSubFolders, AnEmptyNameIsTheProgramFolderAndCreatesNothing)
+{
+    test::TempProgramFolder folder;
+    EXPECT_EQ(GetProgramSubFolder(QString()), QDir(folder.path()).absolutePath() + QLatin1Char('/'));
+    EXPECT_TRUE(entriesOf(folder.path()).isEmpty());
+}
+
+TEST(ProgramSubFolders, FixedNamesAreCreatedOnFirstUse)
+{
+    test::TempProgramFolder folder;
+    const QString home = QDir(folder.path()).absolutePath() + QLatin1Char('/');
+    const std::pair<QString (*)(), const char*> cases[] = {
+        {GetOptFolder, "OPT"}, {GetExportFolder, "EXPORT"}, {GetTsrFolder, "TSR"},   {GetRprTsrFolder, "RPRTSR"},
+        {GetRprFolder, "RPR"}, {GetFr3Folder, "FR3"},       {GetFrfFolder, "FRF"},
+    };
+    for (const auto& [routine, name] : cases) {
+        const QString path = routine();
+        EXPECT_EQ(path, home + QLatin1String(name) + QLatin1Char('/')) << name;
+        EXPECT_TRUE(QFileInfo(path).isDir()) << name;
+    }
+}
+
+TEST(ProgramSubFolders, AnExistingFolderIsFoundWhateverItsCase)
+{
+    test::TempProgramFolder folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Opt"));
+    EXPECT_EQ(GetOptFolder(), QDir(folder.path()).absolutePath() + QStringLiteral("/Opt/"));
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("Opt")});
+}
+
+TEST(ProgramSubFolders, NestedNamesAreCreatedWithTheirParents)
+{
+    test::TempProgramFolder folder;
+    EXPECT_TRUE(QFileInfo(GetProgramSubFolder(QStringLiteral("KarelLog\\ARSIV"))).isDir());
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("KarelLog/ARSIV"))).isDir());
+}
+
+TEST(PrepareUserFolder, CreatesTheUsersFolderAndSetsUserFolder)
+{
+    test::TempProgramFolder folder;
+    PrepareUserFolder(QStringLiteral("ADMIN"));
+    EXPECT_EQ(UserFolder, QDir(folder.path()).absolutePath() + QStringLiteral("/Users/ADMIN/"));
+    EXPECT_TRUE(QFileInfo(UserFolder).isDir());
+    UserFolder.clear();
+}
+
+} // namespace
+} // namespace velmora
