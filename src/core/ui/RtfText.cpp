@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace velmora::RtfText {
@@ -190,20 +191,22 @@ private:
             state.unicodeSkip = number;
         else if (word == "ansicpg" && hasNumber)
             state.codePage = number;
-        else if (word == "emdash")
-            text(state, QString(QChar(0x2014)));
-        else if (word == "endash")
-            text(state, QString(QChar(0x2013)));
-        else if (word == "bullet")
-            text(state, QString(QChar(0x2022)));
-        else if (word == "lquote")
-            text(state, QString(QChar(0x2018)));
-        else if (word == "rquote")
-            text(state, QString(QChar(0x2019)));
-        else if (word == "ldblquote")
-            text(state, QString(QChar(0x201C)));
-        else if (word == "rdblquote")
-            text(state, QString(QChar(0x201D)));
+        else if (const char16_t symbol = namedSymbol(word))
+            text(state, QString(QChar(symbol)));
+    }
+
+    // The character of a control word that stands for one; 0 for any other word.
+    static char16_t namedSymbol(const QByteArray& word)
+    {
+        static const std::pair<const char*, char16_t> symbols[] = {
+            {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+            {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+        };
+        for (const auto& [name, symbol] : symbols) {
+            if (word == name)
+                return symbol;
+        }
+        return 0;
     }
 
     const QByteArray& m_in;

@@ -24,6 +24,7 @@ TEST(RtfText, ReadsThePlainTextAndParagraphs)
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt Ba\\'f0}}}", "Bağ"},
         {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9}", "café"},
         {"{\\rtf1 a\\~b\\-c\\_d}", "a\xc2\xa0" "bc-d"},
+        {"{\\rtf1 \\ldblquote x\\rdblquote \\emdash  y}", "“x”— y"},
         {"{\\rtf1 {\\pict\\wmetafile8 0102ff}resim}", "resim"},
     };
     for (const auto& c : cases)
