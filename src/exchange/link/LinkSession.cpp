@@ -1,13 +1,17 @@
 #include "exchange/link/LinkSession.h"
 
+#include "exchange/link/FrameFormat.h"
 #include "exchange/link/TDS200.h"
 #include "platform/Clock.h"
+
+#include <utility>
 
 namespace velmora {
 
 LinkSession::LinkSession(TDS200& driver, QObject* parent)
     : QObject(parent)
     , m_driver(driver)
+    , m_timer(this) // a child, so the window finds "dataTimer" by name
 {
     m_timer.setObjectName(QStringLiteral("dataTimer"));
     m_timer.setInterval(TickIntervalMs);
@@ -33,22 +37,38 @@ void LinkSession::apply(const FrameReceiver::Output& out)
         rawFile.flush();
     }
     QSerialPort& port = m_driver.thComPort();
+    const auto writePort = [&port](const QByteArray& bytes) {
+        if (port.isOpen()) {
+            port.write(bytes);
+            port.flush();
+        }
+    };
+    // Our ACK tells the exchange it may forget the record, so it goes out only once the
+    // frame's line is in the frame list (which keeps it on the disk).
+    QByteArray heldAck;
     for (const FrameReceiver::Action& action : out.actions) {
         switch (action.kind) {
         case FrameReceiver::Action::Kind::WritePort:
-            if (port.isOpen()) {
-                port.write(action.bytes);
-                port.flush();
-            }
+            if (action.bytes == QByteArray(1, FrameFormat::Ack))
+                heldAck = action.bytes;
+            else
+                writePort(action.bytes);
             break;
         case FrameReceiver::Action::Kind::ShowRawLog:
             emit rawLogText(action.bytes);
             break;
         case FrameReceiver::Action::Kind::LogTraffic:
             m_driver.tLog(action.bytes, action.count, action.tx);
+            if (action.count >= 0 && !action.tx && !heldAck.isEmpty())
+                writePort(std::exchange(heldAck, QByteArray()));
+            // An ACK or NAK line of the exchange's side answers the program's last frame.
+            if (!action.tx && action.count < 0)
+                emit commandAnswered(action.count == -1);
             break;
         }
     }
+    if (!heldAck.isEmpty())
+        writePort(heldAck);
     for (const QByteArray& text : out.accepted)
         emit frameAccepted(text);
 }

@@ -33,6 +33,9 @@ signals:
     void rawLogText(const QByteArray& bytes);
     // The text (with its CR LF) of a frame that was accepted and answered ACK.
     void frameAccepted(const QByteArray& text);
+    // The exchange's ACK (true) or NAK (false) outside a frame: its answer to the last frame
+    // the program sent.
+    void commandAnswered(bool acknowledged);
 
 private:
     void apply(const FrameReceiver::Output& out);

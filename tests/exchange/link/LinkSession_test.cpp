@@ -55,6 +55,9 @@ protected:
                                                   [this](const QByteArray& bytes) { rawLog += bytes; });
     QMetaObject::Connection c3 = QObject::connect(&session, &LinkSession::frameAccepted,
                                                   [this](const QByteArray& text) { accepted << text; });
+    QList<bool> answers;
+    QMetaObject::Connection c4 = QObject::connect(&session, &LinkSession::commandAnswered,
+                                                  [this](bool acknowledged) { answers << acknowledged; });
 };
 
 TEST_F(LinkSessionTest, BurstOf200CallsIsAllAcceptedAndStoredByteForByte)
@@ -84,15 +87,17 @@ TEST_F(LinkSessionTest, CommandFrameGoesOutAndTheExchangeReplyIsLogged)
         Ds200Stub::CommandReply reply;
         const char* frameLine; // nullptr: none
         const char* rawLog;
+        QList<bool> answers;
     } cases[] = {
-        {"ACK", Ds200Stub::CommandReply::Ack, "S: <ACK>\r\n", "OK\r\n"},
-        {"NAK", Ds200Stub::CommandReply::Nak, "S: <NAK>\r\n", "NOT OK\r\n"},
-        {"no answer", Ds200Stub::CommandReply::None, nullptr, ""},
+        {"ACK", Ds200Stub::CommandReply::Ack, "S: <ACK>\r\n", "OK\r\n", {true}},
+        {"NAK", Ds200Stub::CommandReply::Nak, "S: <NAK>\r\n", "NOT OK\r\n", {false}},
+        {"no answer", Ds200Stub::CommandReply::None, nullptr, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frameList.clear();
         rawLog.clear();
+        answers.clear();
         Ds200Stub::Options options;
         options.commandReply = c.reply;
         Ds200Stub& exchange = connect(options);
@@ -111,6 +116,7 @@ TEST_F(LinkSessionTest, CommandFrameGoesOutAndTheExchangeReplyIsLogged)
             expected << QString::fromLatin1(c.frameLine);
         EXPECT_EQ(frameList, expected);
         EXPECT_EQ(rawLog, QByteArray(c.rawLog));
+        EXPECT_EQ(answers, c.answers);
         driver.tDisconnect();
     }
 }
@@ -153,6 +159,7 @@ TEST_F(LinkSessionTest, LineFaultsAreAnsweredFrameByFrame)
                              "Uzunluk Hatası\r\nA 101  28/12/07 06:30:00\r\nTimeout Hatası\r\n"));
     EXPECT_EQ(folder.readFile(RawFile), exchange.sentAfterHandshake());
     EXPECT_EQ(frameLines("F: <NAK>").size(), 4);
+    EXPECT_TRUE(answers.isEmpty()); // the program's own ACK and NAK answer nothing it sent
 }
 
 TEST_F(LinkSessionTest, ReconnectAfterDisconnectReceivesAgain)

@@ -1,0 +1,331 @@
+#include "exchange/frontoffice/FrontOfficePoll.h"
+
+#include "exchange/frontoffice/CommandQueue.h"
+#include "exchange/frontoffice/CommandText.h"
+#include "exchange/frontoffice/FrontOfficePollHost.h"
+#include "exchange/frontoffice/OperationsLogText.h"
+#include "exchange/frontoffice/TextFolding.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/ProgramFolder.h"
+#include "platform/dataset/DataConnection.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+
+namespace velmora {
+namespace {
+
+const QString Connected = QStringLiteral("Santrale bağlandınız...");
+const QString NotConnected = QStringLiteral("Santrale bağlanamadınız...");
+const QString NotSent = QStringLiteral("Komut santrale iletilemedi....");
+
+const QString ArchiveFolder = QStringLiteral("KarelLog\\ARSIV");
+
+constexpr int ExtensionWidth = 4;
+constexpr int NameColumnSize = 50; // SANTRALCIN.MADI
+
+// Rooms that are never announced: "T..." and "...S" (and "G..." among in-house guests).
+const QString NotTRoom = QStringLiteral("T%");
+const QString NotSRoom = QStringLiteral("%S");
+const QString NotGRoom = QStringLiteral("G%");
+const QString NotSInsideRoom = QStringLiteral("%S%");
+
+// "Not yet announced" and "no longer in house" are NOT EXISTS, so a NULL key in the
+// other table cannot hide every guest as NOT IN would. A row still without its number
+// cannot be recorded as announced and waits until it has one.
+const QString NewGuestsOfCin = QStringLiteral(
+    "SELECT KNO, ODANO, MADI1, MUYRUK1 FROM CIN"
+    " WHERE KNO IS NOT NULL AND ODANO NOT LIKE ? AND ODANO NOT LIKE ? AND ODANO NOT LIKE ?"
+    " AND NOT EXISTS (SELECT 1 FROM SANTRALCIN WHERE SANTRALCIN.KNO = CIN.KNO) ORDER BY KNO");
+const QString NewGuestsOfRes = QStringLiteral(
+    "SELECT KNO, ODANO, MADI1, MUYRUK1 FROM RES"
+    " WHERE KNO IS NOT NULL AND DURUM = ? AND ODANO NOT LIKE ? AND ODANO NOT LIKE ? AND COALESCE(SANTRAL, 0) = 1"
+    " AND NOT EXISTS (SELECT 1 FROM SANTRALCIN WHERE SANTRALCIN.KNO = RES.KNO) ORDER BY KNO");
+const QString LeftGuests = QStringLiteral(
+    "SELECT KNO, ODANO, MADI1, MUYRUK1 FROM RES"
+    " WHERE EXISTS (SELECT 1 FROM SANTRALCIN WHERE SANTRALCIN.KNO = RES.KNO)"
+    " AND NOT EXISTS (SELECT 1 FROM CIN WHERE CIN.KNO = RES.KNO) ORDER BY KNO");
+// The room is the one the guest was announced in, so the old room is signed off.
+const QString MovedGuests = QStringLiteral(
+    "SELECT SANTRALCIN.KNO, SANTRALCIN.ODANO, RES.MADI1, RES.MUYRUK1 FROM SANTRALCIN"
+    " INNER JOIN RES ON RES.KNO = SANTRALCIN.KNO WHERE RES.ODANO <> SANTRALCIN.ODANO"
+    " AND RES.ODANO NOT LIKE ? AND RES.ODANO NOT LIKE ? ORDER BY SANTRALCIN.KNO");
+// Also guests whose telephone was closed.
+const QString MovedOrClosedGuests = QStringLiteral(
+    "SELECT SANTRALCIN.KNO, SANTRALCIN.ODANO, RES.MADI1, RES.MUYRUK1 FROM SANTRALCIN"
+    " INNER JOIN RES ON RES.KNO = SANTRALCIN.KNO"
+    " WHERE (RES.ODANO <> SANTRALCIN.ODANO OR COALESCE(RES.SANTRAL, 0) = 0)"
+    " AND RES.ODANO NOT LIKE ? AND RES.ODANO NOT LIKE ? ORDER BY SANTRALCIN.KNO");
+
+FrontOfficePoll::Guest guestOf(const QVector<QVariant>& row)
+{
+    return {row.at(0), row.at(1).toString(), row.at(2).toString(), row.at(3).toString()};
+}
+
+QDateTime dateTimeOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A date-time column as its field text shows it: the date alone when the time is midnight.
+QString fieldText(const QVariant& value)
+{
+    const QDateTime dt = dateTimeOf(value);
+    if (!dt.isValid())
+        return value.toString();
+    return dt.time() == QTime(0, 0) ? formatShortDate(dt.date()) : formatDateTime(dt);
+}
+
+QString textWithoutLineEnd(const QString& command)
+{
+    return command.endsWith(CommandText::LineEnd) ? command.chopped(CommandText::LineEnd.size()) : command;
+}
+
+QString guestKey(const QVariant& kno)
+{
+    return QStringLiteral("guest ") + kno.toString();
+}
+
+// Runs the statements in one transaction unless the caller has one open.
+void inTransaction(DataConnection& db, const std::function<void()>& work)
+{
+    if (db.inTransaction()) {
+        work();
+        return;
+    }
+    db.beginTransaction();
+    try {
+        work();
+        db.commitTransaction();
+    } catch (...) {
+        try {
+            db.rollbackTransaction();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+FrontOfficePoll::FrontOfficePoll(FrontOfficePollHost& host, DataConnection& db, CommandQueue& queue)
+    : m_host(host)
+    , m_db(db)
+    , m_queue(queue)
+{
+}
+
+void FrontOfficePoll::tmDataTimer()
+{
+    runGuarded([this] { tick(); });
+}
+
+void FrontOfficePoll::runGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const SilentAbort&) {
+    } catch (const AppError& e) {
+        m_host.reportError(e.message());
+    } catch (const std::exception& e) {
+        m_host.reportError(QString::fromUtf8(e.what()));
+    }
+}
+
+void FrontOfficePoll::tick()
+{
+    if (!m_host.linkUp()) {
+        m_host.setStatusText(NotConnected);
+        return;
+    }
+    m_host.setStatusText(Connected);
+    const bool onlyAllowedRooms = m_host.config(QStringLiteral("Karel"),
+                                                QStringLiteral("Sadece Izin Verilen Odalar Gorusmeye Acilsin"),
+                                                QStringLiteral("0"))
+        != QLatin1String("0");
+    sendWakeUps();
+    announceNewGuests(onlyAllowedRooms);
+    signOffLeftGuests();
+    signOffMovedGuests(onlyAllowedRooms);
+    archiveLongLog();
+}
+
+void FrontOfficePoll::sendWakeUps()
+{
+    const QDateTime now = Clock::instance().now();
+    const QueryResult orders = m_db.execute(
+        QStringLiteral("SELECT WUPID, ODANO, TARIH, SAAT, YETKILI, STATU FROM WAKEUP"
+                       " WHERE STATU > 0 AND TARIH = ? ORDER BY WUPID"),
+        {now.date()});
+    for (const QVector<QVariant>& row : orders.rows) {
+        const QVariant wupid = row.at(0);
+        const QString room = row.at(1).toString();
+        const QString date = fieldText(row.at(2));
+        const QTime ordered = dateTimeOf(row.at(3)).time();
+        const QString authorised = row.at(4).toString();
+        const QVariant statu = row.at(5);
+        const QString key = QStringLiteral("wakeup ") + wupid.toString();
+        if (m_queue.contains(key))
+            continue;
+
+        // A room missing from ICHAT gives four blanks and passes.
+        const QString extension = SagaDoldur(firstText(QStringLiteral("SELECT YERI FROM ICHAT WHERE YERI = ?"), room),
+                                             ExtensionWidth);
+        if (CommandText::wakeUpRoomRefused(extension)) {
+            m_host.appendLog(OperationsLogText::wakeUpRefused(room, extension));
+            continue; // stays pending until the room is put right or the day has passed
+        }
+
+        QStringList lines;
+        QString command;
+        if (statu.toInt() == 1) {
+            lines = OperationsLogText::wakeUpOrder(authorised, room, date, ordered);
+            command = CommandText::wakeUpOrder(room, CommandText::wakeUpSendTime(now.time(), ordered));
+        } else {
+            lines = OperationsLogText::wakeUpCancel(authorised, room, date);
+            command = CommandText::wakeUpCancel(room);
+        }
+        CommandQueue::Command queued;
+        queued.text = command;
+        queued.key = key;
+        queued.delivered = [this, lines, wupid, statu] {
+            runGuarded([&] {
+                // Only the state that was sent: a cancellation entered meanwhile stays pending.
+                m_db.execute(QStringLiteral("UPDATE WAKEUP SET STATU = 0 WHERE WUPID = ? AND STATU = ?"),
+                             {wupid, statu});
+                m_host.appendLog(lines + QStringList{OperationsLogText::Sent, QString()});
+            });
+        };
+        queued.undelivered = [this, lines] { m_host.appendLog(lines + QStringList{NotSent, QString()}); };
+        m_queue.enqueue(std::move(queued));
+    }
+}
+
+QString FrontOfficePoll::firstText(const QString& sql, const QString& value)
+{
+    const QueryResult result = m_db.execute(sql, {value});
+    return result.rows.empty() || result.rows.front().isEmpty() ? QString() : result.rows.front().front().toString();
+}
+
+QString FrontOfficePoll::extensionOf(const QString& room)
+{
+    return firstText(QStringLiteral("SELECT KODU FROM ICHAT WHERE YERI = ?"), room);
+}
+
+void FrontOfficePoll::announceNewGuests(bool onlyAllowedRooms)
+{
+    const QueryResult guests = onlyAllowedRooms
+        ? m_db.execute(NewGuestsOfRes, {QStringLiteral("I"), NotTRoom, NotSRoom})
+        : m_db.execute(NewGuestsOfCin, {NotTRoom, NotSRoom, NotGRoom});
+    for (const QVector<QVariant>& row : guests.rows)
+        CinIsle(guestOf(row));
+}
+
+void FrontOfficePoll::signOffLeftGuests()
+{
+    for (const QVector<QVariant>& row : m_db.execute(LeftGuests).rows)
+        CoutIsle(guestOf(row));
+}
+
+void FrontOfficePoll::signOffMovedGuests(bool onlyAllowedRooms)
+{
+    const QueryResult guests
+        = m_db.execute(onlyAllowedRooms ? MovedOrClosedGuests : MovedGuests, {NotTRoom, NotSInsideRoom});
+    for (const QVector<QVariant>& row : guests.rows)
+        CoutIsle(guestOf(row));
+}
+
+void FrontOfficePoll::CinIsle(const Guest& guest)
+{
+    const QString key = guestKey(guest.KNO);
+    if (m_queue.contains(key))
+        return;
+    const auto record = [this, guest] {
+        m_db.execute(QStringLiteral("INSERT INTO SANTRALCIN (KNO, ODANO, MADI, UYRUK) VALUES (?, ?, ?, ?)"),
+                     {guest.KNO, guest.ODANO, guest.MADI1.left(NameColumnSize), guest.MUYRUK1});
+    };
+    const QString extension = extensionOf(guest.ODANO);
+    if (extension.isEmpty()) {
+        // Recorded all the same, so the guest is not tried again.
+        m_host.appendLog(OperationsLogText::roomWithoutExtension(guest.ODANO));
+        record();
+        return;
+    }
+
+    const QString command = CommandText::checkIn(extension, guest.ODANO, guest.MADI1);
+    const QStringList lines = OperationsLogText::checkIn(guest.ODANO, guest.MADI1);
+    const QString commandLine = textWithoutLineEnd(command);
+    CommandQueue::Command queued;
+    queued.text = command;
+    queued.key = key;
+    queued.delivered = [this, guest, lines, commandLine, record] {
+        runGuarded([&] {
+            inTransaction(m_db, [&] {
+                m_db.execute(QStringLiteral("UPDATE RES SET SCIN = 1 WHERE KNO = ?"), {guest.KNO});
+                record();
+            });
+            m_host.appendLog(lines + QStringList{OperationsLogText::Sent + commandLine, QString()});
+        });
+    };
+    queued.undelivered = [this, lines, commandLine] {
+        m_host.appendLog(lines + QStringList{NotSent + commandLine, QString()});
+    };
+    m_queue.enqueue(std::move(queued));
+}
+
+void FrontOfficePoll::CoutIsle(const Guest& guest)
+{
+    const QString key = guestKey(guest.KNO);
+    if (m_queue.contains(key))
+        return;
+    const auto forget = [this, guest] {
+        m_db.execute(QStringLiteral("DELETE FROM SANTRALCIN WHERE KNO = ?"), {guest.KNO});
+    };
+    const QString extension = extensionOf(guest.ODANO);
+    if (extension.isEmpty()) {
+        m_host.appendLog(OperationsLogText::roomWithoutExtension(guest.ODANO));
+        forget();
+        return;
+    }
+
+    const QStringList lines = OperationsLogText::checkOut(guest.ODANO, guest.MADI1);
+    CommandQueue::Command queued;
+    queued.text = CommandText::checkOut(extension, guest.MADI1);
+    queued.key = key;
+    queued.delivered = [this, guest, lines, forget] {
+        runGuarded([&] {
+            inTransaction(m_db, [&] {
+                m_db.execute(QStringLiteral("UPDATE RES SET SCIN = 2 WHERE KNO = ?"), {guest.KNO});
+                forget();
+            });
+            m_host.appendLog(lines + QStringList{OperationsLogText::Sent, QString()});
+        });
+    };
+    queued.undelivered = [this, lines] { m_host.appendLog(lines + QStringList{NotSent, QString()}); };
+    m_queue.enqueue(std::move(queued));
+}
+
+void FrontOfficePoll::archiveLongLog()
+{
+    const QStringList lines = m_host.logLines();
+    if (lines.size() < OperationsLogText::ArchiveLineCount)
+        return;
+    ensureProgramSubFolder(QStringLiteral("KarelLog"));
+    const QString folder = ensureProgramSubFolder(ArchiveFolder);
+    QFile file(folder + QLatin1Char('/') + OperationsLogText::archiveFileName(Clock::instance().now()));
+    const QByteArray bytes = CodePage::encodeText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw AppError(QStringLiteral("İşlem kaydı arşive yazılamadı: %1").arg(file.fileName()));
+    file.close();
+    m_host.clearLog();
+}
+
+} // namespace velmora
