@@ -46,6 +46,7 @@ FsdmTestEnvironment::FsdmTestEnvironment(const Options& options)
     m_folder.writeFile(QStringLiteral("Database.Ini"),
                        CodePage::fromUnicode(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n"
                                                             "[Hotel]\r\nVeri Tabanı Dosyası=DB\\VELMORA.MDB\r\n")));
+    LoadConnectionSettings(); // as the start-up does first: the local file, not SQL Server
     {
         TVelmoraDB creator(QStringLiteral("FsdmTestSchema"));
         creator.createLocalFile = true;

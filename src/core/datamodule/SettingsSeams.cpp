@@ -1,16 +1,27 @@
 #include "core/datamodule/SettingsSeams.h"
 
+#include "core/datamodule/SettingsStore.h"
+#include "core/datamodule/TFSDM.h"
+
 namespace velmora {
 
 namespace {
 
-SettingsSeams standIns()
+SettingsSeams settingsStore()
 {
     SettingsSeams seams;
-    seams.getConfig = [](const QString&, const QString&, const QString& defaultValue) { return defaultValue; };
-    seams.userCode = [] { return QString(); };
-    seams.iniCacheLookup = [](const QString&, const QString&, QString*) { return false; };
-    seams.iniCacheAdd = [](const QString&, const QString&, const QString&) {};
+    seams.getConfig = [](const QString& section, const QString& key, const QString& defaultValue) {
+        // Before the data module exists there is no table to read: the default stands.
+        return findDataModule(QStringLiteral("FSDM")) ? GetConfig(section, key, defaultValue) : defaultValue;
+    };
+    seams.userCode = [] { return FSDM ? FSDM->User : QString(); };
+    seams.iniCacheLookup = [](const QString& section, const QString& key, QString* value) {
+        return ConfigCacheLookup(section, key, value);
+    };
+    seams.iniCacheAdd = [](const QString& section, const QString& key, const QString& value) {
+        if (ConfigCacheActive)
+            ConfigCacheAdd(section, key, value);
+    };
     return seams;
 }
 
@@ -18,13 +29,13 @@ SettingsSeams standIns()
 
 SettingsSeams& settingsSeams()
 {
-    static SettingsSeams seams = standIns();
+    static SettingsSeams seams = settingsStore();
     return seams;
 }
 
 void resetSettingsSeams()
 {
-    settingsSeams() = standIns();
+    settingsSeams() = settingsStore();
 }
 
 } // namespace velmora

@@ -5,10 +5,9 @@
 
 namespace velmora {
 
-// What the error log and the INI routines need of the settings store and the logged-in user.
-// Until the settings store is wired in, a setting reads as its default, the user code is
-// empty and nothing is cached; the store replaces these with GetConfig, the user's code and
-// its settings cache.
+// What the error log, the INI routines and the forms need of the settings store and the
+// logged-in user, as one point tests can replace. In force: GetConfig (a setting reads as its
+// default while FSDM does not exist), FSDM's User, and the settings cache.
 struct SettingsSeams {
     // GetConfig(section, key, default)
     std::function<QString(const QString& section, const QString& key, const QString& defaultValue)> getConfig;
@@ -22,7 +21,7 @@ struct SettingsSeams {
 
 // The seams in force. Replace a member only with a callable one.
 SettingsSeams& settingsSeams();
-// Restores the stand-ins.
+// Restores the settings store.
 void resetSettingsSeams();
 
 } // namespace velmora

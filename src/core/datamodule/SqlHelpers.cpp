@@ -28,14 +28,6 @@ TFSDM& dataModule()
     return *dm;
 }
 
-SqlDialect currentDialect()
-{
-    TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
-    if (dm && !dm->DB.connectionString().isEmpty())
-        return dm->DB.dialect();
-    return SqlDialect(IsSqlServer);
-}
-
 bool isConnectionLoss(const AppError& e)
 {
     return e.message().contains(QStringLiteral("Bağlantı "));
@@ -111,6 +103,14 @@ bool openReport(TDDSet& dataSet, const QString& sql, bool quiet)
 
 } // namespace
 
+SqlDialect CurrentDialect()
+{
+    TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
+    if (dm && !dm->DB.connectionString().isEmpty())
+        return dm->DB.dialect();
+    return SqlDialect(IsSqlServer);
+}
+
 QString SQLQuote(const QString& text)
 {
     return SqlDialect::quoteText(text);
@@ -130,7 +130,7 @@ double RoundDecimals(int digits, double value)
 
 QString SQLDate(const QDate& date)
 {
-    return SQLDate(date, currentDialect());
+    return SQLDate(date, CurrentDialect());
 }
 
 QString SQLDate(const QDate& date, const SqlDialect& dialect)
@@ -155,7 +155,7 @@ QString ProgramDateSQL()
 
 QString SQLTime(const QString& format, const QDateTime& value)
 {
-    return SQLTime(format, value, currentDialect());
+    return SQLTime(format, value, CurrentDialect());
 }
 
 QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect)
@@ -409,7 +409,7 @@ double GetCurrencyRate(const QString& code, const QString& rateColumn, const QDa
     else if (column == QLatin1String("KUR7"))
         column = QStringLiteral("MBEFSATIS");
     TFSDM& dm = dataModule();
-    const SqlDialect dialect = currentDialect();
+    const SqlDialect dialect = CurrentDialect();
     double rate = 1;
     try {
         RunSQL(QStringLiteral("SELECT ") + dialect.quoteIdentifier(column.trimmed())
@@ -432,9 +432,10 @@ void WriteAuditLog(const QString& table, const QString& kayitNo, const QString& 
     const QDateTime now = Clock::instance().now();
     const QString user = dm.User.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')');
     try {
+        dm.DB.ensureConnected();
         dm.DB.executeStatement(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,DEGISIKLIK) "
                                               "VALUES  (")
-                                   + SQLDate(now.date()) + QStringLiteral(",?,?,?,?,?,?)"),
+                                   + SQLDate(now.date(), dm.DB.dialect()) + QStringLiteral(",?,?,?,?,?,?)"),
                                {formatLongTime(now.time()), table, user, islem.left(25), kayitNo, change.left(100)});
     } catch (const AppError& e) {
         ShowMsg(e.message());

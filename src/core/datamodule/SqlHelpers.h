@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/SqlDialect.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -7,7 +9,6 @@
 
 namespace velmora {
 
-class SqlDialect;
 class TDDSet;
 class TVelmoraDB;
 
@@ -18,8 +19,10 @@ class TVelmoraDB;
 // A text counts as a query when "SELECT" (upper case) starts at its first, second or third
 // character; any other text is executed and returns no rows.
 
-// Literals. The dialect is that of FSDM->DB once it has a connection string, else the global
-// IsSqlServer.
+// The dialect of the literals: that of FSDM->DB once it has a connection string, else the
+// global IsSqlServer.
+SqlDialect CurrentDialect();
+
 QString SQLQuote(const QString& text);
 // General number format (up to 15 significant digits) with "." as the decimal separator,
 // whatever the format settings say: 1234.5 -> "1234.5".

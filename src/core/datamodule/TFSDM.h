@@ -89,6 +89,8 @@ public:
     QDate ProgramDate();
     // Writes the access row of the logged-in user into ERISIM (SQL Server only).
     void RecordAccess(const QString& status);
+    // The access row itself, on either database: updated when the user has one, else inserted.
+    void WriteAccessRow(const QString& status);
     // The login line into panel 1 of the main window's status bar.
     void ShowLoginStatus();
     // The line ShowLoginStatus writes, and the database picture's name.
@@ -97,6 +99,9 @@ public:
     void RecordFormName(const QString& name);
     // Applies the skin from the settings.
     void GorunumuAyarla();
+    // The skin name GorunumuAyarla applies: [Gorunum] User + " Tema", whose default is
+    // [Gorunum] "Varsayilan Tema" or the current skin; an empty name picks the skin of the day.
+    QString SkinName();
     // First field of the first row as a date-time (invalid when there is none).
     QDateTime SQLLookupDate(const QString& sql, TVelmoraDB* connection = nullptr);
     // First field of the first row as an integer, 0 when there is none.
@@ -122,17 +127,19 @@ private:
     void nameComponents();
     void configureDataSets();
     void wireConnections();
+    void installLogView();
+    void createStartupTables();
     void readFirstSettingsGroup();
     void readSecondSettingsGroup();
     void readThirdSettingsGroup();
     void prepareMenuFile();
     void seedLocalCurrency();
     void prepareFolders();
-    void readEFaturaMode();
 
     std::unique_ptr<SlowStatementLog> m_slowStatementLog;
     std::unique_ptr<TransactionLog> m_transactionLog;
     std::vector<std::unique_ptr<TDDSet>> m_owned;
+    bool m_menuByNetworkUser = false;
 };
 
 // The one instance; nullptr before it is created and after it is destroyed.
@@ -148,6 +155,9 @@ TFSDM* createStandardDataModule(QObject* parent = nullptr);
 // The local file a connection string names: the text after "Data Source=" up to the next
 // ";" (empty when none follows); "No Database Selected" without a string or a data source.
 QString ConnectionDataSourceOf(const QString& connectionString);
+// The skin of a day when none is set: Caramel, Lilian, Office2010Blue, MoneyTwins,
+// Xmas2008Blue by the day's number modulo 5.
+QString SkinOfDay(const QDate& date);
 // A date written "dd.mm.yyyy", read by position; AppError when it is not one.
 QDate ParseDayMonthYear(const QString& text);
 

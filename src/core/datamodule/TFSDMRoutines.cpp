@@ -1,26 +1,210 @@
 #include "core/datamodule/TFSDM.h"
 
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "core/datamodule/ErrorLog.h"
+#include "core/datamodule/SettingsStore.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/FormNameList.h"
+#include "core/ui/MainImage.h"
+#include "core/ui/Messages.h"
+#include "core/ui/StatusOutput.h"
 #include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/ProgramFolder.h"
 
 namespace velmora {
+namespace {
+
+const QString ProgramDateSelect = QStringLiteral("SELECT TARIH FROM PTARIH WITH (NOLOCK)");
+
+// The day of the first field of an open dataset with a row; invalid otherwise.
+QDate firstDay(const TDDSet& dataSet)
+{
+    if (!dataSet.isActive() || dataSet.isEmpty() || dataSet.fieldCount() == 0)
+        return {};
+    return dataSet.field(0).asDateTime().date();
+}
+
+} // namespace
 
 QDate TFSDM::ProgramDate()
 {
-    return Clock::instance().now().date();
+    try {
+        qRaporTarih.close();
+        qRaporTarih.setDB(&DB);
+        qRaporTarih.setCommandText(ProgramDateSelect);
+        qRaporTarih.open();
+    } catch (const AppError& e) {
+        if (e.message().contains(QStringLiteral("Bağlantı ")))
+            DB.close();
+        else
+            ReportError(Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + e.message());
+    }
+    QDate date = firstDay(qRaporTarih);
+    if (date.isValid())
+        return date;
+    RunSQL6(ProgramDateSelect);
+    date = firstDay(q6);
+    if (date.isValid())
+        return date;
+
+    const QDate today = Clock::instance().now().date();
+    DB.ensureConnected();
+    const SqlDialect dialect = DB.dialect();
+    const QString literal = SQLDate(today, dialect);
+    // Another workstation may have written the row meanwhile: only an empty table gets one.
+    DB.executeStatement(dialect.isSqlServer()
+                            ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 \r\nINSERT INTO PTARIH (TARIH) VALUES(")
+                                  + literal + QLatin1Char(')')
+                            : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + literal
+                                  + QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
+    date = SQLLookupDate(ProgramDateSelect).date();
+    WriteAuditLog(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+                  literal + QStringLiteral(" DEZORO"));
+    return date;
 }
 
-void TFSDM::RecordAccess(const QString&) {}
-void TFSDM::ShowLoginStatus() {}
-QString TFSDM::LoginStatusText(QString*) { return {}; }
-void TFSDM::RecordFormName(const QString&) {}
-void TFSDM::GorunumuAyarla() {}
-QDateTime TFSDM::SQLLookupDate(const QString&, TVelmoraDB*) { return {}; }
-int TFSDM::SQLCount(const QString&) { return 0; }
-void TFSDM::tUserNewRecord(DataSet&) {}
-void TFSDM::tUserBeforeDelete(DataSet&) {}
-void TFSDM::tMesajNewRecord(DataSet&) {}
-void TFSDM::tDovizAfterOpen(DataSet&) {}
-void TFSDM::tDovizDNewRecord(DataSet&) {}
-void TFSDM::tKurGirNewRecord(DataSet&) {}
+void TFSDM::RecordAccess(const QString& status)
+{
+    if (CurrentDialect().isSqlServer())
+        WriteAccessRow(status);
+}
+
+void TFSDM::WriteAccessRow(const QString& status)
+{
+    createStartupTables();
+    if (GetConfig(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1")) != QLatin1String("1"))
+        return;
+    // A leading "0" makes a missing user or branch read as 0.
+    const QString id = QLatin1Char('0') + SQLLookup(QStringLiteral("SELECT USERID FROM [USER] WHERE KODU=") + SQLQuote(User));
+    const QString branch = QLatin1Char('0') + QString::number(BranchId);
+    const QDateTime now = Clock::instance().now();
+    const QString date = SQLDate(now.date());
+    const QString time = SQLTime(QStringLiteral("HH:MM:SS"), now);
+    if (OpenReportQuery(QStringLiteral("SELECT * FROM ERISIM WHERE USERID=") + id)) {
+        RunSQL(QStringLiteral("UPDATE ERISIM SET TARIH=") + date + QStringLiteral(",SAAT=") + time
+               + QStringLiteral(",SUBEID=") + branch + QStringLiteral(",STATU=") + SQLQuote(status)
+               + QStringLiteral(" WHERE USERID=") + id);
+    } else {
+        RunSQL(QStringLiteral("INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) VALUES (") + id + QLatin1Char(',')
+               + date + QLatin1Char(',') + time + QLatin1Char(',') + branch + QLatin1Char(',') + SQLQuote(status)
+               + QStringLiteral(") "));
+    }
+}
+
+QString TFSDM::LoginStatusText(QString* pictureName)
+{
+    QString branchText = BranchId != 0 ? QStringLiteral(" Branch : ") + BranchCode + QLatin1Char(' ')
+                                       : QStringLiteral(" All Branches ");
+    if (!AllowedBranches.isEmpty())
+        branchText = QStringLiteral(" Branches : ") + AllowedBranches;
+    QString line = formatShortDate(ProgramDate()) + QStringLiteral(" : ") + User + QStringLiteral(" (")
+        + QString::number(UserLevel) + QStringLiteral(") Logged In ");
+    QString picture;
+    if (!ChosenDatabase.isEmpty()) {
+        line += ChosenDatabase + branchText + BaseCurrency + QLatin1Char(' ') + UserLanguage;
+        picture = ChosenDatabase;
+    } else if (CurrentDialect().isSqlServer()) {
+        picture = DB.defaultDatabase();
+        line += picture + branchText + QLatin1Char(' ') + BaseCurrency + QLatin1Char(' ') + UserLanguage;
+    } else {
+        picture = ConnectionDataSource();
+        line += picture + QLatin1Char(' ') + BaseCurrency + QLatin1Char(' ') + UserLanguage;
+    }
+    if (pictureName)
+        *pictureName = picture;
+    return line;
+}
+
+void TFSDM::ShowLoginStatus()
+{
+    QString picture;
+    SetStatusText(LoginStatusText(&picture), 1);
+    LoadMainImage(programPath(picture + QStringLiteral(".jpg")));
+}
+
+void TFSDM::RecordFormName(const QString& name)
+{
+    velmora::RecordFormName(name);
+}
+
+QDateTime TFSDM::SQLLookupDate(const QString& sql, TVelmoraDB* connection)
+{
+    QDateTime result;
+    try {
+        qL.close();
+        qL.setDB(connection ? connection : &DB);
+        qL.setCommandText(sql);
+        qL.open();
+        if (!qL.isEmpty() && qL.fieldCount() > 0)
+            result = qL.field(0).asDateTime();
+    } catch (const AppError& e) {
+        ReportError(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + e.message());
+    }
+    qL.close();
+    return result;
+}
+
+int TFSDM::SQLCount(const QString& sql)
+{
+    int result = 0;
+    try {
+        qL.close();
+        qL.setDB(&DB);
+        qL.setCommandText(sql);
+        qL.open();
+        if (!qL.isEmpty() && qL.fieldCount() > 0)
+            result = qL.field(0).asInteger();
+    } catch (const AppError& e) {
+        ShowMsg(e.message());
+        result = 0;
+    }
+    qL.close();
+    return result;
+}
+
+void TFSDM::tUserNewRecord(DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("YETKISI")).setValue(7);
+}
+
+void TFSDM::tUserBeforeDelete(DataSet& dataSet)
+{
+    if (!Confirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")))
+        ShowError(QStringLiteral("İşlem iptal Edildi"));
+    RunSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") + SQLQuote(dataSet.fieldByName(QStringLiteral("KODU")).asString()));
+}
+
+void TFSDM::tMesajNewRecord(DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("GONDEREN")).setValue(User);
+    dataSet.fieldByName(QStringLiteral("TARIH")).setValue(Clock::instance().now());
+    dataSet.fieldByName(QStringLiteral("OKUNDU")).setValue(0);
+}
+
+void TFSDM::tDovizAfterOpen(DataSet& dataSet)
+{
+    if (dataSet.commandText().contains(QLatin1String("WHERE")) || !dataSet.isEmpty())
+        return;
+    for (const char* code : {"TL", "USD", "EURO", "GBP"}) {
+        dataSet.append();
+        dataSet.fieldByName(QStringLiteral("KODU")).setValue(QString::fromLatin1(code));
+        dataSet.post();
+    }
+}
+
+void TFSDM::tDovizDNewRecord(DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("TARIH")).setValue(ProgramDate());
+}
+
+void TFSDM::tKurGirNewRecord(DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("TARIH")).setValue(ProgramDate());
+}
 
 } // namespace velmora
