@@ -1,0 +1,64 @@
+#include "core/i18n/Translate.h"
+
+#include "core/data/SqlDialect.h"
+#include "core/i18n/DictionaryTables.h"
+#include "core/i18n/FoldTurkish.h"
+#include "core/i18n/TextDictionary.h"
+#include "core/ui/MessageFormat.h"
+#include "core/ui/StatusOutput.h"
+
+namespace velmora {
+
+namespace {
+
+// Created with the program, before any window.
+TextDictionary captionDictionary;
+TextDictionary messageCache;
+
+} // namespace
+
+TextDictionary& CaptionDictionary()
+{
+    return captionDictionary;
+}
+
+TextDictionary& MessageCache()
+{
+    return messageCache;
+}
+
+QString TranslateText(const QString& text, bool isMessage)
+{
+    if (!TranslationActive)
+        return text;
+    const QString key = FoldTurkish(text);
+    if (isMessage) {
+        if (const auto cached = messageCache.value(key))
+            return *cached;
+        return LookupMessage(key);
+    }
+    if (const auto translation = captionDictionary.value(key))
+        return *translation;
+    TraceSQL(SqlDialect::quoteText(key) + QStringLiteral(" no in dictionary !"), false);
+    return QString();
+}
+
+QString Translate(const QString& text, bool isMessage)
+{
+    const QString translated = TranslateText(text, isMessage);
+    return translated.trimmed().isEmpty() ? text : translated;
+}
+
+QString TranslateFmt(const QString& format, const QVariantList& args, bool isMessage)
+{
+    return FormatMessage(Translate(format, isMessage), args);
+}
+
+QString ReverseTranslate(const QString& value)
+{
+    if (!TranslationActive)
+        return value;
+    return captionDictionary.keyOfValue(value).value_or(value);
+}
+
+} // namespace velmora

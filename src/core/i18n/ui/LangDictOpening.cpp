@@ -1,0 +1,17 @@
+#include "core/i18n/ui/LangDictOpening.h"
+
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/FormOpener.h"
+
+namespace velmora {
+
+void ShowLangDict(QWidget* form)
+{
+    if (!IsSqlServer)
+        return;
+    LangDictCaller = form;
+    OpenForm(QStringLiteral("TFLangDict"), FLangDict, 0, QString(), false, nullptr);
+}
+
+} // namespace velmora
