@@ -1,0 +1,169 @@
+#include "exchange/records/CallBooking.h"
+
+#include "core/datamodule/AtomicWork.h"
+#include "core/datamodule/SettingsStore.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "exchange/folio/CallPosting.h"
+#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/folio/TFDM.h"
+#include "exchange/records/CallRecord.h"
+#include "exchange/records/WakeUpReportRecord.h"
+#include "platform/Clock.h"
+
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+using namespace ExchangeQueries;
+
+namespace {
+
+// A SANTRAL row about to be stored.
+struct CallRow {
+    QDate date;
+    QTime time;
+    QString extension;
+    QString dialledNumber;
+    QString duration;
+    int pulses = 0;
+    double price = 0;
+    QString note;
+};
+
+ColumnValues rowValues(const CallRow& row)
+{
+    return {{QStringLiteral("TARIH"), row.date},
+            {QStringLiteral("SAAT"), row.time},
+            {QStringLiteral("ICHAT"), fitted(row.extension, 10)},
+            {QStringLiteral("ARANANNO"), fitted(row.dialledNumber, 20)},
+            {QStringLiteral("SURE"), fitted(row.duration, 8)},
+            {QStringLiteral("KONTUR"), row.pulses},
+            {QStringLiteral("FIYAT"), row.price},
+            {QStringLiteral("NOTE"), fitted(row.note, 80)},
+            {QStringLiteral("AKTARILDI"), false}};
+}
+
+// Whether the row of this record is stored already. The columns compared are those the
+// record gives; a wake-up report also by its note.
+bool alreadyStored(TVelmoraDB& db, const CallRow& row, bool byNote)
+{
+    ColumnValues compared = rowValues(row).mid(0, 6);
+    if (byNote)
+        compared.append({QStringLiteral("NOTE"), row.note});
+    QStringList conditions;
+    QVariantList bound;
+    for (const auto& [column, value] : compared) {
+        if (value.isNull()) {
+            conditions.append(column + QStringLiteral(" IS NULL"));
+        } else {
+            conditions.append(column + QStringLiteral(" = ?"));
+            bound.append(value);
+        }
+    }
+    return firstRow(db, QStringLiteral("SELECT NO FROM SANTRAL WHERE ") + conditions.join(QStringLiteral(" AND ")),
+                    bound)
+        .has_value();
+}
+
+PostingContext postingContext(const TFDM& module, const QDate& programDate, double price)
+{
+    PostingContext context;
+    context.programDate = programDate;
+    context.today = Clock::instance().now().date();
+    context.telephoneDepartment = module.settings.telephoneDepartment;
+    context.currency = module.settings.chargeCurrency;
+    if (price == 0)
+        context.postZeroPrice = GetConfig(QStringLiteral("Karel"), QStringLiteral("Ucreti 0 Olanlari Folyoya Aktar"),
+                                          QStringLiteral("1"))
+            != QLatin1String("0");
+    return context;
+}
+
+CallBooking::Outcome store(TFDM& module, const CallRow& row, bool byNote)
+{
+    const PostingContext context = postingContext(module, row.date, row.price);
+    TVelmoraDB& db = module.DB;
+    CallBooking::Outcome outcome = CallBooking::Outcome::AlreadyStored;
+    runAtomically(db, QStringLiteral("CALLBOOKING"), [&] {
+        if (alreadyStored(db, row, byNote))
+            return;
+        StoredCall call;
+        call.number = insertRow(db, QStringLiteral("SANTRAL"), rowValues(row), QStringLiteral("NO"));
+        call.extension = row.extension.left(10);
+        call.dialledNumber = row.dialledNumber.left(20);
+        call.duration = row.duration.left(8);
+        call.time = row.time;
+        call.price = row.price;
+        CallPosting(db, module.folioSettings).post(call, context);
+        outcome = CallBooking::Outcome::Stored;
+    });
+    return outcome;
+}
+
+} // namespace
+
+CallBooking::CallBooking(TFDM& module)
+    : m_module(module)
+{
+}
+
+CallPrice CallBooking::price(const CallRecord& record)
+{
+    TVelmoraDB& db = m_module.DB;
+    const QString extensionTable = m_module.extensionTable();
+    CallPricingLookups lookups;
+    lookups.tariffRow = [&db](const QString& number) -> std::optional<TariffRow> {
+        const QueryResult result =
+            db.execute(QStringLiteral("SELECT ULKEKODU,FIYAT,DOVIZKODU FROM TELTARIFE ORDER BY TARIFEID"));
+        QList<TariffRow> rows;
+        for (const QVector<QVariant>& r : result.rows)
+            rows.append({r.at(0).toString(), r.at(1).toDouble(), r.at(2).toString()});
+        return TariffRow::longestMatch(number, rows);
+    };
+    lookups.currencyRate = [](const QString& code) {
+        return GetCurrencyRate(code, QStringLiteral("KUR3"), programDate());
+    };
+    lookups.numberMultiplier = [&db](const QString& number) -> std::optional<double> {
+        const std::optional<QVariantList> row =
+            firstRow(db, QStringLiteral("SELECT CARPAN FROM EXTRATEL WHERE TELNO = ?"), {number});
+        return row ? std::optional<double>(row->value(0).toDouble()) : std::nullopt;
+    };
+    lookups.extensionMultiplier = [&db, &extensionTable](const QString& extension) -> std::optional<double> {
+        const std::optional<QVariantList> row = firstRow(
+            db, QStringLiteral("SELECT CARPAN FROM ") + extensionTable + QStringLiteral(" WHERE KODU = ?"),
+            {extension.left(10)});
+        return row ? std::optional<double>(row->value(0).toDouble()) : std::nullopt;
+    };
+    return CallPricing::priceCall(record, m_module.settings.pricing, lookups);
+}
+
+CallBooking::Outcome CallBooking::storeCall(const CallRecord& record)
+{
+    if (!record.isStored())
+        return Outcome::NotStored;
+    const CallPrice price = this->price(record);
+    CallRow row;
+    row.date = programDate();
+    row.time = record.timeOfDay();
+    row.extension = record.extension;
+    row.dialledNumber = record.dialledNumber;
+    row.duration = record.duration;
+    row.pulses = record.pulseCount();
+    row.price = price.price;
+    row.note = price.note;
+    return store(m_module, row, false);
+}
+
+CallBooking::Outcome CallBooking::storeWakeUpReport(const WakeUpReportRecord& record)
+{
+    CallRow row;
+    row.date = programDate();
+    row.time = record.timeOfDay();
+    row.extension = record.extension;
+    row.duration = record.time;
+    row.note = WakeUpReportRecord::Note;
+    return store(m_module, row, true);
+}
+
+} // namespace velmora

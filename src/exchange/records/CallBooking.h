@@ -1,0 +1,38 @@
+#pragma once
+
+#include "exchange/records/CallPricing.h"
+
+#include <QString>
+
+namespace velmora {
+
+class TFDM;
+struct CallRecord;
+struct WakeUpReportRecord;
+
+// SantralaKaydet and its posting: a call (or a wake-up report) becomes a SANTRAL row, priced,
+// and is posted to the guest's folio, all in one transaction on the exchange data module's
+// connection. A record whose row is there already (the same program date, time, extension,
+// number, duration and pulses) is not stored again.
+class CallBooking {
+public:
+    enum class Outcome {
+        Stored,        // a new row (posted or not)
+        NotStored,     // pulses below 0: no row
+        AlreadyStored, // the row of this record exists: nothing done
+    };
+
+    explicit CallBooking(TFDM& module);
+
+    Outcome storeCall(const CallRecord& record);
+    Outcome storeWakeUpReport(const WakeUpReportRecord& record);
+
+    // The price of a call with the look-ups on the module's connection (TELTARIFE with the
+    // currency rate, EXTRATEL, the extension table).
+    CallPrice price(const CallRecord& record);
+
+private:
+    TFDM& m_module;
+};
+
+} // namespace velmora
