@@ -1,5 +1,6 @@
 #include "exchange/records/CallBooking.h"
 
+#include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
@@ -9,9 +10,6 @@
 #include "exchange/records/CallRecord.h"
 #include "exchange/records/WakeUpReportRecord.h"
 #include "platform/Clock.h"
-
-#include <utility>
-#include <vector>
 
 namespace velmora {
 
@@ -51,13 +49,14 @@ bool alreadyStored(TVelmoraDB& db, const CallRow& row, bool byNote)
     ColumnValues compared = rowValues(row).mid(0, 6);
     if (byNote)
         compared.append({QStringLiteral("NOTE"), row.note});
+    const SqlDialect dialect = db.dialect();
     QStringList conditions;
     QVariantList bound;
     for (const auto& [column, value] : compared) {
         if (value.isNull()) {
-            conditions.append(column + QStringLiteral(" IS NULL"));
+            conditions.append(dialect.quoteIdentifier(column) + QStringLiteral(" IS NULL"));
         } else {
-            conditions.append(column + QStringLiteral(" = ?"));
+            conditions.append(dialect.quoteIdentifier(column) + QStringLiteral(" = ?"));
             bound.append(value);
         }
     }
