@@ -73,7 +73,8 @@ void LoadDictionary()
     TVelmoraDB& db = *dictionaryConnection;
     db.ensureConnected();
     if (db.database().record(QStringLiteral("LANGDICT")).indexOf(column.mid(1, column.size() - 2)) < 0)
-        db.executeStatement(QStringLiteral("ALTER TABLE LANGDICT ADD ") + column + QStringLiteral(" NVARCHAR(500) NULL"));
+        db.executeStatement(QStringLiteral("ALTER TABLE LANGDICT ADD ") + column + u' '
+                            + db.dialect().textColumnType(500) + QStringLiteral(" NULL"));
 
     const QueryResult rows = db.execute(
         QStringLiteral("SELECT TR, ") + column + QStringLiteral(" FROM LANGDICT WHERE APPNAME = ? AND [TYPE] = 0 AND ISNULL(")

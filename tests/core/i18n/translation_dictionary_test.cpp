@@ -94,6 +94,8 @@ TEST_F(TranslationDictionary, AMissingLanguageColumnIsAddedOnLoad)
     data.run({"INSERT INTO LANGDICT (APPNAME, [TYPE], TR, ES) VALUES ('', 0, 'KAYDET', 'Guardar')"});
     LoadDictionary();
     EXPECT_EQ(Translate(QStringLiteral("Kaydet")), QStringLiteral("Guardar"));
+    // The new column compares as the others do, without regard to case.
+    EXPECT_EQ(rows("SELECT TR FROM LANGDICT WHERE ES = 'GUARDAR'"), QStringList{"KAYDET"});
 }
 
 TEST_F(TranslationDictionary, OnlyTwoOrThreeLettersBecomeAColumnName)
