@@ -1,14 +1,44 @@
+// The program block: globals, the data modules, the main window and the event loop.
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/ProgramGlobals.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/ui/ErrorHandler.h"
+#include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
 
 #include <QApplication>
 
+#include <exception>
+#include <memory>
+
 int main(int argc, char* argv[])
 {
+    using namespace velmora;
+
     QApplication app(argc, argv);
+    DbIniSection = QStringLiteral("Hotel");
+    ProgName = QStringLiteral("ZOVER");
     QApplication::setApplicationName(QStringLiteral("Velmora Karel Otomasyon Sistemi"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora Karel Otomasyon Sistemi"));
 
-    velmora::TFMain mainWindow;
-    mainWindow.showMaximized();
-    return QApplication::exec();
+    // Settings, the program date and every connection string come from FSDM, so it comes
+    // first; FDM reads its settings when it is created; the window's driver names its files
+    // after the program date.
+    std::unique_ptr<TFSDM> standardModule;
+    std::unique_ptr<TFDM> exchangeModule;
+    std::unique_ptr<TFMain> mainWindow;
+    try {
+        standardModule.reset(createStandardDataModule());
+        exchangeModule.reset(createExchangeDataModule());
+        mainWindow = std::make_unique<TFMain>();
+    } catch (...) {
+        handleException(std::current_exception());
+        return 1;
+    }
+    mainWindow->showMaximized();
+    const int result = QApplication::exec();
+    mainWindow.reset();
+    exchangeModule.reset();
+    standardModule.reset();
+    return result;
 }

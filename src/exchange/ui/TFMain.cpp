@@ -1,11 +1,522 @@
 #include "exchange/ui/TFMain.h"
 
-namespace velmora {
+#include "core/datamodule/ErrorLog.h"
+#include "core/datamodule/SettingsStore.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/ui/ErrorHandler.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/PasswordGates.h"
+#include "exchange/folio/TFDM.h"
+#include "exchange/frontoffice/CommandList.h"
+#include "exchange/frontoffice/CommandQueue.h"
+#include "exchange/frontoffice/FrontOfficePoll.h"
+#include "exchange/frontoffice/StatusSocket.h"
+#include "exchange/frontoffice/UdpListener.h"
+#include "exchange/link/LinkSession.h"
+#include "exchange/link/TDS200.h"
+#include "exchange/records/DataModuleProgramDate.h"
+#include "exchange/records/DayFiles.h"
+#include "exchange/records/ExchangeRecordHandlers.h"
+#include "exchange/records/ExchangeSettings.h"
+#include "exchange/records/RecordDispatcher.h"
+#include "exchange/records/UnattendedPrompter.h"
+#include "exchange/ui/MainWindowSchema.h"
+#include "exchange/ui/TlogForm.h"
+#include "platform/CodePage.h"
 
-TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+constexpr int PortCount = 10;
+constexpr int PollIntervalMs = 60000;
+
+QPlainTextEdit* listMemo(const char* name, QWidget* parent)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setReadOnly(true);
+    return memo;
+}
+
+QPushButton* commandButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setEnabled(false);
+    return button;
+}
+
+// The memo shows its list whole.
+void showLines(QPlainTextEdit* memo, const QStringList& lines)
+{
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+int configInteger(const QString& section, const QString& key, const QString& defaultValue, int fallback)
+{
+    bool ok = false;
+    const int value = GetConfig(section, key, defaultValue).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// Work of a timer: nobody is there to answer, so nothing is shown. What it would have shown
+// goes to the error log and the status bar.
+template <class Fn>
+void runUnattended(TFMain& window, Fn&& work)
+{
+    QStringList messages;
+    {
+        UnattendedPrompter unattended;
+        guarded(std::forward<Fn>(work));
+        messages = unattended.messages();
+    }
+    for (const QString& message : std::as_const(messages)) {
+        WriteErrorLog(message);
+        window.setStatusPanel(1, message);
+    }
+}
+
+} // namespace
+
+TFMain::TFMain(RecordHandlersFactory recordHandlers, QWidget* parent)
+    : QMainWindow(parent)
+    , m_recordHandlersFactory(std::move(recordHandlers))
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Velmora - Karel Entegrasyon Sistemi"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildComponents();
+    FormCreate();
+    FMain = this;
+}
+
+TFMain::~TFMain()
+{
+    // FormDestroy
+    if (FMain == this)
+        FMain = nullptr;
+    if (btnDisconnect->isEnabled())
+        m_driver->tDisconnect();
+    TimerGenelDosya->stop();
+    tmData->stop();
+    delete m_commandQueue; // its pending commands call back into the poll
+    m_commandQueue = nullptr;
+    m_frontOfficePoll.reset();
+    delete m_linkSession;
+    m_linkSession = nullptr;
+    delete m_driver;
+    m_driver = nullptr;
+    delete m_logForm;
+    m_logForm = nullptr;
+    delete m_dispatcher; // before the handlers and the day files it uses
+    m_dispatcher = nullptr;
+}
+
+void TFMain::buildComponents()
+{
+    auto* central = new QWidget(this);
+    auto* top = new QHBoxLayout;
+    Label10 = new QLabel(QStringLiteral("VELMORA KAREL"), central);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setAlignment(Qt::AlignCenter);
+    btnRunStop = new QPushButton(central);
+    btnRunStop->setObjectName(QStringLiteral("btnRunStop"));
+    btnRunStop->setEnabled(false);
+    top->addWidget(Label10, 1);
+    top->addWidget(btnRunStop);
+
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = buildSantralTab();
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    tLog = new QPlainTextEdit(TabSheet2);
+    tLog->setObjectName(QStringLiteral("tLog"));
+    tLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    tLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    (new QVBoxLayout(TabSheet2))->addWidget(tLog);
+    TabSheet3 = buildLogTab();
+    PageControl1->addTab(TabSheet1, QStringLiteral("Santral"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("İşlemler"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Log"));
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int width : {300, 250, 50}) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setFixedWidth(width);
+        StatusBar1->addWidget(panel);
+        m_statusPanels << panel;
+    }
+    setStatusBar(StatusBar1);
+
+    TimerGenelDosya = new QTimer(this);
+    TimerGenelDosya->setObjectName(QStringLiteral("TimerGenelDosya"));
+    TimerGenelDosya->setInterval(RecordDispatcher::TickIntervalMs);
+    connect(TimerGenelDosya, &QTimer::timeout, this, [this] { guarded([this] { TimerGenelDosyaTimer(); }); });
+    tmData = new QTimer(this);
+    tmData->setObjectName(QStringLiteral("tmData"));
+    tmData->setInterval(PollIntervalMs);
+    connect(tmData, &QTimer::timeout, this, [this] { guarded([this] { tmDataTimer(); }); });
+
+    // The event loop keeps the window painting while sockets wait; this stands for the
+    // network library's component that did so.
+    UDPAntifreeze = new QObject(this);
+    UDPAntifreeze->setObjectName(QStringLiteral("UDPAntifreeze"));
+}
+
+QWidget* TFMain::buildSantralTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("TabSheet1"));
+    cbPort = new QComboBox(tab);
+    cbPort->setObjectName(QStringLiteral("cbPort"));
+    for (int port = 1; port <= PortCount; ++port)
+        cbPort->addItem(QStringLiteral("COM%1").arg(port));
+    btnConnect = new QPushButton(QStringLiteral("Santrale Bağlan"), tab);
+    btnConnect->setObjectName(QStringLiteral("btnConnect"));
+    btnDisconnect = new QPushButton(QStringLiteral("Bağlantıyı Kes"), tab);
+    btnDisconnect->setObjectName(QStringLiteral("btnDisconnect"));
+    btnDisconnect->setEnabled(false);
+    connect(btnConnect, &QPushButton::clicked, this, [this] { guarded([this] { btnConnectClick(); }); });
+    connect(btnDisconnect, &QPushButton::clicked, this, [this] { guarded([this] { btnDisconnectClick(); }); });
+
+    lblMesg = new QLabel(tab);
+    lblMesg->setObjectName(QStringLiteral("lblMesg"));
+    lblMesg->setAlignment(Qt::AlignCenter);
+    lblMesg->setWordWrap(true);
+    lblMesg->setStyleSheet(QStringLiteral("color: red;"));
+
+    Panel6 = new QWidget(tab);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->hide();
+    btnAlarm = commandButton("btnAlarm", QStringLiteral("Alarmı Kur"), Panel6);
+    btnDDisturb = commandButton("btnDDisturb", QStringLiteral("Rahatsız Etmeyi Kur"), Panel6);
+    btnSbscAut = commandButton("btnSbscAut", QStringLiteral("Abone Yetkilendirme"), Panel6);
+    btnCheckIO = commandButton("btnCheckIO", QStringLiteral("Check In/Out Yap"), Panel6);
+    btnSendBStr = commandButton("btnSendBStr", QStringLiteral("Dosyayı Gönder"), Panel6);
+    cbDefStr = new QComboBox(Panel6);
+    cbDefStr->setObjectName(QStringLiteral("cbDefStr"));
+    btnDefStr = commandButton("btnDefStr", QStringLiteral("Tanımlanan Dosyayı Gönder"), Panel6);
+    btnLogWnd = commandButton("btnLogWnd", QStringLiteral("Log Window"), Panel6);
+    auto* commands = new QGridLayout(Panel6);
+    int row = 0;
+    for (QPushButton* button : {btnAlarm, btnDDisturb, btnSbscAut, btnCheckIO, btnSendBStr})
+        commands->addWidget(button, row++, 1);
+    commands->addWidget(cbDefStr, row, 0);
+    commands->addWidget(btnDefStr, row++, 1);
+    commands->addWidget(btnLogWnd, row, 1);
+
+    Panel5 = new QWidget(tab);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->hide();
+
+    auto* connection = new QHBoxLayout;
+    connection->addWidget(cbPort);
+    connection->addWidget(btnConnect);
+    connection->addWidget(btnDisconnect);
+    connection->addStretch();
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(connection);
+    layout->addWidget(lblMesg);
+    layout->addWidget(Panel6);
+    layout->addWidget(Panel5);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* TFMain::buildLogTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("TabSheet3"));
+    mmGenel = listMemo("mmGenel", tab);
+    mmGenel->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmMinibar = listMemo("mmMinibar", tab);
+    mmRoomStatus = listMemo("mmRoomStatus", tab);
+    mmKonusmalar = listMemo("mmKonusmalar", tab);
+
+    auto* lists = new QSplitter(Qt::Vertical, tab);
+    lists->addWidget(mmMinibar);
+    lists->addWidget(mmRoomStatus);
+    lists->addWidget(mmKonusmalar);
+    auto* split = new QSplitter(Qt::Horizontal, tab);
+    split->addWidget(mmGenel);
+    split->addWidget(lists);
+    (new QVBoxLayout(tab))->addWidget(split);
+    return tab;
+}
+
+void TFMain::FormCreate()
+{
+    cbPort->setCurrentIndex(1); // COM2
+
+    m_programDate = std::make_unique<DataModuleProgramDate>();
+    m_dayFiles = std::make_unique<DayFiles>(*m_programDate);
+    m_dispatcher = new RecordDispatcher(*m_dayFiles, this);
+    wireDispatcher();
+    // The frame list of the day as the last run left it: what it accepted but did not hand
+    // on goes out at the first tick.
+    m_dispatcher->loadFrameList();
+
+    m_driver = new TDS200(*m_programDate, this);
+    m_linkSession = new LinkSession(*m_driver, this);
+    m_logForm = new TlogForm(this);
+    m_logForm->hide();
+    connect(m_driver, &TDS200::frameListLine, m_dispatcher, &RecordDispatcher::addFrameListText);
+    connect(m_linkSession, &LinkSession::rawLogText, m_logForm,
+            [this](const QByteArray& bytes) { m_logForm->tAppend(bytes); });
+
+    loadCommandList();
+
+    m_commandQueue = new CommandQueue(*m_driver, *m_linkSession, [this] { return linkUp(); }, this);
+    if (FSDM)
+        m_frontOfficePoll = std::make_unique<FrontOfficePoll>(*this, FSDM->DB, *m_commandQueue);
+
+    UDPServer = new UdpListener(UdpListener::DefaultPort, [this](const QString& m) { reportPortFailure(m); }, this);
+    UDPServer->setObjectName(QStringLiteral("UDPServer"));
+    SSocket = new StatusSocket([this](const QString& m) { reportPortFailure(m); }, {}, this);
+    SSocket->setObjectName(QStringLiteral("SSocket"));
+
+    TimerGenelDosya->start();
+    tmData->start();
+}
+
+void TFMain::wireDispatcher()
+{
+    if (m_recordHandlersFactory)
+        m_recordHandlers = m_recordHandlersFactory(*m_dispatcher);
+    else if (FDM)
+        m_recordHandlers = std::make_unique<ExchangeRecordHandlers>(*FDM, *m_dispatcher);
+    m_dispatcher->setHandlers(m_recordHandlers.get());
+    m_dispatcher->setOperationsLog([this] { return logLines(); });
+
+    connect(m_dispatcher, &RecordDispatcher::frameListChanged, this,
+            [this] { showLines(mmGenel, m_dispatcher->frameList()); });
+    connect(m_dispatcher, &RecordDispatcher::frameListAppended, this, [this](const QStringList& lines) {
+        if (m_dispatcher->frameList().size() == lines.size()) {
+            showLines(mmGenel, lines);
+            return;
+        }
+        for (const QString& line : lines)
+            mmGenel->appendPlainText(line);
+    });
+    connect(m_dispatcher, &RecordDispatcher::dayListChanged, this, [this](DayList list) {
+        QPlainTextEdit* memo = list == DayList::Calls ? mmKonusmalar
+            : list == DayList::Minibar                ? mmMinibar
+                                                      : mmRoomStatus;
+        showLines(memo, m_dispatcher->dayList(list));
+    });
+    connect(m_dispatcher, &RecordDispatcher::recordFailed, this, [this](const QString&, const QString& message) {
+        setStatusPanel(1, QStringLiteral("Santral kaydı işlenemedi: ") + message);
+    });
+}
+
+void TFMain::loadCommandList()
+{
+    // Read from the working directory, as the operator's shortcut starts the program there.
+    QFile file(QDir::current().filePath(CommandListFileName));
+    if (file.open(QIODevice::ReadOnly))
+        cbDefStr->addItems(CommandList::entries(CodePage::decodeText(file.readAll())));
+    if (cbDefStr->count() > 0)
+        cbDefStr->setCurrentIndex(0);
+}
+
+void TFMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    guarded([this] { FormShow(); });
+}
+
+void TFMain::FormShow()
+{
+    if (FSDM)
+        FSDM->UserG = QStringLiteral("S");
+    UserG = QStringLiteral("S");
+    UserLevel = 7;
+
+    const int port = configInteger(QStringLiteral("Santral"), QStringLiteral("Karel Comport"), QStringLiteral("2"), 2);
+    cbPort->setCurrentIndex(port >= 1 && port <= PortCount ? port - 1 : -1);
+
+    setStatusPanel(0, lblMesg->text());
+    m_dayFiles->updatePtarih();
+
+    const ExchangeSettings settings = ReadExchangeSettings();
+    if (FDM)
+        FDM->settings = settings;
+
+    MainWindowSchema::addMissingParts();
+
+    btnRunStop->setText(QStringLiteral("Working..."));
+
+    if (GetConfig(QStringLiteral("Karel"), QStringLiteral("Dezorodan kontrol aktif"), QStringLiteral("0"))
+        == QLatin1String("1")) {
+        SSocket->start(configInteger(QStringLiteral("Karel"), QStringLiteral("Socket Port"),
+                                     QStringLiteral("9898"), StatusSocket::DefaultPort));
+    }
+
+    PageControl1->setCurrentIndex(0);
+    btnConnectClick();
+}
+
+void TFMain::btnConnectClick()
+{
+    lblMesg->clear();
+    repaint();
+    const int result = m_driver->tConnect(static_cast<quint8>(cbPort->currentIndex() + 1));
+    switch (result) {
+    case 0:
+        lblMesg->setText(ConnectedText);
+        btnConnect->setEnabled(false);
+        btnDisconnect->setEnabled(true);
+        setManualCommandsEnabled(true);
+        btnLogWnd->setEnabled(true);
+        break;
+    case -5:
+        lblMesg->setText(QStringLiteral("Com Portuna Komut Yazılamıyor !"));
+        break;
+    case -2:
+        lblMesg->setText(QStringLiteral("Santral Dinleme Modunda Değil !"));
+        break;
+    case -1:
+        lblMesg->setText(QStringLiteral("Com Portu Açılamıyor !"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFMain::btnDisconnectClick()
+{
+    lblMesg->clear();
+    repaint();
+    m_driver->tDisconnect();
+    btnConnect->setEnabled(true);
+    btnDisconnect->setEnabled(false);
+    setManualCommandsEnabled(false);
+}
+
+void TFMain::setManualCommandsEnabled(bool enabled)
+{
+    for (QPushButton* button : {btnAlarm, btnDDisturb, btnSbscAut, btnCheckIO, btnSendBStr})
+        button->setEnabled(enabled);
+    btnDefStr->setEnabled(enabled && cbDefStr->count() > 0);
+}
+
+bool TFMain::FormClose()
+{
+    return AskPassword(QStringLiteral("Karel Sifre"), QString());
+}
+
+void TFMain::closeEvent(QCloseEvent* event)
+{
+    bool allowed = false;
+    guarded([&] { allowed = FormClose(); });
+    if (allowed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFMain::linkUp() const
+{
+    return lblMesg->text() == ConnectedText;
+}
+
+QString TFMain::Ptarih() const
+{
+    return m_dayFiles->Ptarih();
+}
+
+void TFMain::setStatusPanel(int index, const QString& text)
+{
+    if (index >= 0 && index < m_statusPanels.size())
+        m_statusPanels.at(index)->setText(text);
+}
+
+QString TFMain::statusPanel(int index) const
+{
+    return index >= 0 && index < m_statusPanels.size() ? m_statusPanels.at(index)->text() : QString();
+}
+
+void TFMain::TimerGenelDosyaTimer()
+{
+    runUnattended(*this, [this] {
+        m_dispatcher->tick();
+        setStatusPanel(0, lblMesg->text());
+    });
+}
+
+void TFMain::tmDataTimer()
+{
+    if (m_frontOfficePoll)
+        runUnattended(*this, [this] { m_frontOfficePoll->tmDataTimer(); });
+}
+
+void TFMain::reportPortFailure(const QString& message)
+{
+    tLog->appendPlainText(message);
+    setStatusPanel(1, message);
+}
+
+void TFMain::setStatusText(const QString& text)
+{
+    setStatusPanel(2, text);
+}
+
+void TFMain::appendLog(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        tLog->appendPlainText(line);
+}
+
+QStringList TFMain::logLines() const
+{
+    const QString text = tLog->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TFMain::clearLog()
+{
+    tLog->clear();
+}
+
+QString TFMain::config(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return GetConfig(section, key, defaultValue);
+}
+
+void TFMain::reportError(const QString& message)
+{
+    // Reported from a timer: written down, never asked about.
+    WriteErrorLog(message);
+    setStatusPanel(1, message);
 }
 
 } // namespace velmora
