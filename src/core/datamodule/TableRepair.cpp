@@ -1,0 +1,220 @@
+// Repair of the tables behind datasets, whole table-schema modules, and a new company
+// database on SQL Server.
+#include "core/datamodule/SchemaInstaller.h"
+
+#include "core/data/SqlDialect.h"
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/data/TableUpkeep.h"
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/IniRoutines.h"
+#include "core/datamodule/SchemaDdl.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/Messages.h"
+#include "core/ui/Prompter.h"
+#include "core/ui/WaitDisplay.h"
+#include "platform/Errors.h"
+
+#include <memory>
+
+namespace velmora {
+namespace {
+
+TVelmoraDB& dataSetConnection(TDDSet& dataSet)
+{
+    if (TVelmoraDB* db = dataSet.db())
+        return *db;
+    TVelmoraDB& db = InstallerConnection(nullptr);
+    dataSet.setDB(&db);
+    return db;
+}
+
+// The definition a missing table is created with: its key column only, closing the table.
+QString keyColumnDefinition(const DataField& key, const SqlDialect& d)
+{
+    const QString name = d.quoteIdentifier(key.fieldName());
+    const QString end = d.isSqlServer() ? QStringLiteral(" ) ON [PRIMARY] ") : QStringLiteral(" ) ");
+    switch (key.kind()) {
+    case FieldKind::Guid:
+        return name + (d.isSqlServer() ? QStringLiteral(" [uniqueidentifier] NOT NULL DEFAULT (newid())) ON [PRIMARY] ")
+                                       : QStringLiteral(" uniqueidentifier NOT NULL") + end);
+    case FieldKind::Integer:
+        return name + QStringLiteral(" INT NOT NULL") + end;
+    case FieldKind::SmallInt:
+        return name + QStringLiteral(" SMALLINT NOT NULL") + end;
+    case FieldKind::AutoInc:
+        return name
+            + (d.isSqlServer() ? QStringLiteral(" INT IDENTITY(1,1) NOT NULL")
+                               : QLatin1Char(' ') + d.identityColumnType(true))
+            + end;
+    case FieldKind::Date:
+    case FieldKind::DateTime:
+        return name + QStringLiteral(" DATETIME NOT NULL") + end;
+    case FieldKind::String:
+    case FieldKind::WideString:
+        return name + QLatin1Char(' ') + d.textColumnType(key.size()) + QStringLiteral(" NOT NULL") + end;
+    default:
+        return QString();
+    }
+}
+
+FieldKind fieldKindOf(const ColumnDef& column)
+{
+    switch (column.type) {
+    case ColumnType::Int:
+        return column.identity ? FieldKind::AutoInc : FieldKind::Integer;
+    case ColumnType::SmallInt:
+        return FieldKind::SmallInt;
+    case ColumnType::BigInt:
+        return FieldKind::LargeInt;
+    case ColumnType::Float:
+        return FieldKind::Float;
+    case ColumnType::Bit:
+        return FieldKind::Boolean;
+    case ColumnType::VarChar:
+        return FieldKind::String;
+    case ColumnType::NVarChar:
+        return FieldKind::WideString;
+    case ColumnType::NText:
+        return FieldKind::WideMemo;
+    case ColumnType::DateTime:
+        return FieldKind::DateTime;
+    }
+    return FieldKind::WideString;
+}
+
+// The dataset of a table-schema module: the table name and a persistent field per column.
+std::unique_ptr<TDDSet> tableDataSet(const TableDef& table, TVelmoraDB& db)
+{
+    auto dataSet = std::make_unique<TDDSet>(&db);
+    dataSet->setName(QLatin1Char('T') + table.name);
+    dataSet->eTableName = table.name;
+    for (const ColumnDef& column : table.columns)
+        dataSet->addField(column.name, fieldKindOf(column), column.size);
+    return dataSet;
+}
+
+} // namespace
+
+void AddMissingColumns(TDDSet& dataSet)
+{
+    TVelmoraDB& db = dataSetConnection(dataSet);
+    const SqlDialect dialect = db.dialect();
+    const QString table = dataSet.TableNameFind();
+    TDDSet probe(&db);
+    probe.eTableName = table;
+    probe.eFilter = QStringLiteral("1=0");
+    probe.open();
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        const DataField& f = dataSet.field(i);
+        if (!f.isData() || probe.findField(f.fieldName()))
+            continue;
+        const QString type = TableUpkeep::columnTypeForField(f.kind(), f.size(), dialect);
+        if (type.isEmpty()) {
+            ShowMsg(Translate(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + f.fieldName());
+            continue;
+        }
+        if (RunSchemaStatement(db, TableUpkeep::addColumnSql(table, f.fieldName(), type, dialect), true)
+            && f.isAutoIncrement() && !dialect.isSqlServer())
+            RunSchemaStatement(db, TableUpkeep::identityTriggerSql(table, f.fieldName()), true);
+    }
+    dataSet.open();
+}
+
+void CheckDataSetTable(TDDSet& dataSet)
+{
+    try {
+        dataSet.close();
+        dataSet.setCommandText(QString());
+        const QString table = dataSet.TableNameFind();
+        if (!dataSet.hasPersistentFields() || table.isEmpty())
+            return;
+        ShowWaitForm(table + QStringLiteral(" is checked now..."));
+        TVelmoraDB& db = dataSetConnection(dataSet);
+        const DataField& key = dataSet.field(0);
+        const QString definition = keyColumnDefinition(key, db.dialect());
+        if (!definition.isEmpty())
+            CreateTableIfMissing(table, key.fieldName(), definition, &db);
+        if (key.kind() == FieldKind::Integer) {
+            // The counter is seeded again from the largest key in the table.
+            RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME]=") + SQLQuote(table), &db);
+            dataSet.SayacBul();
+        }
+        const QString filter = dataSet.eFilter;
+        dataSet.eFilter = QStringLiteral("1=0");
+        dataSet.OpenFix();
+        dataSet.close();
+        dataSet.eFilter = filter;
+    } catch (const AppError& e) {
+        ShowMsg(e.message());
+    }
+}
+
+void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* dbArg)
+{
+    TVelmoraDB& db = InstallerConnection(dbArg);
+    for (const TableDef& table : tables) {
+        try {
+            if (!TableExistsOn(db, table.name)) {
+                for (const QString& sql : SchemaDdl::createTableStatements(table, db.isSqlServer()))
+                    db.executeStatement(sql);
+            }
+        } catch (const AppError& e) {
+            ShowMsg(e.message());
+        }
+        const std::unique_ptr<TDDSet> dataSet = tableDataSet(table, db);
+        CheckDataSetTable(*dataSet);
+        if (table.name.toUpper() == QLatin1String("SAYACLAR"))
+            InstallCounterProcedure(&db);
+    }
+    CloseWaitForm();
+}
+
+bool DMDatabaseYarat(QString sk)
+{
+    if (!IsSqlServer)
+        ShowError(QStringLiteral("SQL Server Gereklidir."));
+    if (sk.isEmpty())
+        sk = Prompter::instance()
+                 .askText(QStringLiteral("Bilgi Sor"), QStringLiteral("Şirket Adını Giriniz "), QString())
+                 .value_or(QString());
+    if (sk.trimmed().isEmpty())
+        return false;
+    TFSDM& dm = *FSDM;
+    LoadConnectionSettings();
+    const SqlDialect server(true);
+    dm.ADOdb.close();
+    dm.ADOdb.setConnectionString(BuildConnectionString(QStringLiteral("master")));
+    dm.ADOdb.open();
+    if (dm.ADOdb.execute(QStringLiteral("SELECT * FROM master.dbo.sysdatabases WHERE name=") + SqlDialect::quoteText(sk))
+            .rows.size()
+        == 1)
+        ShowError(QStringLiteral("Bu veritabanı zaten mevcut!"));
+    dm.ADOdb.executeStatement(QStringLiteral("CREATE DATABASE ") + server.quoteIdentifier(sk)
+                              + QStringLiteral(" COLLATE Turkish_CI_AS "));
+    dm.ADOdb.executeStatement(QStringLiteral("ALTER  DATABASE ") + server.quoteIdentifier(sk)
+                              + QStringLiteral("  SET RECOVERY SIMPLE   "));
+    dm.ADOdb.close();
+    dm.DB.close();
+
+    CompanyConnectionString.clear();
+    ChosenDatabase = sk; // the next connect of DB goes to the new database
+    CheckDataSetTable(dm.TSAYACLAR);
+    CheckDataSetTable(dm.tCONFIG);
+    InstallTableModule(frameworkTables(), &dm.DB);
+    InstallTableModule(frontOfficeTables(), &dm.DB);
+    dm.DB.executeStatement(QStringLiteral("INSERT INTO RAVUVIRIVA.DBO.SIRKETLER (SIRKETADI,SIRKETCS) VALUES (")
+                           + SqlDialect::quoteText(sk) + QLatin1Char(',')
+                           + SqlDialect::quoteText(dm.DB.connectionString()) + QLatin1Char(')'));
+    if (DatabaseName.isEmpty()
+        || Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
+        SetDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), sk);
+    ChosenDatabase.clear();
+    dm.DB.close();
+    dm.ShowLoginStatus();
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,117 @@
+#include "core/datamodule/SchemaInstaller.h"
+#include "core/datamodule/TFSDM.h"
+#include "support/FsdmTestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class DdlRecorder : public ConnectionObserver {
+public:
+    QStringList statements;
+    void willExecute(TVelmoraDB&, const QString& sql) override
+    {
+        const QString word = sql.trimmed().section(' ', 0, 0).toUpper();
+        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "IF")
+            statements << sql;
+    }
+};
+
+// What the program does to its database at every start, as far as the installer serves it.
+void startUp()
+{
+    for (const ViewDef& view : frameworkViews())
+        InstallView(view.version, view.name, view.body);
+    CreateStartupTables();
+    CreateMenuTables();
+    InstallCounterProcedure();
+    AddColumnIfMissing("ODALAR", "MINIBARDURUM", "NVARCHAR(10)");
+    AddColumnIfMissing("RES", "SCIN", "SMALLINT");
+}
+
+class EmbeddedDatabaseTest : public ::testing::Test {
+protected:
+    EmbeddedDatabaseTest()
+        : env(test::FsdmTestEnvironment::Options{false, false})
+    {
+        QFile::remove(databaseFile());
+    }
+    QString databaseFile() const { return env.folder().filePath("DB/VELMORA.MDB"); }
+    // Every object of the file and every installation marker.
+    QStringList dump()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name",
+                                "SELECT SECTIONSTR || '/' || KEYNAME || '=' || VALUESTR FROM CONFIG ORDER BY KEYNAME"}) {
+            for (const auto& row : env.db().execute(sql).rows)
+                out << row.at(0).toString();
+        }
+        return out;
+    }
+    QStringList dialogs()
+    {
+        QStringList out;
+        for (const auto& d : env.prompter().dialogs)
+            out << d.text;
+        return out;
+    }
+
+    mutable test::FsdmTestEnvironment env;
+};
+
+} // namespace
+
+TEST_F(EmbeddedDatabaseTest, ANewFileGetsTheWholeSchema)
+{
+    ASSERT_FALSE(QFileInfo::exists(databaseFile()));
+    EXPECT_TRUE(EnsureEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
+    ASSERT_TRUE(QFileInfo::exists(databaseFile()));
+
+    for (const TableDef& table : frameworkTables() + frontOfficeTables()) {
+        SCOPED_TRACE(table.name.toStdString());
+        QStringList expected;
+        for (const ColumnDef& c : table.columns)
+            expected << c.name;
+        QStringList found;
+        for (const auto& row : env.db().execute("SELECT name FROM pragma_table_info(?)", {table.name}).rows)
+            found << row.at(0).toString();
+        EXPECT_EQ(found, expected);
+    }
+    for (const char* table : {"SAYACLAR", "LOG", "CONFIG", "PTARIH", "ERISIM", "OTEL", "USER", "USERD", "DOVIZ",
+                              "DOVIZISL", "MESAJ", "SUBELER", "SANTRAL", "ICHAT", "ICHAT2", "FOLYOISL", "RES", "CIN",
+                              "ODALAR", "WAKEUP", "DEPART", "ADISYON", "ADSSATIR", "MINIBAR", "STOK", "INDTANIM", "KNO"})
+        EXPECT_TRUE(TableExists(table)) << table;
+    env.run({"INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM) VALUES ('2024-03-15 00:00:00', '10:00:00', 'S', 'X')"});
+    EXPECT_EQ(env.text("SELECT KULLANICI FROM LOGLISTESI"), "S");
+    EXPECT_EQ(env.text("SELECT SONNO FROM KNO"), "1");
+}
+
+TEST_F(EmbeddedDatabaseTest, ASecondStartChangesNothingAndFailsNowhere)
+{
+    ASSERT_TRUE(EnsureEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
+    startUp();
+    const QStringList first = dump();
+    EXPECT_TRUE(first.contains("Guncelleme YeniAlanlar/ODALAR MINIBARDURUM Eklendi=1"));
+
+    env.restart();
+    EXPECT_FALSE(EnsureEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
+    DdlRecorder recorder;
+    env.db().ensureConnected();
+    env.db().addObserver(&recorder);
+    startUp();
+    env.db().removeObserver(&recorder);
+    EXPECT_TRUE(recorder.statements.isEmpty()) << recorder.statements.join('\n').toStdString();
+    EXPECT_EQ(dump(), first);
+    EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST_F(EmbeddedDatabaseTest, OnlyAMissingLocalFileIsCreated)
+{
+    EXPECT_FALSE(EnsureEmbeddedDatabase("Provider=SQLOLEDB;User ID=sa;Initial Catalog=OTEL;Data Source=srv"));
+    EXPECT_FALSE(EnsureEmbeddedDatabase(QString()));
+    EXPECT_FALSE(QFileInfo::exists(databaseFile()));
+}
