@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace velmora {
@@ -122,6 +123,7 @@ private:
     const Token& at(int i) const { return m_t[static_cast<size_t>(i)]; }
     bool isPunct(int i, char c) const { return i < size() && at(i).kind == Kind::Punct && at(i).text == QLatin1Char(c); }
     QString upper(int i) const { return i < size() ? at(i).text.toUpper() : QString(); }
+    bool isString(int i) const { return i >= 0 && i < size() && at(i).kind == Kind::String; }
     bool isWord(int i, const char* word) const
     {
         return i < size() && at(i).kind == Kind::Word && upper(i) == QLatin1String(word);
@@ -210,13 +212,20 @@ private:
     }
 
     // At a column's type word: writes the type, its size, and the collation for text types.
+    // A type in brackets loses them: SQLite reads "[nvarchar](15)" as the type "nvarchar](15".
     void columnType()
     {
         QString type = upper(m_i);
+        const QString inner = at(m_i).text.mid(1, at(m_i).text.size() - 2);
+        const bool bracketed = at(m_i).kind == Kind::Bracket
+            && std::all_of(inner.begin(), inner.end(), [](QChar c) { return isWordChar(c); }) && !inner.isEmpty();
         if (at(m_i).kind == Kind::Bracket)
             type = type.mid(1, type.size() - 2);
         const bool text = isTextType(type);
-        put(m_i);
+        if (bracketed)
+            m_out += inner;
+        else
+            put(m_i);
         int next = sig(m_i + 1);
         if (isPunct(next, '(')) {
             const int close = matching(next);
@@ -293,6 +302,11 @@ private:
         } else if (p == QLatin1String(",")) {
             if (m_createTable && m_depth == m_createDepth + 1)
                 m_column = Column::Name;
+        } else if (p == QLatin1String("+") && (isString(prevSig(m_i - 1)) || isString(sig(m_i + 1)))) {
+            // T-SQL joins texts with "+", which SQLite reads as a sum: with a text literal on
+            // either side it is a join. A join of two columns stays a sum.
+            m_out += QStringLiteral("||");
+            return;
         } else if (p == QLatin1String(";")) {
             flushLimitsFrom(m_depth);
             m_createTable = m_alterTable = false;

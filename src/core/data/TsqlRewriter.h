@@ -16,8 +16,10 @@ namespace velmora {
 //   - calls whose names SQLite's grammar keeps for itself are renamed: ISNULL( to IFNULL(,
 //     LEFT( and RIGHT( to TSQL_LEFT( and TSQL_RIGHT( (registered by the connection);
 //   - in CREATE TABLE and ALTER TABLE .. ADD, text column types (char, varchar, nchar,
-//     nvarchar, text, ntext) get "COLLATE Turkish_CI_AS" unless they name a collation, and
-//     "(MAX)" after a type is dropped.
+//     nvarchar, text, ntext) get "COLLATE Turkish_CI_AS" unless they name a collation,
+//     "(MAX)" after a type is dropped, and a type name in brackets ("[int]") loses them;
+//   - "+" with a text literal on either side becomes "||" (T-SQL joins texts with "+"); a "+"
+//     between two text columns is left a sum, which SQLite cannot tell from one.
 QString rewriteTsqlForSqlite(const QString& sql);
 
 } // namespace velmora

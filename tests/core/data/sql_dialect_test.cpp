@@ -46,7 +46,7 @@ const RewriteCase rewriteCases[] = {
     {"text columns get the collation",
      "CREATE TABLE [dbo].[X] ([ADI] [nvarchar] (50) NULL, KODU VARCHAR(10) COLLATE Turkish_CI_AS, N INT, "
      "NOTU NTEXT, UZUN NVARCHAR(MAX)) ON [PRIMARY]",
-     "CREATE TABLE [X] ([ADI] [nvarchar] (50) COLLATE Turkish_CI_AS NULL, KODU VARCHAR(10) COLLATE Turkish_CI_AS, N INT, "
+     "CREATE TABLE [X] ([ADI] nvarchar (50) COLLATE Turkish_CI_AS NULL, KODU VARCHAR(10) COLLATE Turkish_CI_AS, N INT, "
      "NOTU NTEXT COLLATE Turkish_CI_AS, UZUN NVARCHAR COLLATE Turkish_CI_AS) "},
     {"added text column gets the collation", "ALTER TABLE [RES] ADD [ACIKLAMA] NVarChar (100)",
      "ALTER TABLE [RES] ADD [ACIKLAMA] NVarChar (100) COLLATE Turkish_CI_AS"},
