@@ -1,0 +1,116 @@
+#include "reports/CoreReportServices.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/Launchers.h"
+#include "core/datamodule/SettingsStore.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/AmountInWords.h"
+#include "core/ui/Messages.h"
+#include "core/ui/PasswordGates.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+
+namespace velmora {
+
+namespace {
+
+ReportFieldKind reportKind(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+    case FieldKind::AutoInc:
+        return ReportFieldKind::Integer;
+    case FieldKind::LargeInt:
+        return ReportFieldKind::LargeInt;
+    case FieldKind::Float:
+        return ReportFieldKind::Float;
+    case FieldKind::Currency:
+        return ReportFieldKind::Currency;
+    case FieldKind::Bcd:
+    case FieldKind::FmtBcd:
+        return ReportFieldKind::Bcd;
+    case FieldKind::Boolean:
+        return ReportFieldKind::Boolean;
+    case FieldKind::Date:
+        return ReportFieldKind::Date;
+    case FieldKind::Time:
+        return ReportFieldKind::Time;
+    case FieldKind::DateTime:
+        return ReportFieldKind::DateTime;
+    case FieldKind::String:
+    case FieldKind::WideString:
+    case FieldKind::Memo:
+    case FieldKind::WideMemo:
+    case FieldKind::Guid:
+        return ReportFieldKind::Text;
+    case FieldKind::Unknown:
+    case FieldKind::Blob:
+        break;
+    }
+    return ReportFieldKind::Other;
+}
+
+} // namespace
+
+QString CoreReportServices::GetConfig(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return velmora::GetConfig(section, key, defaultValue);
+}
+
+QString CoreReportServices::GetPcConfig(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return velmora::GetPcConfig(section, key, defaultValue);
+}
+
+QDate CoreReportServices::ProgramDate()
+{
+    return FSDM ? FSDM->ProgramDate() : Clock::instance().now().date();
+}
+
+QString CoreReportServices::SQLProgramDate() { return velmora::SQLProgramDate(); }
+
+bool CoreReportServices::IsSqlServer() { return velmora::IsSqlServer; }
+
+QString CoreReportServices::UserCode() { return FSDM ? FSDM->User : QString(); }
+
+QString CoreReportServices::ConnectionDatabaseName()
+{
+    return FSDM ? velmora::ConnectionDatabaseName(FSDM->DB) : QString();
+}
+
+QString CoreReportServices::Translate(const QString& text) { return velmora::Translate(text); }
+
+void CoreReportServices::ShowMsg(const QString& message) { velmora::ShowMsg(message); }
+
+bool CoreReportServices::ConfirmBox(const QString& text) { return velmora::ConfirmBox(text); }
+
+bool CoreReportServices::AskPassword(const QString& key, const QString& defaultValue)
+{
+    return velmora::AskPassword(key, defaultValue);
+}
+
+void CoreReportServices::OpenInNotepad(const QString& fileName) { velmora::OpenInNotepad(fileName); }
+
+QString CoreReportServices::SayiyiYaziyaCevir(double amount) { return velmora::SayiyiYaziyaCevir(amount); }
+
+void DbReportQuery::RunSQL(const QString& statement)
+{
+    TVelmoraDB* db = m_connection ? m_connection : (FSDM ? &FSDM->DB : nullptr);
+    if (!db)
+        throw AppError(QStringLiteral("Veritabanı bağlantısı yok."));
+    const QueryResult result = db->execute(statement);
+    m_rows.clear();
+    if (!result.isSelect)
+        return;
+    for (const ColumnInfo& column : result.columns)
+        m_rows.addField(column.name, reportKind(column.kind), column.kind == FieldKind::Currency);
+    for (const QVector<QVariant>& row : result.rows)
+        m_rows.addRow(QList<QVariant>(row.begin(), row.end()));
+}
+
+} // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reports/ReportServices.h"
+#include "reports/text/MemoryRowSource.h"
+#include "reports/text/ReportQuery.h"
+
+namespace velmora {
+
+class TVelmoraDB;
+
+// The report output's services over the application core: the settings store, the program
+// date of the standard data module, the logged-in user, the message dialog and the password
+// gate. Installed once the standard data module exists.
+class CoreReportServices : public ReportServices {
+public:
+    QString GetConfig(const QString& section, const QString& key, const QString& defaultValue) override;
+    QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue) override;
+    QDate ProgramDate() override;
+    QString SQLProgramDate() override;
+    bool IsSqlServer() override;
+    QString UserCode() override;
+    QString ConnectionDatabaseName() override;
+    QString Translate(const QString& text) override;
+    void ShowMsg(const QString& message) override;
+    bool ConfirmBox(const QString& text) override;
+    bool AskPassword(const QString& key, const QString& defaultValue) override;
+    void OpenInNotepad(const QString& fileName) override;
+    QString SayiyiYaziyaCevir(double amount) override;
+};
+
+// A layout's statement run on a framework connection (by default the main connection of the
+// standard data module), its rows read to the end into memory.
+class DbReportQuery : public ReportQuery {
+public:
+    explicit DbReportQuery(TVelmoraDB* connection = nullptr) : m_connection(connection) {}
+    void RunSQL(const QString& statement) override;
+    ReportRowSource& rows() override { return m_rows; }
+
+private:
+    TVelmoraDB* m_connection;
+    MemoryRowSource m_rows;
+};
+
+} // namespace velmora
