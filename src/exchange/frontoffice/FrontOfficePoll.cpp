@@ -84,16 +84,6 @@ QString fieldText(const QVariant& value)
     return dt.time() == QTime(0, 0) ? formatShortDate(dt.date()) : formatDateTime(dt);
 }
 
-QString textWithoutLineEnd(const QString& command)
-{
-    return command.endsWith(CommandText::LineEnd) ? command.chopped(CommandText::LineEnd.size()) : command;
-}
-
-QString guestKey(const QVariant& kno)
-{
-    return QStringLiteral("guest ") + kno.toString();
-}
-
 // Runs the statements in one transaction unless the caller has one open.
 void inTransaction(DataConnection& db, const std::function<void()>& work)
 {
@@ -193,20 +183,27 @@ void FrontOfficePoll::sendWakeUps()
             lines = OperationsLogText::wakeUpCancel(authorised, room, date);
             command = CommandText::wakeUpCancel(room);
         }
-        CommandQueue::Command queued;
-        queued.text = command;
-        queued.key = key;
-        queued.delivered = [this, lines, wupid, statu] {
-            runGuarded([&] {
-                // Only the state that was sent: a cancellation entered meanwhile stays pending.
-                m_db.execute(QStringLiteral("UPDATE WAKEUP SET STATU = 0 WHERE WUPID = ? AND STATU = ?"),
-                             {wupid, statu});
-                m_host.appendLog(lines + QStringList{OperationsLogText::Sent, QString()});
-            });
-        };
-        queued.undelivered = [this, lines] { m_host.appendLog(lines + QStringList{NotSent, QString()}); };
-        m_queue.enqueue(std::move(queued));
+        // Only the state that was sent is cleared: a cancellation entered meanwhile stays pending.
+        enqueue(key, command, lines, QString(), [this, wupid, statu] {
+            m_db.execute(QStringLiteral("UPDATE WAKEUP SET STATU = 0 WHERE WUPID = ? AND STATU = ?"), {wupid, statu});
+        });
     }
+}
+
+void FrontOfficePoll::enqueue(const QString& key, const QString& command, const QStringList& lines,
+                              const QString& echo, const std::function<void()>& record)
+{
+    CommandQueue::Command queued;
+    queued.text = command;
+    queued.key = key;
+    queued.delivered = [this, lines, echo, record] {
+        runGuarded([&] {
+            inTransaction(m_db, record);
+            m_host.appendLog(lines + QStringList{OperationsLogText::Sent + echo, QString()});
+        });
+    };
+    queued.undelivered = [this, lines, echo] { m_host.appendLog(lines + QStringList{NotSent + echo, QString()}); };
+    m_queue.enqueue(std::move(queued));
 }
 
 QString FrontOfficePoll::firstText(const QString& sql, const QString& value)
@@ -245,72 +242,45 @@ void FrontOfficePoll::signOffMovedGuests(bool onlyAllowedRooms)
 
 void FrontOfficePoll::CinIsle(const Guest& guest)
 {
-    const QString key = guestKey(guest.KNO);
-    if (m_queue.contains(key))
-        return;
-    const auto record = [this, guest] {
-        m_db.execute(QStringLiteral("INSERT INTO SANTRALCIN (KNO, ODANO, MADI, UYRUK) VALUES (?, ?, ?, ?)"),
-                     {guest.KNO, guest.ODANO, guest.MADI1.left(NameColumnSize), guest.MUYRUK1});
-    };
-    const QString extension = extensionOf(guest.ODANO);
-    if (extension.isEmpty()) {
-        // Recorded all the same, so the guest is not tried again.
-        m_host.appendLog(OperationsLogText::roomWithoutExtension(guest.ODANO));
-        record();
-        return;
-    }
-
-    const QString command = CommandText::checkIn(extension, guest.ODANO, guest.MADI1);
-    const QStringList lines = OperationsLogText::checkIn(guest.ODANO, guest.MADI1);
-    const QString commandLine = textWithoutLineEnd(command);
-    CommandQueue::Command queued;
-    queued.text = command;
-    queued.key = key;
-    queued.delivered = [this, guest, lines, commandLine, record] {
-        runGuarded([&] {
-            inTransaction(m_db, [&] {
-                m_db.execute(QStringLiteral("UPDATE RES SET SCIN = 1 WHERE KNO = ?"), {guest.KNO});
-                record();
-            });
-            m_host.appendLog(lines + QStringList{OperationsLogText::Sent + commandLine, QString()});
-        });
-    };
-    queued.undelivered = [this, lines, commandLine] {
-        m_host.appendLog(lines + QStringList{NotSent + commandLine, QString()});
-    };
-    m_queue.enqueue(std::move(queued));
+    passGuest(guest, true);
 }
 
 void FrontOfficePoll::CoutIsle(const Guest& guest)
 {
-    const QString key = guestKey(guest.KNO);
+    passGuest(guest, false);
+}
+
+void FrontOfficePoll::passGuest(const Guest& guest, bool checkIn)
+{
+    const QString key = QStringLiteral("guest ") + guest.KNO.toString();
     if (m_queue.contains(key))
         return;
-    const auto forget = [this, guest] {
-        m_db.execute(QStringLiteral("DELETE FROM SANTRALCIN WHERE KNO = ?"), {guest.KNO});
+    // SANTRALCIN holds the guests the exchange knows of.
+    const auto remember = [this, guest, checkIn] {
+        if (checkIn)
+            m_db.execute(QStringLiteral("INSERT INTO SANTRALCIN (KNO, ODANO, MADI, UYRUK) VALUES (?, ?, ?, ?)"),
+                         {guest.KNO, guest.ODANO, guest.MADI1.left(NameColumnSize), guest.MUYRUK1});
+        else
+            m_db.execute(QStringLiteral("DELETE FROM SANTRALCIN WHERE KNO = ?"), {guest.KNO});
     };
     const QString extension = extensionOf(guest.ODANO);
     if (extension.isEmpty()) {
+        // Remembered all the same, so the guest is not tried again.
         m_host.appendLog(OperationsLogText::roomWithoutExtension(guest.ODANO));
-        forget();
+        remember();
         return;
     }
 
-    const QStringList lines = OperationsLogText::checkOut(guest.ODANO, guest.MADI1);
-    CommandQueue::Command queued;
-    queued.text = CommandText::checkOut(extension, guest.MADI1);
-    queued.key = key;
-    queued.delivered = [this, guest, lines, forget] {
-        runGuarded([&] {
-            inTransaction(m_db, [&] {
-                m_db.execute(QStringLiteral("UPDATE RES SET SCIN = 2 WHERE KNO = ?"), {guest.KNO});
-                forget();
-            });
-            m_host.appendLog(lines + QStringList{OperationsLogText::Sent, QString()});
-        });
-    };
-    queued.undelivered = [this, lines] { m_host.appendLog(lines + QStringList{NotSent, QString()}); };
-    m_queue.enqueue(std::move(queued));
+    const QString command = checkIn ? CommandText::checkIn(extension, guest.ODANO, guest.MADI1)
+                                    : CommandText::checkOut(extension, guest.MADI1);
+    const QStringList lines = checkIn ? OperationsLogText::checkIn(guest.ODANO, guest.MADI1)
+                                      : OperationsLogText::checkOut(guest.ODANO, guest.MADI1);
+    // A check-in's log line shows the command it sent.
+    const QString echo = checkIn ? command.chopped(CommandText::LineEnd.size()) : QString();
+    enqueue(key, command, lines, echo, [this, guest, checkIn, remember] {
+        m_db.execute(QStringLiteral("UPDATE RES SET SCIN = ? WHERE KNO = ?"), {checkIn ? 1 : 2, guest.KNO});
+        remember();
+    });
 }
 
 void FrontOfficePoll::archiveLongLog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -48,6 +49,11 @@ private:
     void signOffLeftGuests();
     void signOffMovedGuests(bool onlyAllowedRooms);
     void archiveLongLog();
+    void passGuest(const Guest& guest, bool checkIn);
+    // Queues a command; its log block (the lines, then the outcome line followed by echo)
+    // and, on the ACK, its database writes in one transaction wait for the exchange.
+    void enqueue(const QString& key, const QString& command, const QStringList& lines, const QString& echo,
+                 const std::function<void()>& record);
     QString firstText(const QString& sql, const QString& value);
     QString extensionOf(const QString& room);
     void runGuarded(const std::function<void()>& work);
