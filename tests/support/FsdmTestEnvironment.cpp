@@ -3,8 +3,7 @@
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/ProgramGlobals.h"
-#include "core/datamodule/SchemaDdl.h"
-#include "core/datamodule/SchemaDefinitions.h"
+#include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
@@ -47,19 +46,15 @@ FsdmTestEnvironment::FsdmTestEnvironment(const Options& options)
                        CodePage::fromUnicode(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n"
                                                             "[Hotel]\r\nVeri Tabanı Dosyası=DB\\VELMORA.MDB\r\n")));
     LoadConnectionSettings(); // as the start-up does first: the local file, not SQL Server
-    {
+    if (m_options.createFile) {
         TVelmoraDB creator(QStringLiteral("FsdmTestSchema"));
         creator.createLocalFile = true;
         creator.setConnectionString(connectionString());
         creator.open();
         if (m_options.createTables) {
-            QList<TableDef> tables = frameworkTables();
-            tables += frontOfficeTables();
             creator.beginTransaction(); // one write of the file, not one per statement
-            for (const TableDef& table : tables) {
-                for (const QString& sql : SchemaDdl::createTableStatements(table, false))
-                    creator.executeStatement(sql);
-            }
+            for (const QString& sql : EmbeddedSchemaStatements())
+                creator.executeStatement(sql);
             creator.commitTransaction();
         }
         creator.close();

@@ -13,8 +13,8 @@
 namespace velmora::test {
 
 // A program as it stands once the standard data module exists: a fresh program folder whose
-// "Database.Ini" names the local file "DB\VELMORA.MDB", that file (SQLite) with the
-// framework's and the front-office tables, and FSDM created on it. The clock is a ManualClock
+// "Database.Ini" names the local file "DB\VELMORA.MDB", that file (SQLite) with the embedded
+// schema (the framework's and the front-office tables and views), and FSDM created on it. The clock is a ManualClock
 // (15 March 2024, 10:00), prompts go to a ScriptedPrompter, the computer is "RESEPSIYON" and
 // the Windows user "resepsiyon". Settings globals are reset on both ends.
 //
@@ -24,6 +24,7 @@ class FsdmTestEnvironment {
 public:
     struct Options {
         bool runStartUp = false;
+        bool createFile = true;   // false: no database file (the start-up creates the embedded one)
         bool createTables = true; // false: the file is created empty
     };
     FsdmTestEnvironment();

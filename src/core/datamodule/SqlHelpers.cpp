@@ -16,6 +16,7 @@
 #include "platform/FormatSettings.h"
 
 #include <cmath>
+#include <functional>
 
 namespace velmora {
 namespace {
@@ -58,6 +59,33 @@ void prepare(TDDSet& dataSet, TVelmoraDB& db, const QString& sql)
     dataSet.close();
     dataSet.setDB(&db);
     dataSet.setCommandText(sql);
+}
+
+// The frame of RunSQL and RunLookupSQL: a query is opened on dataSet (an error goes to
+// onOpenError), any other text executed on db (an error is reported with the text).
+void runReported(TDDSet& dataSet, TVelmoraDB& db, const QString& sql, bool withTimeout,
+                 const std::function<void(const AppError&)>& onOpenError)
+{
+    dataSet.close();
+    dataSet.setDB(&db);
+    if (IsQueryText(sql)) {
+        if (withTimeout)
+            commandTimeout();
+        try {
+            dataSet.setCommandText(sql);
+            dataSet.open();
+        } catch (const AppError& e) {
+            onOpenError(e);
+        }
+        return;
+    }
+    try {
+        if (withTimeout)
+            commandTimeout();
+        db.executeStatement(sql);
+    } catch (const AppError& e) {
+        ReportError(e.message() + QLatin1Char(' ') + sql);
+    }
 }
 
 // The family of RunSQL2..RunSQL6: open errors are shown, execution errors pass on.
@@ -196,57 +224,24 @@ void RunSQL(const QString& sql, TVelmoraDB* connection)
 {
     TFSDM& dm = dataModule();
     TVelmoraDB& db = connection ? *connection : dm.DB;
-    TDDSet& q = dm.q;
-    q.close();
-    q.setDB(&db);
-    if (IsQueryText(sql)) {
-        if (!DatabaseName.isEmpty())
-            commandTimeout();
-        try {
-            q.setCommandText(sql);
-            q.open();
-        } catch (const AppError& e) {
-            if (isConnectionLoss(e))
-                db.close();
-            else
-                ReportError(queryFailed(e));
-        }
-        return;
-    }
-    try {
-        if (!DatabaseName.isEmpty())
-            commandTimeout();
-        db.executeStatement(sql);
-    } catch (const AppError& e) {
-        ReportError(e.message() + QLatin1Char(' ') + sql);
-    }
+    runReported(dm.q, db, sql, !DatabaseName.isEmpty(), [&](const AppError& e) {
+        if (isConnectionLoss(e))
+            db.close();
+        else
+            ReportError(queryFailed(e));
+    });
 }
 
 void RunLookupSQL(const QString& sql, TVelmoraDB* connection)
 {
     TFSDM& dm = dataModule();
-    TVelmoraDB& db = connection ? *connection : dm.DB;
-    TDDSet& qL = dm.qL;
-    qL.close();
-    qL.setDB(&db);
-    if (IsQueryText(sql)) {
-        try {
-            qL.setCommandText(sql);
-            qL.open();
-        } catch (const AppError& e) {
-            if (isConnectionLoss(e))
-                dm.DB.close();
-            else
-                ReportError(queryFailed(e));
-            ReportError(e.message());
-        }
-        return;
-    }
-    try {
-        db.executeStatement(sql);
-    } catch (const AppError& e) {
-        ReportError(e.message() + QLatin1Char(' ') + sql);
-    }
+    runReported(dm.qL, connection ? *connection : dm.DB, sql, false, [&](const AppError& e) {
+        if (isConnectionLoss(e))
+            dm.DB.close();
+        else
+            ReportError(queryFailed(e));
+        ReportError(e.message());
+    });
 }
 
 void RunSQLQuiet(const QString& sql, TVelmoraDB* connection)

@@ -1,6 +1,7 @@
 #include "core/datamodule/TFSDM.h"
 
 #include "core/datamodule/ConnectionPreparation.h"
+#include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/SlowStatementLog.h"
 #include "core/datamodule/TransactionLog.h"
 #include "core/data/DefaultConnection.h"
@@ -32,6 +33,7 @@ TFSDM::TFSDM(QObject* parent)
 
 TFSDM::~TFSDM()
 {
+    DataModuleDestroy();
     // Datasets close before their connections go.
     for (TDDSet* dataSet : allDataSets())
         dataSet->close();
@@ -142,7 +144,11 @@ void TFSDM::configureDataSets()
 
 void TFSDM::wireConnections()
 {
-    DB.beforeConnect = [](TVelmoraDB& db) { PrepareMainConnection(db); };
+    DB.beforeConnect = [](TVelmoraDB& db) {
+        PrepareMainConnection(db);
+        // A local database file that does not exist yet is created with the embedded schema.
+        EnsureEmbeddedDatabase(db.connectionString());
+    };
     DBSetup.beforeConnect = [](TVelmoraDB& db) { PrepareSetupConnection(db); };
     DBEnt.beforeConnect = [this](TVelmoraDB& db) {
         PrepareBranchConnection(db, DB, BranchId == 0 ? QString() : QString::number(BranchId));

@@ -127,8 +127,6 @@ private:
     void nameComponents();
     void configureDataSets();
     void wireConnections();
-    void installLogView();
-    void createStartupTables();
     void readFirstSettingsGroup();
     void readSecondSettingsGroup();
     void readThirdSettingsGroup();

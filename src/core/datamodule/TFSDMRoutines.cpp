@@ -3,6 +3,7 @@
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/ErrorLog.h"
+#include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
@@ -76,7 +77,7 @@ void TFSDM::RecordAccess(const QString& status)
 
 void TFSDM::WriteAccessRow(const QString& status)
 {
-    createStartupTables();
+    CreateStartupTables();
     if (GetConfig(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1")) != QLatin1String("1"))
         return;
     // A leading "0" makes a missing user or branch read as 0.

@@ -5,6 +5,7 @@
 #include "core/datamodule/DataModuleIdentity.h"
 #include "core/datamodule/IniRoutines.h"
 #include "core/datamodule/ProgramFolders.h"
+#include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SlowStatementLog.h"
 #include "core/datamodule/SqlHelpers.h"
@@ -35,10 +36,6 @@ void seed(const QString& section, const QString& key, const QString& defaultValu
 
 } // namespace
 
-// Schema steps of the start: the installer's.
-void TFSDM::installLogView() {}
-void TFSDM::createStartupTables() {}
-
 QString SkinOfDay(const QDate& date)
 {
     static const char* const Cycle[] = {"Caramel", "Lilian", "Office2010Blue", "MoneyTwins", "Xmas2008Blue"};
@@ -61,7 +58,10 @@ void TFSDM::DataModuleCreate()
 
     LoadConnectionSettings();
 
-    installLogView();
+    InstallView(QStringLiteral("3"), QStringLiteral("LOGLISTESI"),
+                QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,ICERIK1,KAYITNO,"
+                               "DEGISIKLIK FROM [LOG] WITH(NOLOCK) "),
+                false, &DB);
     CloseWaitForm();
 
     RightsFormColumn = QStringLiteral(" FORM ");
@@ -88,7 +88,9 @@ void TFSDM::DataModuleCreate()
     SecondTitle = GetDatabaseIni(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
 
     readSecondSettingsGroup();
-    createStartupTables();
+    CreateStartupTables();
+    // The dictionary's index and language rows come with the translation dictionary.
+    CreateMenuTables();
     readThirdSettingsGroup();
 
     if (!TranslationActive) {

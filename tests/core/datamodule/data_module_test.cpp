@@ -27,12 +27,14 @@ test::FsdmTestEnvironment::Options startedUp()
     return options;
 }
 
-// Every CONFIG row as "section|key|value", in row order.
+// Every CONFIG row as "section|key|value", in row order, but for the schema installer's own
+// (its markers and switches, which depend on the database kind).
 QStringList configRows(test::FsdmTestEnvironment& env)
 {
     QStringList rows;
-    const QueryResult result =
-        env.db().execute("SELECT PROGNAME, SECTIONSTR, KEYNAME, VALUESTR FROM CONFIG ORDER BY CONFIGID");
+    const QueryResult result = env.db().execute(
+        "SELECT PROGNAME, SECTIONSTR, KEYNAME, VALUESTR FROM CONFIG WHERE SECTIONSTR NOT IN "
+        "('Guncelleme', 'Guncelleme YeniAlanlar', 'TransLog', 'RESEPSIYON-Database Islemleri') ORDER BY CONFIGID");
     for (const auto& row : result.rows) {
         EXPECT_EQ(row.at(0).toString(), "ZOVER");
         rows.append(row.at(1).toString() + "|" + row.at(2).toString() + "|" + row.at(3).toString());
@@ -138,6 +140,18 @@ TEST(DataModuleStartUp, SeedsExactlyTheRowsAndFilesItNames)
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM LOG"), 1);
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOVIZ"), 1);
     EXPECT_EQ(env.fsdm().ProgramDate(), QDate(2024, 3, 15)) << "the business date stays until it is moved";
+}
+
+TEST(DataModuleStartUp, AMissingLocalFileIsCreatedWithTheEmbeddedSchema)
+{
+    test::FsdmTestEnvironment::Options options = startedUp();
+    options.createFile = false;
+    test::FsdmTestEnvironment env(options);
+    EXPECT_TRUE(QFileInfo::exists(env.folder().filePath("DB/VELMORA.MDB")));
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM PTARIH"), 1);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM SANTRAL"), 0) << "the front-office tables are there too";
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM LOGLISTESI"), 1);
+    EXPECT_TRUE(env.prompter().dialogs.empty());
 }
 
 TEST(DataModuleStartUp, StoredSettingsSetTheGlobals)

@@ -141,6 +141,20 @@ TEST_F(SqlHelpersTest, RunSqlWithShowingOffFilesTheErrorAndGoesOn)
     EXPECT_TRUE(env.folder().readFile("Errors/ErrorLog.Txt").contains("UPDATE YOKTABLO SET A=1"));
 }
 
+TEST_F(SqlHelpersTest, ATimeOutThatIsNotANumberFailsBeforeTheSqlRuns)
+{
+    quietErrors();
+    SetConfig("Raporlar", "Zaman Asimi Suresi", "beş");
+    env.run({"INSERT INTO DOVIZ (KODU, ADI) VALUES ('USD', 'DOLAR')"});
+    EXPECT_THROW(RunSQL("SELECT * FROM DOVIZ"), AppError);
+    EXPECT_THROW(RunSQL2("SELECT * FROM DOVIZ"), AppError);
+    RunSQL("DELETE FROM DOVIZ"); // a statement's conversion error is reported like its own
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOVIZ"), 1);
+    EXPECT_TRUE(env.folder().readFile("Errors/ErrorLog.Txt").contains("DELETE FROM DOVIZ"));
+    RunSQL5("DELETE FROM DOVIZ");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOVIZ"), 0) << "RunSQL5 applies no time-out";
+}
+
 TEST_F(SqlHelpersTest, LookupGivesTheFirstColumnOrEmptyText)
 {
     env.run({"INSERT INTO DOVIZ (KODU, ADI) VALUES ('USD', 'DOLAR')"});
