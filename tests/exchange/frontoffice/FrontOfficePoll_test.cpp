@@ -58,10 +58,12 @@ protected:
             table.columns[0].primaryKey = false;
             table.columns[0].nullable = true;
         }
-        for (const TableDef& table : tables)
-            database.run(SchemaDdl::createTableStatements(table, false));
+        for (const TableDef& table : tables) {
+            for (const QString& sql : SchemaDdl::createTableStatements(table, false))
+                exec(sql);
+        }
         for (const AddedColumn& added : frontOfficeRunTimeColumns())
-            database.run({SchemaDdl::addColumnSql(added.table, added.column, false)});
+            exec(SchemaDdl::addColumnSql(added.table, added.column, false));
     }
 
     void SetUp() override
@@ -79,7 +81,7 @@ protected:
 
     void exec(const QString& sql, const QVariantList& values = {})
     {
-        database.db().executeStatement(sql, values);
+        db.executeStatement(sql, values);
     }
     void addExtension(const QString& extension, const QString& room)
     {
@@ -108,7 +110,7 @@ protected:
     QStringList rows(const QString& sql)
     {
         QStringList result;
-        for (const auto& row : database.db().execute(sql).rows) {
+        for (const auto& row : db.execute(sql).rows) {
             QStringList values;
             for (const QVariant& value : row)
                 values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
@@ -120,7 +122,7 @@ protected:
     QString scin(int kno) { return rows(QStringLiteral("SELECT SCIN FROM RES WHERE KNO = %1").arg(kno)).value(0); }
 
     TestHost host;
-    FrontOfficePoll poll{host, database.db(), queue};
+    FrontOfficePoll poll{host, db, queue};
 };
 
 TEST_F(FrontOfficePollTest, CheckInSendsTheFoldedNameAndRecordsTheGuestOnlyAfterTheAck)
@@ -321,13 +323,13 @@ TEST_F(FrontOfficePollTest, LogIsArchivedWhenItReaches350Lines)
         host.log << QStringLiteral("satır %1").arg(n);
     tick();
     EXPECT_EQ(host.log.size(), 349);
-    EXPECT_FALSE(QDir(database.folder().filePath(QStringLiteral("KarelLog"))).exists());
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("KarelLog"))).exists());
 
     host.log << QStringLiteral("satır 350");
     const QStringList full = host.log;
     tick();
     EXPECT_TRUE(host.log.isEmpty());
-    EXPECT_EQ(database.folder().readFile(QStringLiteral("KarelLog/ARSIV/WAKEUP_CINCOUT_122807-0645.LOG")),
+    EXPECT_EQ(folder.readFile(QStringLiteral("KarelLog/ARSIV/WAKEUP_CINCOUT_122807-0645.LOG")),
               CodePage::fromUnicode(full.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
