@@ -20,6 +20,34 @@ void postWithMasters(DataSet* dataSet)
         dataSet->post();
 }
 
+// The dataset's controls detached, and its row restored afterwards, while the transaction
+// moves through its rows.
+class DetachedPosition {
+public:
+    explicit DetachedPosition(DataSet& dataSet)
+        : m_dataSet(dataSet)
+        , m_position(dataSet.bookmark())
+    {
+        m_dataSet.disableControls();
+    }
+    ~DetachedPosition()
+    {
+        try {
+            if (m_dataSet.bookmarkValid(m_position))
+                m_dataSet.gotoBookmark(m_position);
+        } catch (...) {
+            // a row that cannot be reached again leaves the cursor where the work left it
+        }
+        m_dataSet.enableControls();
+    }
+    DetachedPosition(const DetachedPosition&) = delete;
+    DetachedPosition& operator=(const DetachedPosition&) = delete;
+
+private:
+    DataSet& m_dataSet;
+    QByteArray m_position;
+};
+
 } // namespace
 
 TDDTransaction::TDDTransaction() = default;
@@ -172,13 +200,7 @@ void TDDTransaction::writeDataSet(TDDSet* dataSet)
     const QString key = dialect.quoteIdentifier(first.fieldName());
     TDDSet::ChangeTracking& changes = dataSet->m_changes;
 
-    dataSet->disableControls();
-    const QByteArray position = dataSet->bookmark();
-    const auto restore = qScopeGuard([dataSet, &position] {
-        if (dataSet->bookmarkValid(position))
-            dataSet->gotoBookmark(position);
-        dataSet->enableControls();
-    });
+    const DetachedPosition detached(*dataSet);
 
     while (!changes.deletedIds.isEmpty()) {
         const qint32 id = changes.deletedIds.first();
@@ -276,13 +298,7 @@ void TDDTransaction::readBack(TDDSet* dataSet)
         + (dataSet->eColumns.isEmpty() ? QStringLiteral("*") : dataSet->eColumns) + QStringLiteral(" FROM ")
         + dataSet->TableNameFind() + QStringLiteral(" WHERE ") + dialect.quoteIdentifier(dataSet->field(0).fieldName())
         + QStringLiteral("=?");
-    dataSet->disableControls();
-    const QByteArray position = dataSet->bookmark();
-    const auto restore = qScopeGuard([dataSet, &position] {
-        if (dataSet->bookmarkValid(position))
-            dataSet->gotoBookmark(position);
-        dataSet->enableControls();
-    });
+    const DetachedPosition detached(*dataSet);
     for (const QByteArray& bookmark : rows) {
         if (!dataSet->bookmarkValid(bookmark))
             continue;

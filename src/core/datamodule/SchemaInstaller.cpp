@@ -14,8 +14,6 @@
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 
-#include <algorithm>
-
 namespace velmora {
 namespace {
 

@@ -182,6 +182,8 @@ bool DMDatabaseYarat(QString sk)
                  .value_or(QString());
     if (sk.trimmed().isEmpty())
         return false;
+    if (!FSDM)
+        throw AppError(QStringLiteral("Veritabanı oluşturulamadı; standart veri modülü yok."));
     TFSDM& dm = *FSDM;
     LoadConnectionSettings();
     const SqlDialect server(true);

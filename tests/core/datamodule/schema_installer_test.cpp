@@ -4,6 +4,7 @@
 #include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/ui/WaitDisplay.h"
 #include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
 
@@ -26,7 +27,11 @@ public:
 
 class SchemaInstallerTest : public ::testing::Test {
 protected:
-    void TearDown() override { env.db().removeObserver(&recorder); }
+    void TearDown() override
+    {
+        env.db().removeObserver(&recorder);
+        CloseWaitForm(); // the table checks leave it to their caller
+    }
     void record()
     {
         env.db().ensureConnected();
