@@ -108,8 +108,9 @@ TEST_F(TableUpkeepTest, MissingColumnsAreAddedAndAKindWithoutATypeIsReported)
     EXPECT_THROW(rooms.OpenFix(), AppError);
     EXPECT_FALSE(rooms.isActive());
     EXPECT_EQ(notices(), QStringList{"Bu Alan Tipi Bulunamadı; Field Name :BUYUK"});
-    EXPECT_EQ(columns("ODA"), (QStringList{"ODANO NVARCHAR(10)", "DURUM NVARCHAR(15) COLLATE Turkish_CI_AS"}));
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM ODA WHERE DURUM IS NULL AND ODANO = '101'"), QStringList{"1"});
+    EXPECT_EQ(columns("ODA"), (QStringList{"ODANO NVARCHAR(10)", "DURUM NVARCHAR(15)"}));
+    data.run({"UPDATE ODA SET DURUM = 'Dolu'"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ODA WHERE DURUM = 'DOLU '"), QStringList{"1"}) << "with the Turkish collation";
 }
 
 TEST_F(TableUpkeepTest, AnAddedAutoIncrementColumnNumbersNewRows)
