@@ -181,7 +181,7 @@ void RecordDispatcher::tick()
     // From the newest line to the oldest. Lines added meanwhile (by an event loop inside a
     // handler) come after the walk's position and wait for the next tick.
     bool marked = false;
-    for (int index = static_cast<int>(m_frameList.size()) - 1; index >= 0; --index) {
+    for (int index = static_cast<int>(m_frameList.size()) - 1; m_handlers && index >= 0; --index) {
         if (isHandled(m_frameList.at(index)))
             continue;
         handOn(index);

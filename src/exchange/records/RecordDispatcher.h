@@ -30,7 +30,7 @@ public:
 
     explicit RecordDispatcher(DayFiles& dayFiles, QObject* parent = nullptr);
 
-    // The handlers the lines go to; nullptr: lines are marked and go nowhere.
+    // The handlers the lines go to; while there are none, lines wait unmarked.
     void setHandlers(RecordHandlers* handlers) { m_handlers = handlers; }
     // The operations log (tLog) saved to ".ccw" at the end of every tick.
     void setOperationsLog(std::function<QStringList()> lines) { m_operationsLog = std::move(lines); }

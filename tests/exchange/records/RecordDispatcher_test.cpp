@@ -304,6 +304,18 @@ TEST_F(RecordDispatcherTest, ATickInsideAHandlerReturnsAtOnce)
     EXPECT_FALSE(dispatcher.isDispatching());
 }
 
+TEST_F(RecordDispatcherTest, WithoutHandlersLinesWaitUnmarked)
+{
+    dispatcher.setHandlers(nullptr);
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    EXPECT_FALSE(dispatcher.frameList().first().startsWith(">>"));
+
+    dispatcher.setHandlers(&handlers);
+    dispatcher.tick();
+    EXPECT_THAT(handlers.calls, ElementsAre(CallA));
+}
+
 TEST_F(RecordDispatcherTest, LineEndsOfAddedTextAndOfFiles)
 {
     EXPECT_THAT(DayFiles::addedLines(QStringLiteral("A\r\n")), ElementsAre(QStringLiteral("A"), QString()));
