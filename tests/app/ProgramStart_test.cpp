@@ -1,0 +1,69 @@
+// The program as an operator starts it: the `velmora` executable on a fresh program folder
+// whose "Database.Ini" names a local database file that does not exist yet, and COM2 led to
+// the DS200 stand-in.
+#include "exchange/link/LinkFixture.h"
+#include "support/TempProgramFolder.h"
+#include "support/ds200/Ds200Records.h"
+#include "support/ds200/Ds200Stub.h"
+#include "support/ds200/Ds200StubRunner.h"
+#include "support/ds200/PtyPair.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::pumpUntil;
+
+// The executable beside the test programs' folder in the build tree.
+QString programPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/velmora"));
+}
+
+TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
+{
+    ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << "build the velmora target first";
+    test::TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("Database.Ini"),
+                     "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Taban\xFD Dosyas\xFD=DB\\VELMORA.MDB\r\n");
+    test::PtyPair pty;
+    test::Ds200Stub exchange(pty.masterFd(), {});
+    test::Ds200StubRunner runner(exchange);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELMORA_HOME"), folder.path());
+    environment.insert(QStringLiteral("VELMORA_COM2"), pty.slavePath());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(programPath(), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // The handshake ends with the program's ACK, written once it connected at its first show.
+    EXPECT_TRUE(pumpUntil([&] { return exchange.linked() || program.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(exchange.linked()) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("DB/VELMORA.MDB"))));
+
+    const QByteArray call = test::Ds200Records::call(4);
+    exchange.sendRecord(call);
+    EXPECT_TRUE(pumpUntil([&] { return exchange.replies().size() >= 1; }));
+    EXPECT_EQ(exchange.replies(), QByteArray("\x06"));
+    const QStringList frameLists =
+        QDir(folder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.snt")}, QDir::Files);
+    ASSERT_EQ(frameLists.size(), 1);
+    EXPECT_TRUE(folder.readFile(QStringLiteral("Actions/") + frameLists.first()).contains("S: <STX>" + call.chopped(2)));
+
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
+}
+
+} // namespace
+} // namespace velmora
