@@ -2,6 +2,7 @@
 #include "exchange/link/LinkFixture.h"
 #include "exchange/records/DayFiles.h"
 #include "exchange/records/RecordDispatcher.h"
+#include "exchange/records/RecordingHandlers.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -13,7 +14,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace velmora {
 namespace {
@@ -30,33 +30,6 @@ QString received(const QString& record, const QString& sum = QStringLiteral("5A"
 const QString CallA = QStringLiteral("K 28/12/07 10:06:02 T01      00:01:05 101            3        02124440000");
 const QString CallB = QStringLiteral("K 28/12/07 10:07:40 T01      00:00:35 102            1        05321234567");
 const QString CallC = QStringLiteral("K 28/12/07 10:09:11 T01      00:03:00 103            6        3331");
-
-// Handlers that note each call and, as the real ones do, add the record to their day list.
-class RecordingHandlers : public RecordHandlers {
-public:
-    explicit RecordingHandlers(DayListStore& store) : m_store(store) {}
-
-    void OdaDurumuIsle(const QString& line) override { take(QLatin1Char('O'), DayList::RoomStatus, line); }
-    void MinibarIsle(const QString& line) override { take(QLatin1Char('B'), DayList::Minibar, line); }
-    void GorusmeIsle(const QString& line) override { take(QLatin1Char('K'), DayList::Calls, line); }
-    void UyandirmaLogIsle(const QString& line) override { take(QLatin1Char('A'), DayList::Calls, line); }
-
-    QStringList calls;                              // the record texts, in order
-    std::function<void(const QString& record)> before; // may raise
-
-private:
-    void take(QChar letter, DayList list, const QString& line)
-    {
-        const QString record = recordTextOf(line, letter);
-        calls << record;
-        if (before)
-            before(record);
-        if (m_store.reload(list))
-            m_store.insertTop(list, record);
-    }
-
-    DayListStore& m_store;
-};
 
 class RecordDispatcherTest : public ::testing::Test {
 protected:
@@ -75,7 +48,7 @@ protected:
     test::FixedProgramDate date{QDate(2007, 12, 28)};
     DayFiles dayFiles{date};
     RecordDispatcher dispatcher{dayFiles};
-    RecordingHandlers handlers{dispatcher};
+    test::RecordingHandlers handlers{dispatcher};
     bool wired = [this] {
         dispatcher.setHandlers(&handlers);
         return true;
@@ -93,7 +66,7 @@ TEST_F(RecordDispatcherTest, EveryLineIsMarkedOnceAndTheRecordHandedOnOnce)
     const QString line = received(CallA).chopped(2);
     EXPECT_THAT(dispatcher.frameList(),
                 ElementsAre(">>" + line, QStringLiteral(">>"), QStringLiteral(">>F: <ACK>"), QStringLiteral(">>")));
-    EXPECT_THAT(handlers.calls, ElementsAre(CallA));
+    EXPECT_THAT(handlers.records, ElementsAre(CallA));
     EXPECT_EQ(sntFile(), ">>" + line + "\r\n>>\r\n>>F: <ACK>\r\n>>\r\n");
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
     EXPECT_TRUE(prompter.dialogs.empty());
@@ -119,13 +92,13 @@ TEST_F(RecordDispatcherTest, OnlyTheExchangesFramesReachTheirHandler)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        handlers.calls.clear();
+        handlers.records.clear();
         dispatcher.addFrameListText(QString::fromUtf8(c.text));
         dispatcher.tick();
         if (*c.handed)
-            EXPECT_THAT(handlers.calls, ElementsAre(QString::fromUtf8(c.handed)));
+            EXPECT_THAT(handlers.records, ElementsAre(QString::fromUtf8(c.handed)));
         else
-            EXPECT_TRUE(handlers.calls.isEmpty());
+            EXPECT_TRUE(handlers.records.isEmpty());
         EXPECT_TRUE(dispatcher.frameList().at(dispatcher.frameList().size() - 2).startsWith(">>"));
     }
 }
@@ -139,7 +112,7 @@ TEST_F(RecordDispatcherTest, RecordsOfOneTickAreHandedOnNewestFirst)
     }
     dispatcher.tick();
 
-    EXPECT_THAT(handlers.calls, ElementsAre(CallC, CallB, CallA));
+    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB, CallA));
     for (const QString& line : dispatcher.frameList())
         EXPECT_TRUE(line.startsWith(">>")) << line.toStdString();
 }
@@ -155,7 +128,7 @@ TEST_F(RecordDispatcherTest, ARecordSentAgainIsMarkedWithoutBooking)
     dispatcher.addFrameListText(received(CallB));
     dispatcher.tick();
 
-    EXPECT_THAT(handlers.calls, ElementsAre(CallA, CallB));
+    EXPECT_THAT(handlers.records, ElementsAre(CallA, CallB));
     EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: <STX>")).size(), 4);
 }
 
@@ -203,13 +176,13 @@ TEST_F(RecordDispatcherTest, ADayListThatCannotBeReadEndsTheTickBeforeDispatch)
     dispatcher.addFrameListText(received(CallA));
 
     dispatcher.tick();
-    EXPECT_TRUE(handlers.calls.isEmpty());
+    EXPECT_TRUE(handlers.records.isEmpty());
     EXPECT_FALSE(dispatcher.frameList().first().startsWith(">>"));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Actions/28.12.2007.ccw"))));
 
     QDir(folder.path()).rmdir(QStringLiteral("Actions/28.12.2007.rst"));
     dispatcher.tick();
-    EXPECT_THAT(handlers.calls, ElementsAre(CallA));
+    EXPECT_THAT(handlers.records, ElementsAre(CallA));
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".ccw"), QStringLiteral("operations line\r\n"));
 }
 
@@ -226,17 +199,17 @@ TEST_F(RecordDispatcherTest, RestartHandsOnEveryUnmarkedLineOfTheDayExactlyOnce)
     dispatcher.tick();
     dispatcher.tick();
 
-    EXPECT_THAT(handlers.calls, ElementsAre(CallB));
+    EXPECT_THAT(handlers.records, ElementsAre(CallB));
 
     // A second start on the same day finds every line marked.
     DayFiles secondFiles{date};
     RecordDispatcher second{secondFiles};
-    RecordingHandlers secondHandlers{second};
+    test::RecordingHandlers secondHandlers{second};
     second.setHandlers(&secondHandlers);
     second.loadFrameList();
     EXPECT_EQ(second.frameList(), dispatcher.frameList());
     second.tick();
-    EXPECT_TRUE(secondHandlers.calls.isEmpty());
+    EXPECT_TRUE(secondHandlers.records.isEmpty());
     EXPECT_EQ(second.frameList().filter(QStringLiteral("!!S: ")).size(), 1);
 }
 
@@ -255,7 +228,7 @@ TEST_F(RecordDispatcherTest, AFailedRecordIsMarkedLoggedAndDoesNotBlockOlderLine
     dispatcher.tick();
     dispatcher.tick(); // not retried by itself
 
-    EXPECT_THAT(handlers.calls, ElementsAre(CallC, CallB, CallA));
+    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB, CallA));
     EXPECT_EQ(dispatcher.frameList().at(2), "!!" + received(CallB).chopped(2));
     EXPECT_THAT(sntFile().toStdString(), HasSubstr(("!!" + received(CallB)).toStdString()));
     EXPECT_THAT(failures, ElementsAre(QStringLiteral("ICHAT okunamadı")));
@@ -268,7 +241,7 @@ TEST_F(RecordDispatcherTest, AFailedRecordIsMarkedLoggedAndDoesNotBlockOlderLine
     EXPECT_FALSE(dispatcher.retryLine(0));
     EXPECT_TRUE(dispatcher.retryLine(2));
     dispatcher.tick();
-    EXPECT_THAT(handlers.calls, ElementsAre(CallC, CallB, CallA, CallB));
+    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB, CallA, CallB));
     EXPECT_EQ(dispatcher.frameList().at(2), ">>" + received(CallB).chopped(2));
 }
 
@@ -300,7 +273,7 @@ TEST_F(RecordDispatcherTest, ATickInsideAHandlerReturnsAtOnce)
     dispatcher.addFrameListText(received(CallB));
     dispatcher.tick();
 
-    EXPECT_THAT(handlers.calls, ElementsAre(CallB, CallA));
+    EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA));
     EXPECT_FALSE(dispatcher.isDispatching());
 }
 
@@ -313,7 +286,7 @@ TEST_F(RecordDispatcherTest, WithoutHandlersLinesWaitUnmarked)
 
     dispatcher.setHandlers(&handlers);
     dispatcher.tick();
-    EXPECT_THAT(handlers.calls, ElementsAre(CallA));
+    EXPECT_THAT(handlers.records, ElementsAre(CallA));
 }
 
 TEST_F(RecordDispatcherTest, LineEndsOfAddedTextAndOfFiles)

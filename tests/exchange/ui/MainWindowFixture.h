@@ -2,6 +2,7 @@
 
 #include "exchange/folio/TFDM.h"
 #include "exchange/link/LinkFixture.h"
+#include "exchange/records/RecordingHandlers.h"
 #include "exchange/ui/TFMain.h"
 #include "platform/CodePage.h"
 #include "support/FsdmTestEnvironment.h"
@@ -14,27 +15,6 @@
 #include <memory>
 
 namespace velmora::test {
-
-// Handlers that count what reaches them and add the record text to its day list.
-class CountingHandlers : public RecordHandlers {
-public:
-    explicit CountingHandlers(DayListStore& store) : m_store(store) {}
-    void OdaDurumuIsle(const QString& line) override { take(QLatin1Char('O'), DayList::RoomStatus, line); }
-    void MinibarIsle(const QString& line) override { take(QLatin1Char('B'), DayList::Minibar, line); }
-    void GorusmeIsle(const QString& line) override { take(QLatin1Char('K'), DayList::Calls, line); }
-    void UyandirmaLogIsle(const QString& line) override { take(QLatin1Char('A'), DayList::Calls, line); }
-
-    QStringList records;
-
-private:
-    void take(QChar letter, DayList list, const QString& line)
-    {
-        records << recordTextOf(line, letter);
-        if (m_store.reload(list))
-            m_store.insertTop(list, records.last());
-    }
-    DayListStore& m_store;
-};
 
 // The program as the program block leaves it: FSDM on a SQLite file in a temporary program
 // folder (program date 15.03.2024), FDM, and a DS200 stand-in on a pseudo-terminal whose slave
@@ -52,15 +32,15 @@ protected:
         return *stub;
     }
 
-    // Creates the window and shows it: its first show connects. Without counting handlers
+    // Creates the window and shows it: its first show connects. Without recording handlers
     // the records go to the exchange data module's handlers.
     // clockStep: how far every look at the clock moves it while the handshake waits.
-    TFMain& openWindow(bool countingHandlers = true, qint64 clockStep = 1)
+    TFMain& openWindow(bool recordingHandlers = true, qint64 clockStep = 1)
     {
         TFMain::RecordHandlersFactory factory;
-        if (countingHandlers) {
+        if (recordingHandlers) {
             factory = [this](DayListStore& store) {
-                auto created = std::make_unique<CountingHandlers>(store);
+                auto created = std::make_unique<RecordingHandlers>(store);
                 handlers = created.get();
                 return created;
             };
@@ -94,7 +74,7 @@ protected:
     std::unique_ptr<Ds200Stub> stub;
     std::unique_ptr<Ds200StubRunner> runner; // stops before the stand-in goes
     std::unique_ptr<TFMain> window;          // closes before the line goes
-    CountingHandlers* handlers = nullptr;
+    RecordingHandlers* handlers = nullptr;
 };
 
 } // namespace velmora::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "exchange/records/RecordHandlers.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace velmora::test {
+
+// Handlers that note the record text of each call and, as the real ones do, add it to their
+// day list once the day list reloads.
+class RecordingHandlers : public RecordHandlers {
+public:
+    explicit RecordingHandlers(DayListStore& store) : m_store(store) {}
+
+    void OdaDurumuIsle(const QString& line) override { take(QLatin1Char('O'), DayList::RoomStatus, line); }
+    void MinibarIsle(const QString& line) override { take(QLatin1Char('B'), DayList::Minibar, line); }
+    void GorusmeIsle(const QString& line) override { take(QLatin1Char('K'), DayList::Calls, line); }
+    void UyandirmaLogIsle(const QString& line) override { take(QLatin1Char('A'), DayList::Calls, line); }
+
+    QStringList records;                              // in the order they came
+    std::function<void(const QString& record)> before; // runs before the booking; may raise
+
+private:
+    void take(QChar letter, DayList list, const QString& line)
+    {
+        const QString record = recordTextOf(line, letter);
+        records << record;
+        if (before)
+            before(record);
+        if (m_store.reload(list))
+            m_store.insertTop(list, record);
+    }
+
+    DayListStore& m_store;
+};
+
+} // namespace velmora::test
