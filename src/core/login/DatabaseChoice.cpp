@@ -1,0 +1,251 @@
+#include "core/login/DatabaseChoice.h"
+
+#include "core/data/ConnectionTarget.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/ConnectionPreparation.h"
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/IniRoutines.h"
+#include "core/datamodule/SchemaInstaller.h"
+#include "core/datamodule/SettingsStore.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/i18n/DictionaryTables.h"
+#include "core/i18n/Translate.h"
+#include "core/login/LoginForms.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/Messages.h"
+#include "core/ui/Notices.h"
+#include "core/ui/Prompter.h"
+#include "platform/Errors.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velmora {
+namespace {
+
+const QString ServerSection = QStringLiteral("SQL Server Params");
+
+QString byLanguage(const char* turkish, const char* english)
+{
+    return Translate(IsTurkishSystem() ? QString::fromUtf8(turkish) : QString::fromUtf8(english), true);
+}
+
+QString columnText(const QueryResult& result, const QString& column)
+{
+    for (int i = 0; i < result.columns.size(); ++i) {
+        if (result.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
+            return result.rows.front().at(i).toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString MasterConnectionString(const ServerLogin& login)
+{
+    const QString passwordPart = login.password.isEmpty()
+        ? QStringLiteral(";Persist Security Info=False;")
+        : QStringLiteral(";Password=") + connectionStringValue(login.password)
+            + QStringLiteral(";Persist Security Info=True;");
+    return QStringLiteral("Provider=SQLOLEDB;User ID=") + connectionStringValue(login.user) + passwordPart
+        + QStringLiteral("Initial Catalog=master;Data Source=") + connectionStringValue(login.server);
+}
+
+QString ServerDatabaseListSql()
+{
+    return QStringLiteral("SELECT TOP 1000 name FROM sysdatabases WHERE name NOT IN "
+                          "('MASTER','MODEL','MSDB','TEMPDB','PUBS','TEMPDB')");
+}
+
+void CheckServerLogin(const ServerLogin& login)
+{
+    if (login.server.isEmpty())
+        ShowError(byLanguage("Lütfen SQL Server Adını veya IP Adresini Giriniz", "Please Enter Server Name or IP Address"));
+    if (login.user.isEmpty())
+        ShowError(byLanguage("Lütfen SQL Server Kullanıcı Kodunu ve Şifresini Giriniz.",
+                             "Please Enter SQL User Name and Password"));
+}
+
+QStringList ListServerDatabases(const ServerLogin& login)
+{
+    TVelmoraDB master(QStringLiteral("DBC"));
+    master.setConnectionString(MasterConnectionString(login));
+    const QueryResult result = master.execute(ServerDatabaseListSql());
+    QStringList names;
+    for (const auto& row : result.rows)
+        names.append(row.value(0).toString());
+    return names;
+}
+
+QStringList LocalDatabaseFiles()
+{
+    const QDir folder(programPath(QStringLiteral("DB")));
+    return folder.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void CheckServerSelection(const ServerLogin& login, bool databasesListed, const QString& database)
+{
+    if (login.server.isEmpty())
+        ShowError(Translate(QStringLiteral("Önce Server Adını Yazınız"), true));
+    if (login.user.isEmpty())
+        ShowError(Translate(QStringLiteral("Önce User Adını Yazınız"), true));
+    if (!databasesListed || database.isEmpty())
+        ShowError(Translate(QStringLiteral("Önce Databaseleri Seçiniz"), true));
+}
+
+void CheckLocalSelection(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        ShowError(Translate(QStringLiteral("Önce Veritabanı Dosyasını Seçiniz"), true));
+}
+
+bool ConfirmDefaultDatabase(const QString& name)
+{
+    return ConfirmBox(Translate(QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : "), true) + name
+                      + QLatin1Char('\n')
+                      + Translate(QStringLiteral("Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu Şirkette Çalışacaklar ! "
+                                                 "Emin misiniz ?"),
+                                  true));
+}
+
+void WriteServerChoice(const ServerLogin& login, const QString& database)
+{
+    SetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
+    IsSqlServer = true;
+    SetDatabaseIni(ServerSection, QStringLiteral("Server Name"), login.server);
+    if (!database.isEmpty())
+        SetDatabaseIni(ServerSection, QStringLiteral("Database Name"), database);
+    SetDatabaseIni(ServerSection, QStringLiteral("Pswd Encrypted"), ScramblePassword(login.password));
+    SetDatabaseIni(ServerSection, QStringLiteral("Login Name"), login.user);
+}
+
+void WriteLocalChoice(const QString& fileName)
+{
+    SetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+    IsSqlServer = false;
+    QDir::setCurrent(programFolder());
+    SetDatabaseIni(DbIniSection, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB\\") + fileName);
+}
+
+void ConnectChosenDatabase(bool clearChosen)
+{
+    ClearConfigCache();
+    CompanyConnectionString.clear();
+    if (clearChosen)
+        ChosenDatabase.clear();
+    LoadConnectionSettings();
+    TVelmoraDB& db = FSDM->DB;
+    db.close();
+    // Prepared here, not left to the connection's own preparation: the dialog usually runs
+    // inside that preparation, where a nested open connects with the string as it is.
+    ActiveDatabaseName = ChosenDatabase.isEmpty() ? DatabaseName : ChosenDatabase;
+    if (!SetDatabaseConnection(db, ActiveDatabaseName))
+        throw AppError(QStringLiteral("Seçilen veritabanının bağlantı bilgisi eksik."));
+    db.setConnectionString(db.connectionString() + ApplicationNamePart());
+    db.open();
+    RightsActive = true;
+    FSDM->ShowLoginStatus();
+}
+
+bool KeepCurrentUser()
+{
+    QueryResult found;
+    try {
+        found = FSDM->DB.execute(
+            QStringLiteral("SELECT * FROM [USER] WHERE KODU=? AND (SIFRESI=? OR SIFRESI IS NULL)"),
+            {FSDM->User, FSDM->UserSifre});
+    } catch (const AppError&) {
+        return false; // no user table there: the login finds out for itself
+    }
+    if (found.rows.empty())
+        return false;
+    const QString group = columnText(found, QStringLiteral("GRUBU"));
+    FSDM->UserG = group.isEmpty() ? FSDM->User : group;
+    UserG = FSDM->UserG;
+    FSDM->UserName = columnText(found, QStringLiteral("ADI"));
+    UserLevel = columnText(found, QStringLiteral("YETKISI")).toInt();
+    return true;
+}
+
+void CheckUserAfterChoice(bool onlyForKnownUser)
+{
+    if (KeepCurrentUser())
+        return;
+    if (onlyForKnownUser && FSDM->User.isEmpty())
+        return;
+    OpenLoginDialog();
+}
+
+void ChooseServerDatabase(const ServerLogin& login, const QString& database)
+{
+    FSDM->DB.close();
+    WriteServerChoice(login, database);
+    ConnectChosenDatabase();
+}
+
+void ChooseLocalFile(const QString& fileName)
+{
+    FSDM->DB.close();
+    WriteLocalChoice(fileName);
+    ConnectChosenDatabase();
+}
+
+void CheckNewDatabaseName(const QString& name, const QStringList& existing)
+{
+    if (name.isEmpty())
+        ShowError(QStringLiteral("Please Enter New Database Name"));
+    if (existing.contains(name, Qt::CaseInsensitive))
+        ShowError(QStringLiteral("Please Enter A Different Database Name"));
+}
+
+QString NewLocalFileName(const QString& name)
+{
+    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".MDB") : name;
+}
+
+void CreateLocalDatabase(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    CheckNewDatabaseName(trimmed, {});
+    // A plain file name: no folder part, nothing hidden.
+    if (trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')) || trimmed.contains(QLatin1Char(':'))
+        || trimmed.startsWith(QLatin1Char('.')))
+        ShowError(QStringLiteral("Please Enter A Different Database Name"));
+    const QString fileName = NewLocalFileName(trimmed);
+    CheckNewDatabaseName(fileName, LocalDatabaseFiles());
+    ensureProgramSubFolder(QStringLiteral("DB"));
+    EnsureEmbeddedDatabase(LocalFileConnectionString(QStringLiteral("DB\\") + fileName));
+    ChooseLocalFile(fileName);
+}
+
+void CreateServerDatabase(const ServerLogin& login, const QString& name)
+{
+    FSDM->DB.close();
+    WriteServerChoice(login, QString());
+    ClearConfigCache();
+    CompanyConnectionString.clear();
+    ChosenDatabase = name;
+    LoadConnectionSettings();
+    // The creation connects FSDM->DB to the new database; inside the main connection's own
+    // preparation that connect takes the string as it stands, so it is set here.
+    SetDatabaseConnection(FSDM->DB, name);
+    if (!DMDatabaseYarat(name))
+        return;
+    ConnectChosenDatabase(false);
+    try {
+        PrepareDictionaryTables();
+    } catch (const SilentAbort&) {
+        // shown already; the new database is in use
+    }
+}
+
+void ShowDecodedPassword()
+{
+    const std::optional<QString> text
+        = Prompter::instance().askText(QStringLiteral("Decode Edilecek"), QStringLiteral("Sifre"), QString());
+    if (text)
+        ShowMsg(UnscramblePassword(*text));
+}
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace velmora {
+
+// Registers the database-choice, login and password-change forms with the form opener
+// ("TFDYSec", "TFLogin", "TFLogin2", "TFSifreD") and installs the database-choice dialog in
+// the connection preparation. The program block calls it before the standard data module
+// first connects.
+void InstallLoginForms();
+
+// The database-choice dialog, modally through the form opener. No user is known when it
+// opens, so it is opened without the rights check; rights stay on once a database is chosen.
+void OpenDatabaseChoiceDialog();
+
+// The login dialog TFLogin2, modally through the form opener (the only road to it is the
+// database choice). A test may put its own opener in place; nullptr restores the dialog.
+void OpenLoginDialog();
+void setLoginDialogOpener(std::function<void()> opener);
+
+// The password change TFSifreD, modally (ShowFormModal).
+void OpenPasswordChangeDialog();
+
+} // namespace velmora
