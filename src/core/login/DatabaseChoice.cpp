@@ -11,6 +11,7 @@
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/Translate.h"
 #include "core/login/LoginForms.h"
+#include "core/login/ResultColumns.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Notices.h"
@@ -29,15 +30,6 @@ const QString ServerSection = QStringLiteral("SQL Server Params");
 QString byLanguage(const char* turkish, const char* english)
 {
     return Translate(IsTurkishSystem() ? QString::fromUtf8(turkish) : QString::fromUtf8(english), true);
-}
-
-QString columnText(const QueryResult& result, const QString& column)
-{
-    for (int i = 0; i < result.columns.size(); ++i) {
-        if (result.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
-            return result.rows.front().at(i).toString();
-    }
-    return QString();
 }
 
 } // namespace
@@ -160,11 +152,11 @@ bool KeepCurrentUser()
     }
     if (found.rows.empty())
         return false;
-    const QString group = columnText(found, QStringLiteral("GRUBU"));
+    const QString group = FirstRowValue(found, QStringLiteral("GRUBU")).toString();
     FSDM->UserG = group.isEmpty() ? FSDM->User : group;
     UserG = FSDM->UserG;
-    FSDM->UserName = columnText(found, QStringLiteral("ADI"));
-    UserLevel = columnText(found, QStringLiteral("YETKISI")).toInt();
+    FSDM->UserName = FirstRowValue(found, QStringLiteral("ADI")).toString();
+    UserLevel = FirstRowValue(found, QStringLiteral("YETKISI")).toInt();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/Translate.h"
 #include "core/login/LoginGlobals.h"
+#include "core/login/ResultColumns.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Notices.h"
@@ -25,21 +26,6 @@ namespace {
 
 const QString Guncelleme = QStringLiteral("Guncelleme");
 const QString Login = QStringLiteral("Login");
-
-int columnIndex(const QueryResult& result, const QString& column)
-{
-    for (int i = 0; i < result.columns.size(); ++i) {
-        if (result.columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-QVariant columnValue(const QueryResult& result, const QString& column)
-{
-    const int index = columnIndex(result, column);
-    return index < 0 || result.rows.empty() ? QVariant() : result.rows.front().at(index);
-}
 
 TVelmoraDB& mainConnection()
 {
@@ -147,15 +133,15 @@ std::optional<LoginUserRow> FindLoginUser(const QString& code)
     if (found.rows.empty())
         return std::nullopt;
     LoginUserRow row;
-    row.code = columnValue(found, QStringLiteral("KODU")).toString();
-    row.name = columnValue(found, QStringLiteral("ADI")).toString();
-    row.password = columnValue(found, QStringLiteral("SIFRESI")).toString();
-    row.scrambled = columnValue(found, QStringLiteral("SIFRESIFRELI")).toBool();
-    row.group = columnValue(found, QStringLiteral("GRUBU")).toString();
-    row.branches = columnValue(found, QStringLiteral("SKODU")).toString();
-    row.branchId = columnValue(found, QStringLiteral("SUBEID"));
-    row.userId = columnValue(found, QStringLiteral("USERID")).toString();
-    row.muhOnay = columnValue(found, QStringLiteral("MUHONAY")).toInt();
+    row.code = FirstRowValue(found, QStringLiteral("KODU")).toString();
+    row.name = FirstRowValue(found, QStringLiteral("ADI")).toString();
+    row.password = FirstRowValue(found, QStringLiteral("SIFRESI")).toString();
+    row.scrambled = FirstRowValue(found, QStringLiteral("SIFRESIFRELI")).toBool();
+    row.group = FirstRowValue(found, QStringLiteral("GRUBU")).toString();
+    row.branches = FirstRowValue(found, QStringLiteral("SKODU")).toString();
+    row.branchId = FirstRowValue(found, QStringLiteral("SUBEID"));
+    row.userId = FirstRowValue(found, QStringLiteral("USERID")).toString();
+    row.muhOnay = FirstRowValue(found, QStringLiteral("MUHONAY")).toInt();
     return row;
 }
 
@@ -210,9 +196,9 @@ void takeBranch(const LoginUserRow& row)
         db.executeStatement(QStringLiteral("UPDATE [USER] SET SUBEID=NULL WHERE KODU=?"), {row.code});
         return;
     }
-    db.eSUBEID = columnValue(branch, QStringLiteral("SUBEID")).toString();
+    db.eSUBEID = FirstRowValue(branch, QStringLiteral("SUBEID")).toString();
     BranchId = db.eSUBEID.toInt();
-    BranchCode = columnValue(branch, QStringLiteral("SUBEKODU")).toString();
+    BranchCode = FirstRowValue(branch, QStringLiteral("SUBEKODU")).toString();
 }
 
 void announceUnreadMessages()

@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "core/datamodule/ConnectionSettings.h"
+#include "core/login/CompanyList.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/i18n/Translate.h"
@@ -12,6 +13,7 @@
 #include "core/ui/ModalResult.h"
 #include "core/ui/Notices.h"
 #include "core/ui/UiTestSupport.h"
+#include "platform/Errors.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -262,6 +264,24 @@ TEST_F(LoginFormTest, TheTemporaryPasswordForcesAPasswordChange)
         [&] { logIn(*form, QStringLiteral("AHMET"), TemporaryPassword); });
     EXPECT_EQ(changingFor, "AHMET");
     EXPECT_EQ(env.prompter().dialogs.front().text, "Geçiçi olarak verilmiş şifreyi değiştirmek zorundasınız.");
+}
+
+TEST_F(LoginFormTest, ACompanyMovesTheMainConnectionAndOneOutOfReachLeavesItWhereItWas)
+{
+    createLocalFile(QStringLiteral("SUBE2.MDB"));
+    const QString company
+        = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=DB\\SUBE2.MDB;Persist Security Info=False");
+    UseCompanyConnection(company);
+    EXPECT_EQ(CompanyConnectionString, company);
+    ASSERT_TRUE(env.db().connected());
+    EXPECT_EQ(ConnectionDatabaseName(env.db()), "SUBE2.MDB");
+
+    EXPECT_THROW(UseCompanyConnection(QStringLiteral("Provider=SQLOLEDB.1;Password=p;User ID=sa;Initial Catalog=H1;"
+                                                     "Data Source=127.0.0.1,1")),
+                 AppError);
+    EXPECT_EQ(CompanyConnectionString, company);
+    EXPECT_TRUE(env.db().connected());
+    EXPECT_EQ(ConnectionDatabaseName(env.db()), "SUBE2.MDB");
 }
 
 TEST_F(LoginFormTest, CancelEndsTheProgramOnlyWhenConfirmed)
