@@ -56,25 +56,33 @@ TEST(PasswordScrambling, KeepsTheStoredForm)
     EXPECT_THROW(UnscramblePassword("abcdef"), AppError);
 }
 
-TEST_F(ConnectionSettingsTest, FirstStartWritesTheDefaultsAndAsksForADatabase)
+TEST_F(ConnectionSettingsTest, FirstStartChoosesTheEmbeddedLocalFile)
 {
+    TVelmoraDB db;
+    int asked = 0;
+    setDatabaseChoiceDialog([&] { ++asked; });
+    PrepareConnection(db);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(IsSqlServer);
+    EXPECT_EQ(DatabaseName, QStringLiteral("DB\\VELMORA.MDB"));
+    EXPECT_FALSE(db.isSqlServer());
+    const IniFile file = ini();
+    EXPECT_EQ(file.readString("Database", "SQL Server 2000", "?"), "0");
+    EXPECT_EQ(file.readString("Hotel", QStringLiteral("Veri Tabanı Dosyası"), "?"), QStringLiteral("DB\\VELMORA.MDB"));
+    EXPECT_EQ(file.readString("Otel", QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"), "?"), "1");
+}
+
+TEST_F(ConnectionSettingsTest, ASettingsFileWithoutTheKindStillMeansTheServerAndAsksForADatabase)
+{
+    writeIni("[SQL Server Params]\r\nLogin Name=SA\r\n");
     TVelmoraDB db;
     int asked = 0;
     setDatabaseChoiceDialog([&] { ++asked; });
     PrepareConnection(db);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(IsSqlServer);
-    EXPECT_EQ(SqlLoginName, "SA");
-    EXPECT_EQ(DatabaseName, "");
     EXPECT_EQ(db.connectionString(), "");
-    const IniFile file = ini();
-    EXPECT_EQ(file.readString("Database", "SQL Server 2000", "?"), "1");
-    EXPECT_EQ(file.readString("SQL Server Params", "Server Name", "?"), "");
-    EXPECT_EQ(file.readString("SQL Server Params", "Login Name", "?"), "SA");
-    EXPECT_EQ(file.readString("SQL Server Params", "Pswd Encrypted", "?"), "");
-    EXPECT_EQ(file.readString("SQL Server Params", "Numeric Pswd Encrypted", "?"), "");
-    EXPECT_EQ(file.readString("SQL Server Params", "Database Name", "?"), "");
-    EXPECT_EQ(file.readString("Otel", QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"), "?"), "1");
+    EXPECT_EQ(ini().readString("Database", "SQL Server 2000", "?"), "1");
     EXPECT_THROW(db.open(), AppError) << "no dialog answer: a clear error";
 }
 
@@ -151,6 +159,7 @@ TEST_F(ConnectionSettingsTest, TheLocalFileConnectsWithTheApplicationName)
 
 TEST_F(ConnectionSettingsTest, AConnectionTheDialogOpenedIsNotOpenedAgain)
 {
+    writeIni("[Database]\r\nSQL Server 2000=1\r\n");
     {
         TVelmoraDB creator;
         creator.createLocalFile = true;
