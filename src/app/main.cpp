@@ -1,8 +1,11 @@
 // The program block: globals, the data modules, the main window and the event loop.
 #include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/FloatingPoint.h"
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
+#include "core/ui/TFHelp.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
 
@@ -15,6 +18,7 @@ int main(int argc, char* argv[])
 {
     using namespace velmora;
 
+    MaskFloatingPointExceptions();
     QApplication app(argc, argv);
     DbIniSection = QStringLiteral("Hotel");
     ProgName = QStringLiteral("ZOVER");
@@ -28,6 +32,10 @@ int main(int argc, char* argv[])
     std::unique_ptr<TFDM> exchangeModule;
     std::unique_ptr<TFMain> mainWindow;
     try {
+        // The database choice (and after it the login) opens from the connection preparation
+        // when no database is known.
+        InstallLoginForms();
+        InstallHelpWindow();
         standardModule.reset(createStandardDataModule());
         exchangeModule.reset(createExchangeDataModule());
         mainWindow = std::make_unique<TFMain>();
