@@ -56,12 +56,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption noiseBeforeOpt(QStringLiteral("noise-before"), QStringLiteral("Bytes sent before the handshake ACK (escapes \\xHH)."), QStringLiteral("bytes"));
     const QCommandLineOption noiseBetweenOpt(QStringLiteral("noise-between"), QStringLiteral("Bytes sent between the handshake ACK and ENQ."), QStringLiteral("bytes"));
     const QCommandLineOption replyOpt(QStringLiteral("reply"), QStringLiteral("Answer to the program's commands: ack, nak or none."), QStringLiteral("reply"), QStringLiteral("ack"));
-    const QCommandLineOption faultOpt(QStringLiteral("fault"), QStringLiteral("Fault of generated records: wrong-checksum, lower-checksum, cut or oversize."), QStringLiteral("fault"));
+    const QCommandLineOption faultOpt(QStringLiteral("fault"), QStringLiteral("Fault of generated records: wrong-checksum, lower-checksum, cut, oversize or lost-ack."), QStringLiteral("fault"));
     const QCommandLineOption faultEveryOpt(QStringLiteral("fault-every"), QStringLiteral("Every n-th generated record carries the fault (default 5)."), QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption resendOpt(QStringLiteral("resend"), QStringLiteral("Send a record again when it is answered NAK, not answered in time, or its answer was lost."));
     const QCommandLineOption noWaitOpt(QStringLiteral("no-wait"), QStringLiteral("Send records back to back, without waiting for ACK or NAK."));
     const QCommandLineOption recordOpt(QStringLiteral("record"), QStringLiteral("On exit, write every byte received from the program to this file."), QStringLiteral("file"));
     parser.addOptions({scriptOpt, helpScriptOpt, rateOpt, kindsOpt, bpsOpt, handshakeOpt, noiseBeforeOpt,
-                       noiseBetweenOpt, replyOpt, faultOpt, faultEveryOpt, noWaitOpt, recordOpt});
+                       noiseBetweenOpt, replyOpt, faultOpt, faultEveryOpt, resendOpt, noWaitOpt, recordOpt});
     parser.process(app);
 
     if (parser.isSet(helpScriptOpt)) {
@@ -71,6 +72,7 @@ int main(int argc, char* argv[])
                     "  !lowersum <record>     checksum in lower case\n"
                     "  !cut <record>          frame without its ETX\n"
                     "  !oversize <record>     frame padded past 1024 bytes\n"
+                    "  !lostack <record>      its first answer is taken as lost\n"
                     "  !stray <bytes>         bytes between frames (\\xHH \\r \\n \\\\)\n"
                     "  !wait <ms>             pause\n"
                     "Empty lines and lines starting with # are skipped.\n");
@@ -90,7 +92,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("wrong-checksum"), Ds200Stub::Fault::WrongChecksum},
         {QStringLiteral("lower-checksum"), Ds200Stub::Fault::LowerCaseChecksum},
         {QStringLiteral("cut"), Ds200Stub::Fault::CutOff},
-        {QStringLiteral("oversize"), Ds200Stub::Fault::Oversize}};
+        {QStringLiteral("oversize"), Ds200Stub::Fault::Oversize},
+        {QStringLiteral("lost-ack"), Ds200Stub::Fault::LostAck}};
 
     const auto handshake = handshakes.find(parser.value(handshakeOpt));
     if (handshake == handshakes.end())
@@ -108,6 +111,9 @@ int main(int argc, char* argv[])
     if (!ok || options.bytesPerSecond < 0)
         return usageError(QStringLiteral("bad --bytes-per-second"));
     options.waitForReply = !parser.isSet(noWaitOpt);
+    options.resendUnacknowledged = parser.isSet(resendOpt);
+    if (options.resendUnacknowledged && !options.waitForReply)
+        return usageError(QStringLiteral("--resend needs the stand-in to wait for answers"));
 
     QList<Ds200Stub::Item> items;
     if (parser.isSet(scriptOpt)) {

@@ -69,6 +69,7 @@ bool parse(const QByteArray& content, QList<Item>* items, QString* error)
         {"!lowersum ", Fault::LowerCaseChecksum},
         {"!cut ", Fault::CutOff},
         {"!oversize ", Fault::Oversize},
+        {"!lostack ", Fault::LostAck},
     };
 
     items->clear();

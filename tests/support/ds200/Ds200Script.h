@@ -14,6 +14,7 @@ namespace velmora::test {
 //   !lowersum <record>            with its checksum in lower case
 //   !cut <record>                 without its ETX
 //   !oversize <record>            padded past the receiver's 1024-byte buffer
+//   !lostack <record>             sent whole, its first answer taken as lost
 //   !stray <bytes>                bytes between frames (\xHH, \r, \n and \\ escapes)
 //   !wait <ms>                    a pause
 // Empty lines and lines starting with # are skipped.

@@ -151,8 +151,7 @@ void Ds200Stub::handleByte(char byte)
             m_linked = true;
             m_nextGenerated = SteadyClock::now();
         } else {
-            m_replies += byte;
-            m_awaitingReply = false;
+            takeReply(byte);
         }
         break;
     case Frame::Stx:
@@ -164,11 +163,40 @@ void Ds200Stub::handleByte(char byte)
     }
 }
 
+void Ds200Stub::takeReply(char byte)
+{
+    if (m_awaitingReply && m_loseNextReply) {
+        // Lost on the line: the exchange never learns the record arrived, so it sends it again.
+        m_loseNextReply = false;
+        m_awaitingReply = false;
+        resendPending();
+        return;
+    }
+    m_replies += byte;
+    if (byte == Frame::Ack)
+        ++m_acknowledged;
+    else if (m_awaitingReply)
+        resendPending();
+    m_awaitingReply = false;
+}
+
+void Ds200Stub::resendPending()
+{
+    if (!m_options.resendUnacknowledged || m_pending.bytes.isEmpty())
+        return;
+    m_items.push_front(m_pending);
+    m_pending = {};
+    m_loseNextReply = false;
+    ++m_resent;
+}
+
 void Ds200Stub::answerHandshake()
 {
     ++m_enqCount;
     m_linked = false;
     m_awaitingHandshakeAck = false;
+    if (m_awaitingReply)
+        resendPending();
     m_awaitingReply = false;
     m_out.clear(); // the program purges its side of the line before it asks
     if (m_options.handshake == Handshake::Silence)
@@ -184,8 +212,10 @@ void Ds200Stub::answerHandshake()
 
 void Ds200Stub::queueNextItem(SteadyClock::time_point now)
 {
-    if (m_awaitingReply && m_out.isEmpty() && now >= m_replyDeadline)
-        m_awaitingReply = false; // no answer came: go on with the next record
+    if (m_awaitingReply && m_out.isEmpty() && now >= m_replyDeadline) {
+        m_awaitingReply = false; // no answer came: send it again, or go on with the next record
+        resendPending();
+    }
     while (m_linked && !m_awaitingReply && now >= m_pauseUntil && m_out.size() < OutputAhead) {
         if (m_items.empty() && m_rate > 0 && now >= m_nextGenerated && !m_kinds.isEmpty()) {
             const int n = m_generated++;
@@ -203,6 +233,8 @@ void Ds200Stub::queueNextItem(SteadyClock::time_point now)
             m_out += frameBytes(item.bytes, item.fault);
             m_awaitingReply = m_options.waitForReply;
             m_replyDeadline = SteadyClock::time_point::max();
+            m_pending = {Item::Kind::Record, item.bytes, Fault::None, 0};
+            m_loseNextReply = m_awaitingReply && item.fault == Fault::LostAck;
             break;
         case Item::Kind::Stray:
             m_out += item.bytes;
@@ -280,6 +312,24 @@ QByteArray Ds200Stub::sentAfterHandshake() const
 {
     std::lock_guard lock(m_mutex);
     return detached(m_sentAfterHandshake);
+}
+
+int Ds200Stub::acknowledgedRecords() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_acknowledged;
+}
+
+int Ds200Stub::resentRecords() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_resent;
+}
+
+bool Ds200Stub::drained() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_items.empty() && m_out.isEmpty() && !m_awaitingReply && m_rate <= 0;
 }
 
 } // namespace velmora::test

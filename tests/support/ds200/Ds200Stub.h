@@ -19,7 +19,9 @@ public:
 
     enum class Handshake { Answer, Silence, AckWithoutEnq };
     enum class CommandReply { Ack, Nak, None };
-    enum class Fault { None, WrongChecksum, LowerCaseChecksum, CutOff, Oversize };
+    // LostAck: the record goes out whole, but the stand-in acts as though the program's first
+    // answer to it never arrived.
+    enum class Fault { None, WrongChecksum, LowerCaseChecksum, CutOff, Oversize, LostAck };
 
     struct Options {
         Handshake handshake = Handshake::Answer;
@@ -29,6 +31,10 @@ public:
         int bytesPerSecond = 0;    // pacing of everything sent; 0: as fast as the pty takes it
         bool waitForReply = true;  // the next record only after ACK or NAK (or the time-out)
         int replyTimeoutMs = 2000;
+        // As the exchange keeps a record until it is acknowledged: a record answered NAK, left
+        // unanswered for replyTimeoutMs or cut short by a new handshake is sent again, whole
+        // and without its fault, before the next one. Needs waitForReply.
+        bool resendUnacknowledged = false;
     };
 
     struct Item {
@@ -62,12 +68,18 @@ public:
     QList<QByteArray> commands() const;    // text (with CR LF) of each command frame received
     QByteArray replies() const;            // ACK and NAK bytes received for its records
     QByteArray sentAfterHandshake() const; // every byte it sent while linked
+    int acknowledgedRecords() const;       // records the program answered ACK (lost answers not counted)
+    int resentRecords() const;             // records sent again (resendUnacknowledged)
+    // Nothing queued, nothing unsent and no record waiting for its answer.
+    bool drained() const;
 
 private:
     void handleByte(char byte);
     void answerHandshake();
     void queueNextItem(SteadyClock::time_point now);
     void writeOut(SteadyClock::time_point now);
+    void takeReply(char byte);
+    void resendPending();
 
     const int m_fd;
     const Options m_options;
@@ -80,6 +92,10 @@ private:
     SteadyClock::time_point m_pauseUntil{};
     bool m_awaitingReply = false;
     SteadyClock::time_point m_replyDeadline{};
+    Item m_pending;             // the record waiting for its answer
+    bool m_loseNextReply = false;
+    int m_acknowledged = 0;
+    int m_resent = 0;
 
     double m_rate = 0;
     QByteArray m_kinds;
