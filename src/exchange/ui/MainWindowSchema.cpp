@@ -63,9 +63,9 @@ void addColumn(TVelmoraDB& db, const QString& table, const QString& serverStatem
         RunSQL(SchemaDdl::addColumnSql(table, runTimeColumn(table).column, false));
 }
 
-bool markerDue(const QString& key)
+bool markerDue(const QString& section, const QString& key)
 {
-    return GetConfig(Section, key, QStringLiteral("0")) == QLatin1String("0");
+    return GetConfig(section, key, QStringLiteral("0")) == QLatin1String("0");
 }
 
 } // namespace
@@ -79,28 +79,35 @@ void addMissingParts()
     if (!columnExists(db, QStringLiteral("ODALAR"), QStringLiteral("MINIBARDURUM")))
         addColumn(db, QStringLiteral("ODALAR"), QStringLiteral("ALTER TABLE ODALAR ADD MINIBARDURUM NVARCHAR(10)"));
 
-    if (markerDue(ScinMarker)) {
+    if (markerDue(Section, ScinMarker)) {
         if (!columnExists(db, QStringLiteral("RES"), QStringLiteral("SCIN")))
             addColumn(db, QStringLiteral("RES"), QStringLiteral("ALTER TABLE RES ADD SCIN SMALLINT"));
         if (columnExists(db, QStringLiteral("RES"), QStringLiteral("SCIN")))
             SetConfig(Section, ScinMarker, QStringLiteral("1"));
     }
 
-    if (markerDue(SantralcinMarker)) {
-        if (!tableExists(db, QStringLiteral("SANTRALCIN"))) {
-            if (db.isSqlServer()) {
-                RunSQL(QStringLiteral(
-                    "CREATE TABLE [dbo].[SANTRALCIN]([KNO] [int] NOT NULL,[ODANO] [nvarchar](15) NULL,"
-                    "[MADI] [nvarchar](50) NULL,[UYRUK]   nvarchar(10) NULL ) ON [PRIMARY]"));
-            } else {
-                for (const QString& statement :
-                     SchemaDdl::createTableStatements(runTimeTable(QStringLiteral("SANTRALCIN")), false))
-                    RunSQL(statement);
-            }
+    addTable(Section, SantralcinMarker, QStringLiteral("SANTRALCIN"),
+             QStringLiteral("CREATE TABLE [dbo].[SANTRALCIN]([KNO] [int] NOT NULL,[ODANO] [nvarchar](15) NULL,"
+                            "[MADI] [nvarchar](50) NULL,[UYRUK]   nvarchar(10) NULL ) ON [PRIMARY]"));
+}
+
+void addTable(const QString& section, const QString& marker, const QString& table, const QString& serverStatement)
+{
+    if (!FSDM)
+        return;
+    TVelmoraDB& db = FSDM->DB;
+    if (!markerDue(section, marker))
+        return;
+    if (!tableExists(db, table)) {
+        if (db.isSqlServer()) {
+            RunSQL(serverStatement);
+        } else {
+            for (const QString& statement : SchemaDdl::createTableStatements(runTimeTable(table), false))
+                RunSQL(statement);
         }
-        if (tableExists(db, QStringLiteral("SANTRALCIN")))
-            SetConfig(Section, SantralcinMarker, QStringLiteral("1"));
     }
+    if (tableExists(db, table))
+        SetConfig(section, marker, QStringLiteral("1"));
 }
 
 } // namespace velmora::MainWindowSchema

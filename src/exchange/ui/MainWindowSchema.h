@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace velmora {
 
 // The columns and the table the exchange interface adds to the hotel database at the main
@@ -12,6 +14,12 @@ namespace MainWindowSchema {
 // On FSDM's connection; nothing without the standard data module. A statement that fails is
 // reported by RunSQL, and its marker stays "0" until the part is there.
 void addMissingParts();
+
+// Creates a table once, guarded by its marker in [section] (a value other than "0" means
+// done): on SQL Server with serverStatement, on the local file from the run-time table
+// definitions, so its identity column is numbered there too. A table found there already
+// only sets the marker.
+void addTable(const QString& section, const QString& marker, const QString& table, const QString& serverStatement);
 
 } // namespace MainWindowSchema
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"
+#include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/frontoffice/CommandList.h"
@@ -20,7 +21,10 @@
 #include "exchange/records/ExchangeSettings.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/records/UnattendedPrompter.h"
+#include "exchange/ui/MainWindowMenu.h"
 #include "exchange/ui/MainWindowSchema.h"
+#include "exchange/ui/ManualCommandPanel.h"
+#include "exchange/ui/TestPanel.h"
 #include "exchange/ui/TlogForm.h"
 #include "platform/CodePage.h"
 
@@ -29,16 +33,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -52,14 +59,6 @@ QPlainTextEdit* listMemo(const char* name, QWidget* parent)
     memo->setObjectName(QLatin1String(name));
     memo->setReadOnly(true);
     return memo;
-}
-
-QPushButton* commandButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setEnabled(false);
-    return button;
 }
 
 // The memo shows its list whole.
@@ -103,13 +102,15 @@ TFMain::TFMain(RecordHandlersFactory recordHandlers, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildComponents();
+    MainMenu1 = new MainWindowMenu(*this, [this] { endProgram(); });
     FormCreate();
     FMain = this;
 }
 
 TFMain::~TFMain()
 {
-    // FormDestroy
+    // FormDestroy. Pages removed while the widgets go must not reach the tab guard.
+    disconnect(PageControl1, nullptr, this, nullptr);
     if (FMain == this)
         FMain = nullptr;
     if (btnDisconnect->isEnabled())
@@ -139,6 +140,8 @@ void TFMain::buildComponents()
     btnRunStop = new QPushButton(central);
     btnRunStop->setObjectName(QStringLiteral("btnRunStop"));
     btnRunStop->setEnabled(false);
+    connect(btnRunStop, &QPushButton::clicked, this, [this] { guarded([this] { btnRunStopClick(); }); });
+    Label10->installEventFilter(this);
     top->addWidget(Label10, 1);
     top->addWidget(btnRunStop);
 
@@ -158,6 +161,7 @@ void TFMain::buildComponents()
     PageControl1->addTab(TabSheet1, QStringLiteral("Santral"));
     PageControl1->addTab(TabSheet2, QStringLiteral("İşlemler"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Log"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
@@ -211,28 +215,21 @@ QWidget* TFMain::buildSantralTab()
     lblMesg->setWordWrap(true);
     lblMesg->setStyleSheet(QStringLiteral("color: red;"));
 
-    Panel6 = new QWidget(tab);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6 = new ManualCommandPanel([this](const QString& text) { sendCommand(text); }, tab);
     Panel6->hide();
-    btnAlarm = commandButton("btnAlarm", QStringLiteral("Alarmı Kur"), Panel6);
-    btnDDisturb = commandButton("btnDDisturb", QStringLiteral("Rahatsız Etmeyi Kur"), Panel6);
-    btnSbscAut = commandButton("btnSbscAut", QStringLiteral("Abone Yetkilendirme"), Panel6);
-    btnCheckIO = commandButton("btnCheckIO", QStringLiteral("Check In/Out Yap"), Panel6);
-    btnSendBStr = commandButton("btnSendBStr", QStringLiteral("Dosyayı Gönder"), Panel6);
-    cbDefStr = new QComboBox(Panel6);
-    cbDefStr->setObjectName(QStringLiteral("cbDefStr"));
-    btnDefStr = commandButton("btnDefStr", QStringLiteral("Tanımlanan Dosyayı Gönder"), Panel6);
-    btnLogWnd = commandButton("btnLogWnd", QStringLiteral("Log Window"), Panel6);
-    auto* commands = new QGridLayout(Panel6);
-    int row = 0;
-    for (QPushButton* button : {btnAlarm, btnDDisturb, btnSbscAut, btnCheckIO, btnSendBStr})
-        commands->addWidget(button, row++, 1);
-    commands->addWidget(cbDefStr, row, 0);
-    commands->addWidget(btnDefStr, row++, 1);
-    commands->addWidget(btnLogWnd, row, 1);
+    btnAlarm = Panel6->btnAlarm;
+    btnDDisturb = Panel6->btnDDisturb;
+    btnSbscAut = Panel6->btnSbscAut;
+    btnCheckIO = Panel6->btnCheckIO;
+    btnSendBStr = Panel6->btnSendBStr;
+    cbDefStr = Panel6->cbDefStr;
+    btnDefStr = Panel6->btnDefStr;
+    btnLogWnd = Panel6->btnLogWnd;
+    connect(btnLogWnd, &QPushButton::clicked, this, [this] { guarded([this] { btnLogWndClick(); }); });
 
-    Panel5 = new QWidget(tab);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5 = new TestPanel({[this](const QString& line) { m_dispatcher->addFrameListText(line); },
+                            [this](int port) { connectOn(port); }},
+                           tab);
     Panel5->hide();
 
     auto* connection = new QHBoxLayout;
@@ -381,15 +378,23 @@ void TFMain::FormShow()
                                      QStringLiteral("9898"), StatusSocket::DefaultPort));
     }
 
-    PageControl1->setCurrentIndex(0);
+    {
+        const QSignalBlocker noTabGuard(PageControl1);
+        PageControl1->setCurrentIndex(0);
+    }
     btnConnectClick();
 }
 
 void TFMain::btnConnectClick()
 {
+    connectOn(cbPort->currentIndex() + 1);
+}
+
+void TFMain::connectOn(int port)
+{
     lblMesg->clear();
     repaint();
-    const int result = m_driver->tConnect(static_cast<quint8>(cbPort->currentIndex() + 1));
+    const int result = m_driver->tConnect(static_cast<quint8>(port));
     switch (result) {
     case 0:
         lblMesg->setText(ConnectedText);
@@ -431,17 +436,75 @@ void TFMain::setManualCommandsEnabled(bool enabled)
 
 bool TFMain::FormClose()
 {
-    return AskPassword(QStringLiteral("Karel Sifre"), QString());
+    return AskPassword(MainWindowMenu::ExchangePasswordKey, QString());
 }
 
 void TFMain::closeEvent(QCloseEvent* event)
 {
-    bool allowed = false;
-    guarded([&] { allowed = FormClose(); });
+    bool allowed = std::exchange(m_closeAllowed, false);
+    if (!allowed)
+        guarded([&] { allowed = FormClose(); });
     if (allowed)
         event->accept();
     else
         event->ignore();
+}
+
+void TFMain::endProgram()
+{
+    // With the main window closed the event loop ends and the program block destroys it.
+    m_closeAllowed = true;
+    close();
+}
+
+void TFMain::sendCommand(const QString& text)
+{
+    m_commandQueue->enqueue({text, {}, {}, {}});
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label10 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        guarded([this] { Label10Click(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::Label10Click()
+{
+    if (!AskSystemPassword())
+        return;
+    Panel5->setHidden(!Panel5->isHidden());
+    btnRunStop->setEnabled(!btnRunStop->isEnabled());
+    Panel6->setHidden(!Panel6->isHidden());
+}
+
+void TFMain::btnRunStopClick()
+{
+    if (TimerGenelDosya->isActive()) {
+        TimerGenelDosya->stop();
+        btnRunStop->setText(QStringLiteral("Sleeping..."));
+    } else {
+        TimerGenelDosya->start();
+        btnRunStop->setText(QStringLiteral("Working..."));
+    }
+}
+
+void TFMain::btnLogWndClick()
+{
+    m_logForm->setVisible(!m_logForm->isVisible());
+}
+
+void TFMain::PageControl1Change()
+{
+    // The test panel lets the operator see every tab without a link.
+    if (!Panel5->isHidden() || linkUp())
+        return;
+    {
+        const QSignalBlocker noGuardAgain(PageControl1);
+        PageControl1->setCurrentIndex(0);
+    }
+    ShowWarning(NotConnectedWarning);
 }
 
 bool TFMain::linkUp() const

@@ -2,6 +2,8 @@
 
 #include "exchange/frontoffice/FrontOfficePollHost.h"
 #include "exchange/records/RecordHandlers.h"
+#include "exchange/ui/ManualCommandPanel.h"
+#include "exchange/ui/TestPanel.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -25,6 +27,7 @@ class CommandQueue;
 class DayFiles;
 class FrontOfficePoll;
 class LinkSession;
+class MainWindowMenu;
 class ProgramDateSource;
 class RecordDispatcher;
 class StatusSocket;
@@ -56,6 +59,9 @@ public:
     void FormShow();
     void btnConnectClick();
     void btnDisconnectClick();
+    // Connects on COM<port> and shows the outcome in the status label and the buttons: the
+    // connect button with the selected port, and the test panel's.
+    void connectOn(int port);
     // The exchange password; false (the window stays open) when it is refused.
     bool FormClose();
     // The handlers of TimerGenelDosya (the dispatcher) and tmData (the front-office poll).
@@ -63,6 +69,16 @@ public:
     // log and the status bar.
     void TimerGenelDosyaTimer();
     void tmDataTimer();
+
+    // The operator's controls. Label10Click, behind the system password, shows or hides the
+    // test panel and the manual commands and unlocks the dispatcher switch btnRunStop.
+    void Label10Click();
+    void btnRunStopClick();
+    void btnLogWndClick();
+    // After the tab has changed: while the link is down and the test panel hidden, back to
+    // the first tab with a warning.
+    void PageControl1Change();
+    static inline const QString NotConnectedWarning = QStringLiteral("Santrale bağlanamadınız...");
 
     // The link counts as up exactly while the status label reads ConnectedText (linkUp()).
     // The program date as the short date format writes it; the day files are named after it.
@@ -102,7 +118,7 @@ public:
     QPushButton* btnConnect;
     QPushButton* btnDisconnect;
     QLabel* lblMesg;
-    QWidget* Panel6; // manual commands
+    ManualCommandPanel* Panel6; // manual commands; the buttons below are its own
     QPushButton* btnAlarm;
     QPushButton* btnDDisturb;
     QPushButton* btnSbscAut;
@@ -111,7 +127,8 @@ public:
     QComboBox* cbDefStr;
     QPushButton* btnDefStr;
     QPushButton* btnLogWnd;
-    QWidget* Panel5; // test controls
+    TestPanel* Panel5; // test controls
+    MainWindowMenu* MainMenu1;
     QPlainTextEdit* tLog;
     QPlainTextEdit* mmGenel;
     QPlainTextEdit* mmMinibar;
@@ -127,6 +144,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildComponents();
@@ -136,6 +154,9 @@ private:
     void loadCommandList();
     void wireDispatcher();
     void setManualCommandsEnabled(bool enabled);
+    void sendCommand(const QString& text);
+    // The exit of the menu: the password has been given already.
+    void endProgram();
     void reportPortFailure(const QString& message);
 
     RecordHandlersFactory m_recordHandlersFactory;
@@ -150,6 +171,7 @@ private:
     std::unique_ptr<FrontOfficePoll> m_frontOfficePoll;
     QList<QLabel*> m_statusPanels;
     bool m_shown = false;
+    bool m_closeAllowed = false;
 };
 
 // The one instance; nullptr before it is created and after it is destroyed.

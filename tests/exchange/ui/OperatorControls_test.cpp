@@ -1,0 +1,351 @@
+// The main window's operator controls on a live line: the manual commands as the exchange
+// receives them, the test panel, the dispatcher switch, the log window button, the hidden
+// controls' gate and the tab guard.
+#include "core/ui/PasswordGates.h"
+#include "exchange/frontoffice/CommandQueue.h"
+#include "exchange/frontoffice/StatusSocket.h"
+#include "exchange/frontoffice/UdpListener.h"
+#include "exchange/records/RecordDispatcher.h"
+#include "exchange/ui/MainWindowFixture.h"
+#include "exchange/ui/MainWindowMenu.h"
+#include "exchange/ui/TlogForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+using test::pumpUntil;
+
+const QString SystemPassword = QStringLiteral("4321");
+
+class OperatorControlsTest : public test::MainWindowTest {
+protected:
+    // The window connected to the stand-in, its hidden controls opened with the system
+    // password.
+    TFMain& openUnlocked()
+    {
+        setConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), SystemPassword);
+        startExchange();
+        TFMain& window = openWindow();
+        EXPECT_TRUE(window.linkUp());
+        env.prompter().texts.push_back(SystemPassword);
+        window.Label10Click();
+        return window;
+    }
+
+    // The command frames the exchange has received once the queue is empty.
+    QList<QByteArray> receivedCommands()
+    {
+        EXPECT_TRUE(pumpUntil([&] { return window->commandQueue().size() == 0; }));
+        return stub->commands();
+    }
+
+    QStringList dialogTexts(MessageKind kind)
+    {
+        QStringList texts;
+        for (const MessageDialogRequest& dialog : env.prompter().dialogs) {
+            if (dialog.kind == kind)
+                texts << dialog.text;
+        }
+        return texts;
+    }
+
+    void clickLabel10()
+    {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->Label10, &press);
+        QCoreApplication::sendEvent(window->Label10, &release);
+    }
+};
+
+TEST_F(OperatorControlsTest, EachButtonSendsItsCommandExactly)
+{
+    env.folder().writeFile(QStringLiteral("pbxlink.ini"), "Uyand\xFDr (G 101 07:30)\r\nABC\r\nAd (\xD0\t1)\r\n");
+    QDir::setCurrent(env.folder().path());
+    TFMain& w = openUnlocked();
+    ManualCommandPanel& panel = *w.Panel6;
+
+    // The fields as the window starts: every row sends its command as it stands.
+    EXPECT_EQ(panel.edtAC_Alarm->text(), QStringLiteral("1110"));
+    EXPECT_EQ(panel.medtTime->text(), QStringLiteral("10:30"));
+    EXPECT_EQ(panel.edtStat_Alarm->maxLength(), 1);
+    EXPECT_EQ(panel.edtAC_CheckIO->maxLength(), 4);
+
+    const struct {
+        const char* what;
+        std::function<void()> typeAndClick;
+        QByteArray sent;
+    } cases[] = {
+        {"wake-up", [&] { panel.btnAlarm->click(); }, "G 1110 10:30\r\n"},
+        {"wake-up cancelled",
+         [&] {
+             panel.edtAC_Alarm->setText(QStringLiteral("205"));
+             panel.edtStat_Alarm->setText(QStringLiteral("0"));
+             panel.btnAlarm->click();
+         },
+         "I 205\r\n"},
+        {"wake-up at another time",
+         [&] {
+             panel.medtTime->setText(QStringLiteral("07:05"));
+             panel.edtStat_Alarm->setText(QStringLiteral("1"));
+             panel.btnAlarm->click();
+         },
+         "G 205 07:05\r\n"},
+        {"do not disturb", [&] { panel.btnDDisturb->click(); }, "D 1110 1\r\n"},
+        {"do not disturb off",
+         [&] {
+             panel.edtStat_DDisturb->setText(QStringLiteral("0"));
+             panel.btnDDisturb->click();
+         },
+         "D 1110 0\r\n"},
+        {"authorisation",
+         [&] {
+             panel.edtAC_SbscAut->setText(QStringLiteral("1234"));
+             panel.edtStat_SbscAut->setText(QStringLiteral("3"));
+             panel.btnSbscAut->click();
+         },
+         "Y 1234 3\r\n"},
+        {"check-in", [&] { panel.btnCheckIO->click(); }, "C 1110 1 DENEME\r\n"},
+        {"check-out",
+         [&] {
+             panel.edtStat_CheckIO->setText(QStringLiteral("0"));
+             panel.btnCheckIO->click();
+         },
+         "C 1110 0 DENEME\r\n"},
+        {"listed entry", [&] { panel.btnDefStr->click(); }, "G 101 07:30\r\n"},
+        {"listed entry without (",
+         [&] {
+             panel.cbDefStr->setCurrentIndex(1);
+             panel.btnDefStr->click();
+         },
+         "AB\r\n"},
+        {"listed entry with a control character and a letter beyond the line's code page",
+         [&] {
+             panel.cbDefStr->setCurrentIndex(2);
+             panel.btnDefStr->click();
+         },
+         "??1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = stub->commands().size();
+        c.typeAndClick();
+        const QList<QByteArray> commands = receivedCommands();
+        ASSERT_EQ(commands.size(), before + 1);
+        EXPECT_EQ(commands.last(), c.sent);
+    }
+    EXPECT_TRUE(env.prompter().dialogs.empty());
+}
+
+TEST_F(OperatorControlsTest, FreeLinesGoOutAsFramesOfTheirOwnInOrder)
+{
+    TFMain& w = openUnlocked();
+    w.Panel6->memBStream->setPlainText(QStringLiteral("G 101 07:30\nI 102\r\n\nA\tB\x01\n"));
+    w.btnSendBStr->click();
+    EXPECT_THAT(receivedCommands(), ElementsAre(QByteArray("G 101 07:30\r\n"), QByteArray("I 102\r\n"),
+                                                QByteArray("A?B?\r\n")));
+}
+
+TEST_F(OperatorControlsTest, TheHiddenControlsOpenOnlyWithTheSystemPassword)
+{
+    setConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), SystemPassword);
+    startExchange();
+    TFMain& w = openWindow();
+
+    env.prompter().texts.push_back(QStringLiteral("1111"));
+    clickLabel10();
+    EXPECT_TRUE(w.Panel5->isHidden());
+    EXPECT_TRUE(w.Panel6->isHidden());
+    EXPECT_FALSE(w.btnRunStop->isEnabled());
+    EXPECT_EQ(dialogTexts(MessageKind::Information), QStringList{NoPermissionMessage});
+
+    env.prompter().texts.push_back(SystemPassword);
+    clickLabel10();
+    EXPECT_FALSE(w.Panel5->isHidden());
+    EXPECT_FALSE(w.Panel6->isHidden());
+    EXPECT_TRUE(w.btnRunStop->isEnabled());
+
+    env.prompter().texts.push_back(std::nullopt); // a cancel changes nothing
+    clickLabel10();
+    EXPECT_FALSE(w.Panel5->isHidden());
+
+    env.prompter().texts.push_back(SystemPassword);
+    clickLabel10();
+    EXPECT_TRUE(w.Panel5->isHidden());
+    EXPECT_TRUE(w.Panel6->isHidden());
+    EXPECT_FALSE(w.btnRunStop->isEnabled());
+    EXPECT_EQ(env.prompter().asked.size(), 4u);
+}
+
+TEST_F(OperatorControlsTest, TheSwitchStopsAndRestartsTheDispatchOfTheTestLine)
+{
+    TFMain& w = openUnlocked();
+    w.TimerGenelDosya->setInterval(1); // the test does not wait five seconds
+    EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Working..."));
+
+    w.btnRunStop->click();
+    EXPECT_FALSE(w.TimerGenelDosya->isActive());
+    EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Sleeping..."));
+
+    EXPECT_EQ(w.Panel5->Edit1->text(), QStringLiteral("S: <STX>O 00 1111 28/12/07 10:06:02\\r\\n39<ETX>"));
+    w.Panel5->Button1->click();
+    EXPECT_EQ(w.dispatcher().frameList().last(), w.Panel5->Edit1->text());
+    EXPECT_TRUE(w.mmGenel->toPlainText().endsWith(w.Panel5->Edit1->text()));
+    pumpUntil([] { return false; }, 30);
+    EXPECT_TRUE(handlers->records.isEmpty());
+
+    w.btnRunStop->click();
+    EXPECT_TRUE(w.TimerGenelDosya->isActive());
+    EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Working..."));
+    ASSERT_TRUE(pumpUntil([&] { return !handlers->records.isEmpty(); }));
+    EXPECT_THAT(handlers->records, ElementsAre(QStringLiteral("O 00 1111 28/12/07 10:06:02")));
+    EXPECT_EQ(w.dispatcher().frameList().last(), QStringLiteral(">>") + w.Panel5->Edit1->text());
+}
+
+TEST_F(OperatorControlsTest, TheTestConnectButtonConnectsOnItsOwnPort)
+{
+    test::ScopedEnv noCom1{"VELMORA_COM1", "/nonexistent/tty"};
+    TFMain& w = openUnlocked();
+    w.btnDisconnect->click();
+    TestPanel& panel = *w.Panel5;
+
+    panel.MaskEdit1->setText(QStringLiteral(" "));
+    panel.btnTestConnect->click();
+    EXPECT_EQ(dialogTexts(MessageKind::Error), QStringList{QStringLiteral("Test için port numarası girin")});
+    EXPECT_TRUE(w.lblMesg->text().isEmpty());
+
+    panel.MaskEdit1->setText(QStringLiteral("x")); // not a number: COM1
+    panel.btnTestConnect->click();
+    EXPECT_EQ(w.lblMesg->text(), QStringLiteral("Com Portu Açılamıyor !"));
+
+    panel.MaskEdit1->setText(QStringLiteral("2"));
+    startExchange();
+    env.clock().setAutoAdvance(1);
+    panel.btnTestConnect->click();
+    env.clock().setAutoAdvance(0);
+    EXPECT_TRUE(w.linkUp());
+    EXPECT_FALSE(w.btnConnect->isEnabled());
+    EXPECT_TRUE(w.btnDisconnect->isEnabled());
+    EXPECT_TRUE(w.btnAlarm->isEnabled());
+}
+
+TEST_F(OperatorControlsTest, TheLogWindowButtonShowsAndHidesTheRawLog)
+{
+    startExchange();
+    TFMain& w = openWindow();
+    ASSERT_TRUE(w.btnLogWnd->isEnabled());
+    w.btnLogWnd->click();
+    EXPECT_TRUE(w.logForm().isVisible());
+    w.btnLogWnd->click();
+    EXPECT_FALSE(w.logForm().isVisible());
+}
+
+TEST_F(OperatorControlsTest, TabsNeedTheLinkUnlessTheTestPanelIsOpen)
+{
+    setConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), SystemPassword);
+    startExchange();
+    TFMain& w = openWindow();
+    // Connected: every tab.
+    w.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    w.PageControl1->setCurrentIndex(0);
+
+    // The test panel is open: every tab also without the link.
+    env.prompter().texts.push_back(SystemPassword);
+    w.Label10Click();
+    w.btnDisconnect->click();
+    w.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 1);
+    w.PageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(env.prompter().dialogs.empty());
+
+    // Closed again: back to the first tab, with one warning each time.
+    env.prompter().texts.push_back(SystemPassword);
+    w.Label10Click();
+    for (int tab : {1, 2}) {
+        w.PageControl1->setCurrentIndex(tab);
+        EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+    }
+    EXPECT_EQ(dialogTexts(MessageKind::Warning),
+              (QStringList{TFMain::NotConnectedWarning, TFMain::NotConnectedWarning}));
+    EXPECT_EQ(TFMain::NotConnectedWarning, QStringLiteral("Santrale bağlanamadınız..."));
+}
+
+TEST_F(OperatorControlsTest, TheMenuEndsTheProgramOnlyWithTheExchangePassword)
+{
+    setConfig(QStringLiteral("Sistem"), QStringLiteral("Karel Sifre"), QStringLiteral("1234"));
+    startExchange();
+    TFMain& w = openWindow();
+    const QList<QAction*> items = w.MainMenu1->Sistem1->actions();
+    QStringList captions;
+    for (const QAction* item : items) {
+        if (!item->isSeparator())
+            captions << item->text();
+    }
+    EXPECT_EQ(w.MainMenu1->Sistem1->title(), QStringLiteral("Sistem"));
+    EXPECT_EQ(captions, (QStringList{"Konfigurasyon Tablosu", "Ürünler", "Görüşmeler", "İç Hatlar", "Tarife Tanımları",
+                                     "Ekstra Ücretlendirilecek Numaralar", "Çıkış"}));
+
+    env.prompter().texts.push_back(QStringLiteral("9999"));
+    w.MainMenu1->k1->trigger();
+    EXPECT_TRUE(w.isVisible());
+
+    env.prompter().texts.push_back(QStringLiteral("1234"));
+    w.MainMenu1->k1->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(env.prompter().asked.size(), 2u); // closing did not ask again
+}
+
+TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
+{
+    setConfig(QStringLiteral("Karel"), QStringLiteral("Dezorodan kontrol aktif"), QStringLiteral("1"));
+    setConfig(QStringLiteral("Karel"), QStringLiteral("Socket Port"), QStringLiteral("0")); // any free port
+    // Whoever holds the UDP port first, the window goes on without it and says so.
+    QUdpSocket holder;
+    holder.bind(QHostAddress::Any, UdpListener::DefaultPort);
+    startExchange();
+    TFMain& w = openWindow();
+    ASSERT_TRUE(w.statusSocket().isListening());
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(w.statusSocket().port()));
+    ASSERT_TRUE(client.waitForConnected(5000));
+    QByteArray answers;
+    for (const QByteArray request : {QByteArray("DezoroKontrol"), QByteArray("dezorokontrol")}) {
+        client.write(request);
+        const qsizetype wanted = answers.size() + 2;
+        ASSERT_TRUE(pumpUntil([&] {
+            answers += client.readAll();
+            return answers.size() >= wanted;
+        }));
+    }
+    EXPECT_EQ(answers, QByteArray("OKNO"));
+
+    EXPECT_FALSE(w.udpServer().isBound());
+    EXPECT_TRUE(w.tLog->toPlainText().contains(QStringLiteral("4150")));
+    EXPECT_TRUE(w.statusPanel(1).contains(QStringLiteral("4150")));
+    EXPECT_TRUE(w.linkUp());
+}
+
+} // namespace
+} // namespace velmora
