@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace velmora {
 namespace {
 
@@ -92,6 +95,13 @@ protected:
     {
         return env.text(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='ZOVER' AND SECTIONSTR='%1' AND KEYNAME='%2'")
                             .arg(section, key));
+    }
+
+    // Chooses the item, answering its password prompt.
+    void triggerWith(QAction* item, const std::optional<QString>& password)
+    {
+        env.prompter().texts.push_back(password);
+        item->trigger();
     }
 
     QStringList dialogTexts()
@@ -183,13 +193,11 @@ TEST_F(MainWindowMenuTest, ExchangeListsAreBehindTheExchangePassword)
         env.prompter().dialogs.clear();
         StandInList::openings.clear();
 
-        env.prompter().texts.push_back(QStringLiteral("9999"));
-        c.item->trigger();
+        triggerWith(c.item, QStringLiteral("9999"));
         EXPECT_EQ(dialogTexts(), QStringList{NoPermissionMessage});
         EXPECT_TRUE(StandInList::openings.empty());
 
-        env.prompter().texts.push_back(QStringLiteral("1234"));
-        c.item->trigger();
+        triggerWith(c.item, QStringLiteral("1234"));
         if (FormRegistry::isRegistered(QString::fromLatin1(c.formClass))) {
             ASSERT_EQ(StandInList::openings.size(), 1u);
             EXPECT_EQ(StandInList::openings[0].formClass, QString::fromLatin1(c.formClass));
@@ -213,19 +221,16 @@ TEST_F(MainWindowMenuTest, SettingsEditorIsBehindTheSystemPasswordAndShowsThisPr
     setConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("4321"));
     RightsActive = false;
 
-    env.prompter().texts.push_back(QStringLiteral("4321"));
-    menu.KonfigurasyonTablosu1->trigger();
+    triggerWith(menu.KonfigurasyonTablosu1, QStringLiteral("4321"));
     EXPECT_EQ(dialogTexts(), QStringList{MainWindowMenu::notAvailableText(QStringLiteral("Konfigurasyon Tablosu"))});
 
     registerStandIn(QStringLiteral("TFConfig"), QStringLiteral("Konfigürasyon"));
     env.prompter().dialogs.clear();
-    env.prompter().texts.push_back(QStringLiteral("1"));
-    menu.KonfigurasyonTablosu1->trigger();
+    triggerWith(menu.KonfigurasyonTablosu1, QStringLiteral("1"));
     EXPECT_EQ(dialogTexts(), QStringList{NoPermissionMessage});
     EXPECT_TRUE(StandInList::openings.empty());
 
-    env.prompter().texts.push_back(QStringLiteral("4321"));
-    menu.KonfigurasyonTablosu1->trigger();
+    triggerWith(menu.KonfigurasyonTablosu1, QStringLiteral("4321"));
     ASSERT_EQ(StandInList::openings.size(), 1u);
     EXPECT_EQ(StandInList::openings[0].formClass, QStringLiteral("TFConfig"));
     EXPECT_EQ(StandInList::openings[0].filter, QStringLiteral("PROGNAME='ZOVER'"));
@@ -234,11 +239,9 @@ TEST_F(MainWindowMenuTest, SettingsEditorIsBehindTheSystemPasswordAndShowsThisPr
 TEST_F(MainWindowMenuTest, ExitNeedsTheExchangePassword)
 {
     setConfig(QStringLiteral("Sistem"), QStringLiteral("Karel Sifre"), QStringLiteral("1234"));
-    env.prompter().texts.push_back(std::nullopt);
-    menu.k1->trigger();
+    triggerWith(menu.k1, std::nullopt);
     EXPECT_EQ(programEnded, 0);
-    env.prompter().texts.push_back(QStringLiteral("1234"));
-    menu.k1->trigger();
+    triggerWith(menu.k1, QStringLiteral("1234"));
     EXPECT_EQ(programEnded, 1);
 }
 
