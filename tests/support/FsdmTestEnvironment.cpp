@@ -85,6 +85,7 @@ void FsdmTestEnvironment::resetGlobals()
     SQLTraceActive = false;
     UserLanguage = QStringLiteral("tr");
     TranslationActive = false;
+    UserG.clear();
     UserLevel = 0;
     BranchId = 0;
     RightsActive = true;

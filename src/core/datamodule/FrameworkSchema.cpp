@@ -146,6 +146,25 @@ TableDef mesaj()
             {}};
 }
 
+TableDef langdict()
+{
+    // The translation dictionary: TR holds the folded Turkish key, each language column its
+    // translation; a language without a column gets one when it is first loaded. The unique
+    // index LANGDICT_IDX comes with the dictionary's own preparation at start.
+    return {QStringLiteral("LANGDICT"),
+            {identityKey("ID"), nvarchar("APPNAME", 20), smallint("TYPE"), nvarchar("TR", 300),
+             nvarchar("EN", 500), nvarchar("DE", 500), nvarchar("NL", 500), nvarchar("FR", 500),
+             nvarchar("RU", 500), nvarchar("IT", 500), nvarchar("AR", 500), nvarchar("NOTE", 50)},
+            {},
+            {}};
+}
+
+TableDef langcode()
+{
+    // The languages the login offers; seeded at start when empty.
+    return {QStringLiteral("LANGCODE"), {key(nvarchar("LANGCODE", 3)), nvarchar("LANGNAME", 50)}, {}, {}};
+}
+
 TableDef langsent()
 {
     // Sentence translations, read by the datasets' message translation on their own
@@ -222,7 +241,7 @@ QList<TableDef> frameworkTables()
 {
     return {sayaclar(), config(),  logTable(),   ptarih(),  erisim(),   otel(),      tdmenu(),
             tdconnstr(), user(),   userd(), doviz(),   dovizisl(), subeler(),   mesaj(),
-            langsent(), langsentd(), formlar(), formdetay(), rehber()};
+            langdict(), langcode(), langsent(), langsentd(), formlar(), formdetay(), rehber()};
 }
 
 QList<ViewDef> frameworkViews()

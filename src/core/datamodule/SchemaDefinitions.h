@@ -58,8 +58,9 @@ struct AddedColumn {
 };
 
 // The framework's own tables: settings, counters, audit log, program date, users and rights,
-// currencies, branches, messages, access log, hotel identity, menus, form definitions,
-// sentence translations and the contact directory.
+// currencies, branches, messages, access log, hotel identity, menus, form definitions, the
+// translation dictionary with its languages and sentence translations, and the contact
+// directory.
 QList<TableDef> frameworkTables();
 // The framework's views (the change-log list).
 QList<ViewDef> frameworkViews();

@@ -83,6 +83,10 @@ void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* db = nullptr)
 // and for an existing database ("Bu veritabanı zaten mevcut!"), both with ShowError. Asks for
 // the name when sk is empty; false when none is given.
 bool DMDatabaseYarat(QString sk);
+// Files a company database in SIRKETLER of the setup database, name and connection string
+// bound (the string carries the password). On SQL Server the table is reached from db across
+// databases; on the local file the setup tables live in the file itself.
+void RecordCompanyDatabase(TVelmoraDB& db, const QString& company, const QString& connectionString);
 
 // Runs one schema statement on db; true when it succeeded. A failure is reported as above
 // (report) or only traced.

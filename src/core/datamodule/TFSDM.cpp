@@ -5,7 +5,10 @@
 #include "core/datamodule/SlowStatementLog.h"
 #include "core/datamodule/TransactionLog.h"
 #include "core/data/DefaultConnection.h"
+#include "core/datamodule/ConnectionSettings.h"
+#include "core/i18n/DictionaryTables.h"
 #include "core/ui/FormGlobals.h"
+#include "core/ui/RightsSource.h"
 #include "platform/Errors.h"
 
 #include <QRegularExpression>
@@ -25,6 +28,7 @@ TFSDM::TFSDM(QObject* parent)
     setObjectName(QStringLiteral("FSDM"));
     // The global names the module while it is created, so that its start-up finds it.
     FSDM = this;
+    UserG.clear(); // no user until a login
     nameComponents();
     configureDataSets();
     wireConnections();
@@ -34,6 +38,10 @@ TFSDM::TFSDM(QObject* parent)
 TFSDM::~TFSDM()
 {
     DataModuleDestroy();
+    if (m_rightsSource && RightsSource::instance() == m_rightsSource.get())
+        RightsSource::setInstance(nullptr);
+    if (DictionaryConnection() == &DB || DictionaryConnection() == &DBSetup)
+        SetDictionaryConnection(nullptr);
     // Datasets close before their connections go.
     for (TDDSet* dataSet : allDataSets())
         dataSet->close();
@@ -149,6 +157,8 @@ void TFSDM::wireConnections()
         // A local database file that does not exist yet is created with the embedded schema.
         EnsureEmbeddedDatabase(db.connectionString());
     };
+    // A database chosen later may be of the other kind; the dictionary follows it.
+    DB.afterConnect = [this](TVelmoraDB&) { SetDictionaryConnection(&DictionaryDB()); };
     DBSetup.beforeConnect = [](TVelmoraDB& db) { PrepareSetupConnection(db); };
     DBEnt.beforeConnect = [this](TVelmoraDB& db) {
         PrepareBranchConnection(db, DB, BranchId == 0 ? QString() : QString::number(BranchId));
@@ -176,6 +186,11 @@ TDDSet* TFSDM::findDataSet(const QString& name)
             return dataSet;
     }
     return nullptr;
+}
+
+TVelmoraDB& TFSDM::DictionaryDB()
+{
+    return IsSqlServer ? DBSetup : DB;
 }
 
 TDDSet* TFSDM::newOwnedDataSet()

@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
+#include "core/ui/FormGlobals.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 namespace velmora {
 
+class RightsSource;
 class SlowStatementLog;
 class TransactionLog;
 
@@ -22,8 +24,9 @@ class TransactionLog;
 //
 // Construction builds and names the components and wires the connections' events; it reads
 // nothing. DataModuleCreate() then runs the start-up sequence (settings, view, folders,
-// program date, currency seed, start-up tables, skin). createStandardDataModule() does both,
-// as the program block needs it.
+// program date, currency seed, start-up tables, skin); it also installs the rights source
+// over DB and points the translation dictionary at DictionaryDB(), and the destructor takes
+// both away again. createStandardDataModule() does both, as the program block needs it.
 class TFSDM : public QObject {
 public:
     explicit TFSDM(QObject* parent = nullptr);
@@ -35,7 +38,9 @@ public:
     QString User;          // KODU
     QString UserID;        // USERID
     int UserMuhOnay = 0;   // MUHONAY
-    QString UserG;         // GRUBU, or the user's own code
+    // GRUBU, or the user's own code: the program's one group code, the global UserG that the
+    // form opener and the rights gates ask for.
+    QString& UserG = velmora::UserG;
     QString UserName;      // ADI
     QString UserSifre;     // SIFRESI as stored
     QString SecilenDonemID;
@@ -109,6 +114,10 @@ public:
     // The part of DB's connection string after "Data Source=" up to the next ";".
     QString ConnectionDataSource() const;
 
+    // The connection that holds the dictionary tables: DBSetup on SQL Server, DB on the local
+    // file (there the setup database stays closed and its tables live in the file itself).
+    TVelmoraDB& DictionaryDB();
+
     // The slow-statement log of DBSetup and the transaction log of DB.
     SlowStatementLog& slowStatementLog() { return *m_slowStatementLog; }
     TransactionLog& transactionLog() { return *m_transactionLog; }
@@ -133,9 +142,12 @@ private:
     void prepareMenuFile();
     void seedLocalCurrency();
     void prepareFolders();
+    void installRightsSource();
+    void prepareDictionary();
 
     std::unique_ptr<SlowStatementLog> m_slowStatementLog;
     std::unique_ptr<TransactionLog> m_transactionLog;
+    std::unique_ptr<RightsSource> m_rightsSource;
     std::vector<std::unique_ptr<TDDSet>> m_owned;
     bool m_menuByNetworkUser = false;
 };

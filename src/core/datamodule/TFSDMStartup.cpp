@@ -9,9 +9,11 @@
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SlowStatementLog.h"
 #include "core/datamodule/SqlHelpers.h"
+#include "core/i18n/DictionaryTables.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/SkinLook.h"
+#include "core/ui/SqlRightsSource.h"
 #include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -57,6 +59,7 @@ void TFSDM::DataModuleCreate()
     ChosenDatabase.clear();
 
     LoadConnectionSettings();
+    SetDictionaryConnection(&DictionaryDB());
 
     InstallView(QStringLiteral("3"), QStringLiteral("LOGLISTESI"),
                 QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,ICERIK1,KAYITNO,"
@@ -65,6 +68,7 @@ void TFSDM::DataModuleCreate()
     CloseWaitForm();
 
     RightsFormColumn = QStringLiteral(" FORM ");
+    installRightsSource();
     // The original read the name into a 30-character buffer; a longer name does not fit.
     const QString windowsUser = MachineIdentity::userName();
     NetworkUserName = windowsUser.size() < 30 ? windowsUser : QString();
@@ -81,7 +85,7 @@ void TFSDM::DataModuleCreate()
 
     if (UserLanguage.isEmpty())
         UserLanguage = QStringLiteral("tr");
-    TranslationActive = UserLanguage != QLatin1String("tr");
+    TranslationActive = UserLanguage.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
 
     prepareFolders();
     CompanyTitle = HotelName();
@@ -89,7 +93,7 @@ void TFSDM::DataModuleCreate()
 
     readSecondSettingsGroup();
     CreateStartupTables();
-    // The dictionary's index and language rows come with the translation dictionary.
+    prepareDictionary();
     CreateMenuTables();
     readThirdSettingsGroup();
 
@@ -100,6 +104,23 @@ void TFSDM::DataModuleCreate()
     }
     GorunumuAyarla();
     EFaturaMode = LoadEFaturaMode();
+}
+
+void TFSDM::installRightsSource()
+{
+    // By connection name: the rows are read on whatever database DB is connected to.
+    auto source = std::make_unique<SqlRightsSource>(DB.connectionName());
+    RightsSource::setInstance(source.get());
+    m_rightsSource = std::move(source);
+}
+
+void TFSDM::prepareDictionary()
+{
+    try {
+        PrepareDictionaryTables();
+    } catch (const SilentAbort&) {
+        // a missing language table was shown; the start goes on
+    }
 }
 
 void TFSDM::readFirstSettingsGroup()

@@ -172,6 +172,13 @@ void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* dbArg)
     CloseWaitForm();
 }
 
+void RecordCompanyDatabase(TVelmoraDB& db, const QString& company, const QString& connectionString)
+{
+    const QString table = db.isSqlServer() ? QStringLiteral("RAVUVIRIVA.DBO.SIRKETLER") : QStringLiteral("SIRKETLER");
+    db.executeStatement(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (SIRKETADI,SIRKETCS) VALUES (?,?)"),
+                        {company, connectionString});
+}
+
 bool DMDatabaseYarat(QString sk)
 {
     if (!IsSqlServer)
@@ -207,9 +214,7 @@ bool DMDatabaseYarat(QString sk)
     CheckDataSetTable(dm.tCONFIG);
     InstallTableModule(frameworkTables(), &dm.DB);
     InstallTableModule(frontOfficeTables(), &dm.DB);
-    dm.DB.executeStatement(QStringLiteral("INSERT INTO RAVUVIRIVA.DBO.SIRKETLER (SIRKETADI,SIRKETCS) VALUES (")
-                           + SqlDialect::quoteText(sk) + QLatin1Char(',')
-                           + SqlDialect::quoteText(dm.DB.connectionString()) + QLatin1Char(')'));
+    RecordCompanyDatabase(dm.DB, sk, dm.DB.connectionString());
     if (DatabaseName.isEmpty()
         || Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
         SetDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), sk);

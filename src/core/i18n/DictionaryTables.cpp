@@ -27,9 +27,14 @@ void traceAdded(const QString& key)
     TraceSQL(QStringLiteral("Add Translation :") + key, false);
 }
 
+// A database that cannot be reached has no table either.
 bool hasTable(TVelmoraDB& db, const QString& table)
 {
-    db.ensureConnected();
+    try {
+        db.ensureConnected();
+    } catch (const AppError&) {
+        return false;
+    }
     const QStringList tables = db.database().tables();
     return tables.contains(table, Qt::CaseInsensitive);
 }

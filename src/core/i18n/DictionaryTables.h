@@ -16,8 +16,9 @@ class TVelmoraDB;
 // Every value goes into the statements bound; a language code goes in as a column name only
 // when it is two or three letters (LanguageColumn).
 
-// The connection the dictionary routines run on: the standard data module's setup
-// connection, which it sets when it starts (nullptr takes it away). Until then nothing is read
+// The connection the dictionary routines run on: the one of the standard data module that
+// holds the dictionary tables (its setup connection on SQL Server, its main connection on the
+// local file), set when the module starts and taken away when it goes (nullptr). Until then nothing is read
 // from or written to a database: the dictionaries live in memory only (a load leaves them
 // empty, a message has no translation, the writers change only the in-memory maps).
 void SetDictionaryConnection(TVelmoraDB* connection);
@@ -48,8 +49,9 @@ void AddDictWord(const QString& text);
 // while the language is Turkish (the key column is never written as a translation).
 
 // Creates the unique index of LANGDICT and seeds LANGCODE with its nine languages when it is
-// empty (failures of either are ignored). Without the table LANGCODE it shows the error
-// "Tablo bulunamadı önce genel bakımı çalıştırınız." and ends the action.
+// empty (failures of either are ignored). Without the table LANGCODE, or when the
+// connection cannot be made, it shows the error "Tablo bulunamadı önce genel bakımı
+// çalıştırınız." and ends the action.
 void PrepareDictionaryTables();
 
 // The translation of a sentence (passed trimmed, folded and upper-cased, as LANGSENT holds

@@ -29,7 +29,7 @@ const QString ServerSection = QStringLiteral("SQL Server Params");
 
 QString byLanguage(const char* turkish, const char* english)
 {
-    return Translate(IsTurkishSystem() ? QString::fromUtf8(turkish) : QString::fromUtf8(english), true);
+    return Translate(IsTurkishSystem() ? QString::fromUtf8(turkish) : QString::fromUtf8(english));
 }
 
 } // namespace
@@ -79,22 +79,22 @@ QStringList LocalDatabaseFiles()
 void CheckServerSelection(const ServerLogin& login, bool databasesListed, const QString& database)
 {
     if (login.server.isEmpty())
-        ShowError(Translate(QStringLiteral("Önce Server Adını Yazınız"), true));
+        ShowError(Translate(QStringLiteral("Önce Server Adını Yazınız")));
     if (login.user.isEmpty())
-        ShowError(Translate(QStringLiteral("Önce User Adını Yazınız"), true));
+        ShowError(Translate(QStringLiteral("Önce User Adını Yazınız")));
     if (!databasesListed || database.isEmpty())
-        ShowError(Translate(QStringLiteral("Önce Databaseleri Seçiniz"), true));
+        ShowError(Translate(QStringLiteral("Önce Databaseleri Seçiniz")));
 }
 
 void CheckLocalSelection(const QString& fileName)
 {
     if (fileName.isEmpty())
-        ShowError(Translate(QStringLiteral("Önce Veritabanı Dosyasını Seçiniz"), true));
+        ShowError(Translate(QStringLiteral("Önce Veritabanı Dosyasını Seçiniz")));
 }
 
 bool ConfirmDefaultDatabase(const QString& name)
 {
-    return ConfirmBox(Translate(QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : "), true) + name
+    return ConfirmBox(Translate(QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : ")) + name
                       + QLatin1Char('\n')
                       + Translate(QStringLiteral("Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu Şirkette Çalışacaklar ! "
                                                  "Emin misiniz ?"),
@@ -154,7 +154,6 @@ bool KeepCurrentUser()
         return false;
     const QString group = FirstRowValue(found, QStringLiteral("GRUBU")).toString();
     FSDM->UserG = group.isEmpty() ? FSDM->User : group;
-    UserG = FSDM->UserG;
     FSDM->UserName = FirstRowValue(found, QStringLiteral("ADI")).toString();
     UserLevel = FirstRowValue(found, QStringLiteral("YETKISI")).toInt();
     return true;

@@ -25,7 +25,7 @@ struct ClosesOnExit {
 
 [[noreturn]] void refuse(const char* message)
 {
-    throw AppError(Translate(QString::fromUtf8(message), true));
+    throw AppError(Translate(QString::fromUtf8(message)));
 }
 
 } // namespace

@@ -48,7 +48,6 @@ void PrepareUserTable()
     }
     FSDM->User.clear();
     FSDM->UserG.clear();
-    UserG.clear();
 }
 
 void UpgradeUserTable()
@@ -81,7 +80,6 @@ void ResetLoggedInUser()
     FSDM->User.clear();
     FSDM->UserG.clear();
     FSDM->UserName.clear();
-    UserG.clear();
     LoginAccepted = false;
 }
 
@@ -243,7 +241,6 @@ bool AcceptLogin(const LoginUserRow& row, const QString& typedPassword, const QS
     PrepareUserFolder(dm.User);
     SetAuditUser(dm.DB, dm.User, dm.UserID, dm.HostName);
     dm.UserG = row.group.isEmpty() ? dm.User : row.group;
-    UserG = dm.UserG;
     dm.UserSifre = row.password;
 
     UserLevel = dm.DB.scalar(QStringLiteral("SELECT YETKISI FROM [USER] WHERE KODU=?"), {dm.UserG}).toInt();

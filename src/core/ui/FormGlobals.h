@@ -8,7 +8,7 @@ namespace velmora {
 // switches from the settings at start; the login sets the user fields.
 
 // The logged-in user's group code (the user's own code when the user has no group); rights
-// are asked for this code.
+// are asked for this code. The standard data module's field UserG is this same value.
 inline QString UserG;
 // The rights level of the user's group; 0 before a login.
 inline int UserLevel = 0;

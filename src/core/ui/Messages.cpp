@@ -1,5 +1,6 @@
 #include "core/ui/Messages.h"
 
+#include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/MessageFormat.h"
 #include "core/ui/ModalResult.h"
@@ -11,13 +12,16 @@ namespace velmora {
 namespace {
 
 // The label's text: formatted when arguments are given; a dictionary translation, when
-// there is one, replaces the caller's text before formatting.
+// there is one, replaces the caller's text before formatting. Messages are looked up as
+// messages, and a message without a translation comes back as its own folded key, so only an
+// answer whose folded form differs from the key counts as a translation.
 QString labelText(const QString& text, const QVariantList* args)
 {
     QString shown = text;
     if (TranslationActive) {
-        const QString translated = Translate(text);
-        if (translated != text)
+        const QString key = FoldTurkish(text).toUpper();
+        const QString translated = Translate(text, true);
+        if (FoldTurkish(translated).toUpper() != key)
             shown = translated;
     }
     return args ? FormatMessage(shown, *args) : shown;

@@ -220,7 +220,7 @@ void TFLogin::BtnOkClick()
     const QString code = EUserKodu->text();
     if (code.isEmpty()) {
         EUserKodu->setFocus();
-        throw AppError(Translate(QStringLiteral("Kullanıcı Kodunu Giriniz"), true));
+        throw AppError(Translate(QStringLiteral("Kullanıcı Kodunu Giriniz")));
     }
     // Enter or OK in the code edit only moves on to the password.
     if (focusWidget() == EUserKodu) {
