@@ -8,6 +8,8 @@
 #include "core/ui/TFHelp.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
+#include "reports/CoreReportServices.h"
+#include "reports/ReportContext.h"
 
 #include <QApplication>
 
@@ -37,6 +39,10 @@ int main(int argc, char* argv[])
         InstallLoginForms();
         InstallHelpWindow();
         standardModule.reset(createStandardDataModule());
+        // The report output's start values come from FSDM's settings; the core cannot reach
+        // the report layer, so they are read here.
+        CoreReportServices reportServices;
+        ReportContext::current().readStartValues(reportServices);
         exchangeModule.reset(createExchangeDataModule());
         mainWindow = std::make_unique<TFMain>();
     } catch (...) {
