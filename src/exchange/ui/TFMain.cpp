@@ -353,9 +353,7 @@ void TFMain::showEvent(QShowEvent* event)
 
 void TFMain::FormShow()
 {
-    if (FSDM)
-        FSDM->UserG = QStringLiteral("S");
-    UserG = QStringLiteral("S");
+    UserG = QStringLiteral("S"); // FSDM->UserG is the same value
     UserLevel = 7;
 
     const int port = configInteger(QStringLiteral("Santral"), QStringLiteral("Karel Comport"), QStringLiteral("2"), 2);
