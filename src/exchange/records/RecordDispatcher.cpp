@@ -4,6 +4,7 @@
 #include "exchange/records/UnattendedPrompter.h"
 #include "platform/Errors.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <array>
@@ -120,6 +121,7 @@ void RecordDispatcher::loadFrameList()
     } catch (const AppError& e) {
         WriteErrorLog(e.message());
     }
+    lines = foldHandledCopies(lines);
     for (const QString& line : std::as_const(lines)) {
         const QString text = withoutMarkers(line);
         if (line.contains(HandledMarker) && isExchangeRecord(text))
@@ -218,9 +220,39 @@ void RecordDispatcher::handOn(int index)
                 return;
             }
             m_handedOn.insert(key);
+            appendHandledCopy(line);
         }
     }
     m_frameList[index] = HandledMarker + line;
+}
+
+void RecordDispatcher::appendHandledCopy(const QString& line)
+{
+    try {
+        m_dayFiles.append(DayFiles::FrameList, {HandledMarker + line});
+    } catch (const AppError& e) {
+        WriteErrorLog(e.message());
+    }
+}
+
+QStringList RecordDispatcher::foldHandledCopies(const QStringList& lines)
+{
+    QStringList folded;
+    QHash<QString, QList<qsizetype>> unmarked; // exchange lines without a marker, by text
+    for (const QString& line : lines) {
+        if (line.startsWith(HandledMarker)) {
+            const QString text = line.mid(HandledMarker.size());
+            QList<qsizetype>& earlier = unmarked[text];
+            if (!earlier.isEmpty()) {
+                folded[earlier.takeFirst()] = line;
+                continue;
+            }
+        } else if (isExchangeRecord(line)) {
+            unmarked[line].append(folded.size());
+        }
+        folded.append(line);
+    }
+    return folded;
 }
 
 void RecordDispatcher::fail(int index, const QString& message)

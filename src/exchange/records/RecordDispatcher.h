@@ -21,6 +21,11 @@ namespace velmora {
 // gets its line "!!" in front instead and the error goes to the error log; retryLine() hands
 // such a line on again. A record whose text was handed on already this program day (the
 // exchange sends a record again when our ACK was lost) is marked without being booked.
+//
+// The list is saved whole at the end of a tick, but a record's mark must be on the disk as
+// soon as it is booked: a program stopped within the tick would book it again at its next
+// start. So each booked line is also appended, marked, to the frame-list file at once, and
+// loading folds such a copy into the unmarked line it marks.
 class RecordDispatcher : public QObject, public DayListStore {
     Q_OBJECT
 public:
@@ -79,6 +84,8 @@ signals:
 
 private:
     void handOn(int index);
+    void appendHandledCopy(const QString& line);
+    static QStringList foldHandledCopies(const QStringList& lines);
     void fail(int index, const QString& message);
     // Ptarih from the program date; true when it moved. A date that cannot be read keeps it.
     bool updateProgramDay();
