@@ -1,0 +1,331 @@
+#include "SoakRun.h"
+
+#include "support/FsdmTestEnvironment.h"
+#include "support/ds200/Ds200Stub.h"
+#include "support/ds200/Ds200StubRunner.h"
+#include "support/ds200/PtyPair.h"
+#include "support/load/LoadCounts.h"
+#include "support/load/LoadHotel.h"
+#include "support/load/LoadRecords.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace velmora::soak {
+namespace {
+
+using test::Ds200Stub;
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+void say(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+// Resident memory of a process in kB, 0 when it cannot be read.
+qint64 residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The velmora program on the soak's program folder and line.
+class Program {
+public:
+    Program(const QString& path, const QString& folder, const QString& device)
+        : m_path(path)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VELMORA_HOME"), folder);
+        environment.insert(QStringLiteral("VELMORA_COM2"), device);
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(folder);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(QDir(folder).filePath(QStringLiteral("program.log")), QIODevice::Append);
+    }
+    ~Program() { stop(); }
+
+    bool start()
+    {
+        m_process.start(m_path, {});
+        return m_process.waitForStarted(10000);
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 residentKb() const { return running() ? soak::residentKb(m_process.processId()) : 0; }
+    void kill()
+    {
+        m_process.kill(); // SIGKILL: no shutdown of any kind
+        m_process.waitForFinished(10000);
+    }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            kill();
+    }
+
+private:
+    QString m_path;
+    QProcess m_process;
+};
+
+// The dispatcher's ticks seen from outside: each tick replaces the frame-list file whole
+// (a new file), while received lines are appended to it (the same file).
+class TickWatch {
+public:
+    explicit TickWatch(QString actionsFolder) : m_folder(std::move(actionsFolder)) {}
+
+    // Polls; true when the frame-list file was replaced since the last poll.
+    bool replaced()
+    {
+        const QStringList lists = QDir(m_folder).entryList({QStringLiteral("*.snt")}, QDir::Files);
+        if (lists.isEmpty())
+            return false;
+        struct stat info {};
+        if (::stat(QDir(m_folder).filePath(lists.first()).toLocal8Bit().constData(), &info) != 0)
+            return false;
+        const bool changed = m_inode != 0 && info.st_ino != m_inode;
+        m_inode = info.st_ino;
+        return changed;
+    }
+
+private:
+    QString m_folder;
+    ino_t m_inode = 0;
+};
+
+} // namespace
+
+SoakRun::SoakRun(SoakOptions options)
+    : m_options(std::move(options))
+{
+}
+
+int SoakRun::run()
+{
+    const SoakOptions& o = m_options;
+    const auto started = SteadyClock::now();
+    test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
+    test::LoadHotel::seed(env.db());
+    const QString folder = env.folder().path();
+    const QString actions = QDir(folder).filePath(QStringLiteral("Actions"));
+
+    test::PtyPair pty;
+    Ds200Stub::Options lineOptions;
+    lineOptions.bytesPerSecond = o.bytesPerSecond;
+    lineOptions.resendUnacknowledged = true;
+    lineOptions.replyTimeoutMs = 6000; // past the program's 5,000 ms frame time-out
+    Ds200Stub exchange(pty.masterFd(), lineOptions);
+    test::Ds200StubRunner runner(exchange);
+    QMap<Ds200Stub::Fault, int> faults;
+    for (int n = 0; n < o.records; ++n) {
+        const Ds200Stub::Fault fault = test::LoadRecords::faultOf(n, o.faultEvery);
+        ++faults[fault];
+        exchange.sendRecord(test::LoadRecords::mixed(n), fault);
+    }
+    say(QStringLiteral("soak: %1 records at %2 bytes/s; faults: %3 wrong checksums, %4 cut off, %5 lost answers")
+            .arg(o.records)
+            .arg(o.bytesPerSecond)
+            .arg(faults.value(Ds200Stub::Fault::WrongChecksum))
+            .arg(faults.value(Ds200Stub::Fault::CutOff))
+            .arg(faults.value(Ds200Stub::Fault::LostAck)));
+
+    Program program(o.program, folder, pty.slavePath());
+    if (!program.start()) {
+        say(QStringLiteral("soak: the program did not start"));
+        return 1;
+    }
+
+    TickWatch ticks(actions);
+    const int warmUp = std::max(100, o.records / 50);
+    qint64 baselineKb = 0;
+    qint64 peakKb = 0;
+    qint64 beforeKillKb = 0;
+    qint64 restartKb = 0;
+    bool locked = false;
+    bool killed = false;
+    int restartAcked = -1;
+    double longestStallDuringLock = 0;
+    auto lastProgress = SteadyClock::now();
+
+    // One pass of the watch loop: events, memory, progress.
+    const auto pass = [&](int sleepMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(sleepMs);
+        const int acked = exchange.acknowledgedRecords();
+        const qint64 kb = program.residentKb();
+        if (baselineKb == 0 && !killed && acked >= warmUp)
+            baselineKb = kb;
+        if (baselineKb > 0)
+            peakKb = std::max(peakKb, kb);
+        if (secondsSince(lastProgress) >= 30) {
+            lastProgress = SteadyClock::now();
+            say(QStringLiteral("soak: %1 s, %2/%3 records acknowledged, %4 sent again, program %5 kB")
+                    .arg(int(secondsSince(started)))
+                    .arg(acked)
+                    .arg(o.records)
+                    .arg(exchange.resentRecords())
+                    .arg(kb));
+        }
+        return acked;
+    };
+    // Waits for the start of a dispatcher tick (at most 15 s).
+    const auto awaitTick = [&] {
+        const auto from = SteadyClock::now();
+        ticks.replaced();
+        while (!ticks.replaced() && secondsSince(from) < 15)
+            pass(5);
+        return SteadyClock::now();
+    };
+
+    while (!exchange.drained()) {
+        const int acked = pass(100);
+        if (!program.running()) {
+            say(QStringLiteral("soak: the program stopped by itself"));
+            return 1;
+        }
+        if (!locked && acked >= o.records * o.lockAt) {
+            // Locked from a second before the next tick until lockMs later: that tick waits.
+            locked = true;
+            const auto tick = awaitTick();
+            while (secondsSince(tick) < 4.0)
+                pass(10);
+            QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("SOAKLOCK"));
+            lock.setDatabaseName(QDir(folder).filePath(QStringLiteral("DB/VELMORA.MDB")));
+            lock.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (lock.open() && QSqlQuery(lock).exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+                const auto from = SteadyClock::now();
+                int lastAcked = exchange.acknowledgedRecords();
+                auto lastChange = from;
+                while (secondsSince(from) * 1000 < o.lockMs + 1000) {
+                    if (secondsSince(from) * 1000 >= o.lockMs && lock.isOpen()) {
+                        QSqlQuery(lock).exec(QStringLiteral("COMMIT"));
+                        lock.close();
+                    }
+                    const int now = pass(10);
+                    if (now != lastAcked) {
+                        longestStallDuringLock = std::max(longestStallDuringLock,
+                                                          std::chrono::duration<double>(SteadyClock::now() - lastChange).count());
+                        lastAcked = now;
+                        lastChange = SteadyClock::now();
+                    }
+                }
+                longestStallDuringLock = std::max(longestStallDuringLock,
+                                                  std::chrono::duration<double>(SteadyClock::now() - lastChange).count());
+                if (lock.isOpen()) {
+                    QSqlQuery(lock).exec(QStringLiteral("COMMIT"));
+                    lock.close();
+                }
+                say(QStringLiteral("soak: database locked for %1 ms; the line waited up to %2 ms for an answer meanwhile")
+                        .arg(o.lockMs)
+                        .arg(int(longestStallDuringLock * 1000)));
+            } else {
+                say(QStringLiteral("soak: could not lock the database"));
+            }
+            lock = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("SOAKLOCK"));
+        }
+        if (!killed && acked >= o.records * o.killAt) {
+            // Killed a moment after a tick began, while its handlers book.
+            killed = true;
+            awaitTick();
+            QThread::msleep(40);
+            beforeKillKb = program.residentKb();
+            program.kill();
+            say(QStringLiteral("soak: program killed within a dispatcher tick at %1 records acknowledged (%2 kB)")
+                    .arg(exchange.acknowledgedRecords())
+                    .arg(beforeKillKb));
+            QThread::msleep(2000);
+            if (!program.start()) {
+                say(QStringLiteral("soak: the program did not start again"));
+                return 1;
+            }
+            restartAcked = exchange.acknowledgedRecords();
+        }
+        if (killed && restartKb == 0 && restartAcked >= 0 && acked >= restartAcked + warmUp)
+            restartKb = program.residentKb();
+    }
+    say(QStringLiteral("soak: every record acknowledged after %1 s; waiting for the dispatcher")
+            .arg(int(secondsSince(started))));
+
+    // The dispatcher ticks every 5 s: wait until everything is booked, or nothing changes.
+    const QSqlDatabase db = env.db().database();
+    test::LoadCounts counts;
+    QString lastReport;
+    auto lastChange = SteadyClock::now();
+    for (;;) {
+        pass(1000);
+        counts = test::LoadCounts::read(db, actions);
+        if (counts.mismatches(o.records).isEmpty())
+            break;
+        if (counts.report() != lastReport) {
+            lastReport = counts.report();
+            lastChange = SteadyClock::now();
+        } else if (secondsSince(lastChange) > 30) {
+            break;
+        }
+    }
+    const qint64 endKb = program.residentKb();
+    program.stop();
+
+    const QStringList mismatches = counts.mismatches(o.records);
+    say(QStringLiteral("soak: done after %1 s").arg(int(secondsSince(started))));
+    say(counts.report());
+    say(QStringLiteral("records sent again by the exchange: %1").arg(exchange.resentRecords()));
+    const double growth = baselineKb > 0 ? double(peakKb) / double(baselineKb) - 1.0 : 0.0;
+    say(QStringLiteral("memory: %1 kB after %2 records, %3 kB before the kill, %4 kB after the restart, "
+                       "%5 kB at the end, peak %6 kB: growth %7%")
+            .arg(baselineKb)
+            .arg(warmUp)
+            .arg(beforeKillKb)
+            .arg(restartKb)
+            .arg(endKb)
+            .arg(peakKb)
+            .arg(growth * 100, 0, 'f', 1));
+    bool passed = mismatches.isEmpty();
+    for (const QString& m : mismatches)
+        say(QStringLiteral("MISMATCH ") + m);
+    if (growth > o.memoryGrowthLimit) {
+        say(QStringLiteral("MEMORY grew past %1%").arg(o.memoryGrowthLimit * 100));
+        passed = false;
+    }
+    say(passed ? QStringLiteral("soak: PASSED") : QStringLiteral("soak: FAILED"));
+    if (!passed) {
+        // Keep what the program left for a look.
+        const QString kept = QDir::temp().filePath(QStringLiteral("velmora-soak-%1").arg(QCoreApplication::applicationPid()));
+        QDir().mkpath(kept);
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), folder + QStringLiteral("/."), kept});
+        say(QStringLiteral("soak: program folder copied to %1").arg(kept));
+    }
+    return passed ? 0 : 1;
+}
+
+} // namespace velmora::soak
