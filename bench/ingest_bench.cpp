@@ -6,7 +6,10 @@
 //   x_line          that rate over the line's (960 bytes/s, about 11 call records/s)
 //   x_target        that rate over the target of 2,000 records/s
 //   x_empty         (with history) that rate over the rate on empty tables; must stay >= 0.8
-// The second run starts with 200,000 rows of earlier days in SANTRAL and FOLYOISL.
+// The second run starts with 200,000 rows of the year before in SANTRAL and FOLYOISL, the
+// third with 200,000 rows all of the program date (the worst case for the day's look-ups).
+// BM_BookingOnly books the same records through the call handler alone (no line, frame list,
+// dispatcher or day files), to show the database's share of the time.
 
 #include "ExchangeBench.h"
 
@@ -39,11 +42,11 @@ double emptyTablesRate = 0;
 // tick, the ACK and NAK writes left out.
 class IngestLine {
 public:
-    explicit IngestLine(int historyRows)
+    IngestLine(int historyRows, bool historyOnProgramDate)
     {
         test::LoadHotel::seed(env.db());
         if (historyRows > 0)
-            test::LoadHotel::addHistory(env.db(), historyRows);
+            test::LoadHotel::addHistory(env.db(), historyRows, historyOnProgramDate);
         fdm.reset(createExchangeDataModule());
         fdm->settings = ReadExchangeSettings();
         handlers = std::make_unique<ExchangeRecordHandlers>(*fdm, dispatcher);
@@ -85,7 +88,8 @@ public:
 void BM_Ingest(benchmark::State& state)
 {
     const int historyRows = int(state.range(0));
-    IngestLine line(historyRows);
+    const bool onProgramDate = state.range(1) != 0;
+    IngestLine line(historyRows, onProgramDate);
     const int before = line.santralRows();
     int n = 0;
     std::chrono::steady_clock::duration spent{};
@@ -110,9 +114,53 @@ void BM_Ingest(benchmark::State& state)
         emptyTablesRate = rate;
     else if (emptyTablesRate > 0)
         state.counters["x_empty"] = rate / emptyTablesRate;
-    state.SetLabel(historyRows == 0 ? "empty tables" : "200,000 rows in SANTRAL and FOLYOISL");
+    state.SetLabel(historyRows == 0 ? "empty tables"
+                   : onProgramDate ? "200,000 rows of the program date in SANTRAL and FOLYOISL"
+                                   : "200,000 rows of the year before in SANTRAL and FOLYOISL");
 }
-BENCHMARK(BM_Ingest)->Arg(0)->Arg(200000)->Iterations(Ticks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ingest)
+    ->Args({0, 0})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Iterations(Ticks)
+    ->Unit(benchmark::kMillisecond);
+
+// The day lists in memory.
+class MemoryDayLists : public DayListStore {
+public:
+    bool reload(DayList) override { return true; }
+    void insertTop(DayList, const QString&) override {}
+};
+
+// For comparison, the share of the database: the same records straight into the call
+// handler, without the line, the frame list, the dispatcher and the day files.
+void BM_BookingOnly(benchmark::State& state)
+{
+    test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
+    test::LoadHotel::seed(env.db());
+    std::unique_ptr<TFDM> fdm(createExchangeDataModule());
+    fdm->settings = ReadExchangeSettings();
+    MemoryDayLists dayLists;
+    ExchangeRecordHandlers handlers(*fdm, dayLists);
+    int n = 0;
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        QStringList lines;
+        for (int i = 0; i < RecordsPerTick; ++i)
+            lines << QStringLiteral("S: <STX>") + QString::fromLatin1(test::LoadRecords::call(n++).chopped(2))
+                    + QStringLiteral("\\r\\n00<ETX>");
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString& line : lines)
+            handlers.GorusmeIsle(line);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    const double rate = n / std::chrono::duration<double>(spent).count();
+    state.counters["records_per_s"] = rate;
+    state.counters["x_target"] = rate / TargetRecordsPerSecond;
+    state.SetLabel("call handler and folio posting only");
+    fdm.reset();
+}
+BENCHMARK(BM_BookingOnly)->Iterations(Ticks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,12 +14,14 @@ namespace {
 
 TableDef santral()
 {
-    // Every call and wake-up report the exchange sends; posted rows carry AKTARILDI.
+    // Every call and wake-up report the exchange sends; posted rows carry AKTARILDI. Before a
+    // record is stored its row is looked for by day, extension and time, so that look-up
+    // stays one index seek however many calls the day already holds.
     return {QStringLiteral("SANTRAL"),
             {identityKey("NO"), datetime("TARIH"), datetime("SAAT"), nvarchar("ICHAT", 10),
              nvarchar("ARANANNO", 20), nvarchar("SURE", 8), integer("KONTUR"), floating("FIYAT"),
              nvarchar("NOTE", 80), bit("AKTARILDI"), nvarchar("KCN", 1), nvarchar("SACIKLAMA", 100)},
-            {indexOn("IX_SANTRAL_TARIH", {"TARIH", "ICHAT"}), indexOn("IX_SANTRAL_ICHAT", {"ICHAT", "TARIH"})},
+            {indexOn("IX_SANTRAL_TARIH", {"TARIH", "ICHAT", "SAAT"}), indexOn("IX_SANTRAL_ICHAT", {"ICHAT", "TARIH"})},
             {}};
 }
 

@@ -69,11 +69,19 @@ void seed(TVelmoraDB& db)
     }
 }
 
-void addHistory(TVelmoraDB& db, int rows)
+void addHistory(TVelmoraDB& db, int rows, bool onProgramDate)
 {
     QSqlDatabase database = db.database();
-    const QDate first = QDate(2024, 3, 15).addDays(-365);
-    const auto day = [&first](int n) { return first.addDays(n % 365).toString(QStringLiteral("yyyy-MM-dd 00:00:00")); };
+    const QVariant stored = db.scalar(QStringLiteral("SELECT TARIH FROM PTARIH"));
+    const QDate programDate = stored.typeId() == QMetaType::QDateTime
+        ? stored.toDateTime().date()
+        : QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    if (!programDate.isValid())
+        throw std::runtime_error("history: no program date in PTARIH");
+    const auto day = [&](int n) {
+        return (onProgramDate ? programDate : programDate.addDays(-1 - n % 365))
+            .toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    };
     const auto time = [](int n) {
         return QStringLiteral("1899-12-30 %1:%2:%3")
             .arg(n / 3600 % 24, 2, 10, QLatin1Char('0'))

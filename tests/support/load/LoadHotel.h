@@ -23,8 +23,9 @@ constexpr int Rooms = 40;
 void seed(TVelmoraDB& db);
 
 // The history of a busy hotel: rows calls in SANTRAL and as many charges in FOLYOISL, spread
-// over the days before the program date, in one transaction. Raises std::runtime_error.
-void addHistory(TVelmoraDB& db, int rows);
+// over the year before the program date, or all on the program date itself when onProgramDate
+// (the worst case for the look-ups of the day), in one transaction. Raises std::runtime_error.
+void addHistory(TVelmoraDB& db, int rows, bool onProgramDate = false);
 
 } // namespace LoadHotel
 } // namespace velmora::test
