@@ -7,8 +7,20 @@
 #include "exchange/records/RoomStatusRecord.h"
 #include "exchange/records/RoomStatusUpdate.h"
 #include "exchange/records/WakeUpReportRecord.h"
+#include "platform/Errors.h"
 
 namespace velmora {
+namespace {
+
+// A day list that cannot be reloaded stops the record before anything is booked. It raises,
+// so the dispatcher marks the line failed and logs it instead of marking it handled.
+void reloadOrRaise(DayListStore& dayLists, DayList list)
+{
+    if (!dayLists.reload(list))
+        throw AppError(QStringLiteral("Günlük liste dosyası okunamadı; kayıt işlenmedi."));
+}
+
+} // namespace
 
 ExchangeRecordHandlers::ExchangeRecordHandlers(TFDM& module, DayListStore& dayLists)
     : m_module(module)
@@ -18,8 +30,7 @@ ExchangeRecordHandlers::ExchangeRecordHandlers(TFDM& module, DayListStore& dayLi
 
 void ExchangeRecordHandlers::OdaDurumuIsle(const QString& line)
 {
-    if (!m_dayLists.reload(DayList::RoomStatus))
-        return;
+    reloadOrRaise(m_dayLists, DayList::RoomStatus);
     const RoomStatusRecord record = RoomStatusRecord::cut(recordTextOf(line, QLatin1Char('O')));
     for (const QString& dayLine : RoomStatusUpdate(m_module).apply(record))
         m_dayLists.insertTop(DayList::RoomStatus, dayLine);
@@ -27,8 +38,7 @@ void ExchangeRecordHandlers::OdaDurumuIsle(const QString& line)
 
 void ExchangeRecordHandlers::MinibarIsle(const QString& line)
 {
-    if (!m_dayLists.reload(DayList::Minibar))
-        return;
+    reloadOrRaise(m_dayLists, DayList::Minibar);
     const MinibarRecord record = MinibarRecord::cut(recordTextOf(line, QLatin1Char('B')));
     for (const QString& dayLine : MinibarSale(m_module).book(record))
         m_dayLists.insertTop(DayList::Minibar, dayLine);
@@ -36,8 +46,7 @@ void ExchangeRecordHandlers::MinibarIsle(const QString& line)
 
 void ExchangeRecordHandlers::GorusmeIsle(const QString& line)
 {
-    if (!m_dayLists.reload(DayList::Calls))
-        return;
+    reloadOrRaise(m_dayLists, DayList::Calls);
     const CallRecord record = CallRecord::cut(recordTextOf(line, QLatin1Char('K')));
     if (CallBooking(m_module).storeCall(record) != CallBooking::Outcome::AlreadyStored)
         m_dayLists.insertTop(DayList::Calls, record.dayLine());
@@ -45,8 +54,7 @@ void ExchangeRecordHandlers::GorusmeIsle(const QString& line)
 
 void ExchangeRecordHandlers::UyandirmaLogIsle(const QString& line)
 {
-    if (!m_dayLists.reload(DayList::Calls))
-        return;
+    reloadOrRaise(m_dayLists, DayList::Calls);
     const WakeUpReportRecord record = WakeUpReportRecord::cut(recordTextOf(line, QLatin1Char('A')));
     if (CallBooking(m_module).storeWakeUpReport(record) != CallBooking::Outcome::AlreadyStored)
         m_dayLists.insertTop(DayList::Calls, record.dayLine());

@@ -13,7 +13,7 @@ enum class DayList {
 };
 
 // The day-file step every handler runs around its record: reload() before it books anything
-// (false: the list could not be reloaded and the handler must leave the record alone), then
+// (false: the list could not be reloaded; the handler books nothing and raises), then
 // insertTop() once the booking is done, which puts the line at the top and saves the file.
 class DayListStore {
 public:

@@ -293,11 +293,32 @@ TEST_F(CallBookingTest, AWakeUpReportIsStoredListedAndPostedAsAZeroCharge)
     EXPECT_EQ(x.count("SELECT COUNT(*) FROM FOLYOISL"), 1);
 }
 
-TEST_F(CallBookingTest, ADayListThatCannotBeReloadedLeavesTheRecordAlone)
+// A handler that returned quietly would have its line marked handled with nothing booked:
+// it raises, so the dispatcher marks the line failed and the record can be handed on again.
+TEST_F(CallBookingTest, ADayListThatCannotBeReloadedRaisesAndBooksNothing)
 {
+    x.exec("INSERT INTO STOK (STOKID,ADI,GGRUP) VALUES (501,'Su','MB')");
+    x.exec("INSERT INTO MINIBAR (KODU,FIYAT,STOKID) VALUES ('01',2.5,501)");
     x.dayLists().reloadFails = true;
-    call(ExchangeDatabase::callRecord("10:00:00", "00:01:00", "1111", "3", "0532"));
+    const struct {
+        const char* name;
+        std::function<void()> handle;
+    } cases[] = {
+        {"K", [&] { call(ExchangeDatabase::callRecord("10:00:00", "00:01:00", "1111", "3", "0532")); }},
+        {"A", [&] { x.handlers().UyandirmaLogIsle(ExchangeDatabase::frameLine("A 1111 15/03/24 07:30:00")); }},
+        {"B", [&] { x.handlers().MinibarIsle(ExchangeDatabase::frameLine("B 1111 15/03/24 10:06:02   012")); }},
+        {"O", [&] { x.handlers().OdaDurumuIsle(ExchangeDatabase::frameLine("O 01 1111 15/03/24 10:06:02")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.handle(), AppError);
+    }
     EXPECT_EQ(x.count("SELECT COUNT(*) FROM SANTRAL"), 0);
+    EXPECT_EQ(x.count("SELECT COUNT(*) FROM ADISYON"), 0);
+    EXPECT_EQ(x.count("SELECT COUNT(*) FROM FOLYOISL"), 0);
+    EXPECT_EQ(x.text("SELECT DURUM FROM ODALAR WHERE ODANO='101'"), "KIRLI");
+    for (DayList list : {DayList::Calls, DayList::Minibar, DayList::RoomStatus})
+        EXPECT_TRUE(x.dayLists().lines(list).isEmpty());
 }
 
 } // namespace
