@@ -7,7 +7,6 @@
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -57,11 +56,6 @@ bool DayFiles::updatePtarih()
 QString DayFiles::filePath(const QString& extension) const
 {
     return programPath(QStringLiteral("Actions\\") + m_ptarih + extension);
-}
-
-bool DayFiles::exists(const QString& extension) const
-{
-    return QFileInfo::exists(filePath(extension));
 }
 
 QStringList DayFiles::load(const QString& extension) const

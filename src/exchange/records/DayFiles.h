@@ -28,7 +28,6 @@ public:
 
     // "Actions\<Ptarih><extension>" resolved below the program folder.
     QString filePath(const QString& extension) const;
-    bool exists(const QString& extension) const;
 
     // The lines of a day file; none when it does not exist. Raises AppError when it exists
     // and cannot be read.

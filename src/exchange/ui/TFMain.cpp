@@ -51,7 +51,6 @@ namespace velmora {
 namespace {
 
 constexpr int PortCount = 10;
-constexpr int PollIntervalMs = 60000;
 
 QPlainTextEdit* listMemo(const char* name, QWidget* parent)
 {
@@ -184,7 +183,7 @@ void TFMain::buildComponents()
     connect(TimerGenelDosya, &QTimer::timeout, this, [this] { guarded([this] { TimerGenelDosyaTimer(); }); });
     tmData = new QTimer(this);
     tmData->setObjectName(QStringLiteral("tmData"));
-    tmData->setInterval(PollIntervalMs);
+    tmData->setInterval(FrontOfficePoll::IntervalMs);
     connect(tmData, &QTimer::timeout, this, [this] { guarded([this] { tmDataTimer(); }); });
 
     // The event loop keeps the window painting while sockets wait; this stands for the
