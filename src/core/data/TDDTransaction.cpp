@@ -155,6 +155,10 @@ bool TDDTransaction::Post()
         QList<TDDSet*> written;
         for (TDDSet* dataSet : members)
             writeMember(dataSet, written);
+        // A refused commit (a deferred constraint, a busy file) leaves the transaction open:
+        // it is rolled back below like any other write error.
+        if (connection->inTransaction())
+            connection->commitTransaction();
     } catch (...) {
         try {
             if (connection->inTransaction())
@@ -165,8 +169,6 @@ bool TDDTransaction::Post()
         restorePendingLists();
         throw;
     }
-    if (connection->inTransaction())
-        connection->commitTransaction();
     for (TDDSet* dataSet : members) {
         readBack(dataSet);
         dataSet->clearChangeLists();

@@ -16,6 +16,9 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
         db.executeStatement((server ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + name);
     try {
         work();
+        // Inside the guard: a refused commit leaves the transaction open until it is rolled back.
+        if (!nested)
+            db.commitTransaction();
     } catch (...) {
         try {
             if (!nested) {
@@ -32,9 +35,7 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
         }
         throw;
     }
-    if (!nested)
-        db.commitTransaction();
-    else if (!server)
+    if (nested && !server)
         db.executeStatement(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
 

@@ -191,3 +191,29 @@ TEST_F(TDDTransactionTest, TheNewIdOfAnIdentityKeyIsReadBack)
     EXPECT_EQ(notes.fieldByName("NOTID").asInteger(), 2);
     EXPECT_EQ(rows("SELECT NOTID || METIN FROM NOTLAR ORDER BY NOTID"), (QStringList{"1eski", "2yeni"}));
 }
+
+TEST_F(TDDTransactionTest, AFailedCommitRollsBackAndKeepsTheChanges)
+{
+    data.run({"PRAGMA foreign_keys = ON",
+              "CREATE TABLE BAGLI (BAGLIID INT PRIMARY KEY, FISID INT REFERENCES FIS (FISID) "
+              "DEFERRABLE INITIALLY DEFERRED)"});
+    TDDSet linked(&db());
+    linked.eTableName = "BAGLI";
+    linked.setETransaction(&transaction);
+    linked.open();
+    linked.append();
+    linked.fieldByName("FISID").setValue(99); // no such head: the commit refuses
+    linked.post();
+
+    EXPECT_THROW(transaction.Post(), AppError);
+    EXPECT_FALSE(db().inTransaction()) << "no transaction is left open";
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BAGLI"), QStringList{"0"});
+    EXPECT_TRUE(transaction.HasUncommittedChanges());
+
+    linked.edit();
+    linked.fieldByName("FISID").setValue(1);
+    linked.post();
+    transaction.Post();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(rows("SELECT FISID FROM BAGLI"), QStringList{"1"});
+}
