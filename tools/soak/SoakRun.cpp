@@ -173,6 +173,7 @@ int SoakRun::run()
     bool locked = false;
     bool killed = false;
     int restartAcked = -1;
+    int killAcked = 0;
     double longestStallDuringLock = 0;
     auto lastProgress = SteadyClock::now();
 
@@ -259,6 +260,7 @@ int SoakRun::run()
             awaitTick();
             QThread::msleep(40);
             beforeKillKb = program.residentKb();
+            killAcked = exchange.acknowledgedRecords();
             program.kill();
             say(QStringLiteral("soak: program killed within a dispatcher tick at %1 records acknowledged (%2 kB)")
                     .arg(exchange.acknowledgedRecords())
@@ -310,6 +312,10 @@ int SoakRun::run()
             .arg(endKb)
             .arg(peakKb)
             .arg(growth * 100, 0, 'f', 1));
+    if (baselineKb > 0 && killAcked > warmUp) {
+        say(QStringLiteral("memory growth while the first run went on: %1 kB per 1,000 records")
+                .arg(double(beforeKillKb - baselineKb) * 1000.0 / double(killAcked - warmUp), 0, 'f', 0));
+    }
     bool passed = mismatches.isEmpty();
     for (const QString& m : mismatches)
         say(QStringLiteral("MISMATCH ") + m);
