@@ -11,10 +11,10 @@
 #include "support/ds200/Ds200Stub.h"
 #include "support/ds200/Ds200StubRunner.h"
 #include "support/ds200/PtyPair.h"
+#include "support/load/ProgramProcess.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -43,29 +43,21 @@ public:
         test::PtyPair pty;
         test::Ds200Stub exchange(pty.masterFd(), {});
         test::Ds200StubRunner runner(exchange);
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("VELMORA_HOME"), folder.path());
-        environment.insert(QStringLiteral("VELMORA_COM2"), pty.slavePath());
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(folder.path());
+        test::ProgramProcess program(QStringLiteral(VELMORA_PROGRAM), folder.path(), pty.slavePath());
 
         const auto started = SteadyClock::now();
-        program.start(QStringLiteral(VELMORA_PROGRAM), {});
+        program.start();
         double ms = -1;
         while (SteadyClock::now() - started < std::chrono::seconds(60)) {
             if (exchange.linked()) {
                 ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
                 break;
             }
-            if (program.state() == QProcess::NotRunning)
+            if (!program.running())
                 break;
             QThread::usleep(200);
         }
-        program.terminate();
-        if (!program.waitForFinished(10000))
-            program.kill();
+        program.stop();
         return ms;
     }
 

@@ -7,6 +7,7 @@
 #include "support/load/LoadCounts.h"
 #include "support/load/LoadHotel.h"
 #include "support/load/LoadRecords.h"
+#include "support/load/ProgramProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,62 +41,6 @@ void say(const QString& text)
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);
 }
-
-// Resident memory of a process in kB, 0 when it cannot be read.
-qint64 residentKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-// The velmora program on the soak's program folder and line.
-class Program {
-public:
-    Program(const QString& path, const QString& folder, const QString& device)
-        : m_path(path)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("VELMORA_HOME"), folder);
-        environment.insert(QStringLiteral("VELMORA_COM2"), device);
-        m_process.setProcessEnvironment(environment);
-        m_process.setWorkingDirectory(folder);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(QDir(folder).filePath(QStringLiteral("program.log")), QIODevice::Append);
-    }
-    ~Program() { stop(); }
-
-    bool start()
-    {
-        m_process.start(m_path, {});
-        return m_process.waitForStarted(10000);
-    }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    qint64 residentKb() const { return running() ? soak::residentKb(m_process.processId()) : 0; }
-    void kill()
-    {
-        m_process.kill(); // SIGKILL: no shutdown of any kind
-        m_process.waitForFinished(10000);
-    }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            kill();
-    }
-
-private:
-    QString m_path;
-    QProcess m_process;
-};
 
 // The dispatcher's ticks seen from outside: each tick replaces the frame-list file whole
 // (a new file), while received lines are appended to it (the same file).
@@ -158,7 +103,7 @@ int SoakRun::run()
             .arg(faults.value(Ds200Stub::Fault::CutOff))
             .arg(faults.value(Ds200Stub::Fault::LostAck)));
 
-    Program program(o.program, folder, pty.slavePath());
+    test::ProgramProcess program(o.program, folder, pty.slavePath(), QDir(folder).filePath(QStringLiteral("program.log")));
     if (!program.start()) {
         say(QStringLiteral("soak: the program did not start"));
         return 1;

@@ -5,36 +5,18 @@
 namespace velmora::test::LoadRecords {
 namespace {
 
-QByteArray two(int value)
-{
-    return QByteArray::number(value % 100).rightJustified(2, '0');
-}
-
-QByteArray extension(int n)
-{
-    return QByteArray::number(101 + n % 40).leftJustified(4, ' ');
-}
-
-QByteArray date(int n)
-{
-    return two(1 + n % 28) + "/12/07";
-}
-
-// Unique for n below 43,200.
-QByteArray time(int n)
-{
-    return two(8 + n / 3600 % 12) + ":" + two(n / 60 % 60) + ":" + two(n % 60);
-}
-
-// The status codes 00 to 03: approved, clean, dirty, out of order; each changes the room.
+// The records of the stand-in, made unique: a room status with a status code that changes
+// the room (00 to 03 in turn), a wake-up report with the time of call(n).
 QByteArray roomStatus(int n)
 {
-    return "O " + two(n / 4 % 4) + " " + extension(n) + " " + date(n) + " " + time(n) + "\r\n";
+    QByteArray record = Ds200Records::roomStatus(n);
+    return record.replace(2, 2, QByteArray::number(n / 4 % 4).rightJustified(2, '0'));
 }
 
 QByteArray wakeUpReport(int n)
 {
-    return "A " + extension(n) + " " + date(n) + " " + time(n) + "\r\n";
+    QByteArray record = Ds200Records::wakeUpReport(n);
+    return record.replace(16, 8, Ds200Records::call(n).mid(11, 8));
 }
 
 } // namespace
