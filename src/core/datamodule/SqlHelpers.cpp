@@ -61,13 +61,20 @@ void prepare(TDDSet& dataSet, TVelmoraDB& db, const QString& sql)
     dataSet.setCommandText(sql);
 }
 
-// The frame of RunSQL and RunLookupSQL: a query is opened on dataSet (an error goes to
-// onOpenError), any other text executed on db (an error is reported with the text).
-void runReported(TDDSet& dataSet, TVelmoraDB& db, const QString& sql, bool withTimeout,
-                 const std::function<void(const AppError&)>& onOpenError)
+// The frame of the RunSQL routines: a query is opened on dataSet (an open error goes to
+// onOpenError), any other text is executed on db (an execution error goes to onExecError,
+// or passes on when there is none).
+void runOn(TDDSet& dataSet, TVelmoraDB& db, const QString& sql, bool withTimeout,
+           const std::function<void(const AppError&)>& onOpenError,
+           const std::function<void(const AppError&)>& onExecError = {})
 {
     dataSet.close();
     dataSet.setDB(&db);
+    const auto execute = [&] {
+        if (withTimeout)
+            commandTimeout();
+        db.executeStatement(sql);
+    };
     if (IsQueryText(sql)) {
         if (withTimeout)
             commandTimeout();
@@ -77,37 +84,29 @@ void runReported(TDDSet& dataSet, TVelmoraDB& db, const QString& sql, bool withT
         } catch (const AppError& e) {
             onOpenError(e);
         }
-        return;
+    } else if (!onExecError) {
+        execute();
+    } else {
+        try {
+            execute();
+        } catch (const AppError& e) {
+            onExecError(e);
+        }
     }
-    try {
-        if (withTimeout)
-            commandTimeout();
-        db.executeStatement(sql);
-    } catch (const AppError& e) {
-        ReportError(e.message() + QLatin1Char(' ') + sql);
-    }
+}
+
+// RunSQL and RunLookupSQL: an execution error is reported with the text.
+void runReported(TDDSet& dataSet, TVelmoraDB& db, const QString& sql, bool withTimeout,
+                 const std::function<void(const AppError&)>& onOpenError)
+{
+    runOn(dataSet, db, sql, withTimeout, onOpenError,
+          [&](const AppError& e) { ReportError(e.message() + QLatin1Char(' ') + sql); });
 }
 
 // The family of RunSQL2..RunSQL6: open errors are shown, execution errors pass on.
 void runOnShared(TDDSet& dataSet, const QString& sql, bool withTimeout)
 {
-    TVelmoraDB& db = dataModule().DB;
-    dataSet.close();
-    dataSet.setDB(&db);
-    if (IsQueryText(sql)) {
-        if (withTimeout)
-            commandTimeout();
-        try {
-            dataSet.setCommandText(sql);
-            dataSet.open();
-        } catch (const AppError& e) {
-            ShowMsg(queryFailed(e));
-        }
-    } else {
-        if (withTimeout)
-            commandTimeout();
-        db.executeStatement(sql);
-    }
+    runOn(dataSet, dataModule().DB, sql, withTimeout, [](const AppError& e) { ShowMsg(queryFailed(e)); });
 }
 
 // The OpenReportQuery family: the text is always opened.
