@@ -3,6 +3,7 @@
 #include "core/ui/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
 #include "platform/Errors.h"
+#include "core/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,32 +21,16 @@ namespace velmora {
 namespace {
 
 // Runs whileShown on the real dialog once its modal loop runs; whileShown must close it.
-// A late timer closes a dialog left open, so a faulty test fails instead of hanging. Both
-// timers end with this call.
 template <class Show>
 auto whileModal(std::function<void(TFConfirmMsgForm&)> whileShown, Show show)
 {
-    bool reached = false;
-    QTimer inspect;
-    inspect.setSingleShot(true);
-    QObject::connect(&inspect, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TFConfirmMsgForm*>(QApplication::activeModalWidget());
-        if (!form)
-            return;
-        reached = true;
-        whileShown(*form);
-    });
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [] {
-        if (QWidget* left = QApplication::activeModalWidget())
-            left->close();
-    });
-    inspect.start(0);
-    rescue.start(5000);
-    auto result = show();
-    EXPECT_TRUE(reached) << "the dialog was not shown modally";
-    return result;
+    return test::whileModal(
+        [&](QWidget& shown) {
+            auto* form = qobject_cast<TFConfirmMsgForm*>(&shown);
+            ASSERT_NE(form, nullptr) << "another window was shown modally";
+            whileShown(*form);
+        },
+        show);
 }
 
 QPushButton* button(TFConfirmMsgForm& form, const char* name)
