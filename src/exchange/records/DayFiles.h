@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +21,20 @@ public:
     static inline const QString Minibar = QStringLiteral(".mnb");       // mmMinibar
     static inline const QString RoomStatus = QStringLiteral(".rst");    // mmRoomStatus
 
+    // Whether a write waits until the bytes are on the disk. Written without waiting, they
+    // survive the program (the system holds them) but not a power cut until sync() runs.
+    enum class Sync { Now, Later };
+
+    // What a file looked like when it was last read or written: a file changed by anyone
+    // else since has another stamp.
+    struct Stamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
     // Sets Ptarih from the program date (which may raise).
     explicit DayFiles(const ProgramDateSource& programDate);
 
@@ -25,26 +42,42 @@ public:
     // cannot be read, keeping the old Ptarih.
     bool updatePtarih();
     const QString& Ptarih() const { return m_ptarih; }
+    // The program date Ptarih was set from.
+    const QDate& date() const { return m_date; }
 
     // "Actions\<Ptarih><extension>" resolved below the program folder.
     QString filePath(const QString& extension) const;
+    // The same for another day's file.
+    QString filePathOf(const QString& ptarih, const QString& extension) const;
 
     // The lines of a day file; none when it does not exist. Raises AppError when it exists
     // and cannot be read.
     QStringList load(const QString& extension) const;
+    static QStringList loadFile(const QString& path);
+    Stamp stamp(const QString& extension) const;
     // Replaces the file with the lines, whole or not at all. Raises AppError.
     void save(const QString& extension, const QStringList& lines) const;
-    // Adds the lines at the end of the file and has them on the disk before it returns.
-    // Raises AppError.
-    void append(const QString& extension, const QStringList& lines) const;
+    void saveBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
+    // Adds the lines at the end of the file. Raises AppError.
+    void append(const QString& extension, const QStringList& lines, Sync sync = Sync::Now) const;
+    // Has what was written without waiting on the disk. Raises AppError.
+    void sync(const QString& extension) const;
 
+    // The bytes a list's lines make in a file: each line in code page 1254 and CR LF.
+    static QByteArray fileText(const QStringList& lines);
     // The lines a text adds to a list: CR LF, LF or CR end a line, and a text that ends in
     // a line end adds an empty line after it ("A\r\n" adds "A" and "").
     static QStringList addedLines(const QString& text);
 
 private:
+    void ensureFolder() const;
+
     const ProgramDateSource& m_programDate;
     QString m_ptarih;
+    QDate m_date;
+    // Resolving a name below the program folder looks at the disk: done once a day and file.
+    mutable QHash<QString, QString> m_paths;
+    mutable bool m_folderReady = false;
 };
 
 } // namespace velmora

@@ -3,8 +3,10 @@
 #include "core/datamodule/ErrorLog.h"
 #include "exchange/records/UnattendedPrompter.h"
 #include "platform/Errors.h"
+#include "platform/FormatSettings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QScopeGuard>
 
 #include <array>
@@ -57,15 +59,6 @@ RecordDispatcher::RecordDispatcher(DayFiles& dayFiles, QObject* parent)
 {
 }
 
-QString RecordDispatcher::recordKey(const QString& line)
-{
-    const qsizetype from = line.indexOf(Stx);
-    if (from < 0)
-        return {};
-    const qsizetype end = line.indexOf(QLatin1String("\\r"), from);
-    return end < 0 ? line.mid(from) : line.mid(from, end - from);
-}
-
 bool RecordDispatcher::isHandled(const QString& line)
 {
     return line.contains(HandledMarker) || line.startsWith(FailedMarker);
@@ -84,7 +77,7 @@ QString RecordDispatcher::extensionOf(DayList list)
     return DayFiles::RoomStatus;
 }
 
-QStringList& RecordDispatcher::listOf(DayList list)
+RecordDispatcher::DayListState& RecordDispatcher::listOf(DayList list)
 {
     switch (list) {
     case DayList::Calls:
@@ -97,7 +90,7 @@ QStringList& RecordDispatcher::listOf(DayList list)
     return m_roomStatus;
 }
 
-QStringList RecordDispatcher::dayList(DayList list) const
+const RecordDispatcher::DayListState& RecordDispatcher::listOf(DayList list) const
 {
     return const_cast<RecordDispatcher*>(this)->listOf(list);
 }
@@ -112,6 +105,24 @@ bool RecordDispatcher::updateProgramDay()
     }
 }
 
+QStringList RecordDispatcher::unhandledOfDayBefore() const
+{
+    QStringList unhandled;
+    if (!m_dayFiles.date().isValid())
+        return unhandled;
+    QStringList lines;
+    try {
+        lines = DayFiles::loadFile(m_dayFiles.filePathOf(formatShortDate(m_dayFiles.date().addDays(-1)), DayFiles::FrameList));
+    } catch (const AppError& e) {
+        WriteErrorLog(e.message());
+    }
+    for (const QString& line : foldHandledCopies(lines)) {
+        if (isExchangeRecord(line) && !isHandled(line))
+            unhandled.append(line);
+    }
+    return unhandled;
+}
+
 void RecordDispatcher::loadFrameList()
 {
     updateProgramDay();
@@ -122,25 +133,46 @@ void RecordDispatcher::loadFrameList()
         WriteErrorLog(e.message());
     }
     lines = foldHandledCopies(lines);
-    for (const QString& line : std::as_const(lines)) {
+
+    FrameList loaded;
+    QSet<QString> waiting; // exchange lines of the day's file not handed on yet
+    const auto add = [&loaded](const QString& line) {
+        loaded.append(line);
         const QString text = withoutMarkers(line);
         if (line.contains(HandledMarker) && isExchangeRecord(text))
-            m_handedOn.insert(recordKey(text));
+            loaded.remember(loaded.size() - 1, recordKey(text));
+    };
+    for (const QString& line : std::as_const(lines)) {
+        add(line);
+        if (!isHandled(line) && isExchangeRecord(line))
+            waiting.insert(line);
     }
-    m_frameList = lines + m_frameList;
+    // A stop in the seconds between a new program day and the tick that moves the list
+    // leaves the lines received meanwhile unhandled in the day before's file.
+    for (const QString& line : unhandledOfDayBefore()) {
+        if (!waiting.contains(line) && !loaded.remembers(recordKey(line))) {
+            add(line);
+            waiting.insert(line);
+        }
+    }
+    for (qsizetype i = 0; i < m_frameList.size(); ++i)
+        add(m_frameList.at(i));
+    m_frameList = std::move(loaded);
     emit frameListChanged();
 }
 
 void RecordDispatcher::addFrameListText(const QString& text)
 {
     const QStringList lines = DayFiles::addedLines(text);
-    m_frameList += lines;
+    bool received = false;
+    for (const QString& line : lines) {
+        m_frameList.append(line);
+        received = received || isExchangeRecord(line);
+    }
     try {
-        // A new program day moves the whole list to the new day's file, which a restart reads.
-        if (updateProgramDay())
-            m_dayFiles.save(DayFiles::FrameList, m_frameList);
-        else
-            m_dayFiles.append(DayFiles::FrameList, lines);
+        // A received record is on the disk before its ACK tells the exchange to forget it.
+        m_dayFiles.append(DayFiles::FrameList, lines, received ? DayFiles::Sync::Now : DayFiles::Sync::Later);
+        m_frameListUnsynced = m_frameListUnsynced || !received;
     } catch (const AppError& e) {
         WriteErrorLog(e.message());
     }
@@ -149,9 +181,9 @@ void RecordDispatcher::addFrameListText(const QString& text)
 
 bool RecordDispatcher::retryLine(int index)
 {
-    if (index < 0 || index >= m_frameList.size() || !m_frameList.at(index).startsWith(FailedMarker))
+    if (index < 0 || index >= m_frameList.size() || m_frameList.markAt(index) != FrameList::Mark::Failed)
         return false;
-    m_frameList[index].remove(0, FailedMarker.size());
+    m_frameList.setMark(index, FrameList::Mark::None);
     saveFrameList();
     emit frameListChanged();
     return true;
@@ -160,9 +192,29 @@ bool RecordDispatcher::retryLine(int index)
 void RecordDispatcher::saveFrameList()
 {
     try {
-        m_dayFiles.save(DayFiles::FrameList, m_frameList);
+        m_dayFiles.saveBytes(DayFiles::FrameList, m_frameList.fileBytes(), DayFiles::Sync::Now);
+        m_frameListUnsynced = false;
     } catch (const AppError&) {
         // Kept in memory; the next save writes it.
+    }
+}
+
+void RecordDispatcher::syncWrites()
+{
+    try {
+        for (DayList list : AllDayLists) {
+            DayListState& state = listOf(list);
+            if (state.unsynced) {
+                m_dayFiles.sync(extensionOf(list));
+                state.unsynced = false;
+            }
+        }
+        if (m_frameListUnsynced) {
+            m_dayFiles.sync(DayFiles::FrameList);
+            m_frameListUnsynced = false;
+        }
+    } catch (const AppError& e) {
+        WriteErrorLog(e.message());
     }
 }
 
@@ -171,7 +223,10 @@ void RecordDispatcher::tick()
     if (m_dispatching)
         return;
     m_dispatching = true;
-    const auto done = qScopeGuard([this] { m_dispatching = false; });
+    const auto done = qScopeGuard([this] {
+        syncWrites();
+        m_dispatching = false;
+    });
 
     updateProgramDay();
     saveFrameList();
@@ -183,8 +238,8 @@ void RecordDispatcher::tick()
     // From the newest line to the oldest. Lines added meanwhile (by an event loop inside a
     // handler) come after the walk's position and wait for the next tick.
     bool marked = false;
-    for (int index = static_cast<int>(m_frameList.size()) - 1; m_handlers && index >= 0; --index) {
-        if (isHandled(m_frameList.at(index)))
+    for (qsizetype index = m_frameList.size() - 1; m_handlers && index >= 0; --index) {
+        if (m_frameList.isHandled(index))
             continue;
         handOn(index);
         marked = true;
@@ -202,13 +257,13 @@ void RecordDispatcher::tick()
     }
 }
 
-void RecordDispatcher::handOn(int index)
+void RecordDispatcher::handOn(qsizetype index)
 {
     const QString line = m_frameList.at(index);
     if (isExchangeRecord(line)) {
         const QString key = recordKey(line);
         // A record sent again is marked without being booked a second time.
-        if (!m_handedOn.contains(key)) {
+        if (!m_frameList.remembers(key)) {
             UnattendedPrompter unattended;
             try {
                 SatirIsle(line);
@@ -219,17 +274,18 @@ void RecordDispatcher::handOn(int index)
                 fail(index, message);
                 return;
             }
-            m_handedOn.insert(key);
+            m_frameList.remember(index, key);
             appendHandledCopy(line);
         }
     }
-    m_frameList[index] = HandledMarker + line;
+    m_frameList.setMark(index, FrameList::Mark::Handled);
 }
 
 void RecordDispatcher::appendHandledCopy(const QString& line)
 {
     try {
-        m_dayFiles.append(DayFiles::FrameList, {HandledMarker + line});
+        m_dayFiles.append(DayFiles::FrameList, {HandledMarker + line}, DayFiles::Sync::Later);
+        m_frameListUnsynced = true;
     } catch (const AppError& e) {
         WriteErrorLog(e.message());
     }
@@ -255,10 +311,10 @@ QStringList RecordDispatcher::foldHandledCopies(const QStringList& lines)
     return folded;
 }
 
-void RecordDispatcher::fail(int index, const QString& message)
+void RecordDispatcher::fail(qsizetype index, const QString& message)
 {
     const QString line = m_frameList.at(index);
-    m_frameList[index] = FailedMarker + line;
+    m_frameList.setMark(index, FrameList::Mark::Failed);
     WriteErrorLog(QStringLiteral("Santral kaydı işlenemedi: %1 : %2").arg(message, line));
     emit recordFailed(line, message);
 }
@@ -280,15 +336,21 @@ void RecordDispatcher::SatirIsle(const QString& line)
 
 bool RecordDispatcher::reload(DayList list)
 {
-    QStringList lines;
+    DayListState& state = listOf(list);
+    const QString extension = extensionOf(list);
+    // Read again only when the file is not as this list last left or found it.
+    const DayFiles::Stamp stamp = m_dayFiles.stamp(extension);
+    if (stamp == state.stamp)
+        return true;
+    TextLines lines;
     try {
-        lines = m_dayFiles.load(extensionOf(list));
+        lines = TextLines::fromLines(m_dayFiles.load(extension));
     } catch (const AppError&) {
         return false;
     }
-    QStringList& current = listOf(list);
-    if (lines != current) {
-        current = std::move(lines);
+    state.stamp = stamp;
+    if (!(lines == state.lines)) {
+        state.lines = std::move(lines);
         emit dayListChanged(list);
     }
     return true;
@@ -296,14 +358,19 @@ bool RecordDispatcher::reload(DayList list)
 
 void RecordDispatcher::insertTop(DayList list, const QString& line)
 {
-    listOf(list).prepend(line);
+    DayListState& state = listOf(list);
+    const QString extension = extensionOf(list);
+    state.lines.prepend(line);
     try {
-        m_dayFiles.save(extensionOf(list), listOf(list));
+        // Synced with the tick's other writes; a program stopped before still has it.
+        m_dayFiles.saveBytes(extension, state.lines.fileBytes(), DayFiles::Sync::Later);
+        state.unsynced = true;
+        state.stamp = m_dayFiles.stamp(extension);
     } catch (const AppError& e) {
-        // The record is booked; only its day line is not on the disk yet.
+        // The record is booked; its line stays in the list and goes with the next save.
         WriteErrorLog(e.message());
     }
-    emit dayListChanged(list);
+    emit dayListPrepended(list);
 }
 
 } // namespace velmora

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "exchange/records/DayFiles.h"
+#include "exchange/records/FrameList.h"
 #include "exchange/records/RecordHandlers.h"
+#include "exchange/records/TextLines.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,16 +23,24 @@ namespace velmora {
 // such a line on again. A record whose text was handed on already this program day (the
 // exchange sends a record again when our ACK was lost) is marked without being booked.
 //
-// The list is saved whole at the end of a tick, but a record's mark must be on the disk as
+// The list is saved whole at the end of a tick, but a record's mark must be in the file as
 // soon as it is booked: a program stopped within the tick would book it again at its next
 // start. So each booked line is also appended, marked, to the frame-list file at once, and
 // loading folds such a copy into the unmarked line it marks.
+//
+// What waits for the disk: a received line before its ACK goes out (the exchange forgets the
+// record then), and each booking's commit. Marks and day-list lines are written at once but
+// synced together at the end of the tick; the database has each booking before its mark.
+//
+// Traffic lines go to the files of the day the last tick read; a tick that finds a new
+// program day moves the list to the new day's file. At start the day before's frame-list
+// file is looked at too, for lines a stop right after the day changed left unhandled there.
 class RecordDispatcher : public QObject, public DayListStore {
     Q_OBJECT
 public:
     static constexpr int TickIntervalMs = 5000;
-    static inline const QString HandledMarker = QStringLiteral(">>");
-    static inline const QString FailedMarker = QStringLiteral("!!");
+    static inline const QString HandledMarker = FrameList::HandledMarker;
+    static inline const QString FailedMarker = FrameList::FailedMarker;
 
     explicit RecordDispatcher(DayFiles& dayFiles, QObject* parent = nullptr);
 
@@ -46,8 +55,13 @@ public:
     void loadFrameList();
 
     const QString& Ptarih() const { return m_dayFiles.Ptarih(); }
-    const QStringList& frameList() const { return m_frameList; }
-    QStringList dayList(DayList list) const;
+    // The lists as the window shows them, each line with its marker.
+    QStringList frameList() const { return m_frameList.toStringList(); }
+    qsizetype frameListSize() const { return m_frameList.size(); }
+    QString frameListLine(qsizetype index) const { return m_frameList.at(index); }
+    QStringList dayList(DayList list) const { return listOf(list).lines.toStringList(); }
+    qsizetype dayListSize(DayList list) const { return listOf(list).lines.size(); }
+    QString dayListLine(DayList list, qsizetype index) const { return listOf(list).lines.at(index); }
 
     // A traffic line (with its CR LF) into the frame list; it is in the frame-list file
     // before this returns. Also the test panel's way to inject a line by hand.
@@ -70,7 +84,7 @@ public:
     void insertTop(DayList list, const QString& line) override;
 
     // The record text a line is known by: from "<STX>" up to the first "\r" (backslash r).
-    static QString recordKey(const QString& line);
+    static QString recordKey(const QString& line) { return FrameList::recordKey(line); }
     static bool isHandled(const QString& line);
 
 signals:
@@ -78,31 +92,45 @@ signals:
     void frameListAppended(const QStringList& lines);
     // The frame list changed in place (markers) or was loaded.
     void frameListChanged();
+    // A day list was reloaded (any change) or got a line at its top.
     void dayListChanged(DayList list);
+    void dayListPrepended(DayList list);
     // A handler raised on a line; the line is marked failed.
     void recordFailed(const QString& line, const QString& message);
 
 private:
-    void handOn(int index);
+    // A day list, with the look of its file when it was last read or written.
+    struct DayListState {
+        TextLines lines;
+        DayFiles::Stamp stamp;
+        bool unsynced = false;
+    };
+
+    void handOn(qsizetype index);
     void appendHandledCopy(const QString& line);
     static QStringList foldHandledCopies(const QStringList& lines);
-    void fail(int index, const QString& message);
+    void fail(qsizetype index, const QString& message);
     // Ptarih from the program date; true when it moved. A date that cannot be read keeps it.
     bool updateProgramDay();
+    // Unhandled exchange lines the day before's file holds (see loadFrameList).
+    QStringList unhandledOfDayBefore() const;
     void saveFrameList();
-    QStringList& listOf(DayList list);
+    // What this tick wrote without waiting goes to the disk.
+    void syncWrites();
+    DayListState& listOf(DayList list);
+    const DayListState& listOf(DayList list) const;
     static QString extensionOf(DayList list);
 
     DayFiles& m_dayFiles;
     RecordHandlers* m_handlers = nullptr;
     std::function<QStringList()> m_operationsLog;
-    QStringList m_frameList;
-    QStringList m_calls;
-    QStringList m_minibar;
-    QStringList m_roomStatus;
-    // Keys of the records handed on in this run and those the day's file marks handled.
-    // Records carry their date and time, so a key never returns on a later day.
-    QSet<QString> m_handedOn;
+    // With the keys of the records handed on in this run and those the day's file marks
+    // handled. Records carry their date and time, so a key never returns on a later day.
+    FrameList m_frameList;
+    DayListState m_calls;
+    DayListState m_minibar;
+    DayListState m_roomStatus;
+    bool m_frameListUnsynced = false;
     bool m_dispatching = false;
 };
 

@@ -21,6 +21,7 @@
 #include "exchange/records/ExchangeSettings.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/records/UnattendedPrompter.h"
+#include "exchange/ui/ListMemo.h"
 #include "exchange/ui/MainWindowMenu.h"
 #include "exchange/ui/MainWindowSchema.h"
 #include "exchange/ui/ManualCommandPanel.h"
@@ -52,18 +53,11 @@ namespace {
 
 constexpr int PortCount = 10;
 
-QPlainTextEdit* listMemo(const char* name, QWidget* parent)
+ListMemo* listMemo(const char* name, QWidget* parent)
 {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new ListMemo(parent);
     memo->setObjectName(QLatin1String(name));
-    memo->setReadOnly(true);
     return memo;
-}
-
-// The memo shows its list whole.
-void showLines(QPlainTextEdit* memo, const QStringList& lines)
-{
-    memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 int configInteger(const QString& section, const QString& key, const QString& defaultValue, int fallback)
@@ -250,7 +244,6 @@ QWidget* TFMain::buildLogTab()
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet3"));
     mmGenel = listMemo("mmGenel", tab);
-    mmGenel->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmMinibar = listMemo("mmMinibar", tab);
     mmRoomStatus = listMemo("mmRoomStatus", tab);
     mmKonusmalar = listMemo("mmKonusmalar", tab);
@@ -310,22 +303,21 @@ void TFMain::wireDispatcher()
     m_dispatcher->setHandlers(m_recordHandlers.get());
     m_dispatcher->setOperationsLog([this] { return logLines(); });
 
-    connect(m_dispatcher, &RecordDispatcher::frameListChanged, this,
-            [this] { showLines(mmGenel, m_dispatcher->frameList()); });
-    connect(m_dispatcher, &RecordDispatcher::frameListAppended, this, [this](const QStringList& lines) {
-        if (m_dispatcher->frameList().size() == lines.size()) {
-            showLines(mmGenel, lines);
-            return;
-        }
-        for (const QString& line : lines)
-            mmGenel->appendPlainText(line);
-    });
-    connect(m_dispatcher, &RecordDispatcher::dayListChanged, this, [this](DayList list) {
-        QPlainTextEdit* memo = list == DayList::Calls ? mmKonusmalar
-            : list == DayList::Minibar                ? mmMinibar
-                                                      : mmRoomStatus;
-        showLines(memo, m_dispatcher->dayList(list));
-    });
+    // The memos show the dispatcher's lists; they keep no copy.
+    mmGenel->setSource([this] { return m_dispatcher->frameListSize(); },
+                       [this](qsizetype i) { return m_dispatcher->frameListLine(i); });
+    connect(m_dispatcher, &RecordDispatcher::frameListChanged, mmGenel, &ListMemo::linesChanged);
+    connect(m_dispatcher, &RecordDispatcher::frameListAppended, mmGenel, &ListMemo::linesAppended);
+    const auto memoOf = [this](DayList list) {
+        return list == DayList::Calls ? mmKonusmalar : list == DayList::Minibar ? mmMinibar : mmRoomStatus;
+    };
+    for (DayList list : {DayList::Calls, DayList::Minibar, DayList::RoomStatus}) {
+        memoOf(list)->setSource([this, list] { return m_dispatcher->dayListSize(list); },
+                                [this, list](qsizetype i) { return m_dispatcher->dayListLine(list, i); });
+    }
+    connect(m_dispatcher, &RecordDispatcher::dayListChanged, this, [memoOf](DayList list) { memoOf(list)->linesChanged(); });
+    connect(m_dispatcher, &RecordDispatcher::dayListPrepended, this,
+            [memoOf](DayList list) { memoOf(list)->linesPrepended(); });
     connect(m_dispatcher, &RecordDispatcher::recordFailed, this, [this](const QString&, const QString& message) {
         setStatusPanel(1, QStringLiteral("Santral kaydı işlenemedi: ") + message);
     });

@@ -2,6 +2,7 @@
 
 #include "exchange/frontoffice/FrontOfficePollHost.h"
 #include "exchange/records/RecordHandlers.h"
+#include "exchange/ui/ListMemo.h"
 #include "exchange/ui/ManualCommandPanel.h"
 #include "exchange/ui/TestPanel.h"
 
@@ -130,10 +131,10 @@ public:
     TestPanel* Panel5; // test controls
     MainWindowMenu* MainMenu1;
     QPlainTextEdit* tLog;
-    QPlainTextEdit* mmGenel;
-    QPlainTextEdit* mmMinibar;
-    QPlainTextEdit* mmRoomStatus;
-    QPlainTextEdit* mmKonusmalar;
+    ListMemo* mmGenel;
+    ListMemo* mmMinibar;
+    ListMemo* mmRoomStatus;
+    ListMemo* mmKonusmalar;
     QStatusBar* StatusBar1;
     QTimer* TimerGenelDosya;
     QTimer* tmData;

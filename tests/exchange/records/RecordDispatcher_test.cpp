@@ -147,9 +147,11 @@ TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
     folder.writeFile(QStringLiteral("Actions/29.12.2007.grs"), "earlier line of the 29th\r\n");
 
     date.set(QDate(2007, 12, 29));
+    // Traffic goes to the day the last tick read until the next tick looks again.
     dispatcher.addFrameListText(received(CallB));
-    EXPECT_EQ(dispatcher.Ptarih(), QStringLiteral("29.12.2007"));
+    EXPECT_EQ(dispatcher.Ptarih(), QStringLiteral("28.12.2007"));
     dispatcher.tick();
+    EXPECT_EQ(dispatcher.Ptarih(), QStringLiteral("29.12.2007"));
 
     // The list moves to the new day's file whole; the day lists come from the new day's files.
     EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"),
@@ -157,6 +159,30 @@ TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
     EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".grs"), CallB + "\r\nearlier line of the 29th\r\n");
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
     EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallB, QStringLiteral("earlier line of the 29th")));
+}
+
+TEST_F(RecordDispatcherTest, AStopBeforeTheTickOfANewDayLosesNoLine)
+{
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    date.set(QDate(2007, 12, 29));
+    dispatcher.addFrameListText(received(CallB)); // still in the 28th's file; no tick follows
+
+    RecordDispatcher restarted(dayFiles);
+    test::RecordingHandlers handlers2{restarted};
+    restarted.setHandlers(&handlers2);
+    restarted.loadFrameList();
+    restarted.tick();
+    EXPECT_THAT(handlers2.records, ElementsAre(CallB));
+    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"), ">>" + received(CallB));
+
+    // A later start on the same day books nothing again.
+    RecordDispatcher again(dayFiles);
+    test::RecordingHandlers handlers3{again};
+    again.setHandlers(&handlers3);
+    again.loadFrameList();
+    again.tick();
+    EXPECT_TRUE(handlers3.records.isEmpty());
 }
 
 TEST_F(RecordDispatcherTest, DayListsAreReloadedFromTheirFilesEveryTick)

@@ -44,9 +44,9 @@ TEST_F(TFMainTest, EveryComponentCarriesItsName)
         {"Panel6", "QWidget"},          {"btnAlarm", "QPushButton"},    {"btnDDisturb", "QPushButton"},
         {"btnSbscAut", "QPushButton"},  {"btnCheckIO", "QPushButton"},  {"btnSendBStr", "QPushButton"},
         {"cbDefStr", "QComboBox"},      {"btnDefStr", "QPushButton"},   {"btnLogWnd", "QPushButton"},
-        {"Panel5", "QWidget"},          {"tLog", "QPlainTextEdit"},     {"mmGenel", "QPlainTextEdit"},
-        {"mmMinibar", "QPlainTextEdit"}, {"mmRoomStatus", "QPlainTextEdit"},
-        {"mmKonusmalar", "QPlainTextEdit"}, {"StatusBar1", "QStatusBar"}, {"btnRunStop", "QPushButton"},
+        {"Panel5", "QWidget"},          {"tLog", "QPlainTextEdit"},     {"mmGenel", "velmora::ListMemo"},
+        {"mmMinibar", "velmora::ListMemo"}, {"mmRoomStatus", "velmora::ListMemo"},
+        {"mmKonusmalar", "velmora::ListMemo"}, {"StatusBar1", "QStatusBar"}, {"btnRunStop", "QPushButton"},
         {"dataTimer", "QTimer"},        {"TimerGenelDosya", "QTimer"},  {"tmData", "QTimer"},
         {"UDPServer", "velmora::UdpListener"}, {"UDPAntifreeze", "QObject"},
         {"SSocket", "velmora::StatusSocket"}, {"logForm", "velmora::TlogForm"},
@@ -75,7 +75,7 @@ TEST_F(TFMainTest, EveryComponentCarriesItsName)
     EXPECT_TRUE(window.Panel5->isHidden());
     EXPECT_TRUE(window.logForm().isHidden());
     EXPECT_TRUE(window.mmGenel->isReadOnly());
-    EXPECT_EQ(window.mmGenel->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(window.mmGenel->wordWrap());
     EXPECT_EQ(window.StatusBar1->findChildren<QLabel*>().size(), 3);
 
     EXPECT_FALSE(window.linkSession().dataTimer().isActive());
