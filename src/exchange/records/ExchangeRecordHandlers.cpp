@@ -1,5 +1,7 @@
 #include "exchange/records/ExchangeRecordHandlers.h"
 
+#include "core/datamodule/AtomicWork.h"
+#include "exchange/folio/TFDM.h"
 #include "exchange/records/CallBooking.h"
 #include "exchange/records/CallRecord.h"
 #include "exchange/records/MinibarRecord.h"
@@ -8,6 +10,8 @@
 #include "exchange/records/RoomStatusUpdate.h"
 #include "exchange/records/WakeUpReportRecord.h"
 #include "platform/Errors.h"
+
+#include <QScopeGuard>
 
 namespace velmora {
 namespace {
@@ -28,36 +32,68 @@ ExchangeRecordHandlers::ExchangeRecordHandlers(TFDM& module, DayListStore& dayLi
 {
 }
 
+bool ExchangeRecordHandlers::batchesRecords() const
+{
+    return !m_module.DB.isSqlServer();
+}
+
+void ExchangeRecordHandlers::runBatch(const std::function<void()>& work)
+{
+    if (!batchesRecords()) {
+        work();
+        return;
+    }
+    m_inBatch = true;
+    const auto done = qScopeGuard([this] { m_inBatch = false; });
+    runAtomically(m_module.DB, QStringLiteral("RECORDS"), work);
+}
+
+void ExchangeRecordHandlers::asOneRecord(const std::function<void()>& work)
+{
+    if (m_inBatch)
+        runAtomically(m_module.DB, QStringLiteral("RECORD"), work);
+    else
+        work();
+}
+
 void ExchangeRecordHandlers::OdaDurumuIsle(const QString& line)
 {
-    reloadOrRaise(m_dayLists, DayList::RoomStatus);
-    const RoomStatusRecord record = RoomStatusRecord::cut(recordTextOf(line, QLatin1Char('O')));
-    for (const QString& dayLine : RoomStatusUpdate(m_module).apply(record))
-        m_dayLists.insertTop(DayList::RoomStatus, dayLine);
+    asOneRecord([&] {
+        reloadOrRaise(m_dayLists, DayList::RoomStatus);
+        const RoomStatusRecord record = RoomStatusRecord::cut(recordTextOf(line, QLatin1Char('O')));
+        for (const QString& dayLine : RoomStatusUpdate(m_module).apply(record))
+            m_dayLists.insertTop(DayList::RoomStatus, dayLine);
+    });
 }
 
 void ExchangeRecordHandlers::MinibarIsle(const QString& line)
 {
-    reloadOrRaise(m_dayLists, DayList::Minibar);
-    const MinibarRecord record = MinibarRecord::cut(recordTextOf(line, QLatin1Char('B')));
-    for (const QString& dayLine : MinibarSale(m_module).book(record))
-        m_dayLists.insertTop(DayList::Minibar, dayLine);
+    asOneRecord([&] {
+        reloadOrRaise(m_dayLists, DayList::Minibar);
+        const MinibarRecord record = MinibarRecord::cut(recordTextOf(line, QLatin1Char('B')));
+        for (const QString& dayLine : MinibarSale(m_module).book(record))
+            m_dayLists.insertTop(DayList::Minibar, dayLine);
+    });
 }
 
 void ExchangeRecordHandlers::GorusmeIsle(const QString& line)
 {
-    reloadOrRaise(m_dayLists, DayList::Calls);
-    const CallRecord record = CallRecord::cut(recordTextOf(line, QLatin1Char('K')));
-    if (CallBooking(m_module).storeCall(record) != CallBooking::Outcome::AlreadyStored)
-        m_dayLists.insertTop(DayList::Calls, record.dayLine());
+    asOneRecord([&] {
+        reloadOrRaise(m_dayLists, DayList::Calls);
+        const CallRecord record = CallRecord::cut(recordTextOf(line, QLatin1Char('K')));
+        if (CallBooking(m_module).storeCall(record) != CallBooking::Outcome::AlreadyStored)
+            m_dayLists.insertTop(DayList::Calls, record.dayLine());
+    });
 }
 
 void ExchangeRecordHandlers::UyandirmaLogIsle(const QString& line)
 {
-    reloadOrRaise(m_dayLists, DayList::Calls);
-    const WakeUpReportRecord record = WakeUpReportRecord::cut(recordTextOf(line, QLatin1Char('A')));
-    if (CallBooking(m_module).storeWakeUpReport(record) != CallBooking::Outcome::AlreadyStored)
-        m_dayLists.insertTop(DayList::Calls, record.dayLine());
+    asOneRecord([&] {
+        reloadOrRaise(m_dayLists, DayList::Calls);
+        const WakeUpReportRecord record = WakeUpReportRecord::cut(recordTextOf(line, QLatin1Char('A')));
+        if (CallBooking(m_module).storeWakeUpReport(record) != CallBooking::Outcome::AlreadyStored)
+            m_dayLists.insertTop(DayList::Calls, record.dayLine());
+    });
 }
 
 } // namespace velmora

@@ -19,9 +19,20 @@ public:
     void GorusmeIsle(const QString& line) override;
     void UyandirmaLogIsle(const QString& line) override;
 
+    // On the local file a tick's records share one commit (one wait for the disk instead of
+    // one a record); on the server each record keeps its own transaction, since an error
+    // there can doom the whole transaction.
+    bool batchesRecords() const override;
+    void runBatch(const std::function<void()>& work) override;
+
 private:
+    // Within a batch each record runs under a savepoint, so a record that fails part way
+    // leaves nothing in the tick's transaction.
+    void asOneRecord(const std::function<void()>& work);
+
     TFDM& m_module;
     DayListStore& m_dayLists;
+    bool m_inBatch = false;
 };
 
 } // namespace velmora

@@ -75,6 +75,11 @@ void FrameList::remember(qsizetype index, const QString& key)
     m_keys.insert(qHash(key), index);
 }
 
+void FrameList::forget(qsizetype index, const QString& key)
+{
+    m_keys.remove(qHash(key), index);
+}
+
 bool FrameList::remembers(const QString& key) const
 {
     for (auto it = m_keys.constFind(qHash(key)); it != m_keys.cend() && it.key() == qHash(key); ++it) {

@@ -42,6 +42,7 @@ public:
     // Records handed on (by the text recordKey gives): remember() takes the line at index.
     void remember(qsizetype index, const QString& key);
     bool remembers(const QString& key) const;
+    void forget(qsizetype index, const QString& key);
 
 private:
     static QString markerOf(Mark mark);

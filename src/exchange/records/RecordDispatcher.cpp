@@ -235,16 +235,7 @@ void RecordDispatcher::tick()
             return;
     }
 
-    // From the newest line to the oldest. Lines added meanwhile (by an event loop inside a
-    // handler) come after the walk's position and wait for the next tick.
-    bool marked = false;
-    for (qsizetype index = m_frameList.size() - 1; m_handlers && index >= 0; --index) {
-        if (m_frameList.isHandled(index))
-            continue;
-        handOn(index);
-        marked = true;
-    }
-    if (marked) {
+    if (walk()) {
         saveFrameList();
         emit frameListChanged();
     }
@@ -253,6 +244,88 @@ void RecordDispatcher::tick()
         try {
             m_dayFiles.save(DayFiles::OperationsLog, m_operationsLog());
         } catch (const AppError&) {
+        }
+    }
+}
+
+bool RecordDispatcher::walk()
+{
+    // From the newest line to the oldest. Lines added meanwhile (by an event loop inside a
+    // handler) come after the walk's position and wait for the next tick.
+    bool marked = false;
+    const auto handOnAll = [this, &marked] {
+        for (qsizetype index = m_frameList.size() - 1; m_handlers && index >= 0; --index) {
+            if (m_frameList.isHandled(index))
+                continue;
+            handOn(index);
+            marked = true;
+        }
+    };
+    if (!m_handlers || !m_handlers->batchesRecords()) {
+        handOnAll();
+        return marked;
+    }
+    m_batching = true;
+    try {
+        m_handlers->runBatch(handOnAll);
+    } catch (...) {
+        m_batching = false;
+        WriteErrorLog(QStringLiteral("Santral kayıtları işlenemedi; bir sonraki turda yeniden denenecek: ")
+                      + messageOf(std::current_exception()));
+        dropBatch();
+        return marked;
+    }
+    m_batching = false;
+    keepBatch();
+    return marked;
+}
+
+void RecordDispatcher::keepBatch()
+{
+    QStringList copies;
+    for (const BatchedRecord& record : m_batch) {
+        copies.append(HandledMarker + m_frameList.at(record.index));
+        m_frameList.setMark(record.index, FrameList::Mark::Handled);
+    }
+    m_batch.clear();
+    if (!copies.isEmpty()) {
+        try {
+            m_dayFiles.append(DayFiles::FrameList, copies, DayFiles::Sync::Later);
+            m_frameListUnsynced = true;
+        } catch (const AppError& e) {
+            WriteErrorLog(e.message());
+        }
+    }
+    for (DayList list : AllDayLists) {
+        DayListState& state = listOf(list);
+        if (!state.pending)
+            continue;
+        state.pending = false;
+        try {
+            m_dayFiles.saveBytes(extensionOf(list), state.lines.fileBytes(), DayFiles::Sync::Later);
+            state.unsynced = true;
+            state.stamp = m_dayFiles.stamp(extensionOf(list));
+        } catch (const AppError& e) {
+            // The lines stay in the list and go with its next save.
+            WriteErrorLog(e.message());
+        }
+    }
+}
+
+void RecordDispatcher::dropBatch()
+{
+    for (const BatchedRecord& record : m_batch)
+        m_frameList.forget(record.index, record.key);
+    m_batch.clear();
+    for (DayList list : AllDayLists) {
+        DayListState& state = listOf(list);
+        if (!state.pending)
+            continue;
+        state.pending = false;
+        state.stamp = DayFiles::Stamp{true, -1, 0, 0}; // read the file again
+        if (!reload(list)) {
+            state.lines.clear();
+            emit dayListChanged(list);
         }
     }
 }
@@ -275,6 +348,10 @@ void RecordDispatcher::handOn(qsizetype index)
                 return;
             }
             m_frameList.remember(index, key);
+            if (m_batching) {
+                m_batch.push_back({index, key}); // marked once the batch is committed
+                return;
+            }
             appendHandledCopy(line);
         }
     }
@@ -338,6 +415,9 @@ bool RecordDispatcher::reload(DayList list)
 {
     DayListState& state = listOf(list);
     const QString extension = extensionOf(list);
+    // The open batch's lines are this list's newest; the file gets them with the commit.
+    if (state.pending)
+        return true;
     // Read again only when the file is not as this list last left or found it.
     const DayFiles::Stamp stamp = m_dayFiles.stamp(extension);
     if (stamp == state.stamp)
@@ -361,6 +441,11 @@ void RecordDispatcher::insertTop(DayList list, const QString& line)
     DayListState& state = listOf(list);
     const QString extension = extensionOf(list);
     state.lines.prepend(line);
+    if (m_batching) {
+        state.pending = true;
+        emit dayListPrepended(list);
+        return;
+    }
     try {
         // Synced with the tick's other writes; a program stopped before still has it.
         m_dayFiles.saveBytes(extension, state.lines.fileBytes(), DayFiles::Sync::Later);

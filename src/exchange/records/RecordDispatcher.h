@@ -29,8 +29,11 @@ namespace velmora {
 // loading folds such a copy into the unmarked line it marks.
 //
 // What waits for the disk: a received line before its ACK goes out (the exchange forgets the
-// record then), and each booking's commit. Marks and day-list lines are written at once but
+// record then), and the bookings' commit. Marks and day-list lines are written at once but
 // synced together at the end of the tick; the database has each booking before its mark.
+// When the handlers book a tick's records in one transaction, the tick's day lines and marks
+// are written once it is committed: a stop before that books the records again at the next
+// start, a stop after finds them marked.
 //
 // Traffic lines go to the files of the day the last tick read; a tick that finds a new
 // program day moves the list to the new day's file. At start the day before's frame-list
@@ -103,7 +106,13 @@ private:
     struct DayListState {
         TextLines lines;
         DayFiles::Stamp stamp;
-        bool unsynced = false;
+        bool unsynced = false; // written, not yet synced
+        bool pending = false;  // lines of the tick's open batch, not yet written
+    };
+    // A record booked in the tick's open batch: marked once the batch is committed.
+    struct BatchedRecord {
+        qsizetype index;
+        QString key;
     };
 
     void handOn(qsizetype index);
@@ -115,6 +124,12 @@ private:
     // Unhandled exchange lines the day before's file holds (see loadFrameList).
     QStringList unhandledOfDayBefore() const;
     void saveFrameList();
+    // The walk of a tick, in one batch when the handlers book that way.
+    bool walk();
+    // After the batch's commit: its day lines and marks written. After its failure: its
+    // records wait unmarked for the next tick and the day lists are read again.
+    void keepBatch();
+    void dropBatch();
     // What this tick wrote without waiting goes to the disk.
     void syncWrites();
     DayListState& listOf(DayList list);
@@ -132,6 +147,8 @@ private:
     DayListState m_roomStatus;
     bool m_frameListUnsynced = false;
     bool m_dispatching = false;
+    bool m_batching = false;
+    std::vector<BatchedRecord> m_batch;
 };
 
 } // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 
 // The day lists that record handlers add to, newest line first. Each lives in a memo of the
@@ -32,6 +34,14 @@ public:
     virtual void MinibarIsle(const QString& line) = 0;     // B: minibar consumption
     virtual void GorusmeIsle(const QString& line) = 0;     // K: call
     virtual void UyandirmaLogIsle(const QString& line) = 0; // A: wake-up report
+
+    // Whether runBatch() books a tick's records in one transaction, each record under a
+    // savepoint of its own: then nothing of the tick is in the database until runBatch()
+    // returns, and the dispatcher writes the tick's day lines and marks after it.
+    virtual bool batchesRecords() const { return false; }
+    // Runs work, which hands on a tick's records. Raises when the transaction could not be
+    // begun or committed; then none of work's bookings stays.
+    virtual void runBatch(const std::function<void()>& work) { work(); }
 };
 
 // The record text of a frame-list line: from "<STX>" followed by the letter up to, not

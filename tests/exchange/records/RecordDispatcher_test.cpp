@@ -185,6 +185,31 @@ TEST_F(RecordDispatcherTest, AStopBeforeTheTickOfANewDayLosesNoLine)
     EXPECT_TRUE(handlers3.records.isEmpty());
 }
 
+TEST_F(RecordDispatcherTest, ABatchWritesItsDayLinesAndMarksOnlyOnceCommitted)
+{
+    handlers.batching = true;
+    handlers.commit = [] { throw AppError(QStringLiteral("database is locked")); };
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.addFrameListText(received(CallB));
+    dispatcher.addFrameListText(received(CallB)); // sent again: booked once
+
+    dispatcher.tick();
+    EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Actions/28.12.2007.grs"))));
+    EXPECT_TRUE(dispatcher.dayList(DayList::Calls).isEmpty());
+    // Only the copy sent again is marked; the record it repeats waits for the next tick.
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 1);
+    EXPECT_THAT(errorLog().toStdString(), HasSubstr("database is locked"));
+
+    handlers.commit = nullptr;
+    dispatcher.tick();
+    EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA, CallB, CallA));
+    EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallA, CallB));
+    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n" + CallB + "\r\n");
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 3);
+    EXPECT_EQ(sntFile().count(QStringLiteral(">>S: ")), 3);
+}
+
 TEST_F(RecordDispatcherTest, DayListsAreReloadedFromTheirFilesEveryTick)
 {
     folder.writeFile(QStringLiteral("Actions/28.12.2007.mnb"), "10:00  101 GUEST   %0 IND. 2 Adet   Su\r\n");

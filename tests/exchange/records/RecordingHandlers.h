@@ -19,8 +19,20 @@ public:
     void GorusmeIsle(const QString& line) override { take(QLatin1Char('K'), DayList::Calls, line); }
     void UyandirmaLogIsle(const QString& line) override { take(QLatin1Char('A'), DayList::Calls, line); }
 
+    // As handlers that book a tick's records in one transaction: commit() runs once the
+    // tick's records are handed on and may raise, as a refused commit does.
+    bool batchesRecords() const override { return batching; }
+    void runBatch(const std::function<void()>& work) override
+    {
+        work();
+        if (commit)
+            commit();
+    }
+
     QStringList records;                              // in the order they came
     std::function<void(const QString& record)> before; // runs before the booking; may raise
+    bool batching = false;
+    std::function<void()> commit;
 
 private:
     void take(QChar letter, DayList list, const QString& line)
