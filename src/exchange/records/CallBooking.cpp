@@ -73,9 +73,7 @@ PostingContext postingContext(const TFDM& module, const QDate& programDate, doub
     context.telephoneDepartment = module.settings.telephoneDepartment;
     context.currency = module.settings.chargeCurrency;
     if (price == 0)
-        context.postZeroPrice = GetConfig(QStringLiteral("Karel"), QStringLiteral("Ucreti 0 Olanlari Folyoya Aktar"),
-                                          QStringLiteral("1"))
-            != QLatin1String("0");
+        context.postZeroPrice = CallBooking::readRecordSettings();
     return context;
 }
 
@@ -163,6 +161,12 @@ CallBooking::Outcome CallBooking::storeWakeUpReport(const WakeUpReportRecord& re
     row.duration = record.time;
     row.note = WakeUpReportRecord::Note;
     return store(m_module, row, true);
+}
+
+bool CallBooking::readRecordSettings()
+{
+    return GetConfig(QStringLiteral("Karel"), QStringLiteral("Ucreti 0 Olanlari Folyoya Aktar"), QStringLiteral("1"))
+        != QLatin1String("0");
 }
 
 } // namespace velmora

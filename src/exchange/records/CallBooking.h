@@ -24,6 +24,9 @@ public:
 
     explicit CallBooking(TFDM& module);
 
+    // The settings read for every record: whether a call priced 0 goes to the folio.
+    static bool readRecordSettings();
+
     Outcome storeCall(const CallRecord& record);
     Outcome storeWakeUpReport(const WakeUpReportRecord& record);
 

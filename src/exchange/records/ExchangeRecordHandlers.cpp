@@ -1,6 +1,7 @@
 #include "exchange/records/ExchangeRecordHandlers.h"
 
 #include "core/datamodule/AtomicWork.h"
+#include "exchange/folio/ExchangeQueries.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/records/CallBooking.h"
 #include "exchange/records/CallRecord.h"
@@ -42,6 +43,16 @@ void ExchangeRecordHandlers::runBatch(const std::function<void()>& work)
     if (!batchesRecords()) {
         work();
         return;
+    }
+    // What the handlers read for each record on the main connection, read once before the
+    // batch: a missing setting or program date gets its row written then, since another
+    // connection cannot write while the batch holds the file.
+    CallBooking::readRecordSettings();
+    MinibarSale::readRecordSettings();
+    try {
+        ExchangeQueries::programDate();
+    } catch (const AppError&) {
+        // each record raises it again
     }
     m_inBatch = true;
     const auto done = qScopeGuard([this] { m_inBatch = false; });

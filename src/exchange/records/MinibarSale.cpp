@@ -203,8 +203,7 @@ QStringList MinibarSale::book(const MinibarRecord& record)
         return {};
     Sale sale;
     // Read on the main connection before the transaction begins.
-    sale.department =
-        GetConfig(QStringLiteral("Minibar"), QStringLiteral("Minibar Departman Kodu"), MinibarDepartmentDefault);
+    sale.department = readRecordSettings();
     sale.programDate = ExchangeQueries::programDate();
     const QTime now = Clock::instance().now().time();
     sale.minute = QTime(now.hour(), now.minute());
@@ -228,6 +227,11 @@ QStringList MinibarSale::book(const MinibarRecord& record)
             insertFolioRow(db, sale, row);
     });
     return dayLines;
+}
+
+QString MinibarSale::readRecordSettings()
+{
+    return GetConfig(QStringLiteral("Minibar"), QStringLiteral("Minibar Departman Kodu"), MinibarDepartmentDefault);
 }
 
 } // namespace velmora

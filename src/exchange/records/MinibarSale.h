@@ -21,6 +21,8 @@ public:
     QStringList book(const MinibarRecord& record);
 
     static inline const QString MinibarDepartmentDefault = QStringLiteral("44");
+    // The settings read for every record (the minibar department).
+    static QString readRecordSettings();
 
 private:
     TFDM& m_module;

@@ -178,6 +178,28 @@ TEST_F(MinibarSaleTest, AFailureBeforeTheFolioRollsEveryStepBack)
     EXPECT_EQ(minibarLines().size(), 2);
 }
 
+TEST_F(MinibarSaleTest, ARecordFailingInsideABatchLeavesNothingWhileTheOthersStay)
+{
+    ASSERT_TRUE(x.handlers().batchesRecords());
+    // Room 2222 has no guest: its sale needs the follow-up reservation, which fails.
+    x.failInsertsInto("RES");
+    x.handlers().runBatch([&] {
+        minibar("1111", "011");
+        EXPECT_THROW(minibar("2222", "012035"), AppError);
+    });
+    EXPECT_EQ(rows("ADISYON"), 1);
+    EXPECT_EQ(rows("FOLYOISL"), 1);
+    EXPECT_EQ(x.count("SELECT COUNT(*) FROM RES WHERE ODANO='TMINIBAR'"), 0);
+
+    // A refused commit keeps none of the batch.
+    EXPECT_THROW(x.handlers().runBatch([&] {
+        minibar("1111", "011");
+        throw AppError(QStringLiteral("commit refused"));
+    }),
+                 AppError);
+    EXPECT_EQ(rows("ADISYON"), 1);
+}
+
 TEST_F(MinibarSaleTest, TheDepartmentIsReadForEveryRecord)
 {
     minibar("1111", "011");
