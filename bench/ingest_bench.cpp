@@ -16,6 +16,7 @@
 #include "core/datamodule/SettingsStore.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
+#include "exchange/link/LinkSession.h"
 #include "exchange/link/TDS200.h"
 #include "exchange/records/DataModuleProgramDate.h"
 #include "exchange/records/DayFiles.h"
@@ -38,8 +39,8 @@ constexpr double TargetRecordsPerSecond = 2000.0;
 
 double emptyTablesRate = 0;
 
-// The program's receiving side without the port: what LinkSession does with the bytes of a
-// tick, the ACK and NAK writes left out.
+// The program's receiving side without the port: the link session carries out what the
+// receiver makes of a tick's bytes, with the ACKs waiting for the frame list's file.
 class IngestLine {
 public:
     IngestLine(int historyRows, bool historyOnProgramDate)
@@ -52,6 +53,7 @@ public:
         handlers = std::make_unique<ExchangeRecordHandlers>(*fdm, dispatcher);
         dispatcher.setHandlers(handlers.get());
         QObject::connect(&driver, &TDS200::frameListLine, &dispatcher, &RecordDispatcher::addFrameListText);
+        session.setAcknowledgeGate([this] { return dispatcher.secureReceivedLines(); });
     }
     ~IngestLine()
     {
@@ -62,12 +64,7 @@ public:
     void receive(const QByteArray& bytes)
     {
         const FrameReceiver::Output out = receiver.feed(bytes, ++now);
-        driver.thLogFile().write(out.rawBytes);
-        driver.thLogFile().flush();
-        for (const FrameReceiver::Action& action : out.actions) {
-            if (action.kind == FrameReceiver::Action::Kind::LogTraffic)
-                driver.tLog(action.bytes, action.count, action.tx);
-        }
+        session.apply(out);
         accepted += int(out.accepted.size());
     }
 
@@ -80,6 +77,7 @@ public:
     RecordDispatcher dispatcher{dayFiles};
     std::unique_ptr<ExchangeRecordHandlers> handlers;
     TDS200 driver{programDate};
+    LinkSession session{driver};
     FrameReceiver receiver;
     qint64 now = 0;
     int accepted = 0;

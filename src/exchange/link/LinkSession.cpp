@@ -1,5 +1,6 @@
 #include "exchange/link/LinkSession.h"
 
+#include "core/datamodule/ErrorLog.h"
 #include "exchange/link/FrameFormat.h"
 #include "exchange/link/TDS200.h"
 #include "platform/Clock.h"
@@ -36,39 +37,37 @@ void LinkSession::apply(const FrameReceiver::Output& out)
         rawFile.write(out.rawBytes);
         rawFile.flush();
     }
-    QSerialPort& port = m_driver.thComPort();
-    const auto writePort = [&port](const QByteArray& bytes) {
-        if (port.isOpen()) {
-            port.write(bytes);
-            port.flush();
-        }
-    };
-    // Our ACK tells the exchange it may forget the record, so it goes out only once the
-    // frame's line is in the frame list (which keeps it on the disk).
-    QByteArray heldAck;
+    // The answers go out in their order once every line of this read is in the frame list,
+    // so the lines of a burst share one wait for the disk.
+    QList<QByteArray> answers;
+    bool acknowledging = false;
     for (const FrameReceiver::Action& action : out.actions) {
         switch (action.kind) {
         case FrameReceiver::Action::Kind::WritePort:
-            if (action.bytes == QByteArray(1, FrameFormat::Ack))
-                heldAck = action.bytes;
-            else
-                writePort(action.bytes);
+            answers.append(action.bytes);
+            acknowledging = acknowledging || action.bytes == QByteArray(1, FrameFormat::Ack);
             break;
         case FrameReceiver::Action::Kind::ShowRawLog:
             emit rawLogText(action.bytes);
             break;
         case FrameReceiver::Action::Kind::LogTraffic:
             m_driver.tLog(action.bytes, action.count, action.tx);
-            if (action.count >= 0 && !action.tx && !heldAck.isEmpty())
-                writePort(std::exchange(heldAck, QByteArray()));
             // An ACK or NAK line of the exchange's side answers the program's last frame.
             if (!action.tx && action.count < 0)
                 emit commandAnswered(action.count == -1);
             break;
         }
     }
-    if (!heldAck.isEmpty())
-        writePort(heldAck);
+    const bool safe = !acknowledging || !m_acknowledgeGate || m_acknowledgeGate();
+    if (!safe)
+        WriteErrorLog(QStringLiteral("Santral kaydı diske yazılamadı; ACK gönderilmedi, santral kaydı yeniden gönderecek."));
+    QSerialPort& port = m_driver.thComPort();
+    for (const QByteArray& answer : std::as_const(answers)) {
+        if (!port.isOpen() || (!safe && answer == QByteArray(1, FrameFormat::Ack)))
+            continue;
+        port.write(answer);
+        port.flush();
+    }
     for (const QByteArray& text : out.accepted)
         emit frameAccepted(text);
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace velmora {
 
 class TDS200;
@@ -24,6 +26,14 @@ public:
     QTimer& dataTimer() { return m_timer; }
     const FrameReceiver& receiver() const { return m_receiver; }
 
+    // Asked before ACKs go out: whether the frames' lines are safe on the disk. An ACK tells
+    // the exchange it may forget the record, so on false the ACKs of this read are withheld
+    // and the exchange sends the frames again.
+    void setAcknowledgeGate(std::function<bool()> gate) { m_acknowledgeGate = std::move(gate); }
+
+    // Carries out what the receiver returned for one read: the tick's second half.
+    void apply(const FrameReceiver::Output& out);
+
 public slots:
     // One receive tick; also callable directly.
     void tick();
@@ -38,9 +48,8 @@ signals:
     void commandAnswered(bool acknowledged);
 
 private:
-    void apply(const FrameReceiver::Output& out);
-
     TDS200& m_driver;
+    std::function<bool()> m_acknowledgeGate;
     FrameReceiver m_receiver;
     QTimer m_timer;
 };

@@ -66,6 +66,7 @@ bool DayFiles::updatePtarih()
         return false;
     m_ptarih = ptarih;
     m_paths.clear();
+    m_namesSynced.clear();
     m_folderReady = false;
     return true;
 }
@@ -133,6 +134,7 @@ void DayFiles::saveBytes(const QString& extension, const QByteArray& bytes, Sync
 {
     ensureFolder();
     const QString path = filePath(extension);
+    m_namesSynced.remove(extension); // renamed over: a new name in the folder
     if (sync == Sync::Now) {
         // Written aside, synced and renamed over the old file: never half a list.
         QSaveFile file(path);
@@ -178,8 +180,13 @@ void DayFiles::sync(const QString& extension) const
     const QString path = filePath(extension);
     if (!QFile::exists(path))
         return;
-    if (!syncPath(path, false) || !syncPath(QFileInfo(path).absolutePath(), true))
+    if (!syncPath(path, false))
         raiseFileError(path, systemError());
+    if (m_namesSynced.contains(extension))
+        return;
+    if (!syncPath(QFileInfo(path).absolutePath(), true))
+        raiseFileError(path, systemError());
+    m_namesSynced.insert(extension);
 }
 
 QByteArray DayFiles::fileText(const QStringList& lines)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +61,8 @@ public:
     void saveBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
     // Adds the lines at the end of the file. Raises AppError.
     void append(const QString& extension, const QStringList& lines, Sync sync = Sync::Now) const;
-    // Has what was written without waiting on the disk. Raises AppError.
+    // Has what was written without waiting on the disk, and the file's name in its folder.
+    // Raises AppError.
     void sync(const QString& extension) const;
 
     // The bytes a list's lines make in a file: each line in code page 1254 and CR LF.
@@ -78,6 +80,8 @@ private:
     // Resolving a name below the program folder looks at the disk: done once a day and file.
     mutable QHash<QString, QString> m_paths;
     mutable bool m_folderReady = false;
+    // Files whose name is on the disk since their last sync (no rename since).
+    mutable QSet<QString> m_namesSynced;
 };
 
 } // namespace velmora

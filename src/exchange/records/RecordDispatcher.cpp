@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 
 #include <array>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -170,13 +171,28 @@ void RecordDispatcher::addFrameListText(const QString& text)
         received = received || isExchangeRecord(line);
     }
     try {
-        // A received record is on the disk before its ACK tells the exchange to forget it.
-        m_dayFiles.append(DayFiles::FrameList, lines, received ? DayFiles::Sync::Now : DayFiles::Sync::Later);
-        m_frameListUnsynced = m_frameListUnsynced || !received;
+        m_dayFiles.append(DayFiles::FrameList, lines, DayFiles::Sync::Later);
+        m_frameListUnsynced = true;
+        m_receivedUnsynced = m_receivedUnsynced || received;
     } catch (const AppError& e) {
+        m_receivedUnsaved = m_receivedUnsaved || received;
         WriteErrorLog(e.message());
     }
     emit frameListAppended(lines);
+}
+
+bool RecordDispatcher::secureReceivedLines()
+{
+    bool safe = !std::exchange(m_receivedUnsaved, false);
+    if (std::exchange(m_receivedUnsynced, false)) {
+        try {
+            m_dayFiles.sync(DayFiles::FrameList);
+        } catch (const AppError& e) {
+            WriteErrorLog(e.message());
+            safe = false;
+        }
+    }
+    return safe;
 }
 
 bool RecordDispatcher::retryLine(int index)
@@ -194,6 +210,7 @@ void RecordDispatcher::saveFrameList()
     try {
         m_dayFiles.saveBytes(DayFiles::FrameList, m_frameList.fileBytes(), DayFiles::Sync::Now);
         m_frameListUnsynced = false;
+        m_receivedUnsynced = false;
     } catch (const AppError&) {
         // Kept in memory; the next save writes it.
     }

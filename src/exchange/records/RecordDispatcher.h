@@ -28,8 +28,8 @@ namespace velmora {
 // start. So each booked line is also appended, marked, to the frame-list file at once, and
 // loading folds such a copy into the unmarked line it marks.
 //
-// What waits for the disk: a received line before its ACK goes out (the exchange forgets the
-// record then), and the bookings' commit. Marks and day-list lines are written at once but
+// What waits for the disk: received lines before their ACKs go out (the exchange forgets the
+// record then; see secureReceivedLines), and the bookings' commit. Marks and day-list lines are written at once but
 // synced together at the end of the tick; the database has each booking before its mark.
 // When the handlers book a tick's records in one transaction, the tick's day lines and marks
 // are written once it is committed: a stop before that books the records again at the next
@@ -66,9 +66,12 @@ public:
     qsizetype dayListSize(DayList list) const { return listOf(list).lines.size(); }
     QString dayListLine(DayList list, qsizetype index) const { return listOf(list).lines.at(index); }
 
-    // A traffic line (with its CR LF) into the frame list; it is in the frame-list file
-    // before this returns. Also the test panel's way to inject a line by hand.
+    // A traffic line (with its CR LF) into the frame list and its file. Also the test
+    // panel's way to inject a line by hand.
     void addFrameListText(const QString& text);
+    // Has the received lines added since the last call on the disk, before their ACKs go
+    // out; false when one of them could not be written or synced.
+    bool secureReceivedLines();
     // Removes the failed marker of a line so the next tick hands it on again; false when
     // the line carries none.
     bool retryLine(int index);
@@ -146,6 +149,8 @@ private:
     DayListState m_minibar;
     DayListState m_roomStatus;
     bool m_frameListUnsynced = false;
+    bool m_receivedUnsynced = false;
+    bool m_receivedUnsaved = false;
     bool m_dispatching = false;
     bool m_batching = false;
     std::vector<BatchedRecord> m_batch;

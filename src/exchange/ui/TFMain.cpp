@@ -276,6 +276,7 @@ void TFMain::FormCreate()
     m_logForm = new TlogForm(this);
     m_logForm->hide();
     connect(m_driver, &TDS200::frameListLine, m_dispatcher, &RecordDispatcher::addFrameListText);
+    m_linkSession->setAcknowledgeGate([this] { return m_dispatcher->secureReceivedLines(); });
     connect(m_linkSession, &LinkSession::rawLogText, m_logForm,
             [this](const QByteArray& bytes) { m_logForm->tAppend(bytes); });
 

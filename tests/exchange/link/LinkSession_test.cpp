@@ -80,6 +80,26 @@ TEST_F(LinkSessionTest, BurstOf200CallsIsAllAcceptedAndStoredByteForByte)
     EXPECT_EQ(exchange.sentAfterHandshake().size(), 200 * (calls.first().size() + 4));
 }
 
+TEST_F(LinkSessionTest, AnAckWaitsForTheFrameListAndIsWithheldWhenItsLineIsNotKept)
+{
+    int asked = 0;
+    session.setAcknowledgeGate([&] { return ++asked > 1; }); // the first line could not be kept
+    Ds200Stub::Options options;
+    options.waitForReply = false;
+    Ds200Stub& exchange = connect(options);
+
+    exchange.sendRecord(Ds200Records::call(1));
+    ASSERT_TRUE(pumpUntil([&] { return asked == 1; }));
+    pumpUntil([] { return false; }, 50); // give an ACK that should not come the time to show
+    EXPECT_TRUE(exchange.replies().isEmpty());
+
+    exchange.sendRecord(Ds200Records::call(1)); // sent again, as the exchange does
+    ASSERT_TRUE(pumpUntil([&] { return exchange.replies().size() == 1; }));
+    EXPECT_EQ(exchange.replies(), QByteArray("\x06"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(frameLines("S: <STX>K ").size(), 2);
+}
+
 TEST_F(LinkSessionTest, CommandFrameGoesOutAndTheExchangeReplyIsLogged)
 {
     const struct {

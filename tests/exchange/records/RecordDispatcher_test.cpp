@@ -140,6 +140,21 @@ TEST_F(RecordDispatcherTest, AcceptedLinesAreInTheFrameListFileAtOnce)
     EXPECT_EQ(sntFile(), received(CallA) + "\r\nF: <ACK>\r\n\r\n");
 }
 
+TEST_F(RecordDispatcherTest, AReceivedLineThatCouldNotBeWrittenIsNotSafeForItsAck)
+{
+    dispatcher.addFrameListText(received(CallA));
+    EXPECT_TRUE(dispatcher.secureReceivedLines());
+    dispatcher.addFrameListText(QStringLiteral("F: <ACK>\r\n"));
+    EXPECT_TRUE(dispatcher.secureReceivedLines());
+
+    QFile::remove(folder.filePath(QStringLiteral("Actions/28.12.2007.snt")));
+    QDir(folder.path()).mkpath(QStringLiteral("Actions/28.12.2007.snt")); // a folder: no file to append to
+    dispatcher.addFrameListText(received(CallB));
+    EXPECT_FALSE(dispatcher.secureReceivedLines());
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral("S: ")).size(), 2); // kept in memory
+    EXPECT_TRUE(dispatcher.secureReceivedLines()); // nothing new since
+}
+
 TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
 {
     dispatcher.addFrameListText(received(CallA));
