@@ -57,6 +57,56 @@ std::optional<double> toReal(const QVariant& value)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// The digits text[at..at+count) as a number; -1 when one is not a digit.
+int digitsAt(QStringView text, qsizetype at, int count)
+{
+    int n = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The storage forms "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-ddTHH:mm:ss", each time
+// optionally with ".zzz", read from their digits; nullopt for any other text, and for a
+// day or time that does not exist, which the format parsers then judge.
+std::optional<QDateTime> storageDateTime(QStringView text)
+{
+    const qsizetype n = text.size();
+    if ((n != 10 && n != 19 && n != 23) || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (n == 10)
+        return QDateTime(date, QTime(0, 0));
+    if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    int ms = 0;
+    if (n == 23) {
+        if (text[19] != u'.')
+            return std::nullopt;
+        ms = digitsAt(text, 20, 3);
+    }
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (ms < 0 || hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second, ms))
+        return std::nullopt;
+    const QTime time(hour, minute, second, ms);
+    QDateTime result(date, time);
+    // A local time the clock skipped is not this day and time; the format parsers judge it.
+    if (result.date() != date || result.time() != time)
+        return std::nullopt;
+    return result;
+}
+
 QDateTime toDateTime(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -68,6 +118,8 @@ QDateTime toDateTime(const QVariant& value)
         return QDateTime(QDate(1899, 12, 30), value.toTime());
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
+        if (const std::optional<QDateTime> stored = storageDateTime(text))
+            return *stored;
         for (const char* format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
                                    "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd"}) {
             const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
