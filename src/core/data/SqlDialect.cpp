@@ -15,6 +15,38 @@ QString plainCount(const QString& top)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// "yyyy-MM-dd HH:mm:ss" written from the digits, as QDateTime::toString writes it; empty
+// where that format takes more than digits (an invalid day or time, a year outside 1-9999).
+QString digitsText(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || !time.isValid() || date.year() < 1 || date.year() > 9999)
+        return QString();
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto number = [&out](int value, int digits, char after) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QLatin1Char(char('0' + value % 10));
+        out += digits;
+        if (after)
+            *out++ = QLatin1Char(after);
+    };
+    number(date.year(), 4, '-');
+    number(date.month(), 2, '-');
+    number(date.day(), 2, ' ');
+    number(time.hour(), 2, ':');
+    number(time.minute(), 2, ':');
+    number(time.second(), 2, 0);
+    return text;
+}
+
+// A day and a time in the storage form without a local QDateTime, whose every construction
+// looks the time zone up.
+QString storageText(const QDate& date, const QTime& time)
+{
+    const QString text = digitsText(date, time);
+    return text.isEmpty() ? SqlDialect::sqliteDateTimeText(QDateTime(date, time)) : text;
+}
+
 } // namespace
 
 QString SqlDialect::readHint() const
@@ -53,7 +85,7 @@ QString SqlDialect::dateLiteral(const QDate& date) const
 {
     if (m_sqlServer)
         return QLatin1Char('\'') + date.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('\'');
-    return QLatin1Char('\'') + sqliteDateTimeText(QDateTime(date, QTime(0, 0))) + QLatin1Char('\'');
+    return QLatin1Char('\'') + storageText(date, QTime(0, 0)) + QLatin1Char('\'');
 }
 
 QString SqlDialect::dateTimeLiteral(const QDateTime& value) const
@@ -90,11 +122,12 @@ QVariant SqlDialect::bindValue(const QVariant& value) const
         return m_sqlServer ? value : QVariant(sqliteDateTimeText(value.toDateTime()));
     case QMetaType::QDate:
         return m_sqlServer ? QVariant(QDateTime(value.toDate(), QTime(0, 0)))
-                           : QVariant(sqliteDateTimeText(QDateTime(value.toDate(), QTime(0, 0))));
+                           : QVariant(storageText(value.toDate(), QTime(0, 0)));
     case QMetaType::QTime: {
         // A time alone is a date-time on the day zero of the original platform.
-        const QDateTime dt(QDate(1899, 12, 30), value.toTime());
-        return m_sqlServer ? QVariant(dt) : QVariant(sqliteDateTimeText(dt));
+        const QDate dayZero(1899, 12, 30);
+        return m_sqlServer ? QVariant(QDateTime(dayZero, value.toTime()))
+                           : QVariant(storageText(dayZero, value.toTime()));
     }
     case QMetaType::Bool:
         return m_sqlServer ? value : QVariant(value.toBool() ? 1 : 0);
@@ -110,7 +143,8 @@ QString SqlDialect::statementText(const QString& sql) const
 
 QString SqlDialect::sqliteDateTimeText(const QDateTime& value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString text = digitsText(value.date(), value.time());
+    return text.isEmpty() ? value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : text;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "core/data/ColumnTypes.h"
 #include "core/data/RowStatements.h"
 #include "core/data/SqliteExtensions.h"
+#include "core/data/StatementCache.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
@@ -17,9 +18,14 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <sqlite3.h>
 
 namespace velmora {
 namespace {
+
+// How long a statement on the local file waits for another connection's lock.
+constexpr int BusyTimeoutMs = 5000;
 
 QString uniqueConnectionName()
 {
@@ -73,17 +79,12 @@ void TVelmoraDB::setConnectionString(const QString& text)
         return;
     close();
     m_connectionString = text;
-}
-
-bool TVelmoraDB::isSqlServer() const
-{
-    return target().kind == ConnectionTarget::Kind::SqlServer;
+    m_target = ConnectionTarget::fromConnectionString(text);
 }
 
 QString TVelmoraDB::defaultDatabase() const
 {
-    const ConnectionTarget t = target();
-    return t.kind == ConnectionTarget::Kind::SqlServer ? t.database : t.file;
+    return isSqlServer() ? m_target.database : m_target.file;
 }
 
 void TVelmoraDB::open()
@@ -104,7 +105,7 @@ void TVelmoraDB::open()
     }
     if (m_connected)
         return;
-    const ConnectionTarget t = target();
+    const ConnectionTarget& t = m_target;
     switch (t.kind) {
     case ConnectionTarget::Kind::None:
         throw AppError(m_connectionString.trimmed().isEmpty()
@@ -141,7 +142,7 @@ void TVelmoraDB::openLocalFile(const ConnectionTarget& t)
         throw AppError(QStringLiteral("SQLite veritabanı sürücüsü yüklenemedi."));
     }
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!m_db.open()) {
         const QString error = errorText(m_db.lastError());
         dropDatabase();
@@ -162,6 +163,22 @@ void TVelmoraDB::openLocalFile(const ConnectionTarget& t)
             QStringLiteral("Veritabanı dosyası açılamadı; dosya bozuk ya da bir veritabanı dosyası değil: %1\n%2")
                 .arg(shown, error));
     }
+    check.finish();
+    useWriteAheadLog(handle);
+}
+
+// A commit in WAL mode is one sync of the log instead of the rollback journal's several,
+// and stays durable with synchronous=FULL. The switch needs the file to itself: when
+// another connection holds it, or the file is read-only, the file keeps its journal.
+void TVelmoraDB::useWriteAheadLog(sqlite3* handle)
+{
+    sqlite3_busy_timeout(handle, 0);
+    QSqlQuery pragma(m_db);
+    m_writeAheadLog = pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && pragma.next()
+        && pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    pragma.finish();
+    sqlite3_busy_timeout(handle, BusyTimeoutMs);
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 void TVelmoraDB::openServer(const ConnectionTarget& t)
@@ -192,8 +209,11 @@ void TVelmoraDB::close()
 
 void TVelmoraDB::dropDatabase()
 {
+    // Prepared statements go before their connection.
+    m_statements.clear();
     m_connected = false;
     m_inTransaction = false;
+    m_writeAheadLog = false;
     if (m_db.isValid())
         m_db.close();
     m_db = QSqlDatabase();
@@ -241,54 +261,66 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
 {
     ensureConnected();
     const SqlDialect d = dialect();
-    const QString text = d.statementText(sql);
+    const auto bound = [&d](const QVariant& v) {
+        // The ODBC driver needs a type even for NULL.
+        return v.isNull() && d.isSqlServer() ? QVariant(QMetaType(QMetaType::QString)) : d.bindValue(v);
+    };
     notifyWillExecute(sql);
+    // On SQLite a statement that runs again stays prepared.
+    const bool reusable = !d.isSqlServer() && m_statements.worthKeeping(sql, !values.isEmpty());
+    std::unique_ptr<QSqlQuery> query = reusable ? m_statements.take(sql) : nullptr;
+    bool ok = false;
+    if (query && query->boundValues().size() == values.size()) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query->bindValue(int(i), bound(values.at(i)));
+        ok = query->exec();
+    } else {
+        // A count of values other than the prepared one is prepared anew and fails as it did.
+        query = std::make_unique<QSqlQuery>(m_db);
+        query->setForwardOnly(true);
+        const QString text = d.statementText(sql);
+        if (values.isEmpty()) {
+            ok = query->exec(text);
+        } else if ((ok = query->prepare(text))) {
+            for (const QVariant& v : values)
+                query->addBindValue(bound(v));
+            ok = query->exec();
+        }
+    }
     QueryResult result;
     QString error;
-    {
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        bool ok = false;
-        if (values.isEmpty()) {
-            ok = query.exec(text);
-        } else if ((ok = query.prepare(text))) {
-            for (const QVariant& v : values) {
-                // The ODBC driver needs a type even for NULL.
-                query.addBindValue(v.isNull() && d.isSqlServer() ? QVariant(QMetaType(QMetaType::QString))
-                                                                  : d.bindValue(v));
-            }
-            ok = query.exec();
+    if (ok) {
+        result.rowsAffected = query->numRowsAffected();
+        // A batch's row counts come before its rows on the server.
+        while (d.isSqlServer() && !query->isSelect() && query->nextResult()) {
         }
-        if (ok) {
-            result.rowsAffected = query.numRowsAffected();
-            // A batch's row counts come before its rows on the server.
-            while (d.isSqlServer() && !query.isSelect() && query.nextResult()) {
-            }
-            result.isSelect = query.isSelect();
-            if (result.isSelect) {
-                result.columns = d.isSqlServer() ? ColumnTypes::describeOdbc(query)
-                                                 : ColumnTypes::describeSqlite(query, sqliteHandle(m_db));
-                const int count = result.columns.size();
-                // Every row is read now: the server allows one active result at a time.
-                while (query.next()) {
-                    QVector<QVariant> row(count);
-                    for (int i = 0; i < count; ++i) {
-                        const QVariant v = query.value(i);
-                        const FieldKind kind = result.columns.at(i).kind;
-                        row[i] = FieldKinds::isDateTime(kind) || kind == FieldKind::Boolean ? DataField::convert(v, kind)
-                                                                                           : v;
-                    }
-                    result.rows.push_back(std::move(row));
+        result.isSelect = query->isSelect();
+        if (result.isSelect) {
+            result.columns = d.isSqlServer() ? ColumnTypes::describeOdbc(*query)
+                                             : ColumnTypes::describeSqlite(*query, sqliteHandle(m_db));
+            const int count = result.columns.size();
+            // Every row is read now: the server allows one active result at a time.
+            while (query->next()) {
+                QVector<QVariant> row(count);
+                for (int i = 0; i < count; ++i) {
+                    const QVariant v = query->value(i);
+                    const FieldKind kind = result.columns.at(i).kind;
+                    row[i] = FieldKinds::isDateTime(kind) || kind == FieldKind::Boolean ? DataField::convert(v, kind) : v;
                 }
-                if (query.lastError().isValid())
-                    error = errorText(query.lastError());
-                ColumnTypes::inferUnknownKinds(result);
+                result.rows.push_back(std::move(row));
             }
-        } else {
-            error = errorText(query.lastError());
+            if (query->lastError().isValid())
+                error = errorText(query->lastError());
+            ColumnTypes::inferUnknownKinds(result);
         }
-        query.finish();
+    } else {
+        error = errorText(query->lastError());
     }
+    // Reset, so that no read lock stays with a statement kept for later.
+    query->finish();
+    if (reusable && error.isEmpty())
+        m_statements.put(sql, std::move(query));
+    query.reset();
     notifyExecuteComplete(sql, error);
     if (!error.isEmpty())
         throw AppError(error);
@@ -360,8 +392,15 @@ std::optional<QueryResult> TVelmoraDB::readRow(const QString& table, const QStri
 void TVelmoraDB::beginTransaction()
 {
     ensureConnected();
-    if (!m_db.transaction())
+    if (m_writeAheadLog) {
+        // In WAL mode a transaction that has read cannot wait for the write lock: it takes
+        // the lock at once, waiting the busy time-out for a holder as the statements did.
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw AppError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(begin.lastError())));
+    } else if (!m_db.transaction()) {
         throw AppError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
+    }
     m_inTransaction = true;
     for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
         o->beginTransComplete(*this);

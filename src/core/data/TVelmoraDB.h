@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionTarget.h"
 #include "core/data/SqlDialect.h"
+#include "core/data/StatementCache.h"
 #include "platform/dataset/DataConnection.h"
 
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <functional>
 #include <vector>
+
+struct sqlite3;
 
 namespace velmora {
 
@@ -66,9 +69,10 @@ public:
     const QString& connectionString() const { return m_connectionString; }
     // Closes the connection when it is open.
     void setConnectionString(const QString& text);
-    ConnectionTarget target() const { return ConnectionTarget::fromConnectionString(m_connectionString); }
+    // What the connection string names, read when the string is set.
+    const ConnectionTarget& target() const { return m_target; }
     // SQL Server or the local file, by the connection string.
-    bool isSqlServer() const;
+    bool isSqlServer() const { return m_target.kind == ConnectionTarget::Kind::SqlServer; }
     SqlDialect dialect() const { return SqlDialect(isSqlServer()); }
     // The database of the connection: the server database, else the file as written.
     QString defaultDatabase() const;
@@ -102,6 +106,7 @@ public:
 
 private:
     void openLocalFile(const ConnectionTarget& target);
+    void useWriteAheadLog(sqlite3* handle);
     void openServer(const ConnectionTarget& target);
     void dropDatabase();
     void notifyWillExecute(const QString& sql);
@@ -110,11 +115,14 @@ private:
     QString m_componentName;
     QString m_connectionName;
     QString m_connectionString;
+    ConnectionTarget m_target;
     QSqlDatabase m_db;
     bool m_connected = false;
     bool m_preparing = false;
     bool m_inTransaction = false;
+    bool m_writeAheadLog = false;
     QHash<QString, QStringList> m_primaryKeys;
+    StatementCache m_statements;
     std::vector<ConnectionObserver*> m_observers;
 };
 
