@@ -23,6 +23,9 @@ TlogForm::TlogForm(QWidget* parent)
     m_logMem->setObjectName(QStringLiteral("logMem"));
     m_logMem->setEnabled(false);
     m_logMem->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The line being typed after the last line break is a block too. A block limit also
+    // turns the undo history off.
+    m_logMem->setMaximumBlockCount(KeptLines + 1);
     m_logMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_logMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_okBtn->setObjectName(QStringLiteral("OKBtn"));
