@@ -34,7 +34,7 @@ namespace {
 using namespace velmora;
 
 constexpr int RecordsPerTick = 55;
-constexpr int Ticks = 40;
+constexpr int Ticks = 100;
 constexpr double TargetRecordsPerSecond = 2000.0;
 
 double emptyTablesRate = 0;
