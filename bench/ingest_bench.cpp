@@ -24,6 +24,8 @@
 #include "exchange/records/ExchangeSettings.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/ReceivedFrameLine.h"
+#include "support/RecordedDayLists.h"
 #include "support/load/LoadHotel.h"
 
 #include <chrono>
@@ -123,13 +125,6 @@ BENCHMARK(BM_Ingest)
     ->Iterations(Ticks)
     ->Unit(benchmark::kMillisecond);
 
-// The day lists in memory.
-class MemoryDayLists : public DayListStore {
-public:
-    bool reload(DayList) override { return true; }
-    void insertTop(DayList, const QString&) override {}
-};
-
 // For comparison, the share of the database: the same records straight into the call
 // handler, without the line, the frame list, the dispatcher and the day files.
 void BM_BookingOnly(benchmark::State& state)
@@ -138,15 +133,15 @@ void BM_BookingOnly(benchmark::State& state)
     test::LoadHotel::seed(env.db());
     std::unique_ptr<TFDM> fdm(createExchangeDataModule());
     fdm->settings = ReadExchangeSettings();
-    MemoryDayLists dayLists;
+    test::RecordedDayLists dayLists;
     ExchangeRecordHandlers handlers(*fdm, dayLists);
     int n = 0;
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
         QStringList lines;
         for (int i = 0; i < RecordsPerTick; ++i)
-            lines << QStringLiteral("S: <STX>") + QString::fromLatin1(test::LoadRecords::call(n++).chopped(2))
-                    + QStringLiteral("\\r\\n00<ETX>");
+            lines << test::receivedFrameLine(QString::fromLatin1(test::LoadRecords::call(n++).chopped(2)),
+                                             QStringLiteral("00"));
         const auto start = std::chrono::steady_clock::now();
         for (const QString& line : lines)
             handlers.GorusmeIsle(line);

@@ -12,6 +12,7 @@
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/records/RecordHandlers.h"
 #include "platform/CodePage.h"
+#include "support/ReceivedFrameLine.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,8 +45,8 @@ std::vector<QByteArray> check(const FrameReceiver::Output& out, QByteArrayView f
         require(text.size() + 2 < FrameReceiver::BufferSize);
         // The traffic line and the record text cut from it, as the dispatcher and the
         // handlers see it.
-        const QString line = velmora::CodePage::toUnicode("S: <STX>" + text + "\\r\\n"
-                                                          + velmora::FrameFormat::checksum(text) + "<ETX>");
+        const QString line = velmora::test::receivedFrameLine(
+            velmora::CodePage::toUnicode(text), QString::fromLatin1(velmora::FrameFormat::checksum(text)));
         (void)velmora::RecordDispatcher::recordKey(line);
         for (const char letter : {'K', 'B', 'O', 'A'})
             (void)velmora::recordTextOf(line, QLatin1Char(letter));

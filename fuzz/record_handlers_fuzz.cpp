@@ -12,10 +12,11 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/ReceivedFrameLine.h"
+#include "support/RecordedDayLists.h"
 #include "support/load/LoadHotel.h"
 
 #include <QApplication>
-#include <QHash>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,17 +25,6 @@
 namespace {
 
 using namespace velmora;
-
-// The day lists in memory, emptied for every input.
-class MemoryDayLists : public DayListStore {
-public:
-    bool reload(DayList) override { return true; }
-    void insertTop(DayList list, const QString& line) override { m_lines[list].prepend(line); }
-    void clear() { m_lines.clear(); }
-
-private:
-    QHash<DayList, QStringList> m_lines;
-};
 
 struct Hotel {
     Hotel()
@@ -54,7 +44,7 @@ struct Hotel {
 
     test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
     std::unique_ptr<TFDM> fdm;
-    MemoryDayLists dayLists;
+    test::RecordedDayLists dayLists; // emptied for every input
     std::unique_ptr<ExchangeRecordHandlers> handlers;
 };
 
@@ -80,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char letter = Letters[data[0] % 4];
     const QByteArray text(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     // The frame-list line as the traffic log writes it: the record text without its CR LF.
-    const QString line =
-        CodePage::toUnicode(QByteArray("S: <STX>") + letter + text + "\\r\\n00<ETX>");
+    const QString line = test::receivedFrameLine(CodePage::toUnicode(letter + text), QStringLiteral("00"));
 
     static int inputs = 0;
     if (++inputs % 2000 == 0)

@@ -4,21 +4,11 @@
 #include "core/datamodule/SchemaDefinitions.h"
 #include "core/datamodule/SettingsStore.h"
 #include "platform/Errors.h"
+#include "support/ReceivedFrameLine.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-
-bool RecordedDayLists::reload(DayList)
-{
-    ++reloads;
-    return !reloadFails;
-}
-
-void RecordedDayLists::insertTop(DayList list, const QString& line)
-{
-    m_lines[list].prepend(line);
-}
 
 ExchangeDatabase::ExchangeDatabase()
 {
@@ -100,7 +90,7 @@ void ExchangeDatabase::allowInsertsInto(const QString& table)
 
 QString ExchangeDatabase::frameLine(const QString& recordText)
 {
-    return QStringLiteral("S: <STX>") + recordText + QStringLiteral("\\r\\n39<ETX>");
+    return receivedFrameLine(recordText, QStringLiteral("39"));
 }
 
 QString ExchangeDatabase::callRecord(const QString& time, const QString& duration, const QString& extension,

@@ -4,6 +4,7 @@
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/RecordHandlers.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/RecordedDayLists.h"
 
 #include <QHash>
 #include <QString>
@@ -13,20 +14,6 @@
 #include <memory>
 
 namespace velmora::test {
-
-// The day lists in memory, newest line first; reload can be made to fail.
-class RecordedDayLists : public DayListStore {
-public:
-    bool reload(DayList list) override;
-    void insertTop(DayList list, const QString& line) override;
-
-    QStringList lines(DayList list) const { return m_lines.value(list); }
-    bool reloadFails = false;
-    int reloads = 0;
-
-private:
-    QHash<DayList, QStringList> m_lines;
-};
 
 // The standard data module on a SQLite file with every table the record handlers use
 // (the run-time tables and columns included), the exchange data module on its own

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
+#include "support/ReceivedFrameLine.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -24,7 +25,7 @@ using ::testing::HasSubstr;
 // A frame-list text as tLog writes it for a record the exchange sent.
 QString received(const QString& record, const QString& sum = QStringLiteral("5A"))
 {
-    return QStringLiteral("S: <STX>") + record + QStringLiteral("\\r\\n") + sum + QStringLiteral("<ETX>\r\n");
+    return test::receivedFrameLine(record, sum) + QStringLiteral("\r\n");
 }
 
 const QString CallA = QStringLiteral("K 28/12/07 10:06:02 T01      00:01:05 101            3        02124440000");

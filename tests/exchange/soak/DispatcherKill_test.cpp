@@ -6,6 +6,7 @@
 #include "exchange/records/RecordingHandlers.h"
 #include "platform/CodePage.h"
 #include "platform/FormatSettings.h"
+#include "support/ReceivedFrameLine.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -19,7 +20,7 @@ using ::testing::ElementsAre;
 
 QString received(const QString& record)
 {
-    return QStringLiteral("S: <STX>") + record + QStringLiteral("\\r\\n5A<ETX>\r\n");
+    return test::receivedFrameLine(record, QStringLiteral("5A")) + QStringLiteral("\r\n");
 }
 
 const QString Minibar1 = QStringLiteral("B 101  28/12/07 10:06:02   012031");
