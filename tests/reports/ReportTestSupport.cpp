@@ -136,7 +136,7 @@ void ReportTest::writeLayout(const QString& name, const QStringList& lines) cons
 
 QByteArray ReportTest::dataFile(const QString& name)
 {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../data/reports/") + name);
+    const QString path = QStringLiteral(VELMORA_TEST_DATA_DIR "/reports/") + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing test data " << path.toStdString();
