@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -61,9 +64,23 @@ int main(int argc, char* argv[])
     const QCommandLineOption resendOpt(QStringLiteral("resend"), QStringLiteral("Send a record again when it is answered NAK, not answered in time, or its answer was lost."));
     const QCommandLineOption noWaitOpt(QStringLiteral("no-wait"), QStringLiteral("Send records back to back, without waiting for ACK or NAK."));
     const QCommandLineOption recordOpt(QStringLiteral("record"), QStringLiteral("On exit, write every byte received from the program to this file."), QStringLiteral("file"));
+    const QCommandLineOption exitWithOpt(QStringLiteral("exit-with"), QStringLiteral("End when the parent process of this id ends, however it ends (a script that execs the program passes its own id)."), QStringLiteral("pid"));
     parser.addOptions({scriptOpt, helpScriptOpt, rateOpt, kindsOpt, bpsOpt, handshakeOpt, noiseBeforeOpt,
-                       noiseBetweenOpt, replyOpt, faultOpt, faultEveryOpt, resendOpt, noWaitOpt, recordOpt});
+                       noiseBetweenOpt, replyOpt, faultOpt, faultEveryOpt, resendOpt, noWaitOpt, recordOpt, exitWithOpt});
     parser.process(app);
+
+    if (parser.isSet(exitWithOpt)) {
+        // SIGTERM on the parent's death stops the loop below as a kill would; a parent gone
+        // before the request took hold is seen in the parent id.
+        bool isPid = false;
+        const pid_t parent = parser.value(exitWithOpt).toInt(&isPid);
+        if (!isPid || parent <= 1)
+            return usageError(QStringLiteral("bad --exit-with"));
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+            return usageError(QStringLiteral("cannot follow the parent process"));
+        if (::getppid() != parent)
+            return usageError(QStringLiteral("the parent process has ended"));
+    }
 
     if (parser.isSet(helpScriptOpt)) {
         std::printf("One item a line:\n"

@@ -220,7 +220,10 @@ void Ds200Stub::queueNextItem(SteadyClock::time_point now)
         if (m_items.empty() && m_rate > 0 && now >= m_nextGenerated && !m_kinds.isEmpty()) {
             const int n = m_generated++;
             const bool faulty = m_faultEvery > 0 && (n + 1) % m_faultEvery == 0;
-            m_items.push_back({Item::Kind::Record, Ds200Records::ofKind(m_kinds.at(n % m_kinds.size()), n),
+            // Each kind counts its own records, so every kind goes through all its
+            // extensions and numbers, whatever the number of kinds.
+            const int ofKind = n / static_cast<int>(m_kinds.size());
+            m_items.push_back({Item::Kind::Record, Ds200Records::ofKind(m_kinds.at(n % m_kinds.size()), ofKind),
                                faulty ? m_generatedFault : Fault::None, 0});
             m_nextGenerated += std::chrono::microseconds(static_cast<qint64>(1e6 / m_rate));
         }
