@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -131,7 +133,8 @@ bool IniFile::save() const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = CodePage::encodeText(text, m_encoding);
-    if (file.write(bytes) != bytes.size()) {
+    // A failed write or sync keeps the old file: a full disk never empties it.
+    if (!FileWriter::current().write(file, bytes) || !FileWriter::current().sync(file)) {
         file.cancelWriting();
         return false;
     }

@@ -10,8 +10,6 @@ namespace {
 
 using Kind = FrameReceiver::Action::Kind;
 
-constexpr int AckLine = -1;
-constexpr int NakLine = -2;
 
 // Shortest frame that carries a CR LF and a checksum.
 constexpr int MinimumFrameLength = 4;

@@ -13,6 +13,9 @@ namespace velmora {
 // show in the raw log window and which traffic lines to log, in the order they happen.
 class FrameReceiver {
 public:
+    // The count of a LogTraffic action for an ACK line and a NAK line.
+    static constexpr int AckLine = -1;
+    static constexpr int NakLine = -2;
     static constexpr int BufferSize = 1024;
     static constexpr qint64 TimeoutMs = 5000;
 

@@ -41,6 +41,7 @@ void LinkSession::apply(const FrameReceiver::Output& out)
     // so the lines of a burst share one wait for the disk.
     QList<QByteArray> answers;
     bool acknowledging = false;
+    int ackLines = 0;
     for (const FrameReceiver::Action& action : out.actions) {
         switch (action.kind) {
         case FrameReceiver::Action::Kind::WritePort:
@@ -51,6 +52,11 @@ void LinkSession::apply(const FrameReceiver::Output& out)
             emit rawLogText(action.bytes);
             break;
         case FrameReceiver::Action::Kind::LogTraffic:
+            // Our ACK is logged once it goes out, after the gate below.
+            if (action.tx && action.count == FrameReceiver::AckLine) {
+                ++ackLines;
+                break;
+            }
             m_driver.tLog(action.bytes, action.count, action.tx);
             // An ACK or NAK line of the exchange's side answers the program's last frame.
             if (!action.tx && action.count < 0)
@@ -68,6 +74,9 @@ void LinkSession::apply(const FrameReceiver::Output& out)
         port.write(answer);
         port.flush();
     }
+    // A withheld ACK leaves no "F: <ACK>" line: the frame list shows what the exchange got.
+    for (int i = 0; safe && i < ackLines; ++i)
+        m_driver.tLog({}, FrameReceiver::AckLine, true);
     for (const QByteArray& text : out.accepted)
         emit frameAccepted(text);
 }

@@ -3,19 +3,17 @@
 #include "exchange/link/ProgramDateSource.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileWriter.h"
 #include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -28,25 +26,9 @@ const QRegularExpression& lineEnd()
     return pattern;
 }
 
-[[noreturn]] void raiseFileError(const QString& path, const QString& reason)
-{
-    throw AppError(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, reason));
-}
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Syncs a file's data, or a folder's entries (a rename is on the disk once its folder is).
-bool syncPath(const QString& path, bool folder)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool done = (folder ? ::fsync(fd) : ::fdatasync(fd)) == 0;
-    ::close(fd);
-    return done;
 }
 
 } // namespace
@@ -135,58 +117,67 @@ void DayFiles::saveBytes(const QString& extension, const QByteArray& bytes, Sync
     ensureFolder();
     const QString path = filePath(extension);
     m_namesSynced.remove(extension); // renamed over: a new name in the folder
-    if (sync == Sync::Now) {
-        // Written aside, synced and renamed over the old file: never half a list.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            raiseFileError(path, file.errorString());
-        file.write(bytes);
-        if (!file.commit())
-            raiseFileError(path, file.errorString());
-        return;
-    }
-    // Renamed over the old file as well, only without waiting for the disk.
-    const QString aside = path + QStringLiteral(".new");
-    QFile file(aside);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        raiseFileError(path, file.errorString());
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = written ? systemError() : error;
-        QFile::remove(aside);
-        raiseFileError(path, reason);
-    }
+    // Written aside and renamed over the old file: never half a list, and a failed write
+    // leaves the old file as it was.
+    QString error;
+    if (!FileWriter::replaceFile(path, bytes, sync == Sync::Now, &error))
+        raiseFileError(path, error);
+    if (sync == Sync::Now)
+        m_namesSynced.insert(extension);
+    noteWritten();
 }
 
 void DayFiles::append(const QString& extension, const QStringList& lines, Sync sync) const
 {
+    appendBytes(extension, fileText(lines), sync);
+}
+
+void DayFiles::appendBytes(const QString& extension, const QByteArray& bytes, Sync sync) const
+{
     ensureFolder();
     const QString path = filePath(extension);
-    QFile file(path);
-    if (!file.open(QIODevice::Append))
-        raiseFileError(path, file.errorString());
-    const QByteArray bytes = fileText(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        raiseFileError(path, file.errorString());
-    // On the disk, not only in the system's buffers: the caller acknowledges what it kept.
-    if (sync == Sync::Now && ::fdatasync(file.handle()) != 0)
-        raiseFileError(path, QStringLiteral("fdatasync"));
+    // On the disk, not only in the system's buffers, when asked: the caller acknowledges
+    // what it kept.
+    QString error;
+    if (!FileWriter::appendFile(path, bytes, sync == Sync::Now, &error))
+        raiseFileError(path, error);
+    noteWritten();
 }
 
 void DayFiles::sync(const QString& extension) const
 {
     const QString path = filePath(extension);
-    if (!QFile::exists(path))
+    QFile file(path);
+    if (!file.exists())
         return;
-    if (!syncPath(path, false))
-        raiseFileError(path, systemError());
-    if (m_namesSynced.contains(extension))
+    if (!file.open(QIODevice::ReadWrite) || !FileWriter::current().sync(file))
+        raiseFileError(path, file.errorString().isEmpty() ? QStringLiteral("fdatasync") : file.errorString());
+    if (!m_namesSynced.contains(extension)) {
+        if (!FileWriter::syncFolder(QFileInfo(path).absolutePath()))
+            raiseFileError(path, systemError());
+        m_namesSynced.insert(extension);
+    }
+    noteWritten();
+}
+
+void DayFiles::raiseFileError(const QString& path, const QString& reason) const
+{
+    const QString message = QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, reason);
+    if (message != m_fault) {
+        m_fault = message;
+        if (m_faultChanged)
+            m_faultChanged(m_fault);
+    }
+    throw AppError(message);
+}
+
+void DayFiles::noteWritten() const
+{
+    if (m_fault.isEmpty())
         return;
-    if (!syncPath(QFileInfo(path).absolutePath(), true))
-        raiseFileError(path, systemError());
-    m_namesSynced.insert(extension);
+    m_fault.clear();
+    if (m_faultChanged)
+        m_faultChanged(m_fault);
 }
 
 QByteArray DayFiles::fileText(const QStringList& lines)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmora {
 
 class ProgramDateSource;
@@ -61,6 +63,7 @@ public:
     void saveBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
     // Adds the lines at the end of the file. Raises AppError.
     void append(const QString& extension, const QStringList& lines, Sync sync = Sync::Now) const;
+    void appendBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
     // Has what was written without waiting on the disk, and the file's name in its folder.
     // Raises AppError.
     void sync(const QString& extension) const;
@@ -71,8 +74,14 @@ public:
     // a line end adds an empty line after it ("A\r\n" adds "A" and "").
     static QStringList addedLines(const QString& text);
 
+    // The last write fault ("" once a write succeeds again), and who is told when it changes.
+    const QString& fault() const { return m_fault; }
+    void setFaultListener(std::function<void(const QString&)> listener) { m_faultChanged = std::move(listener); }
+
 private:
     void ensureFolder() const;
+    [[noreturn]] void raiseFileError(const QString& path, const QString& reason) const;
+    void noteWritten() const;
 
     const ProgramDateSource& m_programDate;
     QString m_ptarih;
@@ -82,6 +91,8 @@ private:
     mutable bool m_folderReady = false;
     // Files whose name is on the disk since their last sync (no rename since).
     mutable QSet<QString> m_namesSynced;
+    mutable QString m_fault;
+    std::function<void(const QString&)> m_faultChanged;
 };
 
 } // namespace velmora

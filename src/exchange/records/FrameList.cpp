@@ -1,6 +1,5 @@
 #include "exchange/records/FrameList.h"
 
-
 namespace velmora {
 
 QString FrameList::recordKey(const QString& line)
@@ -13,22 +12,9 @@ QString FrameList::recordKey(const QString& line)
     return end < 0 ? line.mid(from) : line.mid(from, end - from);
 }
 
-QString FrameList::markerOf(Mark mark)
-{
-    switch (mark) {
-    case Mark::Handled:
-        return HandledMarker;
-    case Mark::Failed:
-        return FailedMarker;
-    case Mark::None:
-        break;
-    }
-    return {};
-}
-
 QString FrameList::at(qsizetype index) const
 {
-    return markerOf(markAt(index)) + m_texts.at(index);
+    return markAt(index) == Mark::Handled ? HandledMarker + m_texts.at(index) : m_texts.at(index);
 }
 
 QStringList FrameList::toStringList() const
@@ -45,9 +31,8 @@ QByteArray FrameList::fileBytes() const
     QByteArray bytes;
     bytes.reserve(m_texts.fileBytes().size() + size() * HandledMarker.size());
     for (qsizetype i = 0; i < size(); ++i) {
-        const Mark mark = markAt(i);
-        if (mark != Mark::None)
-            bytes += mark == Mark::Handled ? QByteArrayView(">>") : QByteArrayView("!!");
+        if (markAt(i) == Mark::Handled)
+            bytes += QByteArrayView(">>");
         bytes += m_texts.bytesAt(i);
         bytes += "\r\n";
     }
@@ -57,36 +42,31 @@ QByteArray FrameList::fileBytes() const
 void FrameList::append(const QString& line)
 {
     Mark mark = Mark::None;
-    if (line.startsWith(HandledMarker))
+    QString text = line;
+    if (line.startsWith(HandledMarker)) {
         mark = Mark::Handled;
-    else if (line.startsWith(FailedMarker))
-        mark = Mark::Failed;
-    m_texts.append(mark == Mark::None ? line : line.mid(HandledMarker.size()));
+        text.remove(0, HandledMarker.size());
+    } else if (line.startsWith(OldFailedMarker)) {
+        text.remove(0, OldFailedMarker.size());
+    }
+    m_texts.append(text);
     m_marks.push_back(mark);
+    if (!isHandled(size() - 1))
+        m_unhandled.insert(size() - 1);
+}
+
+void FrameList::setMark(qsizetype index, Mark mark)
+{
+    m_marks.at(size_t(index)) = mark;
+    if (isHandled(index))
+        m_unhandled.erase(index);
+    else
+        m_unhandled.insert(index);
 }
 
 bool FrameList::isHandled(qsizetype index) const
 {
     return markAt(index) != Mark::None || m_texts.bytesAt(index).contains(QByteArrayView(">>"));
-}
-
-void FrameList::remember(qsizetype index, const QString& key)
-{
-    m_keys.insert(qHash(key), index);
-}
-
-void FrameList::forget(qsizetype index, const QString& key)
-{
-    m_keys.remove(qHash(key), index);
-}
-
-bool FrameList::remembers(const QString& key) const
-{
-    for (auto it = m_keys.constFind(qHash(key)); it != m_keys.cend() && it.key() == qHash(key); ++it) {
-        if (recordKey(m_texts.at(it.value())) == key)
-            return true;
-    }
-    return false;
 }
 
 } // namespace velmora

@@ -2,54 +2,53 @@
 
 #include "exchange/records/TextLines.h"
 
-#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
+#include <set>
 #include <vector>
 
 namespace velmora {
 
 // The frame list (mmGenel): every traffic line of the program day with the marker the
 // dispatcher put in front of it. The texts are kept as the day file holds them and the
-// markers beside them, so marking a line moves no text. Records handed on are found by
-// their key through a hash that points into the list instead of holding a copy of each key.
+// markers beside them, so marking a line moves no text. The lines not handed on yet are
+// indexed, so a tick looks only at them.
 class FrameList {
 public:
-    enum class Mark : quint8 { None, Handled, Failed };
+    enum class Mark : quint8 { None, Handled };
 
     static inline const QString HandledMarker = QStringLiteral(">>");
-    static inline const QString FailedMarker = QStringLiteral("!!");
+    // What a failed line carried in files of earlier versions: read as no marker, so the
+    // line is handed on again.
+    static inline const QString OldFailedMarker = QStringLiteral("!!");
 
     qsizetype size() const { return m_texts.size(); }
     bool isEmpty() const { return m_texts.isEmpty(); }
     // The line as shown and saved: its marker, then its text.
     QString at(qsizetype index) const;
+    // The line without its marker.
+    QString textAt(qsizetype index) const { return m_texts.at(index); }
     QStringList toStringList() const;
     // Every line with its marker and CR LF: the frame-list file's content.
     QByteArray fileBytes() const;
 
-    // A line as the file holds it: a ">>" or "!!" in front becomes its marker.
+    // A line as the file holds it: a ">>" in front becomes its marker.
     void append(const QString& line);
     Mark markAt(qsizetype index) const { return m_marks.at(size_t(index)); }
-    void setMark(qsizetype index, Mark mark) { m_marks.at(size_t(index)) = mark; }
-    // Handed on or failed: marked, or holding ">>" anywhere in its text.
+    void setMark(qsizetype index, Mark mark);
+    // Handed on: marked, or holding ">>" anywhere in its text.
     bool isHandled(qsizetype index) const;
+    // The lines not handed on, in list order.
+    const std::set<qsizetype>& unhandled() const { return m_unhandled; }
 
     // The record text a line is known by: from "<STX>" up to the first "\r" (backslash r).
     static QString recordKey(const QString& line);
 
-    // Records handed on (by the text recordKey gives): remember() takes the line at index.
-    void remember(qsizetype index, const QString& key);
-    bool remembers(const QString& key) const;
-    void forget(qsizetype index, const QString& key);
-
 private:
-    static QString markerOf(Mark mark);
-
     TextLines m_texts;
     std::vector<Mark> m_marks;
-    QMultiHash<size_t, qsizetype> m_keys; // hash of a record key -> the line holding it
+    std::set<qsizetype> m_unhandled;
 };
 
 } // namespace velmora

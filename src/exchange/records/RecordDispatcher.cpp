@@ -2,13 +2,17 @@
 
 #include "core/datamodule/ErrorLog.h"
 #include "exchange/records/UnattendedPrompter.h"
+#include "platform/Clock.h"
 #include "platform/Errors.h"
+#include "platform/FileWriter.h"
 #include "platform/FormatSettings.h"
 
-#include <QHash>
-#include <QSet>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -23,18 +27,6 @@ constexpr std::array<DayList, 3> AllDayLists{DayList::Calls, DayList::Minibar, D
 bool isExchangeRecord(const QString& line)
 {
     return line.startsWith(ExchangeSide) && line.contains(Stx);
-}
-
-QString withoutMarkers(QString line)
-{
-    for (;;) {
-        if (line.startsWith(RecordDispatcher::HandledMarker))
-            line.remove(0, RecordDispatcher::HandledMarker.size());
-        else if (line.startsWith(RecordDispatcher::FailedMarker))
-            line.remove(0, RecordDispatcher::FailedMarker.size());
-        else
-            return line;
-    }
 }
 
 QString messageOf(std::exception_ptr error)
@@ -52,17 +44,63 @@ QString messageOf(std::exception_ptr error)
     }
 }
 
+// The lines of a frame-list file with every ">>" copy folded into the first unmarked line of
+// its text before it; a copy with no such line stays as a handled line.
+QStringList foldHandledCopies(const QStringList& lines, bool* folded = nullptr)
+{
+    QStringList result;
+    QHash<QString, QList<qsizetype>> unmarked; // exchange lines without a marker, by text
+    for (const QString& line : lines) {
+        if (line.startsWith(FrameList::HandledMarker)) {
+            QList<qsizetype>& earlier = unmarked[line.mid(FrameList::HandledMarker.size())];
+            if (!earlier.isEmpty()) {
+                result[earlier.takeFirst()] = line;
+                if (folded)
+                    *folded = true;
+                continue;
+            }
+        } else if (isExchangeRecord(line)) {
+            unmarked[line].append(result.size());
+        }
+        result.append(line);
+    }
+    return result;
+}
+
+QString withoutMarker(const QString& line)
+{
+    if (line.startsWith(FrameList::HandledMarker) || line.startsWith(FrameList::OldFailedMarker))
+        return line.mid(2);
+    return line;
+}
+
 } // namespace
 
 RecordDispatcher::RecordDispatcher(DayFiles& dayFiles, QObject* parent)
     : QObject(parent)
     , m_dayFiles(dayFiles)
 {
+    m_dayFiles.setFaultListener([this](const QString& fault) {
+        // Written once when it begins; the window shows it until a write succeeds.
+        if (!fault.isEmpty())
+            WriteErrorLog(fault);
+        emit diskFaultChanged(fault);
+    });
 }
 
-bool RecordDispatcher::isHandled(const QString& line)
+qint64 RecordDispatcher::retryDelayMs(int failures)
 {
-    return line.contains(HandledMarker) || line.startsWith(FailedMarker);
+    switch (failures) {
+    case 0:
+    case 1:
+        return 0; // the next tick
+    case 2:
+        return 30 * 1000;
+    case 3:
+        return 2 * 60 * 1000;
+    default:
+        return 10 * 60 * 1000;
+    }
 }
 
 QString RecordDispatcher::extensionOf(DayList list)
@@ -100,85 +138,214 @@ bool RecordDispatcher::updateProgramDay()
 {
     try {
         return m_dayFiles.updatePtarih();
-    } catch (...) {
+    } catch (const AppError& e) {
         // The program date cannot be read now: the files of the day known last serve on.
+        Q_UNUSED(e);
+        return false;
+    } catch (const SilentAbort&) {
         return false;
     }
 }
 
-QStringList RecordDispatcher::unhandledOfDayBefore() const
+QList<RecordDispatcher::EarlierDay> RecordDispatcher::pendingOfEarlierDays(const QStringList& today) const
 {
-    QStringList unhandled;
+    QList<EarlierDay> earlier;
     if (!m_dayFiles.date().isValid())
-        return unhandled;
+        return earlier;
+    const QFileInfo todayFile(m_dayFiles.filePath(DayFiles::FrameList));
+    const QDir folder = todayFile.dir();
+    // Each line of today's list matches one line of equal text from an earlier day: the copy
+    // a move left there before its old file was closed.
+    QHash<QString, int> present;
+    for (const QString& line : today)
+        ++present[withoutMarker(line)];
+    QList<std::pair<QDate, QString>> days;
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.snt"), QStringLiteral("*.SNT")}, QDir::Files)) {
+        const QDate day = parseShortDate(info.completeBaseName());
+        if (day.isValid() && day < m_dayFiles.date())
+            days.append({day, info.filePath()});
+    }
+    std::sort(days.begin(), days.end());
+    for (const auto& [day, path] : days) {
+        QFile file(path);
+        // A closed day ends in DayClosedLine; only its last bytes are read.
+        const QByteArray closed = DayFiles::fileText({DayClosedLine});
+        if (file.open(QIODevice::ReadOnly) && file.size() >= closed.size() && file.seek(file.size() - closed.size())
+            && file.read(closed.size()) == closed)
+            continue;
+        QStringList lines;
+        try {
+            lines = foldHandledCopies(DayFiles::loadFile(path));
+        } catch (const AppError& e) {
+            WriteErrorLog(e.message());
+            continue;
+        }
+        EarlierDay open{path, {}};
+        for (const QString& line : std::as_const(lines)) {
+            if (!isExchangeRecord(withoutMarker(line)) || line.startsWith(HandledMarker))
+                continue;
+            const QString text = withoutMarker(line);
+            if (int& n = present[text]; n > 0) {
+                --n;
+                continue;
+            }
+            open.pending.append(text);
+        }
+        earlier.append(open);
+    }
+    return earlier;
+}
+
+void RecordDispatcher::closeDayFile(const QString& path, const QStringList& carried)
+{
     QStringList lines;
-    try {
-        lines = DayFiles::loadFile(m_dayFiles.filePathOf(formatShortDate(m_dayFiles.date().addDays(-1)), DayFiles::FrameList));
-    } catch (const AppError& e) {
-        WriteErrorLog(e.message());
-    }
-    for (const QString& line : foldHandledCopies(lines)) {
-        if (isExchangeRecord(line) && !isHandled(line))
-            unhandled.append(line);
-    }
-    return unhandled;
+    for (const QString& line : carried)
+        lines.append(HandledMarker + line);
+    lines.append(DayClosedLine);
+    QString error;
+    if (!FileWriter::appendFile(path, DayFiles::fileText(lines), true, &error))
+        WriteErrorLog(QStringLiteral("%1 dosyası kapatılamadı: %2").arg(path, error));
 }
 
 void RecordDispatcher::loadFrameList()
 {
     updateProgramDay();
-    QStringList lines;
+    QStringList raw;
     try {
-        lines = m_dayFiles.load(DayFiles::FrameList);
+        raw = m_dayFiles.load(DayFiles::FrameList);
     } catch (const AppError& e) {
         WriteErrorLog(e.message());
     }
-    lines = foldHandledCopies(lines);
+    bool rewrite = false;
+    QStringList lines = foldHandledCopies(raw, &rewrite);
+    for (const QString& line : std::as_const(lines))
+        rewrite = rewrite || line.startsWith(FrameList::OldFailedMarker);
 
+    const QList<EarlierDay> earlier = pendingOfEarlierDays(lines);
     FrameList loaded;
-    QSet<QString> waiting; // exchange lines of the day's file not handed on yet
-    const auto add = [&loaded](const QString& line) {
+    for (const QString& line : std::as_const(lines))
         loaded.append(line);
-        const QString text = withoutMarkers(line);
-        if (line.contains(HandledMarker) && isExchangeRecord(text))
-            loaded.remember(loaded.size() - 1, recordKey(text));
-    };
-    for (const QString& line : std::as_const(lines)) {
-        add(line);
-        if (!isHandled(line) && isExchangeRecord(line))
-            waiting.insert(line);
+    for (const EarlierDay& day : earlier) {
+        for (const QString& line : day.pending)
+            loaded.append(line);
+        rewrite = rewrite || !day.pending.isEmpty();
     }
-    // A stop in the seconds between a new program day and the tick that moves the list
-    // leaves the lines received meanwhile unhandled in the day before's file.
-    for (const QString& line : unhandledOfDayBefore()) {
-        if (!waiting.contains(line) && !loaded.remembers(recordKey(line))) {
-            add(line);
-            waiting.insert(line);
+
+    // The journal's last received line and, across a restart, the file's last write as its
+    // time: an earlier moment would take a resend for a new sale.
+    for (qsizetype i = loaded.size() - 1; i >= 0; --i) {
+        if (isExchangeRecord(loaded.textAt(i))) {
+            m_lastReceived = loaded.textAt(i);
+            m_lastReceivedAt = QFileInfo(m_dayFiles.filePath(DayFiles::FrameList)).lastModified();
+            break;
         }
     }
+    // Lines the window added before the load.
     for (qsizetype i = 0; i < m_frameList.size(); ++i)
-        add(m_frameList.at(i));
+        loaded.append(m_frameList.at(i));
     m_frameList = std::move(loaded);
+
+    if (rewrite) {
+        try {
+            m_dayFiles.saveBytes(DayFiles::FrameList, m_frameList.fileBytes(), DayFiles::Sync::Now);
+            // Only once the carried lines are safe in today's file are they marked in theirs.
+            for (const EarlierDay& day : earlier)
+                closeDayFile(day.path, day.pending);
+        } catch (const AppError& e) {
+            Q_UNUSED(e); // the fault is logged and shown; the earlier files stay open
+        }
+    } else {
+        for (const EarlierDay& day : earlier)
+            closeDayFile(day.path, {});
+    }
+    emit frameListChanged();
+}
+
+void RecordDispatcher::startNewDay(const QString& oldPtarih)
+{
+    const QString oldPath = m_dayFiles.filePathOf(oldPtarih, DayFiles::FrameList);
+    QStringList pending;
+    QHash<qsizetype, Retry> retries;
+    for (qsizetype index : m_frameList.unhandled()) {
+        const QString text = m_frameList.textAt(index);
+        if (!isExchangeRecord(text))
+            continue;
+        if (m_pending.contains(index))
+            retries.insert(pending.size(), m_pending.value(index));
+        pending.append(text);
+    }
+    QStringList lines;
+    try {
+        lines = foldHandledCopies(m_dayFiles.load(DayFiles::FrameList));
+        if (!pending.isEmpty())
+            m_dayFiles.append(DayFiles::FrameList, pending, DayFiles::Sync::Now);
+    } catch (const AppError& e) {
+        // Tried again at the next tick; the old day's lines stay in the list meanwhile.
+        Q_UNUSED(e);
+        m_moveFrom = oldPtarih;
+        return;
+    }
+    m_moveFrom.clear();
+    closeDayFile(oldPath, pending);
+
+    FrameList moved;
+    for (const QString& line : std::as_const(lines))
+        moved.append(line);
+    m_pending.clear();
+    for (qsizetype k = 0; k < pending.size(); ++k) {
+        moved.append(pending.at(k));
+        if (retries.contains(k))
+            m_pending.insert(moved.size() - 1, retries.value(k));
+    }
+    m_frameList = std::move(moved);
+    m_frameListUnsynced = false;
     emit frameListChanged();
 }
 
 void RecordDispatcher::addFrameListText(const QString& text)
 {
     const QStringList lines = DayFiles::addedLines(text);
+    const QDateTime now = Clock::instance().now();
+    QStringList kept;  // as the list gets them
+    QStringList file;  // as the file gets them
     bool received = false;
     for (const QString& line : lines) {
-        m_frameList.append(line);
-        received = received || isExchangeRecord(line);
+        if (!isExchangeRecord(line)) {
+            kept.append(line);
+            file.append(line);
+            continue;
+        }
+        received = true;
+        const qint64 since = m_lastReceivedAt.isValid() ? m_lastReceivedAt.msecsTo(now) : -1;
+        const bool resend = line == m_lastReceived && since >= 0 && since <= ResendWindowMs;
+        kept.append(resend ? HandledMarker + line : line);
+        file.append(line);
+        if (resend)
+            file.append(HandledMarker + line); // its mark: one of the equal lines is booked
     }
     try {
-        m_dayFiles.append(DayFiles::FrameList, lines, DayFiles::Sync::Later);
+        m_dayFiles.append(DayFiles::FrameList, file, DayFiles::Sync::Later);
         m_frameListUnsynced = true;
         m_receivedUnsynced = m_receivedUnsynced || received;
-    } catch (const AppError& e) {
+    } catch (const AppError&) {
+        // Not kept, so not taken: without its ACK the exchange sends the record again.
         m_receivedUnsaved = m_receivedUnsaved || received;
-        WriteErrorLog(e.message());
+        QStringList others;
+        for (const QString& line : std::as_const(kept)) {
+            if (!isExchangeRecord(withoutMarker(line)))
+                others.append(line);
+        }
+        kept = others;
     }
-    emit frameListAppended(lines);
+    for (const QString& line : std::as_const(kept)) {
+        m_frameList.append(line);
+        if (isExchangeRecord(withoutMarker(line))) {
+            m_lastReceived = withoutMarker(line);
+            m_lastReceivedAt = now;
+        }
+    }
+    if (!kept.isEmpty())
+        emit frameListAppended(kept);
 }
 
 bool RecordDispatcher::secureReceivedLines()
@@ -187,32 +354,28 @@ bool RecordDispatcher::secureReceivedLines()
     if (std::exchange(m_receivedUnsynced, false)) {
         try {
             m_dayFiles.sync(DayFiles::FrameList);
-        } catch (const AppError& e) {
-            WriteErrorLog(e.message());
+            m_frameListUnsynced = false;
+        } catch (const AppError&) {
             safe = false;
         }
     }
     return safe;
 }
 
-bool RecordDispatcher::retryLine(int index)
+void RecordDispatcher::retryPending()
 {
-    if (index < 0 || index >= m_frameList.size() || m_frameList.markAt(index) != FrameList::Mark::Failed)
-        return false;
-    m_frameList.setMark(index, FrameList::Mark::None);
-    saveFrameList();
-    emit frameListChanged();
-    return true;
+    for (Retry& retry : m_pending)
+        retry.dueMs = 0;
+    tick();
 }
 
-void RecordDispatcher::saveFrameList()
+void RecordDispatcher::appendToFrameList(const QByteArray& bytes)
 {
     try {
-        m_dayFiles.saveBytes(DayFiles::FrameList, m_frameList.fileBytes(), DayFiles::Sync::Now);
-        m_frameListUnsynced = false;
-        m_receivedUnsynced = false;
+        m_dayFiles.appendBytes(DayFiles::FrameList, bytes, DayFiles::Sync::Later);
+        m_frameListUnsynced = true;
     } catch (const AppError&) {
-        // Kept in memory; the next save writes it.
+        // Booked without its mark in the file: the booking's own check finds it at a restart.
     }
 }
 
@@ -230,8 +393,18 @@ void RecordDispatcher::syncWrites()
             m_dayFiles.sync(DayFiles::FrameList);
             m_frameListUnsynced = false;
         }
-    } catch (const AppError& e) {
-        WriteErrorLog(e.message());
+    } catch (const AppError&) {
+        // Logged and shown as the disk fault; synced with the next tick's writes.
+    }
+}
+
+void RecordDispatcher::publishPending()
+{
+    if (m_pending.isEmpty())
+        m_loggedErrors.clear();
+    if (int(m_pending.size()) != m_publishedPending) {
+        m_publishedPending = int(m_pending.size());
+        emit pendingChanged(m_publishedPending);
     }
 }
 
@@ -242,77 +415,93 @@ void RecordDispatcher::tick()
     m_dispatching = true;
     const auto done = qScopeGuard([this] {
         syncWrites();
+        publishPending();
         m_dispatching = false;
     });
 
-    updateProgramDay();
-    saveFrameList();
+    const QString before = m_dayFiles.Ptarih();
+    if (updateProgramDay() || !m_moveFrom.isEmpty())
+        startNewDay(m_moveFrom.isEmpty() ? before : m_moveFrom);
     for (DayList list : AllDayLists) {
         if (!reload(list))
             return;
     }
 
-    if (walk()) {
-        saveFrameList();
+    const std::vector<qsizetype> due = dueLines();
+    if (!due.empty()) {
+        walk(due);
         emit frameListChanged();
     }
+    saveOperationsLog();
+}
 
-    if (m_operationsLog) {
-        try {
-            m_dayFiles.save(DayFiles::OperationsLog, m_operationsLog());
-        } catch (const AppError&) {
-        }
+void RecordDispatcher::saveOperationsLog()
+{
+    if (!m_operationsLog)
+        return;
+    const QByteArray bytes = DayFiles::fileText(m_operationsLog());
+    // Nothing is written while nothing changed.
+    if (m_operationsLogSaved && bytes == m_savedOperationsLog)
+        return;
+    try {
+        m_dayFiles.saveBytes(DayFiles::OperationsLog, bytes, DayFiles::Sync::Now);
+        m_savedOperationsLog = bytes;
+        m_operationsLogSaved = true;
+    } catch (const AppError&) {
+        // The old file stays; the log goes with the next tick.
     }
 }
 
-bool RecordDispatcher::walk()
+std::vector<qsizetype> RecordDispatcher::dueLines() const
 {
-    // From the newest line to the oldest. Lines added meanwhile (by an event loop inside a
-    // handler) come after the walk's position and wait for the next tick.
-    bool marked = false;
-    const auto handOnAll = [this, &marked] {
-        for (qsizetype index = m_frameList.size() - 1; m_handlers && index >= 0; --index) {
-            if (m_frameList.isHandled(index))
-                continue;
-            handOn(index);
-            marked = true;
+    std::vector<qsizetype> due;
+    if (!m_handlers)
+        return due;
+    const qint64 now = Clock::instance().tickMs();
+    // From the newest line to the oldest.
+    for (auto it = m_frameList.unhandled().rbegin(); it != m_frameList.unhandled().rend(); ++it) {
+        const auto retry = m_pending.constFind(*it);
+        if (retry == m_pending.cend() || retry->dueMs <= now)
+            due.push_back(*it);
+    }
+    return due;
+}
+
+void RecordDispatcher::walk(const std::vector<qsizetype>& due)
+{
+    // Lines added meanwhile (by an event loop inside a handler) wait for the next tick.
+    const auto handOnAll = [this, &due] {
+        for (qsizetype index : due) {
+            if (m_handlers && !m_frameList.isHandled(index))
+                handOn(index);
         }
     };
-    if (!m_handlers || !m_handlers->batchesRecords()) {
+    if (!m_handlers->batchesRecords()) {
         handOnAll();
-        return marked;
+        return;
     }
     m_batching = true;
     try {
         m_handlers->runBatch(handOnAll);
     } catch (...) {
         m_batching = false;
-        WriteErrorLog(QStringLiteral("Santral kayıtları işlenemedi; bir sonraki turda yeniden denenecek: ")
-                      + messageOf(std::current_exception()));
-        dropBatch();
-        return marked;
+        dropBatch(messageOf(std::current_exception()));
+        return;
     }
     m_batching = false;
     keepBatch();
-    return marked;
 }
 
 void RecordDispatcher::keepBatch()
 {
     QStringList copies;
-    for (const BatchedRecord& record : m_batch) {
-        copies.append(HandledMarker + m_frameList.at(record.index));
-        m_frameList.setMark(record.index, FrameList::Mark::Handled);
+    for (qsizetype index : m_batch) {
+        copies.append(HandledMarker + m_frameList.textAt(index));
+        m_frameList.setMark(index, FrameList::Mark::Handled);
     }
     m_batch.clear();
-    if (!copies.isEmpty()) {
-        try {
-            m_dayFiles.append(DayFiles::FrameList, copies, DayFiles::Sync::Later);
-            m_frameListUnsynced = true;
-        } catch (const AppError& e) {
-            WriteErrorLog(e.message());
-        }
-    }
+    if (!copies.isEmpty())
+        appendToFrameList(DayFiles::fileText(copies));
     for (DayList list : AllDayLists) {
         DayListState& state = listOf(list);
         if (!state.pending)
@@ -322,18 +511,18 @@ void RecordDispatcher::keepBatch()
             m_dayFiles.saveBytes(extensionOf(list), state.lines.fileBytes(), DayFiles::Sync::Later);
             state.unsynced = true;
             state.stamp = m_dayFiles.stamp(extensionOf(list));
-        } catch (const AppError& e) {
+        } catch (const AppError&) {
             // The lines stay in the list and go with its next save.
-            WriteErrorLog(e.message());
         }
     }
 }
 
-void RecordDispatcher::dropBatch()
+void RecordDispatcher::dropBatch(const QString& message)
 {
-    for (const BatchedRecord& record : m_batch)
-        m_frameList.forget(record.index, record.key);
-    m_batch.clear();
+    // Nothing of the batch stays in the database: its records are pending again.
+    const std::vector<qsizetype> batch = std::exchange(m_batch, {});
+    for (qsizetype index : batch)
+        fail(index, message);
     for (DayList list : AllDayLists) {
         DayListState& state = listOf(list);
         if (!state.pending)
@@ -349,67 +538,38 @@ void RecordDispatcher::dropBatch()
 
 void RecordDispatcher::handOn(qsizetype index)
 {
-    const QString line = m_frameList.at(index);
+    const QString line = m_frameList.textAt(index);
     if (isExchangeRecord(line)) {
-        const QString key = recordKey(line);
-        // A record sent again is marked without being booked a second time.
-        if (!m_frameList.remembers(key)) {
-            UnattendedPrompter unattended;
-            try {
-                SatirIsle(line);
-            } catch (...) {
-                QString message = messageOf(std::current_exception());
-                for (const QString& shown : unattended.messages())
-                    message += QLatin1String(" / ") + shown;
-                fail(index, message);
-                return;
-            }
-            m_frameList.remember(index, key);
-            if (m_batching) {
-                m_batch.push_back({index, key}); // marked once the batch is committed
-                return;
-            }
-            appendHandledCopy(line);
+        UnattendedPrompter unattended;
+        try {
+            SatirIsle(line);
+        } catch (...) {
+            QString message = messageOf(std::current_exception());
+            for (const QString& shown : unattended.messages())
+                message += QLatin1String(" / ") + shown;
+            fail(index, message);
+            return;
         }
+        m_pending.remove(index);
+        if (m_batching) {
+            m_batch.push_back(index); // marked once the batch is committed
+            return;
+        }
+        appendToFrameList(DayFiles::fileText({HandledMarker + line}));
     }
     m_frameList.setMark(index, FrameList::Mark::Handled);
 }
 
-void RecordDispatcher::appendHandledCopy(const QString& line)
-{
-    try {
-        m_dayFiles.append(DayFiles::FrameList, {HandledMarker + line}, DayFiles::Sync::Later);
-        m_frameListUnsynced = true;
-    } catch (const AppError& e) {
-        WriteErrorLog(e.message());
-    }
-}
-
-QStringList RecordDispatcher::foldHandledCopies(const QStringList& lines)
-{
-    QStringList folded;
-    QHash<QString, QList<qsizetype>> unmarked; // exchange lines without a marker, by text
-    for (const QString& line : lines) {
-        if (line.startsWith(HandledMarker)) {
-            const QString text = line.mid(HandledMarker.size());
-            QList<qsizetype>& earlier = unmarked[text];
-            if (!earlier.isEmpty()) {
-                folded[earlier.takeFirst()] = line;
-                continue;
-            }
-        } else if (isExchangeRecord(line)) {
-            unmarked[line].append(folded.size());
-        }
-        folded.append(line);
-    }
-    return folded;
-}
-
 void RecordDispatcher::fail(qsizetype index, const QString& message)
 {
-    const QString line = m_frameList.at(index);
-    m_frameList.setMark(index, FrameList::Mark::Failed);
-    WriteErrorLog(QStringLiteral("Santral kaydı işlenemedi: %1 : %2").arg(message, line));
+    const QString line = m_frameList.textAt(index);
+    Retry& retry = m_pending[index];
+    ++retry.failures;
+    retry.dueMs = Clock::instance().tickMs() + retryDelayMs(retry.failures);
+    if (!m_loggedErrors.contains(message)) {
+        m_loggedErrors.insert(message);
+        WriteErrorLog(QStringLiteral("Santral kaydı işlenemedi, yeniden denenecek: %1 : %2").arg(message, line));
+    }
     emit recordFailed(line, message);
 }
 
@@ -468,9 +628,8 @@ void RecordDispatcher::insertTop(DayList list, const QString& line)
         m_dayFiles.saveBytes(extension, state.lines.fileBytes(), DayFiles::Sync::Later);
         state.unsynced = true;
         state.stamp = m_dayFiles.stamp(extension);
-    } catch (const AppError& e) {
+    } catch (const AppError&) {
         // The record is booked; its line stays in the list and goes with the next save.
-        WriteErrorLog(e.message());
     }
     emit dayListPrepended(list);
 }

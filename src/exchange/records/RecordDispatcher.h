@@ -5,56 +5,62 @@
 #include "exchange/records/RecordHandlers.h"
 #include "exchange/records/TextLines.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace velmora {
 
-// Hands every record the receiver accepted to the handler of its kind, once, and keeps the
-// day files in step with the main window's lists. It holds the frame list (mmGenel) and the
-// three day lists; the window shows them and runs tick() on TimerGenelDosya.
+// Hands every record the receiver accepted to the handler of its kind, exactly once, and
+// keeps the day files in step with the main window's lists. It holds the frame list
+// (mmGenel) and the three day lists; the window shows them and runs tick() on
+// TimerGenelDosya.
 //
-// A frame-list line is handed on when it carries neither marker. Only the exchange's lines
-// ("S: ") reach the handlers; every line walked gets ">>" in front. A handler that raises
-// gets its line "!!" in front instead and the error goes to the error log; retryLine() hands
-// such a line on again. A record whose text was handed on already this program day (the
-// exchange sends a record again when our ACK was lost) is marked without being booked.
+// The frame-list file is a journal: received lines are appended and synced before their
+// ACKs go out (secureReceivedLines), and a booked line's mark is appended as a copy of the
+// line with ">>" in front, which loading folds into the first unmarked line of that text.
+// Lines of equal text stand for equal records, so a mark may land on any of them: what
+// counts is how many stay unmarked. The file is rewritten whole only at start, when it
+// holds such copies (written aside, synced, renamed).
 //
-// The list is saved whole at the end of a tick, but a record's mark must be in the file as
-// soon as it is booked: a program stopped within the tick would book it again at its next
-// start. So each booked line is also appended, marked, to the frame-list file at once, and
-// loading folds such a copy into the unmarked line it marks.
+// A handler that raises leaves its line unmarked: it is pending and handed on again after a
+// growing pause (the next tick, 30 s, 2 min, then every 10 min) while older and newer lines
+// go on; each distinct error is written once to the error log. Pending lines are unmarked in
+// the file, so they survive a restart.
 //
-// What waits for the disk: received lines before their ACKs go out (the exchange forgets the
-// record then; see secureReceivedLines), and the bookings' commit. Marks and day-list lines are written at once but
-// synced together at the end of the tick; the database has each booking before its mark.
-// When the handlers book a tick's records in one transaction, the tick's day lines and marks
-// are written once it is committed: a stop before that books the records again at the next
-// start, a stop after finds them marked.
+// A frame is a resend (the exchange did not get our ACK) only when it equals the last frame
+// received and comes within ResendWindowMs of it; it is kept marked, without booking. Any
+// other frame books, also one equal to an earlier record of the day.
 //
-// Traffic lines go to the files of the day the last tick read; a tick that finds a new
-// program day moves the list to the new day's file. At start the day before's frame-list
-// file is looked at too, for lines a stop right after the day changed left unhandled there.
+// A new program day starts with only the lines still pending: they are appended to the new
+// day's file, marked in the old one, and the old file gets DayClosedLine. At start the
+// files of earlier days without that line are read for pending lines, so a stop at any
+// moment loses none.
 class RecordDispatcher : public QObject, public DayListStore {
     Q_OBJECT
 public:
     static constexpr int TickIntervalMs = 5000;
+    static constexpr qint64 ResendWindowMs = 30000;
     static inline const QString HandledMarker = FrameList::HandledMarker;
-    static inline const QString FailedMarker = FrameList::FailedMarker;
+    // The last line of a frame-list file whose day is over.
+    static inline const QString DayClosedLine = QStringLiteral(">>-- gün sonu --");
 
     explicit RecordDispatcher(DayFiles& dayFiles, QObject* parent = nullptr);
 
     // The handlers the lines go to; while there are none, lines wait unmarked.
     void setHandlers(RecordHandlers* handlers) { m_handlers = handlers; }
-    // The operations log (tLog) saved to ".ccw" at the end of every tick.
+    // The operations log (tLog) saved to ".ccw" at the end of a tick when it changed.
     void setOperationsLog(std::function<QStringList()> lines) { m_operationsLog = std::move(lines); }
 
-    // At start: the day's frame list as the file keeps it, so lines accepted but not yet
-    // handed on before the program stopped are handed on at the next tick (once: their
-    // marker is saved with them), and the records already handed on are known.
+    // At start: the day's frame list as the file keeps it, with the lines earlier days left
+    // pending, so everything accepted but not booked before the program stopped is handed
+    // on at the next tick.
     void loadFrameList();
 
     const QString& Ptarih() const { return m_dayFiles.Ptarih(); }
@@ -67,14 +73,19 @@ public:
     QString dayListLine(DayList list, qsizetype index) const { return listOf(list).lines.at(index); }
 
     // A traffic line (with its CR LF) into the frame list and its file. Also the test
-    // panel's way to inject a line by hand.
+    // panel's way to inject a line by hand. A received line that cannot be written is not
+    // taken: it is not acknowledged, and the exchange sends it again.
     void addFrameListText(const QString& text);
     // Has the received lines added since the last call on the disk, before their ACKs go
     // out; false when one of them could not be written or synced.
     bool secureReceivedLines();
-    // Removes the failed marker of a line so the next tick hands it on again; false when
-    // the line carries none.
-    bool retryLine(int index);
+
+    // Records whose booking failed and that wait for their next try.
+    int pendingCount() const { return int(m_pending.size()); }
+    // Hands every pending line on at once (the operator's button).
+    void retryPending();
+    // The day files' write fault, "" while writes succeed.
+    const QString& diskFault() const { return m_dayFiles.fault(); }
 
     // One tick of TimerGenelDosya. Never raises and never asks anything; a tick that comes
     // while one runs (from an event loop inside a handler) returns at once.
@@ -91,7 +102,9 @@ public:
 
     // The record text a line is known by: from "<STX>" up to the first "\r" (backslash r).
     static QString recordKey(const QString& line) { return FrameList::recordKey(line); }
-    static bool isHandled(const QString& line);
+    static bool isHandled(const QString& line) { return line.contains(HandledMarker); }
+    // The pause before the next try of a line that failed `failures` times.
+    static qint64 retryDelayMs(int failures);
 
 signals:
     // Lines added at the end of the frame list.
@@ -101,8 +114,11 @@ signals:
     // A day list was reloaded (any change) or got a line at its top.
     void dayListChanged(DayList list);
     void dayListPrepended(DayList list);
-    // A handler raised on a line; the line is marked failed.
+    // A handler raised on a line; the line stays pending.
     void recordFailed(const QString& line, const QString& message);
+    // The number of pending records or the disk fault changed.
+    void pendingChanged(int count);
+    void diskFaultChanged(const QString& fault);
 
 private:
     // A day list, with the look of its file when it was last read or written.
@@ -112,29 +128,36 @@ private:
         bool unsynced = false; // written, not yet synced
         bool pending = false;  // lines of the tick's open batch, not yet written
     };
-    // A record booked in the tick's open batch: marked once the batch is committed.
-    struct BatchedRecord {
-        qsizetype index;
-        QString key;
+    struct Retry {
+        int failures = 0;
+        qint64 dueMs = 0;
     };
 
     void handOn(qsizetype index);
-    void appendHandledCopy(const QString& line);
-    static QStringList foldHandledCopies(const QStringList& lines);
     void fail(qsizetype index, const QString& message);
     // Ptarih from the program date; true when it moved. A date that cannot be read keeps it.
     bool updateProgramDay();
-    // Unhandled exchange lines the day before's file holds (see loadFrameList).
-    QStringList unhandledOfDayBefore() const;
-    void saveFrameList();
+    // Moves the pending lines to the new day's file and closes the old one (see above).
+    void startNewDay(const QString& oldPtarih);
+    // Earlier days' frame-list files not closed yet, with their pending lines less those
+    // today's list holds already.
+    struct EarlierDay {
+        QString path;
+        QStringList pending;
+    };
+    QList<EarlierDay> pendingOfEarlierDays(const QStringList& today) const;
+    // Marks the carried lines in an earlier day's file and closes it.
+    void closeDayFile(const QString& path, const QStringList& carried);
     // The walk of a tick, in one batch when the handlers book that way.
-    bool walk();
-    // After the batch's commit: its day lines and marks written. After its failure: its
-    // records wait unmarked for the next tick and the day lists are read again.
+    void walk(const std::vector<qsizetype>& due);
+    std::vector<qsizetype> dueLines() const;
     void keepBatch();
-    void dropBatch();
+    void dropBatch(const QString& message);
+    void appendToFrameList(const QByteArray& bytes);
+    void saveOperationsLog();
     // What this tick wrote without waiting goes to the disk.
     void syncWrites();
+    void publishPending();
     DayListState& listOf(DayList list);
     const DayListState& listOf(DayList list) const;
     static QString extensionOf(DayList list);
@@ -142,9 +165,15 @@ private:
     DayFiles& m_dayFiles;
     RecordHandlers* m_handlers = nullptr;
     std::function<QStringList()> m_operationsLog;
-    // With the keys of the records handed on in this run and those the day's file marks
-    // handled. Records carry their date and time, so a key never returns on a later day.
+    QByteArray m_savedOperationsLog;
+    bool m_operationsLogSaved = false;
     FrameList m_frameList;
+    QHash<qsizetype, Retry> m_pending; // by frame-list index
+    QSet<QString> m_loggedErrors;      // written once while lines are pending
+    int m_publishedPending = 0;
+    QString m_lastReceived; // the last frame received and when
+    QDateTime m_lastReceivedAt;
+    QString m_moveFrom; // the day whose pending lines still wait to move
     DayListState m_calls;
     DayListState m_minibar;
     DayListState m_roomStatus;
@@ -153,7 +182,7 @@ private:
     bool m_receivedUnsaved = false;
     bool m_dispatching = false;
     bool m_batching = false;
-    std::vector<BatchedRecord> m_batch;
+    std::vector<qsizetype> m_batch; // booked in the open batch, marked once it is committed
 };
 
 } // namespace velmora

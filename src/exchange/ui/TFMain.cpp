@@ -169,6 +169,10 @@ void TFMain::buildComponents()
         StatusBar1->addWidget(panel);
         m_statusPanels << panel;
     }
+    lblPendingStatus = new QLabel(StatusBar1);
+    lblPendingStatus->setObjectName(QStringLiteral("lblPendingStatus"));
+    lblPendingStatus->setStyleSheet(QStringLiteral("color: red;"));
+    StatusBar1->addPermanentWidget(lblPendingStatus);
     setStatusBar(StatusBar1);
 
     TimerGenelDosya = new QTimer(this);
@@ -208,6 +212,16 @@ QWidget* TFMain::buildSantralTab()
     lblMesg->setWordWrap(true);
     lblMesg->setStyleSheet(QStringLiteral("color: red;"));
 
+    lblPending = new QLabel(tab);
+    lblPending->setObjectName(QStringLiteral("lblPending"));
+    lblPending->setWordWrap(true);
+    lblPending->setStyleSheet(QStringLiteral("color: red;"));
+    btnRetryPending = new QPushButton(QStringLiteral("Bekleyenleri Şimdi İşle"), tab);
+    btnRetryPending->setObjectName(QStringLiteral("btnRetryPending"));
+    btnRetryPending->setEnabled(false);
+    connect(btnRetryPending, &QPushButton::clicked, this,
+            [this] { guarded([this] { runUnattended(*this, [this] { m_dispatcher->retryPending(); }); }); });
+
     Panel6 = new ManualCommandPanel([this](const QString& text) { sendCommand(text); }, tab);
     Panel6->hide();
     btnAlarm = Panel6->btnAlarm;
@@ -233,6 +247,10 @@ QWidget* TFMain::buildSantralTab()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(connection);
     layout->addWidget(lblMesg);
+    auto* pending = new QHBoxLayout;
+    pending->addWidget(lblPending, 1);
+    pending->addWidget(btnRetryPending);
+    layout->addLayout(pending);
     layout->addWidget(Panel6);
     layout->addWidget(Panel5);
     layout->addStretch();
@@ -322,6 +340,8 @@ void TFMain::wireDispatcher()
     connect(m_dispatcher, &RecordDispatcher::recordFailed, this, [this](const QString&, const QString& message) {
         setStatusPanel(1, QStringLiteral("Santral kaydı işlenemedi: ") + message);
     });
+    connect(m_dispatcher, &RecordDispatcher::pendingChanged, this, [this] { showRecordState(); });
+    connect(m_dispatcher, &RecordDispatcher::diskFaultChanged, this, [this] { showRecordState(); });
 }
 
 void TFMain::loadCommandList()
@@ -536,6 +556,19 @@ void TFMain::reportPortFailure(const QString& message)
 {
     tLog->appendPlainText(message);
     setStatusPanel(1, message);
+}
+
+void TFMain::showRecordState()
+{
+    QStringList parts;
+    if (const int pending = m_dispatcher->pendingCount(); pending > 0)
+        parts << QStringLiteral("İşlenemeyen santral kaydı: %1").arg(pending);
+    if (!m_dispatcher->diskFault().isEmpty())
+        parts << QStringLiteral("Disk hatası: ") + m_dispatcher->diskFault();
+    const QString text = parts.join(QStringLiteral(" - "));
+    lblPending->setText(text);
+    lblPendingStatus->setText(text);
+    btnRetryPending->setEnabled(m_dispatcher->pendingCount() > 0);
 }
 
 void TFMain::setStatusText(const QString& text)

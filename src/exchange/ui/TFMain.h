@@ -119,6 +119,11 @@ public:
     QPushButton* btnConnect;
     QPushButton* btnDisconnect;
     QLabel* lblMesg;
+    // Records waiting for their booking and the day files' disk fault, in red until they
+    // clear; the button hands the pending records on at once.
+    QLabel* lblPending;
+    QPushButton* btnRetryPending;
+    QLabel* lblPendingStatus; // the same in the status bar
     ManualCommandPanel* Panel6; // manual commands; the buttons below are its own
     QPushButton* btnAlarm;
     QPushButton* btnDDisturb;
@@ -159,6 +164,7 @@ private:
     // The exit of the menu: the password has been given already.
     void endProgram();
     void reportPortFailure(const QString& message);
+    void showRecordState();
 
     RecordHandlersFactory m_recordHandlersFactory;
     std::unique_ptr<ProgramDateSource> m_programDate;

@@ -98,6 +98,8 @@ TEST_F(LinkSessionTest, AnAckWaitsForTheFrameListAndIsWithheldWhenItsLineIsNotKe
     EXPECT_EQ(exchange.replies(), QByteArray("\x06"));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(frameLines("S: <STX>K ").size(), 2);
+    // Only the ACK that went out is in the traffic lines.
+    EXPECT_EQ(frameLines("F: <ACK>").size(), 1);
 }
 
 TEST_F(LinkSessionTest, CommandFrameGoesOutAndTheExchangeReplyIsLogged)

@@ -5,12 +5,16 @@
 #include "exchange/records/RecordingHandlers.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Clock.h"
+#include "platform/FileWriter.h"
 #include "platform/FormatSettings.h"
 #include "support/ReceivedFrameLine.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,6 +48,8 @@ protected:
     QString errorLog() const { return CodePage::toUnicode(folder.readFile(QStringLiteral("Errors/ErrorLog.Txt"))); }
 
     test::TempProgramFolder folder;
+    ManualClock clock{QDateTime(QDate(2007, 12, 28), QTime(10, 0))};
+    ScopedClock clockScope{clock};
     test::ScriptedPrompter prompter;
     ScopedPrompter prompterScope{prompter};
     test::FixedProgramDate date{QDate(2007, 12, 28)};
@@ -68,7 +74,8 @@ TEST_F(RecordDispatcherTest, EveryLineIsMarkedOnceAndTheRecordHandedOnOnce)
     EXPECT_THAT(dispatcher.frameList(),
                 ElementsAre(">>" + line, QStringLiteral(">>"), QStringLiteral(">>F: <ACK>"), QStringLiteral(">>")));
     EXPECT_THAT(handlers.records, ElementsAre(CallA));
-    EXPECT_EQ(sntFile(), ">>" + line + "\r\n>>\r\n>>F: <ACK>\r\n>>\r\n");
+    // The file is a journal: the lines as they came, then the record's mark.
+    EXPECT_EQ(sntFile(), line + "\r\n\r\nF: <ACK>\r\n\r\n>>" + line + "\r\n");
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
     EXPECT_TRUE(prompter.dialogs.empty());
 }
@@ -118,19 +125,38 @@ TEST_F(RecordDispatcherTest, RecordsOfOneTickAreHandedOnNewestFirst)
         EXPECT_TRUE(line.startsWith(">>")) << line.toStdString();
 }
 
-TEST_F(RecordDispatcherTest, ARecordSentAgainIsMarkedWithoutBooking)
+TEST_F(RecordDispatcherTest, OnlyTheLastFrameWithinTheResendWindowIsAResend)
 {
-    dispatcher.addFrameListText(received(CallA));
-    dispatcher.tick();
-    // The ACK was lost on the line: the exchange sends the same record again, later in the
-    // day and also within one tick.
-    dispatcher.addFrameListText(received(CallA));
-    dispatcher.addFrameListText(received(CallB));
-    dispatcher.addFrameListText(received(CallB));
-    dispatcher.tick();
-
-    EXPECT_THAT(handlers.records, ElementsAre(CallA, CallB));
-    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: <STX>")).size(), 4);
+    // A frame is the exchange's resend (our ACK was lost) only when it equals the last frame
+    // received and comes within 30 s; any other frame is a new record, also an equal one.
+    const struct {
+        const char* name;
+        QStringList records;
+        qint64 pauseMs; // between the frames
+        int booked;
+    } cases[] = {
+        {"the last frame at once", {CallA, CallA}, 0, 1},
+        {"the last frame at the window's end", {CallA, CallA}, 30000, 1},
+        {"the last frame after the window", {CallA, CallA}, 30001, 2},
+        {"an earlier frame of the day", {CallA, CallB, CallA}, 1000, 3},
+        {"twice the last frame", {CallB, CallB, CallB}, 1000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder caseFolder;
+        DayFiles files{date};
+        RecordDispatcher d{files};
+        test::RecordingHandlers h{d};
+        d.setHandlers(&h);
+        for (const QString& record : c.records) {
+            d.addFrameListText(received(record));
+            d.tick();
+            clock.advance(c.pauseMs);
+        }
+        EXPECT_EQ(h.records.size(), c.booked);
+        const QStringList lines = d.frameList();
+        EXPECT_TRUE(std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(">>"); }));
+    }
 }
 
 TEST_F(RecordDispatcherTest, AcceptedLinesAreInTheFrameListFileAtOnce)
@@ -152,8 +178,134 @@ TEST_F(RecordDispatcherTest, AReceivedLineThatCouldNotBeWrittenIsNotSafeForItsAc
     QDir(folder.path()).mkpath(QStringLiteral("Actions/28.12.2007.snt")); // a folder: no file to append to
     dispatcher.addFrameListText(received(CallB));
     EXPECT_FALSE(dispatcher.secureReceivedLines());
-    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral("S: ")).size(), 2); // kept in memory
+    // Not kept, so not taken: the exchange sends it again.
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral("S: ")).size(), 1);
+    EXPECT_THAT(dispatcher.diskFault().toStdString(), HasSubstr("28.12.2007.snt"));
     EXPECT_TRUE(dispatcher.secureReceivedLines()); // nothing new since
+}
+
+// A writer that fails the writes or syncs of files whose name ends in a given text, and
+// counts the bytes it lets through.
+class FailingWriter : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        if (failWrites && file.fileName().contains(target))
+            return false;
+        written += bytes.size();
+        return FileWriter::write(file, bytes);
+    }
+    bool sync(QFileDevice& file) override
+    {
+        return !(failSyncs && file.fileName().contains(target)) && FileWriter::sync(file);
+    }
+    QString target = QStringLiteral(".snt");
+    bool failWrites = false;
+    bool failSyncs = false;
+    qint64 written = 0;
+};
+
+TEST_F(RecordDispatcherTest, AFailedWriteOrSyncHoldsTheAckBackAndTheFaultShowsUntilAWriteSucceeds)
+{
+    for (const bool syncFails : {false, true}) {
+        SCOPED_TRACE(syncFails ? "sync" : "write");
+        test::TempProgramFolder caseFolder;
+        DayFiles files{date};
+        RecordDispatcher d{files};
+        QStringList faults;
+        QObject::connect(&d, &RecordDispatcher::diskFaultChanged, [&](const QString& f) { faults << f; });
+        FailingWriter writer;
+        ScopedFileWriter scope(writer);
+        (syncFails ? writer.failSyncs : writer.failWrites) = true;
+
+        d.addFrameListText(received(CallA));
+        EXPECT_FALSE(d.secureReceivedLines());
+        EXPECT_FALSE(d.diskFault().isEmpty());
+        // A line that was written stays in the list: the next equal frame is its resend.
+        EXPECT_EQ(d.frameList().filter(QStringLiteral("S: ")).size(), syncFails ? 1 : 0);
+
+        writer.failWrites = writer.failSyncs = false;
+        d.addFrameListText(received(CallA));
+        EXPECT_TRUE(d.secureReceivedLines());
+        EXPECT_TRUE(d.diskFault().isEmpty());
+        EXPECT_EQ(faults.size(), 2);
+        // Never half a line: the file holds whole lines only.
+        test::RecordingHandlers h{d};
+        d.setHandlers(&h);
+        d.tick();
+        EXPECT_THAT(h.records, ElementsAre(CallA));
+    }
+}
+
+TEST_F(RecordDispatcherTest, AFullDiskKeepsEveryDayFileAsItWas)
+{
+    QStringList operations{QStringLiteral("first")};
+    dispatcher.setOperationsLog([&] { return operations; });
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    const QByteArray grs = folder.readFile(QStringLiteral("Actions/28.12.2007.grs"));
+    const QByteArray ccw = folder.readFile(QStringLiteral("Actions/28.12.2007.ccw"));
+    ASSERT_FALSE(grs.isEmpty());
+    ASSERT_FALSE(ccw.isEmpty());
+
+    FailingWriter writer;
+    ScopedFileWriter scope(writer);
+    writer.target = QStringLiteral("28.12.2007.");
+    writer.failWrites = true;
+    operations << QStringLiteral("second");
+    dispatcher.addFrameListText(received(CallB));
+    clock.advance(5000);
+    dispatcher.tick();
+
+    EXPECT_EQ(folder.readFile(QStringLiteral("Actions/28.12.2007.grs")), grs);
+    EXPECT_EQ(folder.readFile(QStringLiteral("Actions/28.12.2007.ccw")), ccw);
+    EXPECT_THAT(handlers.records, ElementsAre(CallA)); // CallB was not taken
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.new")}).size());
+}
+
+TEST_F(RecordDispatcherTest, NothingIsWrittenWhileNothingHappens)
+{
+    QStringList operations{QStringLiteral("operations line")};
+    dispatcher.setOperationsLog([&] { return operations; });
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+
+    FailingWriter counter;
+    ScopedFileWriter scope(counter);
+    for (int i = 0; i < 12; ++i) {
+        clock.advance(5000);
+        dispatcher.tick();
+    }
+    EXPECT_EQ(counter.written, 0);
+    operations << QStringLiteral("another line");
+    dispatcher.tick();
+    EXPECT_GT(counter.written, 0);
+}
+
+TEST_F(RecordDispatcherTest, AStartFindsPendingLinesOfEveryEarlierDayOnce)
+{
+    // Three days ago a record was left pending and the day never closed; yesterday's file is
+    // closed; today's file has its own pending record.
+    folder.writeFile(QStringLiteral("Actions/25.12.2007.snt"),
+                     CodePage::fromUnicode(">>" + received(CallA) + received(CallB)));
+    folder.writeFile(QStringLiteral("Actions/27.12.2007.snt"),
+                     CodePage::fromUnicode(received(CallC) + ">>" + received(CallC) + RecordDispatcher::DayClosedLine
+                                           + "\r\n"));
+    folder.writeFile(QStringLiteral("Actions/28.12.2007.snt"), CodePage::fromUnicode(received(CallC)));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        DayFiles files{date};
+        RecordDispatcher d{files};
+        test::RecordingHandlers h{d};
+        d.setHandlers(&h);
+        d.loadFrameList();
+        d.tick();
+        if (start == 0)
+            EXPECT_THAT(h.records, ElementsAre(CallB, CallC));
+        else
+            EXPECT_TRUE(h.records.isEmpty());
+    }
+    EXPECT_TRUE(file(QStringLiteral("25.12.2007"), ".snt").endsWith(RecordDispatcher::DayClosedLine + "\r\n"));
 }
 
 TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
@@ -169,9 +321,11 @@ TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
     dispatcher.tick();
     EXPECT_EQ(dispatcher.Ptarih(), QStringLiteral("29.12.2007"));
 
-    // The list moves to the new day's file whole; the day lists come from the new day's files.
-    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"),
-              ">>" + received(CallA) + ">>\r\n>>" + received(CallB) + ">>\r\n");
+    // The new day starts with the lines still pending; the old day's file is closed with the
+    // mark of the line that moved. The day lists come from the new day's files.
+    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"), received(CallB) + ">>" + received(CallB));
+    EXPECT_THAT(dispatcher.frameList(), ElementsAre(">>" + received(CallB).chopped(2)));
+    EXPECT_TRUE(sntFile().endsWith(">>" + received(CallB) + RecordDispatcher::DayClosedLine + "\r\n"));
     EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".grs"), CallB + "\r\nearlier line of the 29th\r\n");
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
     EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallB, QStringLiteral("earlier line of the 29th")));
@@ -190,7 +344,8 @@ TEST_F(RecordDispatcherTest, AStopBeforeTheTickOfANewDayLosesNoLine)
     restarted.loadFrameList();
     restarted.tick();
     EXPECT_THAT(handlers2.records, ElementsAre(CallB));
-    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"), ">>" + received(CallB));
+    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"), received(CallB) + ">>" + received(CallB));
+    EXPECT_TRUE(sntFile().endsWith(RecordDispatcher::DayClosedLine + "\r\n"));
 
     // A later start on the same day books nothing again.
     RecordDispatcher again(dayFiles);
@@ -207,7 +362,7 @@ TEST_F(RecordDispatcherTest, ABatchWritesItsDayLinesAndMarksOnlyOnceCommitted)
     handlers.commit = [] { throw AppError(QStringLiteral("database is locked")); };
     dispatcher.addFrameListText(received(CallA));
     dispatcher.addFrameListText(received(CallB));
-    dispatcher.addFrameListText(received(CallB)); // sent again: booked once
+    dispatcher.addFrameListText(received(CallB)); // sent again at once: booked once
 
     dispatcher.tick();
     EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA));
@@ -215,6 +370,7 @@ TEST_F(RecordDispatcherTest, ABatchWritesItsDayLinesAndMarksOnlyOnceCommitted)
     EXPECT_TRUE(dispatcher.dayList(DayList::Calls).isEmpty());
     // Only the copy sent again is marked; the record it repeats waits for the next tick.
     EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 1);
+    EXPECT_EQ(dispatcher.pendingCount(), 2);
     EXPECT_THAT(errorLog().toStdString(), HasSubstr("database is locked"));
 
     handlers.commit = nullptr;
@@ -256,17 +412,22 @@ TEST_F(RecordDispatcherTest, ADayListThatCannotBeReadEndsTheTickBeforeDispatch)
 TEST_F(RecordDispatcherTest, RestartHandsOnEveryUnmarkedLineOfTheDayExactlyOnce)
 {
     // What the previous run left: a record handed on, one accepted just before the stop, one
-    // that failed, and the program's own frame.
-    folder.writeFile(QStringLiteral("Actions/28.12.2007.snt"),
-                     CodePage::fromUnicode(">>" + received(CallA) + ">>\r\n" + received(CallB) + "\r\n!!"
-                                           + received(CallC) + "\r\nF: <STX>K 28/12/07\\r\\n22<ETX>\r\n\r\n"));
+    // whose booking failed (an earlier version marked it "!!"), and the program's own frame.
+    const QString snt = QStringLiteral("Actions/28.12.2007.snt");
+    folder.writeFile(snt, CodePage::fromUnicode(">>" + received(CallA) + ">>\r\n" + received(CallB) + "\r\n!!"
+                                                + received(CallC) + "\r\nF: <STX>K 28/12/07\\r\\n22<ETX>\r\n\r\n"));
+    {
+        QFile journal(folder.filePath(snt));
+        ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+        journal.setFileTime(clock.now().addSecs(-10), QFileDevice::FileModificationTime); // the last run ended
+    }
     dispatcher.loadFrameList();
-    // The record handed on before the stop comes again: it is known.
-    dispatcher.addFrameListText(received(CallA));
+    // The journal's last frame comes again within the window: the exchange's resend.
+    dispatcher.addFrameListText(received(CallC));
     dispatcher.tick();
     dispatcher.tick();
 
-    EXPECT_THAT(handlers.records, ElementsAre(CallB));
+    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB));
 
     // A second start on the same day finds every line marked.
     DayFiles secondFiles{date};
@@ -274,42 +435,82 @@ TEST_F(RecordDispatcherTest, RestartHandsOnEveryUnmarkedLineOfTheDayExactlyOnce)
     test::RecordingHandlers secondHandlers{second};
     second.setHandlers(&secondHandlers);
     second.loadFrameList();
-    EXPECT_EQ(second.frameList(), dispatcher.frameList());
     second.tick();
     EXPECT_TRUE(secondHandlers.records.isEmpty());
-    EXPECT_EQ(second.frameList().filter(QStringLiteral("!!S: ")).size(), 1);
+    EXPECT_EQ(second.frameList(), dispatcher.frameList());
 }
 
-TEST_F(RecordDispatcherTest, AFailedRecordIsMarkedLoggedAndDoesNotBlockOlderLines)
+TEST_F(RecordDispatcherTest, AFailedRecordStaysPendingAndIsTriedAgainAfterGrowingPauses)
 {
     QStringList failures;
+    QList<int> pendingCounts;
     QObject::connect(&dispatcher, &RecordDispatcher::recordFailed,
                      [&](const QString&, const QString& message) { failures << message; });
+    QObject::connect(&dispatcher, &RecordDispatcher::pendingChanged, [&](int n) { pendingCounts << n; });
     handlers.before = [](const QString& record) {
         if (record == CallB)
-            throw AppError(QStringLiteral("ICHAT okunamadı"));
+            throw AppError(QStringLiteral("FOLYOISL okunamadı"));
     };
     for (const QString& record : {CallA, CallB, CallC})
         dispatcher.addFrameListText(received(record));
-
     dispatcher.tick();
-    dispatcher.tick(); // not retried by itself
+    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB, CallA)); // older and newer go on
 
-    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB, CallA));
-    EXPECT_EQ(dispatcher.frameList().at(2), "!!" + received(CallB).chopped(2));
-    EXPECT_THAT(sntFile().toStdString(), HasSubstr(("!!" + received(CallB)).toStdString()));
-    EXPECT_THAT(failures, ElementsAre(QStringLiteral("ICHAT okunamadı")));
-    EXPECT_THAT(errorLog().toStdString(), HasSubstr("ICHAT okunamad"));
+    // Tried again at the next tick, then after 30 s, 2 min and every 10 min.
+    const struct {
+        qint64 advanceMs;
+        bool tried;
+    } steps[] = {{5000, true}, {5000, false}, {25000, true}, {115000, false}, {5000, true},
+                 {595000, false}, {5000, true}, {600000, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.advanceMs);
+        const qsizetype before = handlers.records.size();
+        clock.advance(step.advanceMs);
+        dispatcher.tick();
+        EXPECT_EQ(handlers.records.size() - before, step.tried ? 1 : 0);
+    }
+    // The line keeps no marker, in the list and in its file; the error is logged once.
+    EXPECT_EQ(dispatcher.frameList().at(2), received(CallB).chopped(2));
+    EXPECT_FALSE(sntFile().contains("!!"));
+    EXPECT_EQ(dispatcher.pendingCount(), 1);
+    EXPECT_EQ(failures.size(), 6);
+    EXPECT_EQ(errorLog().count(QStringLiteral("FOLYOISL okunamad")), 1);
     EXPECT_THAT(errorLog().toStdString(), HasSubstr(CallB.toStdString()));
     EXPECT_TRUE(prompter.dialogs.empty());
 
-    // Handed on again by hand, it is booked once the cause is gone.
+    // The operator's button hands it on at once, booked once the cause is gone.
     handlers.before = nullptr;
-    EXPECT_FALSE(dispatcher.retryLine(0));
-    EXPECT_TRUE(dispatcher.retryLine(2));
-    dispatcher.tick();
-    EXPECT_THAT(handlers.records, ElementsAre(CallC, CallB, CallA, CallB));
+    dispatcher.retryPending();
+    EXPECT_EQ(handlers.records.count(CallB), 7);
     EXPECT_EQ(dispatcher.frameList().at(2), ">>" + received(CallB).chopped(2));
+    EXPECT_EQ(dispatcher.pendingCount(), 0);
+    EXPECT_THAT(pendingCounts, ElementsAre(1, 0));
+
+    // Pending lines survive a restart: a new start hands on what was not booked.
+    DayFiles secondFiles{date};
+    RecordDispatcher second{secondFiles};
+    test::RecordingHandlers secondHandlers{second};
+    second.setHandlers(&secondHandlers);
+    second.loadFrameList();
+    second.tick();
+    EXPECT_TRUE(secondHandlers.records.isEmpty());
+}
+
+TEST_F(RecordDispatcherTest, APendingLineIsHandedOnAfterARestart)
+{
+    handlers.before = [](const QString&) { throw AppError(QStringLiteral("no such table: FOLYOISL")); };
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    ASSERT_EQ(dispatcher.pendingCount(), 1);
+
+    DayFiles secondFiles{date};
+    RecordDispatcher second{secondFiles};
+    test::RecordingHandlers secondHandlers{second};
+    second.setHandlers(&secondHandlers);
+    second.loadFrameList();
+    second.tick();
+    EXPECT_THAT(secondHandlers.records, ElementsAre(CallA));
+    EXPECT_EQ(second.pendingCount(), 0);
 }
 
 TEST_F(RecordDispatcherTest, AHandlerNeverShowsADialogFromTheTimer)
@@ -325,7 +526,8 @@ TEST_F(RecordDispatcherTest, AHandlerNeverShowsADialogFromTheTimer)
     dispatcher.tick();
 
     EXPECT_TRUE(prompter.dialogs.empty());
-    EXPECT_TRUE(dispatcher.frameList().first().startsWith("!!"));
+    EXPECT_FALSE(dispatcher.frameList().first().startsWith(">>"));
+    EXPECT_EQ(dispatcher.pendingCount(), 1);
     EXPECT_THAT(errorLog().toStdString(), HasSubstr("Bağlantı hatası"));
     EXPECT_EQ(&Prompter::instance(), &prompter);
 }

@@ -286,7 +286,7 @@ TEST_F(ExchangeSoakTest, FiveHundredRecordsWithFaultsAreEachBookedExactlyOnce)
 
     const test::LoadCounts counts =
         test::LoadCounts::read(env.db().database(), env.folder().filePath(QStringLiteral("Actions")));
-    EXPECT_EQ(counts.mismatches(Records).join(QLatin1Char('\n')).toStdString(), "") << counts.report().toStdString();
+    EXPECT_EQ(counts.mismatches(Records).join(QLatin1Char('\n')).toStdString(), "") << counts.report().toStdString() << env.folder().readFile(QStringLiteral("Errors/ErrorLog.Txt")).toStdString();
     // The faults happened: each refused or lost record came again, each cut one timed out.
     EXPECT_GE(stub->resentRecords(), faults.value(Ds200Stub::Fault::WrongChecksum)
                                          + faults.value(Ds200Stub::Fault::CutOff)

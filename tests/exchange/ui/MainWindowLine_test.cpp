@@ -2,6 +2,7 @@
 // frame list and the dispatcher to the handlers and the day files.
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/link/LinkSession.h"
+#include "exchange/link/FrameFormat.h"
 #include "exchange/link/TDS200.h"
 #include "exchange/records/CallRecord.h"
 #include "exchange/records/RecordDispatcher.h"
@@ -63,21 +64,22 @@ TEST_F(MainWindowLineTest, ARecordIsKeptBeforeItsAckAndHandedOnOnce)
 
     const QString snt = actionsFile(QStringLiteral(".snt"));
     const QString frameLine = QStringLiteral("S: <STX>") + recordOf(call) + QStringLiteral("\\r\\n");
-    EXPECT_TRUE(snt.startsWith(QStringLiteral(">>") + frameLine)) << snt.toStdString();
-    for (const QString& line : snt.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        EXPECT_TRUE(line.startsWith(QLatin1String(">>"))) << line.toStdString();
+    // The journal: the line as it came, its ACK, then the mark of the booked record.
+    EXPECT_TRUE(snt.startsWith(frameLine)) << snt.toStdString();
+    EXPECT_TRUE(snt.contains(QStringLiteral("\r\nF: <ACK>\r\n"))) << snt.toStdString();
+    EXPECT_TRUE(snt.contains(QStringLiteral("\r\n>>") + frameLine)) << snt.toStdString();
     EXPECT_TRUE(window.mmGenel->toPlainText().startsWith(QStringLiteral(">>") + frameLine));
     EXPECT_EQ(window.mmKonusmalar->toPlainText(), recordOf(call));
     EXPECT_EQ(actionsFile(QStringLiteral(".grs")), recordOf(call) + QStringLiteral("\r\n"));
     EXPECT_EQ(window.statusPanel(0), QStringLiteral("DS200 e bağlanıldı."));
 
-    // The exchange did not hear our ACK and sends the record again: answered, listed, not
-    // handed on a second time.
+    // The exchange did not hear our ACK and sends the record again: answered, listed with
+    // its mark, not handed on a second time.
     stub->sendRecord(call);
     waitForReplies(2);
     window.TimerGenelDosyaTimer();
     EXPECT_EQ(stub->replies(), QByteArray("\x06\x06"));
-    EXPECT_EQ(actionsFile(QStringLiteral(".snt")).count(frameLine), 2);
+    EXPECT_EQ(actionsFile(QStringLiteral(".snt")).count(frameLine), 4);
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(call)));
 }
 
@@ -108,19 +110,24 @@ TEST_F(MainWindowLineTest, ARestartHandsOnWhatTheLastRunAcceptedButDidNotHandOn)
     const QByteArray pending = Ds200Records::call(2);
     env.folder().writeFile(QStringLiteral("Actions/") + Today + QStringLiteral(".snt"),
                            ">>S: <STX>" + handled.chopped(2) + "\\r\\n00<ETX>\r\n>>\r\nS: <STX>" + pending.chopped(2)
-                               + "\\r\\n00<ETX>\r\n\r\n");
+                               + "\\r\\n" + FrameFormat::checksum(pending) + "<ETX>\r\n\r\n");
     startExchange();
     openWindow();
     window->TimerGenelDosyaTimer();
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(pending)));
 
     window.reset();
+    // The last run ended just now.
+    QFile snt(env.folder().filePath(QStringLiteral("Actions/") + Today + QStringLiteral(".snt")));
+    ASSERT_TRUE(snt.open(QIODevice::ReadWrite));
+    snt.setFileTime(env.clock().now(), QFileDevice::FileModificationTime);
+    snt.close();
     startExchange();
     openWindow();
     window->TimerGenelDosyaTimer();
     EXPECT_TRUE(handlers->records.isEmpty());
-    // The exchange sends again a record the last run handed on: it is known.
-    stub->sendRecord(handled);
+    // The exchange sends again the last record the last run received: its resend.
+    stub->sendRecord(pending);
     waitForReplies(1);
     window->TimerGenelDosyaTimer();
     EXPECT_TRUE(handlers->records.isEmpty());

@@ -76,7 +76,9 @@ TEST_F(TFMainTest, EveryComponentCarriesItsName)
     EXPECT_TRUE(window.logForm().isHidden());
     EXPECT_TRUE(window.mmGenel->isReadOnly());
     EXPECT_FALSE(window.mmGenel->wordWrap());
-    EXPECT_EQ(window.StatusBar1->findChildren<QLabel*>().size(), 3);
+    // Three panels and the pending records' red label.
+    EXPECT_EQ(window.StatusBar1->findChildren<QLabel*>().size(), 4);
+    EXPECT_EQ(window.lblPendingStatus->parent(), window.StatusBar1);
 
     EXPECT_FALSE(window.linkSession().dataTimer().isActive());
     EXPECT_EQ(window.linkSession().dataTimer().interval(), 10);

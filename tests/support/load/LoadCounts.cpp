@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -48,18 +49,27 @@ LoadCounts LoadCounts::read(const QSqlDatabase& db, const QString& actionsFolder
     c.statusArrivals = int(status.filter(QStringLiteral("Gelen Satir")).size());
     c.statusChanges = int(status.filter(QStringLiteral("Eski Statu")).size());
 
+    // The frame-list files are journals: a record's line, and later its mark (the line again
+    // with ">>" in front). A record is unhandled while its text has fewer marks than lines.
     QSet<QString> records;
+    QHash<QString, int> open; // by record line: lines less marks
     for (const QString& line : dayFileLines(actionsFolder, QStringLiteral(".snt"))) {
         const qsizetype at = line.indexOf(QLatin1String("S: <STX>"));
         if (at < 0)
             continue;
-        ++c.frameRecords;
-        records.insert(line.mid(at));
+        const QString text = line.mid(at);
+        records.insert(text);
         if (line.startsWith(QLatin1String("!!")))
             ++c.failed;
-        else if (!line.contains(QLatin1String(">>")))
-            ++c.unhandled;
+        if (line.contains(QLatin1String(">>"))) {
+            --open[text];
+        } else {
+            ++c.frameRecords;
+            ++open[text];
+        }
     }
+    for (int n : std::as_const(open))
+        c.unhandled += std::max(n, 0);
     c.distinctRecords = int(records.size());
     return c;
 }
