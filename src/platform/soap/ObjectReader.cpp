@@ -1,0 +1,153 @@
+#include "platform/soap/ObjectReader.h"
+
+#include "platform/soap/ConversionError.h"
+#include "platform/soap/Registries.h"
+#include "platform/soap/Remotable.h"
+#include "platform/soap/ScalarText.h"
+#include "platform/soap/TXMLData.h"
+#include "platform/soap/XSValue.h"
+#include "platform/soap/XmlElement.h"
+
+namespace velmora::soap {
+
+ObjectReader::ObjectReader(const Registries& registries, QString envelopeNamespace)
+    : m_registries(registries), m_envelopeNamespace(std::move(envelopeNamespace))
+{
+}
+
+std::unique_ptr<Remotable> ObjectReader::readObject(const XmlElement& element, const ClassInfo& cls)
+{
+    if (element.isNil())
+        return nullptr;
+    std::unique_ptr<Remotable> object = cls.create();
+    if (auto* xs = dynamic_cast<XSValue*>(object.get())) {
+        if (!xs->assignXSText(element.text()))
+            throw ConversionError::invalidValue(element.path(), xs->kindWord(), element.text());
+        return object;
+    }
+    if (auto* data = dynamic_cast<TXMLData*>(object.get())) {
+        data->readContent(element);
+        return object;
+    }
+    readMembers(element, *object);
+    return object;
+}
+
+void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
+{
+    const ClassInfo& cls = target.classInfo();
+    const RemotableTypeRegistry& types = m_registries.types();
+    for (int slot = 0; slot < cls.memberCount(); ++slot) {
+        const MemberInfo& m = cls.member(slot);
+        const TypeInfo& type = m.type();
+        const MemberNaming naming = types.memberNaming(cls.declaringClass(slot).type(), m.name);
+
+        if (m.has(IS_ATTR)) {
+            const XmlAttribute* a = element.attribute(naming.name);
+            if (!a)
+                continue;
+            const QString path = element.path() + QStringLiteral("/@") + naming.name;
+            if (type.isObject()) {
+                auto value = type.classInfo->create();
+                auto* xs = dynamic_cast<XSValue*>(value.get());
+                if (!xs || !xs->assignXSText(a->value))
+                    throw ConversionError::invalidValue(path, xs ? xs->kindWord() : type.name, a->value);
+                target.setObject(slot, std::move(value));
+            } else {
+                target.setValue(slot, scalar::fromText(types, type, a->value, path));
+            }
+            continue;
+        }
+        if (m.has(IS_TEXT)) {
+            if (type.isObject()) {
+                auto value = type.classInfo->create();
+                auto* xs = dynamic_cast<XSValue*>(value.get());
+                if (!xs || !xs->assignXSText(element.text()))
+                    throw ConversionError::invalidValue(element.path(), xs ? xs->kindWord() : type.name, element.text());
+                target.setObject(slot, std::move(value));
+            } else {
+                target.setValue(slot, scalar::fromText(types, type, element.text(), element.path()));
+            }
+            continue;
+        }
+        if (type.kind == TypeKind::Array) {
+            readArrayMember(element, target, slot, naming.name);
+            continue;
+        }
+        const XmlElement* child = element.child(naming.name);
+        if (!child)
+            continue;
+        if (type.isObject()) {
+            std::unique_ptr<Remotable> value = readObject(*child, *type.classInfo);
+            if (m.owned) {
+                target.setObject(slot, std::move(value));
+            } else {
+                // A member that its holder does not own cannot take a new object from a reply.
+                target.setPresent(slot, true);
+            }
+        } else {
+            target.setValue(slot, readScalar(*child, type));
+        }
+    }
+}
+
+void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name)
+{
+    const ClassInfo& cls = target.classInfo();
+    const MemberInfo& m = cls.member(slot);
+    const TypeInfo& itemType = m.type().itemType();
+    const RemotableTypeRegistry& types = m_registries.types();
+    const bool declaredInline = m.has(IS_UNBD) || (target.serializationOptions() & xoInlineArrays)
+                                || (types.serializeOptions(m.type()) & xoInlineArrays);
+
+    std::vector<const XmlElement*> matches;
+    for (const XmlElement* c : element.children())
+        if (c->name == name)
+            matches.push_back(c);
+    if (matches.empty())
+        return;
+
+    // Items repeat under the member's name, or sit inside one wrapping element of that name.
+    std::vector<const XmlElement*> items;
+    for (const XmlElement* match : matches) {
+        const bool wrapper = itemType.isObject() ? (!declaredInline && matches.size() == 1)
+                                                 : match->firstChild() != nullptr;
+        if (wrapper) {
+            const auto inner = match->children();
+            items.insert(items.end(), inner.begin(), inner.end());
+        } else {
+            items.push_back(match);
+        }
+    }
+    if (!itemType.isObject()) {
+        target.setValue(slot, readScalarItems(items, itemType));
+        return;
+    }
+    std::vector<std::unique_ptr<Remotable>> objects;
+    for (const XmlElement* item : items)
+        objects.push_back(readObject(*item, *itemType.classInfo));
+    target.setItems(slot, std::move(objects));
+}
+
+QVariant ObjectReader::readScalar(const XmlElement& element, const TypeInfo& type)
+{
+    if (type.kind == TypeKind::Array)
+        return readScalarItems(element.children(), type.itemType());
+    return scalar::fromText(m_registries.types(), type, element.text(), element.path());
+}
+
+QVariant ObjectReader::readScalarItems(const std::vector<const XmlElement*>& items, const TypeInfo& itemType)
+{
+    if (itemType.kind == TypeKind::String) {
+        QStringList list;
+        for (const XmlElement* item : items)
+            list << item->text();
+        return list;
+    }
+    QVariantList list;
+    for (const XmlElement* item : items)
+        list << scalar::fromText(m_registries.types(), itemType, item->text(), item->path());
+    return list;
+}
+
+} // namespace velmora::soap
