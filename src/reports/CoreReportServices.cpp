@@ -1,5 +1,7 @@
 #include "reports/CoreReportServices.h"
 
+#include "reports/text/DataSetRowSource.h"
+
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/Launchers.h"
@@ -10,52 +12,13 @@
 #include "core/ui/AmountInWords.h"
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
+#include "core/ui/Prompter.h"
+#include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 
 namespace velmora {
 
-namespace {
-
-ReportFieldKind reportKind(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Word:
-    case FieldKind::AutoInc:
-        return ReportFieldKind::Integer;
-    case FieldKind::LargeInt:
-        return ReportFieldKind::LargeInt;
-    case FieldKind::Float:
-        return ReportFieldKind::Float;
-    case FieldKind::Currency:
-        return ReportFieldKind::Currency;
-    case FieldKind::Bcd:
-    case FieldKind::FmtBcd:
-        return ReportFieldKind::Bcd;
-    case FieldKind::Boolean:
-        return ReportFieldKind::Boolean;
-    case FieldKind::Date:
-        return ReportFieldKind::Date;
-    case FieldKind::Time:
-        return ReportFieldKind::Time;
-    case FieldKind::DateTime:
-        return ReportFieldKind::DateTime;
-    case FieldKind::String:
-    case FieldKind::WideString:
-    case FieldKind::Memo:
-    case FieldKind::WideMemo:
-    case FieldKind::Guid:
-        return ReportFieldKind::Text;
-    case FieldKind::Unknown:
-    case FieldKind::Blob:
-        break;
-    }
-    return ReportFieldKind::Other;
-}
-
-} // namespace
 
 QString CoreReportServices::GetConfig(const QString& section, const QString& key, const QString& defaultValue)
 {
@@ -96,6 +59,25 @@ bool CoreReportServices::AskPassword(const QString& key, const QString& defaultV
 
 void CoreReportServices::OpenInNotepad(const QString& fileName) { velmora::OpenInNotepad(fileName); }
 
+void CoreReportServices::ShowErrorBox(const QString& message)
+{
+    MessageDialogRequest request;
+    request.kind = MessageKind::Error;
+    request.text = message;
+    request.originalText = message;
+    Prompter::instance().messageDialog(request);
+}
+
+void CoreReportServices::StartWait() { velmora::StartWait(); }
+
+void CoreReportServices::StopWait() { velmora::StopWait(); }
+
+void CoreReportServices::ShowWaitForm(const QString& text) { velmora::ShowWaitForm(text); }
+
+void CoreReportServices::SetWaitText(const QString& text) { velmora::SetWaitText(text); }
+
+void CoreReportServices::CloseWaitForm() { velmora::CloseWaitForm(); }
+
 QString CoreReportServices::SayiyiYaziyaCevir(double amount) { return velmora::SayiyiYaziyaCevir(amount); }
 
 void DbReportQuery::RunSQL(const QString& statement)
@@ -108,7 +90,7 @@ void DbReportQuery::RunSQL(const QString& statement)
     if (!result.isSelect)
         return;
     for (const ColumnInfo& column : result.columns)
-        m_rows.addField(column.name, reportKind(column.kind), column.kind == FieldKind::Currency);
+        m_rows.addField(column.name, reportFieldKindOf(column.kind), column.kind == FieldKind::Currency);
     for (const QVector<QVariant>& row : result.rows)
         m_rows.addRow(QList<QVariant>(row.begin(), row.end()));
 }

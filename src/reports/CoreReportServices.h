@@ -25,6 +25,12 @@ public:
     bool ConfirmBox(const QString& text) override;
     bool AskPassword(const QString& key, const QString& defaultValue) override;
     void OpenInNotepad(const QString& fileName) override;
+    void ShowErrorBox(const QString& message) override;
+    void StartWait() override;
+    void StopWait() override;
+    void ShowWaitForm(const QString& text) override;
+    void SetWaitText(const QString& text) override;
+    void CloseWaitForm() override;
     QString SayiyiYaziyaCevir(double amount) override;
 };
 

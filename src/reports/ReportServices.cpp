@@ -3,6 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/MachineIdentity.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace velmora {
 
 QString ReportServices::GetConfig(const QString&, const QString&, const QString& defaultValue)
@@ -60,6 +63,35 @@ bool ReportServices::AskPassword(const QString& key, const QString& defaultValue
 }
 
 void ReportServices::OpenInNotepad(const QString&)
+{
+}
+
+bool ReportServices::OpenDocument(const QString& fileName)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+void ReportServices::ShowErrorBox(const QString&)
+{
+}
+
+void ReportServices::StartWait()
+{
+}
+
+void ReportServices::StopWait()
+{
+}
+
+void ReportServices::ShowWaitForm(const QString&)
+{
+}
+
+void ReportServices::SetWaitText(const QString&)
+{
+}
+
+void ReportServices::CloseWaitForm()
 {
 }
 

@@ -38,6 +38,19 @@ public:
     // nothing is stored; without a dialog a stored password refuses.
     virtual bool AskPassword(const QString& key, const QString& defaultValue);
     virtual void OpenInNotepad(const QString& fileName);
+    // Opens a file with the program the desktop associates with its type; false when none
+    // could be started.
+    virtual bool OpenDocument(const QString& fileName);
+    // A message box with the error icon and an OK button; the caller continues.
+    virtual void ShowErrorBox(const QString& message);
+
+    // The wait cursor while exporting.
+    virtual void StartWait();
+    virtual void StopWait();
+    // The wait form with its step texts while mailing.
+    virtual void ShowWaitForm(const QString& text);
+    virtual void SetWaitText(const QString& text);
+    virtual void CloseWaitForm();
 
     // The whole part of an amount in Turkish words.
     virtual QString SayiyiYaziyaCevir(double amount);

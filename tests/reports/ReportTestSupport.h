@@ -38,6 +38,11 @@ public:
     QStringList confirmations;
     QStringList notepadFiles;
     QStringList passwordKeys;
+    QStringList openedFiles;   // OpenDocument, in order
+    bool opens = true;         // what OpenDocument answers
+    QStringList errorBoxes;
+    QStringList waitTexts;     // ShowWaitForm and SetWaitText, in order; "<closed>" for CloseWaitForm
+    int waitCursor = 0;        // StartWait minus StopWait
 
     QString GetConfig(const QString& section, const QString& key, const QString& defaultValue) override;
     QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue) override;
@@ -49,6 +54,17 @@ public:
     bool ConfirmBox(const QString& text) override;
     bool AskPassword(const QString& key, const QString& defaultValue) override;
     void OpenInNotepad(const QString& fileName) override { notepadFiles.append(fileName); }
+    bool OpenDocument(const QString& fileName) override
+    {
+        openedFiles.append(fileName);
+        return opens;
+    }
+    void ShowErrorBox(const QString& message) override { errorBoxes.append(message); }
+    void StartWait() override { ++waitCursor; }
+    void StopWait() override { --waitCursor; }
+    void ShowWaitForm(const QString& text) override { waitTexts.append(text); }
+    void SetWaitText(const QString& text) override { waitTexts.append(text); }
+    void CloseWaitForm() override { waitTexts.append(QStringLiteral("<closed>")); }
     QString SayiyiYaziyaCevir(double amount) override;
     QString QueryFormExtraCondition() override { return extraCondition; }
 };

@@ -27,6 +27,9 @@ public:
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // A hidden field stays in the dataset but lists and exports leave it out.
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
     bool isRequired() const { return m_required; }
     void setRequired(bool required) { m_required = required; }
     // The default expression a new row may take its value from (set by the dataset's owner).
@@ -67,6 +70,7 @@ private:
     FieldRole m_role;
     bool m_readOnly = false;
     bool m_required = false;
+    bool m_visible = true;
     QString m_defaultExpression;
 };
 

@@ -42,6 +42,11 @@ QVariant MemoryRowSource::value(int index) const
     return index < row.size() ? row.at(index) : QVariant();
 }
 
+bool MemoryRowSource::fieldVisible(int index) const
+{
+    return m_fields.at(size_t(index)).visible;
+}
+
 void MemoryRowSource::next()
 {
     if (!eof())

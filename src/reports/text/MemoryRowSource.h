@@ -15,12 +15,14 @@ public:
         QString name;
         ReportFieldKind kind = ReportFieldKind::Text;
         bool currency = false;
+        bool visible = true;
     };
 
     MemoryRowSource() = default;
     explicit MemoryRowSource(std::vector<Field> fields) : m_fields(std::move(fields)) {}
 
     void addField(const QString& name, ReportFieldKind kind, bool currency = false);
+    void setFieldVisible(int index, bool visible) { m_fields.at(size_t(index)).visible = visible; }
     // One value per field, in field order; missing trailing values are NULL.
     void addRow(QList<QVariant> values);
     void clear(); // no fields, no rows
@@ -30,10 +32,13 @@ public:
     QString fieldName(int index) const override;
     ReportFieldKind fieldKind(int index) const override;
     bool fieldIsCurrency(int index) const override;
+    bool fieldVisible(int index) const override;
     QVariant value(int index) const override;
     void first() override { m_row = 0; }
     void next() override;
     bool eof() const override { return m_row >= int(m_rows.size()); }
+    QVariant bookmark() const override { return m_row; }
+    void gotoBookmark(const QVariant& bookmark) override { m_row = bookmark.toInt(); }
 
 private:
     std::vector<Field> m_fields;

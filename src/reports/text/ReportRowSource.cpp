@@ -11,6 +11,20 @@ bool ReportRowSource::fieldIsCurrency(int) const
     return false;
 }
 
+bool ReportRowSource::fieldVisible(int) const
+{
+    return true;
+}
+
+QVariant ReportRowSource::bookmark() const
+{
+    return QVariant();
+}
+
+void ReportRowSource::gotoBookmark(const QVariant&)
+{
+}
+
 int ReportRowSource::fieldIndex(const QString& name) const
 {
     const int count = fieldCount();

@@ -21,12 +21,19 @@ public:
     virtual ReportFieldKind fieldKind(int index) const = 0;
     // The currency display property of a numeric field.
     virtual bool fieldIsCurrency(int index) const;
+    // False for a field the list hides: exports leave it out.
+    virtual bool fieldVisible(int index) const;
     // The value of the current row; a null variant for NULL or when there is no row.
     virtual QVariant value(int index) const = 0;
 
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;
+
+    // The current position, to return to after a walk over the rows; an empty variant when
+    // the source keeps none (gotoBookmark then does nothing).
+    virtual QVariant bookmark() const;
+    virtual void gotoBookmark(const QVariant& bookmark);
 
     // Index of the field of that name, compared case-insensitively; -1 when none.
     virtual int fieldIndex(const QString& name) const;

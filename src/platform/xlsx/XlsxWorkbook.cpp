@@ -1,0 +1,171 @@
+#include "platform/xlsx/XlsxWorkbook.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace {
+
+lxw_color_t rgbOf(const QColor& color)
+{
+    return static_cast<lxw_color_t>((color.red() << 16) | (color.green() << 8) | color.blue());
+}
+
+uint8_t borderOf(XlsxCellFormat::Border border)
+{
+    switch (border) {
+    case XlsxCellFormat::Border::Thin:
+        return LXW_BORDER_THIN;
+    case XlsxCellFormat::Border::Double:
+        return LXW_BORDER_DOUBLE;
+    case XlsxCellFormat::Border::None:
+        break;
+    }
+    return LXW_BORDER_NONE;
+}
+
+uint8_t alignOf(XlsxCellFormat::Align align)
+{
+    switch (align) {
+    case XlsxCellFormat::Align::Left:
+        return LXW_ALIGN_LEFT;
+    case XlsxCellFormat::Align::Center:
+        return LXW_ALIGN_CENTER;
+    case XlsxCellFormat::Align::Right:
+        return LXW_ALIGN_RIGHT;
+    case XlsxCellFormat::Align::General:
+        break;
+    }
+    return LXW_ALIGN_NONE;
+}
+
+// Flushes a written file to the disk; false on failure.
+bool syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // the rename is durable once the folder is; a failure here loses nothing
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+XlsxWorkbook::XlsxWorkbook(const QString& path)
+    : m_path(QFileInfo(path).absoluteFilePath())
+{
+    const QFileInfo target(m_path);
+    QTemporaryFile part(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open())
+        fail(part.errorString());
+    m_partPath = part.fileName();
+    part.close();
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE; // sheets past 4 GB of XML stay readable
+    m_book = workbook_new_opt(QFile::encodeName(m_partPath).constData(), &options);
+    if (!m_book) {
+        QFile::remove(m_partPath);
+        fail(QStringLiteral("Çalışma kitabı oluşturulamadı."));
+    }
+}
+
+XlsxWorkbook::~XlsxWorkbook()
+{
+    if (m_book) {
+        lxw_workbook_free(m_book); // discarded unwritten
+        QFile::remove(m_partPath);
+    }
+}
+
+XlsxWorksheet& XlsxWorkbook::addSheet(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : utf8.constData());
+    if (!sheet)
+        fail(QStringLiteral("Sayfa adı kullanılamıyor: ") + name);
+    m_sheets.push_back(std::unique_ptr<XlsxWorksheet>(new XlsxWorksheet(*this, sheet)));
+    return *m_sheets.back();
+}
+
+int XlsxWorkbook::addFormat(const XlsxCellFormat& look)
+{
+    lxw_format* format = workbook_add_format(m_book);
+    if (!format)
+        fail(QStringLiteral("Hücre biçimi oluşturulamadı."));
+    if (!look.fontName.isEmpty())
+        format_set_font_name(format, look.fontName.toUtf8().constData());
+    if (look.fontSize > 0)
+        format_set_font_size(format, look.fontSize);
+    if (look.bold)
+        format_set_bold(format);
+    if (look.fontColor.isValid())
+        format_set_font_color(format, rgbOf(look.fontColor));
+    if (look.background.isValid()) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, rgbOf(look.background));
+    }
+    if (look.border != XlsxCellFormat::Border::None)
+        format_set_border(format, borderOf(look.border));
+    if (look.align != XlsxCellFormat::Align::General)
+        format_set_align(format, alignOf(look.align));
+    if (look.wrap)
+        format_set_text_wrap(format);
+    if (!look.numberFormat.isEmpty())
+        format_set_num_format(format, look.numberFormat.toUtf8().constData());
+    m_formats.push_back(format);
+    return int(m_formats.size()) - 1;
+}
+
+void XlsxWorkbook::save()
+{
+    lxw_workbook* book = m_book;
+    m_book = nullptr;
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(m_partPath);
+        fail(QString::fromUtf8(lxw_strerror(error)));
+    }
+    if (!syncFile(m_partPath)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(m_partPath);
+        fail(reason);
+    }
+    if (std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(m_partPath);
+        fail(reason);
+    }
+    syncFolder(QFileInfo(m_path).absolutePath());
+}
+
+void XlsxWorkbook::fail(const QString& reason) const
+{
+    throw AppError(QStringLiteral("Excel dosyası yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(m_path), reason));
+}
+
+} // namespace velmora

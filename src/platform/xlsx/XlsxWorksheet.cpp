@@ -1,0 +1,92 @@
+#include "platform/xlsx/XlsxWorksheet.h"
+
+#include "platform/Errors.h"
+#include "platform/xlsx/XlsxWorkbook.h"
+
+#include <xlsxwriter.h>
+
+namespace velmora {
+
+namespace {
+
+// Day 0 of the spreadsheet's day numbers, as it counts from March 1900 on.
+const QDate DayZero(1899, 12, 30);
+
+} // namespace
+
+double XlsxWorksheet::serialOf(const QDateTime& value)
+{
+    const QDate date = value.date();
+    const double days = date.isValid() ? double(DayZero.daysTo(date)) : 0.0;
+    const QTime time = value.time();
+    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    return days + fraction;
+}
+
+lxw_format* XlsxWorksheet::format(int handle) const
+{
+    if (handle < 0 || handle >= int(m_book.m_formats.size()))
+        return nullptr;
+    return m_book.m_formats[size_t(handle)];
+}
+
+void XlsxWorksheet::check(int error, int row, int column) const
+{
+    if (error != LXW_NO_ERROR)
+        m_book.fail(QStringLiteral("Hücre yazılamadı (satır %1, sütun %2): %3")
+                        .arg(row + 1)
+                        .arg(column + 1)
+                        .arg(QString::fromUtf8(lxw_strerror(lxw_error(error)))));
+}
+
+void XlsxWorksheet::writeText(int row, int column, const QString& text, int handle)
+{
+    QStringView cut(text);
+    if (cut.size() > MaxTextLength) {
+        cut = cut.first(MaxTextLength);
+        if (cut.back().isHighSurrogate()) // never half a character
+            cut.chop(1);
+    }
+    const QByteArray utf8 = cut.toUtf8();
+    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), format(handle)), row,
+          column);
+}
+
+void XlsxWorksheet::writeNumber(int row, int column, double value, int handle)
+{
+    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format(handle)), row, column);
+}
+
+void XlsxWorksheet::writeDateTime(int row, int column, const QDateTime& value, int handle)
+{
+    writeNumber(row, column, serialOf(value), handle);
+}
+
+void XlsxWorksheet::writeFormula(int row, int column, const QString& formula, double value, int handle)
+{
+    const QByteArray utf8 = formula.toUtf8();
+    check(worksheet_write_formula_num(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), format(handle),
+                                      value),
+          row, column);
+}
+
+void XlsxWorksheet::writeBlank(int row, int column, int handle)
+{
+    check(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), format(handle)), row, column);
+}
+
+void XlsxWorksheet::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
+                               int handle)
+{
+    const QByteArray utf8 = text.toUtf8();
+    check(worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstColumn), lxw_row_t(lastRow),
+                                lxw_col_t(lastColumn), utf8.constData(), format(handle)),
+          firstRow, firstColumn);
+}
+
+void XlsxWorksheet::setColumnWidth(int firstColumn, int lastColumn, double width)
+{
+    check(worksheet_set_column(m_sheet, lxw_col_t(firstColumn), lxw_col_t(lastColumn), width, nullptr), 0, firstColumn);
+}
+
+} // namespace velmora

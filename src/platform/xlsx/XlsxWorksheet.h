@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace velmora {
+
+class XlsxWorkbook;
+
+// One sheet of a workbook written in constant-memory mode: rows go out in ascending order
+// (a row is final once a later row is written); within a row cells may come in any order.
+// Rows and columns count from 0. Failures raise AppError.
+class XlsxWorksheet {
+public:
+    // What one sheet holds.
+    static constexpr int MaxRows = 1048576;
+    static constexpr int MaxColumns = 16384;
+    // The longest text a cell holds, in UTF-16 units.
+    static constexpr int MaxTextLength = 32767;
+
+    // format is a handle from XlsxWorkbook::addFormat, or -1 for none.
+    void writeText(int row, int column, const QString& text, int format = -1);
+    void writeNumber(int row, int column, double value, int format = -1);
+    // A date or time as the spreadsheet's serial day number; give a date number format.
+    void writeDateTime(int row, int column, const QDateTime& value, int format = -1);
+    void writeFormula(int row, int column, const QString& formula, double value, int format = -1);
+    void writeBlank(int row, int column, int format);
+    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text, int format);
+    // Width in characters of the default font.
+    void setColumnWidth(int firstColumn, int lastColumn, double width);
+
+    // The serial day number the spreadsheet stores for a date and time (day 1 is 1 January
+    // 1900; a time alone is a fraction of a day).
+    static double serialOf(const QDateTime& value);
+
+private:
+    friend class XlsxWorkbook;
+    XlsxWorksheet(XlsxWorkbook& book, lxw_worksheet* sheet) : m_book(book), m_sheet(sheet) {}
+    void check(int error, int row, int column) const;
+    lxw_format* format(int handle) const;
+
+    XlsxWorkbook& m_book;
+    lxw_worksheet* m_sheet;
+};
+
+} // namespace velmora

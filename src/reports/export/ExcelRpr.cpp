@@ -1,0 +1,297 @@
+#include "reports/export/ExcelRpr.h"
+
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/xlsx/XlsxWorkbook.h"
+#include "reports/export/ExcelColumnLetter.h"
+#include "reports/text/ReportRowSource.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+const QColor TitleBack(0, 64, 128);
+const QColor DataBack(255, 255, 204);
+const QColor SummaryBack(128, 0, 64);
+const QColor Navy(0, 0, 128);
+const QString CurrencyFormat = QStringLiteral("#,##0.00");
+
+// The last column the header block formats (Z).
+constexpr int HeaderFormatColumns = 26;
+
+bool isNumeric(ReportFieldKind kind)
+{
+    switch (kind) {
+    case ReportFieldKind::Integer:
+    case ReportFieldKind::LargeInt:
+    case ReportFieldKind::Float:
+    case ReportFieldKind::Currency:
+    case ReportFieldKind::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Column {
+    int field = 0;
+    ReportFieldKind kind = ReportFieldKind::Text;
+    bool currency = false;
+    int width = 0; // longest text in characters
+    double sum = 0;
+};
+
+struct Looks {
+    int title, text, number, currency, date, time, dateTime;
+    int summaryText, summaryNumber, summaryCurrency;
+};
+
+Looks addLooks(XlsxWorkbook& book)
+{
+    XlsxCellFormat title;
+    title.fontName = QStringLiteral("Arial");
+    title.fontSize = 10;
+    title.bold = true;
+    title.fontColor = Qt::white;
+    title.background = TitleBack;
+    title.border = XlsxCellFormat::Border::Thin;
+
+    XlsxCellFormat data;
+    data.fontName = QStringLiteral("Arial");
+    data.fontSize = 8;
+    data.background = DataBack;
+    data.border = XlsxCellFormat::Border::Thin;
+
+    XlsxCellFormat summary;
+    summary.fontName = QStringLiteral("Arial");
+    summary.fontSize = 11;
+    summary.bold = true;
+    summary.fontColor = Qt::white;
+    summary.background = SummaryBack;
+    summary.border = XlsxCellFormat::Border::Double;
+    summary.wrap = true;
+
+    const FormatSettings& formats = FormatSettings::current();
+    auto with = [](XlsxCellFormat look, const QString& numberFormat) {
+        look.numberFormat = numberFormat;
+        return look;
+    };
+    const QString date = ExcelRpr::numberFormatOf(formats.shortDateFormat);
+    const QString time = ExcelRpr::numberFormatOf(formats.longTimeFormat);
+    Looks looks{};
+    looks.title = book.addFormat(title);
+    looks.text = book.addFormat(data);
+    looks.number = looks.text;
+    looks.currency = book.addFormat(with(data, CurrencyFormat));
+    looks.date = book.addFormat(with(data, date));
+    looks.time = book.addFormat(with(data, time));
+    looks.dateTime = book.addFormat(with(data, date + QLatin1Char(' ') + time));
+    looks.summaryText = book.addFormat(summary);
+    looks.summaryNumber = looks.summaryText;
+    looks.summaryCurrency = book.addFormat(with(summary, CurrencyFormat));
+    return looks;
+}
+
+// Puts the data back where it stood, also when the export fails.
+class PositionKeeper {
+public:
+    explicit PositionKeeper(ReportRowSource& data) : m_data(data), m_mark(data.bookmark()) {}
+    ~PositionKeeper() { m_data.gotoBookmark(m_mark); }
+    PositionKeeper(const PositionKeeper&) = delete;
+    PositionKeeper& operator=(const PositionKeeper&) = delete;
+
+private:
+    ReportRowSource& m_data;
+    QVariant m_mark;
+};
+
+} // namespace
+
+ExcelRpr::ExcelRpr(XlsxWorkbook& book)
+    : m_book(book)
+{
+}
+
+QString ExcelRpr::numberFormatOf(const QString& datePattern)
+{
+    QString result;
+    bool quoted = false;
+    for (QChar c : datePattern) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            result += QLatin1Char('"');
+            continue;
+        }
+        if (quoted) {
+            result += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'M':
+            result += QLatin1Char('m'); // month; minutes are "m" after an hour in both
+            break;
+        case u'H':
+            result += QLatin1Char('h');
+            break;
+        case u'A':
+        case u'a':
+            if (!result.endsWith(QStringLiteral("AM/PM")))
+                result += QStringLiteral("AM/PM");
+            break;
+        case u'P':
+        case u'p':
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+void ExcelRpr::writeHeader(XlsxWorksheet& sheet, int columns, const Header& header)
+{
+    XlsxCellFormat small;
+    small.fontSize = 8;
+    XlsxCellFormat smallRight = small;
+    smallRight.align = XlsxCellFormat::Align::Right;
+    XlsxCellFormat large;
+    large.fontSize = 14;
+    large.fontColor = Navy;
+    XlsxCellFormat largeCentred = large;
+    largeCentred.align = XlsxCellFormat::Align::Center;
+    const FormatSettings& formats = FormatSettings::current();
+    XlsxCellFormat dateLook = smallRight;
+    dateLook.numberFormat = numberFormatOf(formats.shortDateFormat);
+    XlsxCellFormat timeLook = smallRight;
+    timeLook.numberFormat = numberFormatOf(formats.longTimeFormat);
+
+    const int smallLook = m_book.addFormat(small);
+    const int largeLook = m_book.addFormat(large);
+    const int mergedLook = m_book.addFormat(largeCentred);
+    // Beyond Z the header's sizes do not reach: the date and time keep only their alignment.
+    const int last = std::max(0, std::min(columns, 702) - 1); // the column ExcelColumnLetter names
+    const bool lastFormatted = last < HeaderFormatColumns;
+    if (!lastFormatted) {
+        dateLook.fontSize = 0;
+        timeLook.fontSize = 0;
+    }
+    const int dateFormat = m_book.addFormat(dateLook);
+    const int timeFormat = m_book.addFormat(timeLook);
+
+    // Constant-memory sheets take their rows in order: row 1 whole, then row 2.
+    const QDate today = header.now.date();
+    const QTime time = header.now.time();
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 1; column < HeaderFormatColumns; ++column) {
+            if (column != last)
+                sheet.writeBlank(row, column, smallLook);
+        }
+        if (last != 0)
+            sheet.writeText(row, 0, row == 0 ? QStringLiteral("Velmora") : header.companyTitle, smallLook);
+        if (row == 0)
+            sheet.writeDateTime(row, last, QDateTime(today, QTime()), dateFormat);
+        else
+            sheet.writeDateTime(row, last, QDateTime(QDate(), time), timeFormat);
+    }
+
+    const QString title = header.title.trimmed();
+    if (last == 0)
+        sheet.writeText(2, 0, title, mergedLook);
+    else
+        sheet.mergeRange(2, 0, 2, last, title, mergedLook);
+    for (int column = last + 1; column < HeaderFormatColumns; ++column)
+        sheet.writeBlank(2, column, largeLook);
+}
+
+void ExcelRpr::exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Header& header)
+{
+    const Looks looks = addLooks(m_book);
+    std::vector<Column> columns;
+    for (int i = 0; i < data.fieldCount(); ++i) {
+        if (!data.fieldVisible(i))
+            continue;
+        Column column;
+        column.field = i;
+        column.kind = data.fieldKind(i);
+        column.currency = column.kind == ReportFieldKind::Currency || data.fieldIsCurrency(i);
+        column.width = int(data.fieldName(i).size());
+        columns.push_back(column);
+    }
+    const int count = int(columns.size());
+
+    writeHeader(sheet, count, header);
+    for (int c = 0; c < count; ++c)
+        sheet.writeText(TitleRow, c, data.fieldName(columns[size_t(c)].field), looks.title);
+
+    PositionKeeper keeper(data);
+    int row = FirstDataRow;
+    for (data.first(); !data.eof(); data.next(), ++row) {
+        if (row >= XlsxWorksheet::MaxRows - 1) // the summary needs the last row
+            throw AppError(QStringLiteral("Kayıt sayısı bir Excel sayfasının alabileceğinden fazla: en çok %1 kayıt "
+                                          "aktarılabilir.")
+                               .arg(XlsxWorksheet::MaxRows - 1 - FirstDataRow));
+        for (int c = 0; c < count; ++c) {
+            Column& column = columns[size_t(c)];
+            const QVariant value = data.value(column.field);
+            if (value.isNull()) {
+                sheet.writeBlank(row, c, looks.text);
+                continue;
+            }
+            const QString text = data.fieldText(column.field);
+            column.width = std::max(column.width, int(std::min<qsizetype>(text.size(), 1000)));
+            switch (column.kind) {
+            case ReportFieldKind::Integer:
+            case ReportFieldKind::LargeInt:
+            case ReportFieldKind::Float:
+            case ReportFieldKind::Currency:
+            case ReportFieldKind::Bcd: {
+                const double number = value.toDouble();
+                column.sum += number;
+                sheet.writeNumber(row, c, number, column.currency ? looks.currency : looks.number);
+                break;
+            }
+            case ReportFieldKind::Date:
+                sheet.writeDateTime(row, c, QDateTime(value.toDate(), QTime()), looks.date);
+                break;
+            case ReportFieldKind::Time:
+                sheet.writeDateTime(row, c, QDateTime(QDate(), value.toTime()), looks.time);
+                break;
+            case ReportFieldKind::DateTime: {
+                const QDateTime stamp = value.toDateTime();
+                sheet.writeDateTime(row, c, stamp, stamp.time() == QTime(0, 0) ? looks.date : looks.dateTime);
+                break;
+            }
+            default:
+                sheet.writeText(row, c, text, looks.text);
+            }
+        }
+    }
+
+    const int lastDataRow = row; // 1-based number of the last data row
+    for (int c = 0; c < count; ++c) {
+        const Column& column = columns[size_t(c)];
+        if (!isNumeric(column.kind)) {
+            sheet.writeBlank(row, c, looks.summaryText);
+            continue;
+        }
+        const int look = column.currency ? looks.summaryCurrency : looks.summaryNumber;
+        if (lastDataRow <= FirstDataRow) {
+            sheet.writeNumber(row, c, 0, look);
+            continue;
+        }
+        const QString letters = ExcelColumnLetter(c + 1);
+        const QString formula = c < 702 ? QStringLiteral("=SUM(%1%2:%1%3)").arg(letters).arg(FirstDataRow + 1).arg(lastDataRow)
+                                        : QString();
+        if (formula.isEmpty())
+            sheet.writeNumber(row, c, column.sum, look);
+        else
+            sheet.writeFormula(row, c, formula, column.sum, look);
+    }
+    for (int c = 0; c < count; ++c)
+        sheet.setColumnWidth(c, c, std::min(MaxColumnWidth, double(columns[size_t(c)].width + 2)));
+}
+
+} // namespace velmora

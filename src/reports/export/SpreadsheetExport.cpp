@@ -1,0 +1,131 @@
+#include "reports/export/SpreadsheetExport.h"
+
+#include "core/datamodule/ProgramFolders.h"
+#include "platform/Clock.h"
+#include "platform/xlsx/XlsxWorkbook.h"
+#include "reports/ReportContext.h"
+#include "reports/ReportServices.h"
+#include "reports/export/CsvExport.h"
+#include "reports/export/ExcelRpr.h"
+
+#include <QDir>
+#include <QThread>
+
+namespace velmora {
+
+namespace {
+
+const QString SheetOfDataSet = QStringLiteral("Velmora");
+
+// The wait cursor for one export, reset also when it fails.
+class WaitScope {
+public:
+    explicit WaitScope(ReportServices& services) : m_services(services) { m_services.StartWait(); }
+    ~WaitScope() { m_services.StopWait(); }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    ReportServices& m_services;
+};
+
+QString fileBaseOf(const QString& sheetName)
+{
+    return sheetName.isEmpty() ? SheetOfDataSet : sheetName;
+}
+
+// Waits on the program's clock, so tests run the pause at once.
+void pause(qint64 ms)
+{
+    Clock& clock = Clock::instance();
+    const qint64 start = clock.tickMs();
+    while (clock.tickMs() - start < ms)
+        QThread::msleep(1);
+}
+
+} // namespace
+
+SpreadsheetExport::SpreadsheetExport(ReportServices& services, ReportContext& context)
+    : m_services(services)
+    , m_context(context)
+{
+}
+
+QString SpreadsheetExport::SheetName(const QString& title)
+{
+    static const QString removed = QStringLiteral(",\\/*[]?():'\"");
+    QString name;
+    for (QChar c : title) {
+        if (!removed.contains(c))
+            name += c;
+    }
+    return name.left(30);
+}
+
+QString SpreadsheetExport::writeWorkbook(const QString& path, const QString& sheetName, ReportRowSource& data,
+                                         const QString& title)
+{
+    XlsxWorkbook book(path);
+    XlsxWorksheet& sheet = book.addSheet(sheetName);
+    ExcelRpr(book).exportTo(sheet, data, {title, m_context.CompanyTitle, Clock::instance().now()});
+    book.save();
+    return book.path();
+}
+
+void SpreadsheetExport::show(const QString& path)
+{
+    if (!m_services.OpenDocument(path))
+        m_services.ShowMsg(QStringLiteral("Dosya açılamadı: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString SpreadsheetExport::ExportDataSetToExcel(ReportRowSource& data, const QString& title)
+{
+    WaitScope wait(m_services);
+    const bool hidden = m_services.GetConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"),
+                                             QStringLiteral("0"))
+                        != QLatin1String("0");
+    const QString folder = hidden ? GetExportFolder() : GetProgramSubFolder(QStringLiteral("Temp"));
+    const QString path = writeWorkbook(folder + fileBaseOf(SheetName(title)) + QStringLiteral(".xlsx"),
+                                       SheetOfDataSet, data, title);
+    if (!hidden)
+        show(path);
+    return path;
+}
+
+QString SpreadsheetExport::ExportListToExcel(ReportRowSource& data, const QString& title)
+{
+    const QString sheetName = SheetName(title);
+    if (m_services.GetPcConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"), QStringLiteral("0"))
+        == QLatin1String("1"))
+        return ExportDataSetToCsv(GetExportFolder() + sheetName, data);
+
+    WaitScope wait(m_services);
+    const bool hidden = m_services.GetPcConfig(QStringLiteral("Excel"), QStringLiteral("Exceli acmadan kaydet"),
+                                               QStringLiteral("0"))
+                        != QLatin1String("0");
+    const QString folder = hidden ? GetExportFolder() : GetProgramSubFolder(QStringLiteral("Temp"));
+    const QString path = writeWorkbook(folder + fileBaseOf(sheetName) + QStringLiteral(".xlsx"), sheetName, data, title);
+    if (!hidden)
+        show(path);
+    return path;
+}
+
+void SpreadsheetExport::ExportListToExcel(ReportRowSource* data, const QString& fileName)
+{
+    if (data)
+        ExportListToExcel(*data, fileName);
+}
+
+QString SpreadsheetExport::ExportDataSetToCsv(const QString& fileName, ReportRowSource& data)
+{
+    const QString path = CsvExport::write(fileName, data);
+    if (m_services.GetPcConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatini Open Office ile ac"),
+                               QStringLiteral("0"))
+        == QLatin1String("1")) {
+        pause(1000);
+        show(path);
+    }
+    return path;
+}
+
+} // namespace velmora

@@ -1,0 +1,100 @@
+#include "../ReportTestSupport.h"
+
+#include "platform/Errors.h"
+#include "reports/export/CsvExport.h"
+#include "reports/export/SpreadsheetExport.h"
+
+#include <QDir>
+
+using namespace velmora;
+
+namespace {
+
+class CsvExportTest : public test::ReportTest {
+protected:
+    MemoryRowSource rows;
+    SpreadsheetExport exporter{services, context};
+};
+
+} // namespace
+
+TEST(CsvFileNameTest, UpperCasesTheFileNameAlone)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {"Rapor1.RPR", "RAPOR1.csv"},
+        {"/x/Export/Kasa Raporu", "/x/Export/KASA RAPORU.csv"},
+        {"/x/Export/liste.xls", "/x/Export/LISTE.csv"},
+        {"/x/Export/liste.xlsx", "/x/Export/LISTE.csv"},
+        {"C:\\Rapor\\gun.rpr", "C:\\Rapor\\GUN.csv"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(CsvExport::fileNameOf(name), expected) << name.toStdString();
+}
+
+TEST_F(CsvExportTest, WritesQuotedValuesInCodePage1254WithCrLf)
+{
+    rows.addField("KODU", ReportFieldKind::Integer);
+    rows.addField("ADI", ReportFieldKind::Text);
+    rows.addRow({1, QStringLiteral("Çay")});
+    const QString path = exporter.ExportDataSetToCsv(folder.filePath("Rapor1.RPR"), rows);
+    EXPECT_EQ(path, folder.filePath("RAPOR1.csv"));
+    EXPECT_EQ(folder.readFile("RAPOR1.csv"), QByteArray("\"KODU\";\"ADI\";\r\n\"1\";\"\xC7" "ay\";\r\n"));
+}
+
+TEST_F(CsvExportTest, QuotesInsideValuesAreDoubledAndNullIsEmpty)
+{
+    rows.addField("A", ReportFieldKind::Text);
+    rows.addField("B\"", ReportFieldKind::Text);
+    rows.addRow({QStringLiteral("a\"b"), QVariant()});
+    rows.addRow({QStringLiteral("x;y"), QStringLiteral("\"\"")});
+    exporter.ExportDataSetToCsv(folder.filePath("q"), rows);
+    EXPECT_EQ(folder.readFile("Q.csv"), QByteArray("\"A\";\"B\"\"\";\r\n\"a\"\"b\";\"\";\r\n\"x;y\";\"\"\"\"\"\";\r\n"));
+}
+
+TEST_F(CsvExportTest, StartsAtTheFirstRecordAndLeavesTheDataAtItsEnd)
+{
+    rows.addField("N", ReportFieldKind::Integer);
+    for (int i = 1; i <= 6; ++i)
+        rows.addRow({i});
+    for (int i = 1; i < 5; ++i)
+        rows.next(); // on record 5
+    exporter.ExportDataSetToCsv(folder.filePath("n"), rows);
+    EXPECT_EQ(folder.readFile("N.csv"), QByteArray("\"N\";\r\n\"1\";\r\n\"2\";\r\n\"3\";\r\n\"4\";\r\n\"5\";\r\n\"6\";\r\n"));
+    EXPECT_TRUE(rows.eof());
+}
+
+TEST_F(CsvExportTest, ListExportWritesCsvIntoTheExportFolderWhenSoSet)
+{
+    services.pcConfig.insert("Excel|CSV formatinda kaydet", "1");
+    rows.addField("KODU", ReportFieldKind::Text);
+    rows.addRow({"K"});
+    const QString path = exporter.ExportListToExcel(rows, QStringLiteral("Kasa Raporu"));
+    EXPECT_EQ(path, QDir(folder.filePath("EXPORT")).filePath("KASA RAPORU.csv"));
+    EXPECT_EQ(folder.readFile("EXPORT/KASA RAPORU.csv"), QByteArray("\"KODU\";\r\n\"K\";\r\n"));
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+}
+
+TEST_F(CsvExportTest, OpensTheFileASecondLaterWhenSoSet)
+{
+    services.pcConfig.insert("Excel|CSV formatini Open Office ile ac", "1");
+    clock.setAutoAdvance(50);
+    rows.addField("KODU", ReportFieldKind::Text);
+    const qint64 start = clock.tickMs();
+    const QString path = exporter.ExportDataSetToCsv(folder.filePath("acik"), rows);
+    EXPECT_EQ(services.openedFiles, QStringList{path});
+    EXPECT_GE(clock.tickMs() - start, 1000);
+}
+
+TEST_F(CsvExportTest, UnwritableFolderRaisesWithThePathAndKeepsTheOldFile)
+{
+    rows.addField("KODU", ReportFieldKind::Text);
+    rows.addRow({"yeni"});
+    folder.writeFile("yok", "a file, not a folder");
+    try {
+        exporter.ExportDataSetToCsv(folder.filePath("yok/liste"), rows);
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(folder.filePath("yok/LISTE.csv")))) << error.what();
+    }
+    EXPECT_EQ(folder.readFile("yok"), QByteArray("a file, not a folder"));
+}
