@@ -1,0 +1,238 @@
+#include "reports/fastreport/ReportMail.h"
+
+#include "core/ui/ModalResult.h"
+#include "platform/Errors.h"
+#include "reports/ReportContext.h"
+#include "reports/ReportServices.h"
+#include "reports/fastreport/TFMailForm.h"
+#include "reports/text/ReportRowSource.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+const QString ServerSection = QStringLiteral("MailServer");
+const QString MailSection = QStringLiteral("Rapor Mail");
+const QString SslTypeKey =
+    QStringLiteral("SSL Turu (0=utNoTLSSupport,1=utUseImplicitTLS,2=utUseRequireTLS,3=utUseExplicitTLS)");
+const QString FailurePrefix = QStringLiteral("Mail Gönderilemedi. Nedeni:");
+
+// The wait form of one mail, closed also when it fails.
+class WaitFormScope {
+public:
+    WaitFormScope(ReportServices& services, const QString& text) : m_services(services)
+    {
+        m_services.ShowWaitForm(text);
+    }
+    ~WaitFormScope() { m_services.CloseWaitForm(); }
+    WaitFormScope(const WaitFormScope&) = delete;
+    WaitFormScope& operator=(const WaitFormScope&) = delete;
+
+private:
+    ReportServices& m_services;
+};
+
+QString emailOf(ReportRowSource* data)
+{
+    if (!data)
+        return QString();
+    const int field = data->fieldIndex(QStringLiteral("EMAIL"));
+    return field < 0 ? QString() : data->fieldText(field);
+}
+
+bool hasEmailField(ReportRowSource* data)
+{
+    return data && data->fieldIndex(QStringLiteral("EMAIL")) >= 0;
+}
+
+} // namespace
+
+ReportMail::ReportMail(ReportServices& services, ReportContext& context)
+    : m_services(services)
+    , m_context(context)
+{
+}
+
+SmtpTls ReportMail::TlsUse(int port, const QString& sslActive, const QString& useTls, int sslType)
+{
+    if (sslActive != QLatin1String("1") || useTls != QLatin1String("1"))
+        return SmtpTls::None;
+    switch (sslType) {
+    case 0:
+        return SmtpTls::None;
+    case 1:
+        return SmtpTls::Implicit;
+    case 2:
+        return SmtpTls::Required;
+    case 3:
+        return SmtpTls::Explicit;
+    default:
+        break;
+    }
+    if (port == 465)
+        return SmtpTls::Implicit;
+    if (port == 587)
+        return SmtpTls::Explicit;
+    return SmtpTls::Required;
+}
+
+void ReportMail::report(const QString& reason, bool raise)
+{
+    const QString text = FailurePrefix + reason;
+    if (raise)
+        throw AppError(text);
+    m_services.ShowMsg(text);
+}
+
+bool ReportMail::ConnectSmtp(bool raise)
+{
+    auto setting = [this](const QString& key, const QString& defaultValue) {
+        return m_services.GetConfig(ServerSection, key, defaultValue);
+    };
+    SmtpServer server;
+    server.host = setting(QStringLiteral("Mail Server Host"), QString()).trimmed();
+    server.port = setting(QStringLiteral("Mail Server Port"), QStringLiteral("587")).trimmed().toInt();
+    server.userName = setting(QStringLiteral("Mail Server UserName"), QString());
+    server.password = setting(QStringLiteral("Mail Server Password"), QString());
+    m_message.senderAddress = setting(QStringLiteral("Standart GÖnderen Email Adresi"), QString());
+    m_message.senderName = setting(QStringLiteral("Standart GÖnderen Adı"), QStringLiteral("Zivra Bilişim"));
+
+    const int sslType = m_services.GetConfig(MailSection, SslTypeKey, QStringLiteral("-1")).trimmed().toInt();
+    const QString sslActive = m_services.GetConfig(MailSection, QStringLiteral("Mail Server SSL Aktif"), QStringLiteral("0"));
+    const QString useTls = m_services.GetConfig(MailSection, QStringLiteral("TLS Kullan"), QStringLiteral("1"));
+    server.tls = TlsUse(server.port, sslActive, useTls, sslType);
+    server.caInfo = m_caInfo;
+
+    if (server.host.isEmpty()) {
+        const QString text = QStringLiteral("Mail Ayarlarınızı Yapınız");
+        if (raise)
+            throw AppError(text);
+        m_services.ShowMsg(text);
+        return false;
+    }
+    // The connection itself is made by the first mail of the session.
+    m_smtp.open(server);
+    return true;
+}
+
+void ReportMail::AskMailRecipients()
+{
+    TFMailForm form;
+    if (RunMailForm(form) != ModalResult::Ok)
+        return;
+    const QString to = form.eKime->text().trimmed();
+    if (to.isEmpty())
+        throw AppError(QStringLiteral("Gönderilecek Kişi Bilgisi Mevcut Değil!"));
+    m_message.recipients = to;
+    m_message.subject = form.eKonu->text();
+    m_message.body = form.eIcerik->toPlainText();
+    m_message.copies = form.eCC->text().trimmed();
+}
+
+void ReportMail::SendMail(const QString& ATo, const QString& ASubject, const QString& ABody, int AHtml,
+                          const QString& AAttachment, int AIndex, bool ARaise, const QStringList* ABodyLines)
+{
+    WaitFormScope wait(m_services, QStringLiteral("Mail Gönderimi Başlıyor."));
+    // Below 1 the setting would never start a session: every mail gets its own.
+    const int max = std::max(1, m_services.GetConfig(ServerSection, QStringLiteral("Mail Server Max Mail Sayısı"),
+                                                     QStringLiteral("25"))
+                                    .trimmed()
+                                    .toInt());
+    if ((AIndex - 1) % max == 0 || !m_smtp.isOpen()) {
+        m_smtp.close();
+        m_services.SetWaitText(QStringLiteral("Sunucuya bağlanılıyor."));
+        try {
+            if (!ConnectSmtp(ARaise))
+                return;
+        } catch (const SmtpError& error) {
+            report(error.message(), ARaise);
+            return;
+        }
+        m_services.SetWaitText(QStringLiteral("Sunucuya bağlandı."));
+    }
+
+    // Copies of an earlier mail must not reach this one's readers.
+    m_message.clearRecipients();
+    m_message.recipients = ATo.trimmed();
+    m_message.subject = ASubject;
+    m_message.body = ABodyLines ? ABodyLines->join(QStringLiteral("\r\n")) : ABody;
+    if (m_message.recipients.isEmpty())
+        AskMailRecipients();
+    m_message.html = AHtml == 1;
+    const QFileInfo attachment(AAttachment);
+    m_message.attachmentPath = !AAttachment.isEmpty() && attachment.isFile() ? attachment.absoluteFilePath() : QString();
+
+    m_services.SetWaitText(QStringLiteral("Mesaj Gönderiliyor."));
+    try {
+        m_smtp.send(m_message);
+    } catch (const SmtpError& error) {
+        report(error.message(), ARaise);
+        return;
+    }
+    m_services.SetWaitText(QStringLiteral("Mesaj Gönderildi."));
+}
+
+QString ReportMail::frxMailExport1SendMail(MailExportInfo& info, ReportRowSource* frDB, ReportRowSource* frDB2)
+{
+    const QString standardSubject =
+        m_services.GetConfig(QStringLiteral("EMail Export"), QStringLiteral("Standart Konu Bilgisi"), QString());
+
+    QString recipient = info.address;
+    if (recipient == QLatin1String(".")) {
+        if (hasEmailField(frDB))
+            recipient = emailOf(frDB);
+        else if (hasEmailField(frDB2))
+            recipient = emailOf(frDB2);
+        else
+            recipient = RaporuMaileEmailAt;
+    }
+    QString subject = info.subject != QLatin1String(".")
+                          ? info.subject
+                          : QStringLiteral("Velmora ") + m_context.ReportFileName + QStringLiteral(" Çıktısı");
+    if (!standardSubject.isEmpty())
+        subject = standardSubject;
+    const QString file = info.exportedFiles.isEmpty() ? QString() : info.exportedFiles.first().section(QLatin1Char('='), 0, 0);
+
+    MapiSendMail(subject, info.text, file, QString(), QStringLiteral(" "), QString(), recipient);
+
+    info.text.clear();
+    info.address = info.fromAddress = info.fromName = info.subject = QStringLiteral(".");
+    return QString();
+}
+
+int ReportMail::MapiSendMail(const QString& Subject, const QString& Body, const QString& FileName,
+                             const QString& /*SenderName*/, const QString& /*SenderEMail*/,
+                             const QString& /*RecipientName*/, const QString& RecipientEMail)
+{
+    // The desktop's mail program sends from the user's own account: no sender is passed.
+    int result = -1;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!program.isEmpty()) {
+        QStringList arguments{QStringLiteral("--subject"), Subject};
+        if (!Body.isEmpty())
+            arguments << QStringLiteral("--body") << Body;
+        if (!FileName.isEmpty())
+            arguments << QStringLiteral("--attach") << FileName;
+        if (!RecipientEMail.trimmed().isEmpty())
+            arguments << RecipientEMail.trimmed();
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, arguments);
+        // The mail program shows the message for editing; this waits as long as the user does.
+        if (process.waitForStarted() && process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
+            result = process.exitCode();
+    }
+    if (result != 0)
+        m_services.ShowErrorBox(QStringLiteral("Error sending mail (%1).").arg(result));
+    return result;
+}
+
+} // namespace velmora

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/SmtpClient.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+class ReportRowSource;
+class ReportServices;
+struct ReportContext;
+
+// What the report front end's mail export hands over after exporting a report: the
+// placeholders "." stand for values the report script did not set.
+struct MailExportInfo {
+    QString server;
+    int port = 0;
+    QString userName;
+    QString password;
+    QString fromAddress = QStringLiteral(".");
+    QString fromName = QStringLiteral(".");
+    QString address = QStringLiteral("."); // the "to" field
+    QString subject = QStringLiteral(".");
+    QString company;
+    QString text;
+    QStringList exportedFiles; // "path=..." entries
+    int timeout = 60;
+    bool confirmReading = false;
+};
+
+// Reports leave the program by mail: through the SMTP server of the settings (one
+// connection for every "Mail Server Max Mail Sayısı" mails of a run) or handed to the
+// desktop's mail program ("xdg-email") to be looked at and sent by the user. Everything
+// blocks the caller; the wait form shows the steps.
+class ReportMail {
+public:
+    ReportMail(ReportServices& services, ReportContext& context);
+
+    // Mails AAttachment (when the file exists) to ATo, mail AIndex of a run (from 1).
+    // Without recipients the recipients dialog asks. Failures read "Mail Gönderilemedi.
+    // Nedeni:" and the reason: raised when ARaise, else shown and the caller goes on.
+    void SendMail(const QString& ATo, const QString& ASubject, const QString& ABody, int AHtml,
+                  const QString& AAttachment, int AIndex, bool ARaise, const QStringList* ABodyLines = nullptr);
+    // Starts a session with the server of the settings and sets the sender. Without a host
+    // "Mail Ayarlarınızı Yapınız" (raised when raise) and false.
+    bool ConnectSmtp(bool raise);
+    // The recipients dialog; confirmed without a recipient it raises "Gönderilecek Kişi
+    // Bilgisi Mevcut Değil!"; cancelled it changes nothing.
+    void AskMailRecipients();
+    // The mail export's send handler: the exported file to the desktop's mail program;
+    // afterwards the export's fields are placeholders again. Returns an empty error text.
+    QString frxMailExport1SendMail(MailExportInfo& info, ReportRowSource* frDB, ReportRowSource* frDB2);
+    // Hands the mail to "xdg-email" and returns its exit code (0 success, -1 when it cannot
+    // be started); a non-zero result shows "Error sending mail (<code>).".
+    int MapiSendMail(const QString& Subject, const QString& Body, const QString& FileName, const QString& SenderName,
+                     const QString& SenderEMail, const QString& RecipientName, const QString& RecipientEMail);
+
+    // The TLS use of the settings: "Mail Server SSL Aktif" sslActive, "TLS Kullan" useTls,
+    // the SSL type (-1 chooses by port: 465 implicit, 587 explicit, others required).
+    static SmtpTls TlsUse(int port, const QString& sslActive, const QString& useTls, int sslType);
+
+    // Trusted authorities for the server's certificate; empty: the system's.
+    void setCaInfo(const QString& path) { m_caInfo = path; }
+    const MailMessage& message() const { return m_message; }
+    // Default recipient of report mails; nothing in this program sets it.
+    QString RaporuMaileEmailAt;
+
+private:
+    void report(const QString& reason, bool raise);
+
+    ReportServices& m_services;
+    ReportContext& m_context;
+    SmtpClient m_smtp;
+    MailMessage m_message;
+    QString m_caInfo;
+};
+
+} // namespace velmora
