@@ -1,0 +1,207 @@
+#include "platform/report/ExpressionEvaluator.h"
+
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace velmora::report::ExpressionEvaluator {
+
+namespace {
+
+bool isWhole(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default: return false;
+    }
+}
+
+bool isText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar;
+}
+
+bool isDateLike(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime;
+}
+
+double toNumber(const QVariant& v)
+{
+    if (v.isNull())
+        return 0;
+    if (isText(v)) {
+        double d = 0;
+        return tryParseNumber(v.toString(), &d) ? d : 0;
+    }
+    if (v.typeId() == QMetaType::QDate)
+        return static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDate()));
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return static_cast<double>(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    return v.toDouble();
+}
+
+QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b)
+{
+    if (op == QLatin1String("+") && (isText(a) || isText(b)))
+        return toText(a) + toText(b);
+    const bool whole = isWhole(a) && isWhole(b);
+    if (op == QLatin1String("div") || op == QLatin1String("mod")) {
+        const qint64 x = static_cast<qint64>(std::trunc(toNumber(a)));
+        const qint64 y = static_cast<qint64>(std::trunc(toNumber(b)));
+        if (y == 0)
+            return qint64(0);
+        return op == QLatin1String("div") ? x / y : x % y;
+    }
+    if (op == QLatin1String("/")) {
+        const double y = toNumber(b);
+        return y == 0 ? 0.0 : toNumber(a) / y;
+    }
+    if (whole) {
+        const qint64 x = a.toLongLong();
+        const qint64 y = b.toLongLong();
+        if (op == QLatin1String("+"))
+            return x + y;
+        if (op == QLatin1String("-"))
+            return x - y;
+        return x * y;
+    }
+    const double x = toNumber(a);
+    const double y = toNumber(b);
+    if (op == QLatin1String("+"))
+        return x + y;
+    if (op == QLatin1String("-"))
+        return x - y;
+    return x * y;
+}
+
+int compare(const QVariant& a, const QVariant& b)
+{
+    if ((isNumber(a) || isDateLike(a) || a.isNull()) && (isNumber(b) || isDateLike(b) || b.isNull())
+        && !(a.isNull() && b.isNull())) {
+        const double x = toNumber(a);
+        const double y = toNumber(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return toText(a).compare(toText(b));
+}
+
+QVariant comparison(const QString& op, const QVariant& a, const QVariant& b)
+{
+    const int c = compare(a, b);
+    if (op == QLatin1String("="))
+        return c == 0;
+    if (op == QLatin1String("<>"))
+        return c != 0;
+    if (op == QLatin1String("<"))
+        return c < 0;
+    if (op == QLatin1String(">"))
+        return c > 0;
+    if (op == QLatin1String("<="))
+        return c <= 0;
+    return c >= 0;
+}
+
+} // namespace
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default: return false;
+    }
+}
+
+bool isTrue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v))
+        return v.toDouble() != 0;
+    if (isText(v))
+        return v.toString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return false;
+}
+
+QString toText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float: return formatGeneral(v.toDouble());
+    case QMetaType::QDate: return formatShortDate(v.toDate());
+    case QMetaType::QTime: return formatLongTime(v.toTime());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? formatShortDate(dt.date()) : formatDateTime(dt);
+    }
+    default: return v.toString();
+    }
+}
+
+QVariant evaluate(const ExprNode& node, ExpressionContext& context)
+{
+    switch (node.type) {
+    case ExprNode::Type::Literal: return node.value;
+    case ExprNode::Type::Name: return context.name(node.name);
+    case ExprNode::Type::Path: return context.path(node.path);
+    case ExprNode::Type::Unary: {
+        const QVariant v = evaluate(*node.args[0], context);
+        if (node.name == QLatin1String("not"))
+            return !isTrue(v);
+        if (node.name == QLatin1String("-"))
+            return isWhole(v) ? QVariant(-v.toLongLong()) : QVariant(-toNumber(v));
+        return v;
+    }
+    case ExprNode::Type::Binary: {
+        const QString& op = node.name;
+        if (op == QLatin1String("and"))
+            return isTrue(evaluate(*node.args[0], context)) && isTrue(evaluate(*node.args[1], context));
+        if (op == QLatin1String("or"))
+            return isTrue(evaluate(*node.args[0], context)) || isTrue(evaluate(*node.args[1], context));
+        const QVariant a = evaluate(*node.args[0], context);
+        const QVariant b = evaluate(*node.args[1], context);
+        if (op == QLatin1String("=") || op.startsWith(QLatin1Char('<')) || op.startsWith(QLatin1Char('>')))
+            return comparison(op, a, b);
+        return arithmetic(op, a, b);
+    }
+    case ExprNode::Type::Call: {
+        if (node.isAggregateCall())
+            return context.aggregate(node);
+        if (node.name.compare(QLatin1String("IIF"), Qt::CaseInsensitive) == 0) {
+            if (node.args.size() != 3)
+                throw AppError(QStringLiteral("IIF üç değer ister"));
+            return evaluate(*node.args[isTrue(evaluate(*node.args[0], context)) ? 1 : 2], context);
+        }
+        QVariantList args;
+        for (const auto& arg : node.args)
+            args.append(evaluate(*arg, context));
+        return context.call(node.name, args);
+    }
+    }
+    return QVariant();
+}
+
+} // namespace velmora::report::ExpressionEvaluator

@@ -1,0 +1,340 @@
+#include "platform/report/ReportEngine.h"
+
+#include "platform/Errors.h"
+#include "platform/report/BandDataSource.h"
+#include "platform/report/BandPlan.h"
+#include "platform/report/BandRenderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportPage.h"
+#include "platform/report/ReportScope.h"
+#include "platform/report/TextMeasurer.h"
+#include "platform/report/TextObject.h"
+
+#include <algorithm>
+
+namespace velmora::report {
+
+namespace {
+
+struct Cancelled {};
+
+// One run of the layout over every printable page of the design.
+class LayoutPass {
+public:
+    LayoutPass(Report& report, ReportScope& scope, const TextMeasurer& measurer, const PrepareOptions& options,
+               bool reportProgress)
+        : m_report(report), m_scope(scope), m_renderer(scope, measurer), m_options(options),
+          m_reportProgress(reportProgress)
+    {
+    }
+
+    void run(PreparedReport& out)
+    {
+        m_out = &out;
+        m_scope.resetAllAggregates();
+        for (ReportPage* page : m_report.printablePages()) {
+            if (!page->isVisible())
+                continue;
+            m_template = page;
+            m_plan = BandPlan::build(*page);
+            m_reprint.clear();
+            beginPage(true);
+            for (DataPlan* master : m_plan.masters)
+                runData(*master);
+            printBand(m_plan.summary);
+            endPage(true);
+        }
+    }
+
+private:
+    double limit() const
+    {
+        const bool footer = m_plan.pageFooter && m_plan.pageFooter->isVisible();
+        return m_pageHeight - (footer ? m_plan.pageFooter->height() : 0);
+    }
+
+    void beginPage(bool first)
+    {
+        ++m_pageNo;
+        m_scope.setPage(m_pageNo);
+        if (m_reportProgress && m_options.progress)
+            m_options.progress(m_pageNo);
+        const QMarginsF margins = m_template->marginsMm();
+        m_pageHeight = m_options.pageHeight > 0 ? m_options.pageHeight : m_template->printableSizePx().height();
+        PreparedPage page;
+        page.paperSizeMm = m_template->paperSizeMm();
+        page.marginsMm = margins;
+        page.landscape = m_template->isLandscape();
+        page.dotMatrix = m_template->isDotMatrix();
+        page.sizePx = QSizeF(ReportPage::mmToPixels(page.paperSizeMm.width()),
+                             m_pageHeight + ReportPage::mmToPixels(margins.top() + margins.bottom()));
+        m_out->pages.push_back(std::move(page));
+        m_origin = QPointF(ReportPage::mmToPixels(margins.left()), ReportPage::mmToPixels(margins.top()));
+        m_y = 0;
+        m_firstPage = first;
+        m_dataOnPage = false;
+
+        const bool titleFirst = m_template->titleBeforeHeader();
+        if (first && titleFirst)
+            printBand(m_plan.title, false);
+        if (m_plan.pageHeader && (!first || m_plan.pageHeader->printOnFirstPage()))
+            printBand(m_plan.pageHeader, false);
+        if (first && !titleFirst)
+            printBand(m_plan.title, false);
+        for (PreparedItem item : m_renderer.renderObjects(m_template->pageObjects())) {
+            item.rect.translate(m_origin);
+            m_out->pages.back().items.push_back(std::move(item));
+        }
+        for (ReportBand* band : std::vector<ReportBand*>(m_reprint))
+            printBand(band, false);
+        m_bodyTop = m_y;
+    }
+
+    void endPage(bool last)
+    {
+        ReportBand* footer = m_plan.pageFooter;
+        if (footer && footer->isVisible() && (!last || footer->printOnLastPage())
+            && (!m_firstPage || footer->printOnFirstPage())) {
+            RenderedBand r = m_renderer.render(*footer, footer->height(), false);
+            place(r, m_pageHeight - footer->height());
+            m_scope.resetAggregates(*footer);
+        }
+    }
+
+    void newPage()
+    {
+        endPage(false);
+        beginPage(false);
+    }
+
+    void place(RenderedBand& rendered, double top)
+    {
+        PreparedPage& page = m_out->pages.back();
+        for (PreparedItem& item : rendered.items) {
+            if (item.rect.top() >= rendered.height && rendered.height > 0 && item.rect.height() > 0)
+                continue; // below a band that was cut
+            if (item.rect.bottom() > rendered.height && item.kind != PreparedItem::Kind::Line)
+                item.rect.setBottom(rendered.height);
+            item.rect.translate(m_origin + QPointF(0, top));
+            page.items.push_back(std::move(item));
+        }
+    }
+
+    RenderedBand render(const ReportBand& band)
+    {
+        return m_renderer.render(band, band.height(), band.stretched());
+    }
+
+    void printBand(ReportBand* band, bool mayBreak = true)
+    {
+        if (!band || !band->isVisible())
+            return;
+        if (m_options.cancelled && m_options.cancelled())
+            throw Cancelled();
+        // A new page only once data has printed on this one: the first group stays below the title.
+        if (mayBreak && band->startNewPage() && m_dataOnPage)
+            newPage();
+        RenderedBand r = render(*band);
+        if (mayBreak && m_y + r.height > limit() && m_y > m_bodyTop) {
+            newPage();
+            r = render(*band);
+        }
+        const double room = limit() - m_y;
+        if (r.height > room)
+            r.height = std::max(0.0, room); // a band taller than the page is cut
+        place(r, m_y);
+        m_y += r.height;
+        m_dataOnPage = m_dataOnPage || band->isData();
+        m_scope.resetAggregates(*band);
+        if (!band->childName().isEmpty())
+            printBand(m_plan.childBand(band->childName()), mayBreak);
+    }
+
+    BandDataSource* sourceOf(const ReportBand& band)
+    {
+        const QString name = band.dataSetName();
+        if (name.isEmpty())
+            return nullptr;
+        BandDataSource* source = m_scope.source(name);
+        if (!source)
+            throw AppError(QStringLiteral("%1 bandının veri kümesi bulunamadı: %2").arg(band.name(), name));
+        return source;
+    }
+
+    QVector<QVariant> groupValues(const DataPlan& plan)
+    {
+        QVector<QVariant> values;
+        for (const GroupPlan& g : plan.groups) {
+            const ExprNode* condition = m_scope.condition(*g.header);
+            values.append(condition ? m_scope.evaluate(*condition, *g.header, g.header->condition()) : QVariant());
+        }
+        return values;
+    }
+
+    void openGroups(const DataPlan& plan, int from)
+    {
+        for (int k = from; k < static_cast<int>(plan.groups.size()); ++k) {
+            printBand(plan.groups[static_cast<size_t>(k)].header);
+            if (plan.groups[static_cast<size_t>(k)].header->reprintOnNewPage())
+                m_reprint.push_back(plan.groups[static_cast<size_t>(k)].header);
+        }
+    }
+
+    void closeGroups(const DataPlan& plan, int downTo)
+    {
+        for (int k = static_cast<int>(plan.groups.size()) - 1; k >= downTo; --k) {
+            const GroupPlan& g = plan.groups[static_cast<size_t>(k)];
+            printBand(g.footer);
+            std::erase(m_reprint, g.header);
+        }
+    }
+
+    void runData(const DataPlan& plan)
+    {
+        if (!plan.band->isVisible())
+            return;
+        BandDataSource* source = sourceOf(*plan.band);
+        const int outerLine = m_scope.line();
+        if (source) {
+            source->first();
+            if (source->eof())
+                return;
+            m_scope.capture(source);
+        }
+        printBand(plan.header);
+        if (plan.header && plan.header->reprintOnNewPage())
+            m_reprint.push_back(plan.header);
+        QVector<QVariant> groups = groupValues(plan);
+        openGroups(plan, 0);
+        for (int line = 1;; ++line) {
+            m_scope.setLine(line);
+            printBand(plan.band);
+            m_scope.accumulate(*plan.band);
+            for (const DataPlan* detail : plan.details) {
+                runData(*detail);
+                m_scope.setLine(line);
+            }
+            if (!source)
+                break;
+            source->next();
+            if (source->eof())
+                break;
+            const ReportScope::Row previous = m_scope.row(source);
+            m_scope.capture(source);
+            const QVector<QVariant> next = groupValues(plan);
+            int changed = -1;
+            for (int k = 0; k < next.size() && changed < 0; ++k) {
+                if (next[k] != groups[k])
+                    changed = k;
+            }
+            if (changed >= 0) {
+                const ReportScope::Row current = m_scope.row(source);
+                m_scope.setRow(source, previous);
+                closeGroups(plan, changed);
+                m_scope.setRow(source, current);
+                openGroups(plan, changed);
+                groups = next;
+            }
+        }
+        closeGroups(plan, 0);
+        printBand(plan.footer);
+        std::erase(m_reprint, plan.header);
+        m_scope.setLine(outerLine);
+    }
+
+    Report& m_report;
+    ReportScope& m_scope;
+    BandRenderer m_renderer;
+    const PrepareOptions& m_options;
+    bool m_reportProgress;
+    PreparedReport* m_out = nullptr;
+    ReportPage* m_template = nullptr;
+    BandPlan m_plan;
+    std::vector<ReportBand*> m_reprint;
+    int m_pageNo = 0;
+    double m_pageHeight = 0;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    bool m_firstPage = true;
+    bool m_dataOnPage = false;
+    QPointF m_origin;
+};
+
+bool usesTotalPages(Report& report)
+{
+    bool found = false;
+    report.visit([&](ReportNode& node) {
+        if (node.attribute(QStringLiteral("Text")).contains(QLatin1String("TotalPages"), Qt::CaseInsensitive))
+            found = true;
+        return !found;
+    });
+    return found;
+}
+
+} // namespace
+
+ReportEngine::ReportEngine(Report& report, const ReportRegistry* registry) : m_report(report), m_registry(registry) {}
+
+ReportEngine::~ReportEngine() = default;
+
+void ReportEngine::setDataSource(const QString& name, BandDataSource* source)
+{
+    m_links.insert(name.toUpper(), source);
+}
+
+bool ReportEngine::prepare(PreparedReport& out, const PrepareOptions& options)
+{
+    out.clear();
+    if (options.beginDocument)
+        options.beginDocument(m_report);
+
+    ReportScope scope(m_report, m_registry);
+    for (auto it = m_links.constBegin(); it != m_links.constEnd(); ++it)
+        scope.link(it.key(), it.value());
+    std::vector<std::unique_ptr<BandDataSource>> queries;
+    for (ReportPage* page : m_report.pages()) {
+        if (!page->isDataPage() || !options.runQuery)
+            continue;
+        for (const auto& child : page->children()) {
+            if (child->kind() != NodeKind::Query)
+                continue;
+            const QString name = child->attribute(QStringLiteral("UserName"), child->name());
+            if (scope.source(name))
+                continue;
+            queries.push_back(options.runQuery(name, child->attribute(QStringLiteral("SQL.Text"))));
+            if (queries.back())
+                scope.link(name, queries.back().get());
+        }
+    }
+    for (ReportPage* page : m_report.printablePages()) {
+        for (ReportBand* band : page->bands()) {
+            if (band->isData())
+                scope.addDataBand(band);
+        }
+    }
+    for (ReportPage* page : m_report.printablePages()) {
+        page->visit([&](ReportNode& node) {
+            scope.compile(node);
+            return true;
+        });
+    }
+
+    FontTextMeasurer fontMeasurer;
+    const TextMeasurer& measurer = options.measurer ? *options.measurer : fontMeasurer;
+    try {
+        if (usesTotalPages(m_report)) {
+            PreparedReport counting;
+            LayoutPass(m_report, scope, measurer, options, false).run(counting);
+            scope.setTotalPages(counting.pageCount());
+        }
+        LayoutPass(m_report, scope, measurer, options, true).run(out);
+    } catch (const Cancelled&) {
+        out.clear();
+        return false;
+    }
+    out.printerName = m_report.printerName();
+    return true;
+}
+
+} // namespace velmora::report

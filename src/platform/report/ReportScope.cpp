@@ -1,0 +1,363 @@
+#include "platform/report/ReportScope.h"
+
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/report/BandDataSource.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportRegistry.h"
+#include "platform/report/TextObject.h"
+
+namespace velmora::report {
+
+struct ReportScope::Accumulator {
+    const ExprNode* call = nullptr;
+    const ExprNode* argument = nullptr; // null for COUNT
+    const ReportBand* dataBand = nullptr;
+    const ReportBand* owner = nullptr;
+    const ReportNode* object = nullptr;
+    QString source;
+    double sum = 0;
+    qint64 count = 0;
+    QVariant min;
+    QVariant max;
+
+    void reset()
+    {
+        sum = 0;
+        count = 0;
+        min = max = QVariant();
+    }
+};
+
+namespace {
+
+// Splits "Sum: [SUM(<frDB."A">,MasterData1)] TL" into literals and expressions; brackets
+// inside quotes or nested brackets do not end an expression.
+std::vector<std::pair<bool, QString>> splitText(const QString& text)
+{
+    std::vector<std::pair<bool, QString>> parts;
+    QString literal;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != QLatin1Char('[')) {
+            literal += text.at(i++);
+            continue;
+        }
+        int depth = 0;
+        QChar quote;
+        qsizetype j = i;
+        for (; j < text.size(); ++j) {
+            const QChar c = text.at(j);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                quote = c;
+            } else if (c == QLatin1Char('[')) {
+                ++depth;
+            } else if (c == QLatin1Char(']') && --depth == 0) {
+                break;
+            }
+        }
+        if (j >= text.size()) // an open quote: the first "]" ends the expression
+            j = text.indexOf(QLatin1Char(']'), i);
+        if (j < 0) { // no closing bracket: plain text
+            literal += text.mid(i);
+            break;
+        }
+        if (!literal.isEmpty())
+            parts.emplace_back(false, literal);
+        literal.clear();
+        parts.emplace_back(true, text.mid(i + 1, j - i - 1));
+        i = j + 1;
+    }
+    if (!literal.isEmpty())
+        parts.emplace_back(false, literal);
+    return parts;
+}
+
+[[noreturn]] void objectError(const ReportNode& owner, const QString& expression, const QString& reason)
+{
+    throw AppError(QStringLiteral("%1 nesnesinde \"%2\" ifadesi: %3").arg(owner.name(), expression, reason));
+}
+
+} // namespace
+
+ReportScope::ReportScope(Report& report, const ReportRegistry* registry) : m_report(report), m_registry(registry) {}
+
+ReportScope::~ReportScope() = default;
+
+void ReportScope::link(const QString& name, BandDataSource* source)
+{
+    m_links.insert(name.toUpper(), source);
+}
+
+BandDataSource* ReportScope::source(const QString& name) const
+{
+    return m_links.value(name.toUpper());
+}
+
+void ReportScope::addDataBand(ReportBand* band)
+{
+    m_dataBands.insert(band->name().toUpper(), band);
+}
+
+std::unique_ptr<ExprNode> ReportScope::parse(const QString& text, const ReportNode& owner)
+{
+    try {
+        return ReportExpression::parse(text);
+    } catch (const AppError& e) {
+        objectError(owner, text, e.message());
+    }
+}
+
+const ReportBand* ReportScope::ownerBand(const ReportNode& node) const
+{
+    for (const ReportNode* n = &node; n; n = n->parent()) {
+        if (const auto* band = dynamic_cast<const ReportBand*>(n))
+            return band;
+    }
+    return nullptr;
+}
+
+void ReportScope::compile(ReportNode& node)
+{
+    if (auto* band = dynamic_cast<ReportBand*>(&node)) {
+        if (band->bandKind() == BandKind::GroupHeader) {
+            auto condition = parse(band->condition(), *band);
+            registerAggregates(*condition, *band, band->condition());
+            m_conditions[band] = std::move(condition);
+        }
+        return;
+    }
+    auto* text = dynamic_cast<TextObject*>(&node);
+    if (!text)
+        return;
+    CompiledText compiled;
+    for (const auto& [isExpression, part] : splitText(text->text())) {
+        CompiledText::Segment segment;
+        if (isExpression) {
+            segment.source = part;
+            segment.expression = parse(part, node);
+            registerAggregates(*segment.expression, node, part);
+        } else {
+            segment.literal = part;
+        }
+        compiled.segments.push_back(std::move(segment));
+    }
+    if (!text->highlightCondition().trimmed().isEmpty()) {
+        compiled.highlight = parse(text->highlightCondition(), node);
+        registerAggregates(*compiled.highlight, node, text->highlightCondition());
+    }
+    m_texts[&node] = std::move(compiled);
+}
+
+void ReportScope::registerAggregates(ExprNode& node, const ReportNode& owner, const QString& source)
+{
+    for (auto& arg : node.args)
+        registerAggregates(*arg, owner, source);
+    if (!node.isAggregateCall())
+        return;
+    const bool isCount = node.name.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0;
+    const size_t bandArg = isCount ? 0 : 1;
+    if (!isCount && node.args.empty())
+        objectError(owner, source, QStringLiteral("%1 bir değer ister").arg(node.name.toUpper()));
+    auto acc = std::make_unique<Accumulator>();
+    acc->call = &node;
+    acc->argument = isCount ? nullptr : node.args[0].get();
+    acc->owner = ownerBand(owner);
+    acc->object = &owner;
+    acc->source = source;
+    if (node.args.size() > bandArg) {
+        const ExprNode& bandName = *node.args[bandArg];
+        acc->dataBand = bandName.type == ExprNode::Type::Name ? m_dataBands.value(bandName.name.toUpper()) : nullptr;
+        if (!acc->dataBand)
+            objectError(owner, source, QStringLiteral("bilinmeyen veri bandı"));
+    } else if (!m_dataBands.isEmpty()) {
+        acc->dataBand = m_dataBands.begin().value();
+    }
+    node.aggregate = static_cast<int>(m_accumulators.size());
+    m_accumulators.push_back(std::move(acc));
+}
+
+const CompiledText* ReportScope::compiled(const ReportNode& node) const
+{
+    const auto it = m_texts.find(&node);
+    return it == m_texts.end() ? nullptr : &it->second;
+}
+
+const ExprNode* ReportScope::condition(const ReportBand& band) const
+{
+    const auto it = m_conditions.find(&band);
+    return it == m_conditions.end() ? nullptr : it->second.get();
+}
+
+QVariant ReportScope::evaluate(const ExprNode& expression, const ReportNode& owner, const QString& source)
+{
+    try {
+        return ExpressionEvaluator::evaluate(expression, *this);
+    } catch (const AppError& e) {
+        objectError(owner, source, e.message());
+    }
+}
+
+void ReportScope::capture(BandDataSource* source)
+{
+    Row row;
+    if (!source->eof()) {
+        for (int i = 0; i < source->fieldCount(); ++i) {
+            row.values.append(source->value(i));
+            row.texts.append(source->displayText(i));
+        }
+    }
+    m_rows[source] = row;
+}
+
+ReportScope::Row ReportScope::row(BandDataSource* source) const
+{
+    const auto it = m_rows.find(source);
+    return it == m_rows.end() ? Row() : it->second;
+}
+
+void ReportScope::setRow(BandDataSource* source, const Row& row)
+{
+    m_rows[source] = row;
+}
+
+void ReportScope::accumulate(const ReportBand& dataBand)
+{
+    for (const auto& acc : m_accumulators) {
+        if (acc->dataBand != &dataBand)
+            continue;
+        if (!acc->argument) {
+            ++acc->count;
+            continue;
+        }
+        const QVariant v = evaluate(*acc->argument, *acc->object, acc->source);
+        if (v.isNull())
+            continue;
+        ++acc->count;
+        acc->sum += v.toDouble();
+        const auto less = [](const QVariant& a, const QVariant& b) {
+            return QVariant::compare(a, b) == QPartialOrdering::Less;
+        };
+        if (acc->min.isNull() || less(v, acc->min))
+            acc->min = v;
+        if (acc->max.isNull() || less(acc->max, v))
+            acc->max = v;
+    }
+}
+
+void ReportScope::resetAggregates(const ReportBand& band)
+{
+    for (const auto& acc : m_accumulators) {
+        if (acc->owner == &band)
+            acc->reset();
+    }
+}
+
+void ReportScope::resetAllAggregates()
+{
+    for (const auto& acc : m_accumulators)
+        acc->reset();
+}
+
+QVariant ReportScope::aggregate(const ExprNode& call)
+{
+    if (call.aggregate < 0 || call.aggregate >= static_cast<int>(m_accumulators.size()))
+        throw AppError(QStringLiteral("%1 burada kullanılamaz").arg(call.name.toUpper()));
+    const Accumulator& acc = *m_accumulators[static_cast<size_t>(call.aggregate)];
+    const QString kind = call.name.toUpper();
+    if (kind == QLatin1String("COUNT"))
+        return acc.count;
+    if (kind == QLatin1String("SUM"))
+        return acc.sum;
+    if (kind == QLatin1String("AVG"))
+        return acc.count == 0 ? 0.0 : acc.sum / static_cast<double>(acc.count);
+    return kind == QLatin1String("MIN") ? acc.min : acc.max;
+}
+
+QVariant ReportScope::name(const QString& name)
+{
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
+        return m_page;
+    if (upper == QLatin1String("TOTALPAGES#") || upper == QLatin1String("TOTALPAGES"))
+        return m_totalPages;
+    if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
+        return m_line;
+    if (upper == QLatin1String("DATE"))
+        return Clock::instance().now().date();
+    if (upper == QLatin1String("TIME"))
+        return Clock::instance().now().time();
+    if (m_report.hasVariable(name)) {
+        const QString value = m_report.variable(name);
+        if (m_variableDepth > 16)
+            throw AppError(QStringLiteral("Değişken kendine başvuruyor: %1").arg(name));
+        std::unique_ptr<ExprNode> expression;
+        try {
+            expression = ReportExpression::parse(value);
+        } catch (const AppError&) {
+            return value; // a variable that holds plain text (an SQL statement, a title)
+        }
+        ++m_variableDepth;
+        struct Depth {
+            int& d;
+            ~Depth() { --d; }
+        } guard{m_variableDepth};
+        return ExpressionEvaluator::evaluate(*expression, *this);
+    }
+    if (m_registry && m_registry->hasVariable(name))
+        return m_registry->variable(name);
+    throw AppError(QStringLiteral("Bilinmeyen değişken: %1").arg(name));
+}
+
+QVariant ReportScope::path(const QStringList& path)
+{
+    if (path.size() == 2) {
+        if (BandDataSource* src = source(path[0])) {
+            const int index = src->fieldIndex(path[1]);
+            if (index < 0)
+                throw AppError(QStringLiteral("Bilinmeyen alan: %1.\"%2\"").arg(path[0], path[1]));
+            const auto it = m_rows.find(src);
+            if (it == m_rows.end())
+                return src->eof() ? QVariant() : src->value(index);
+            return it->second.values.value(index);
+        }
+        throw AppError(QStringLiteral("Bilinmeyen veri kümesi: %1").arg(path[0]));
+    }
+    if (path.size() == 3 && path[1].compare(QLatin1String("DataSet"), Qt::CaseInsensitive) == 0
+        && path[2].compare(QLatin1String("RecordCount"), Qt::CaseInsensitive) == 0) {
+        if (ReportBand* band = m_dataBands.value(path[0].toUpper())) {
+            BandDataSource* src = source(band->dataSetName());
+            return src ? src->count() : 0;
+        }
+    }
+    throw AppError(QStringLiteral("Bilinmeyen ad: %1").arg(path.join(QLatin1Char('.'))));
+}
+
+bool ReportScope::fieldDisplayText(const ExprNode& expression, QString* text) const
+{
+    if (expression.type != ExprNode::Type::Path || expression.path.size() != 2)
+        return false;
+    BandDataSource* src = source(expression.path[0]);
+    const int index = src ? src->fieldIndex(expression.path[1]) : -1;
+    if (index < 0)
+        return false;
+    const auto it = m_rows.find(src);
+    if (it == m_rows.end())
+        *text = src->eof() ? QString() : src->displayText(index);
+    else
+        *text = it->second.texts.value(index);
+    return true;
+}
+
+QVariant ReportScope::call(const QString& name, const QVariantList& args)
+{
+    if (m_registry && m_registry->hasFunction(name))
+        return m_registry->call(name, args);
+    throw AppError(QStringLiteral("Bilinmeyen fonksiyon: %1").arg(name));
+}
+
+} // namespace velmora::report

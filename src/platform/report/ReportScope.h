@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/report/ExpressionEvaluator.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace velmora::report {
+
+class BandDataSource;
+class Report;
+class ReportBand;
+class ReportNode;
+class ReportRegistry;
+
+// A text split into its literal parts and its "[...]" expressions.
+struct CompiledText {
+    struct Segment {
+        QString literal;
+        QString source; // the expression's text, for messages
+        std::unique_ptr<ExprNode> expression;
+    };
+    std::vector<Segment> segments;
+    std::unique_ptr<ExprNode> highlight;
+};
+
+// Everything an expression sees while a report is prepared: the data links and their current
+// rows, page and line numbers, report and host variables, host functions and the aggregates.
+class ReportScope final : public ExpressionContext {
+public:
+    ReportScope(Report& report, const ReportRegistry* registry);
+    ~ReportScope() override;
+
+    void link(const QString& name, BandDataSource* source);
+    BandDataSource* source(const QString& name) const;
+    // Data bands by name, for aggregates and <band>.DataSet.RecordCount.
+    void addDataBand(ReportBand* band);
+
+    // Parses an object's text, highlight and (for group headers) condition; raises AppError
+    // naming the object and the expression.
+    void compile(ReportNode& node);
+    const CompiledText* compiled(const ReportNode& node) const;
+    const ExprNode* condition(const ReportBand& band) const;
+
+    // Evaluates, raising AppError that names the object and the expression.
+    QVariant evaluate(const ExprNode& expression, const ReportNode& owner, const QString& source);
+    // A field path's display text; false when the expression is not a field of a data link.
+    bool fieldDisplayText(const ExprNode& expression, QString* text) const;
+
+    // The current row of a source: captured when the engine moves to a row, so that group
+    // footers still see the rows of their group after the source has moved on.
+    void capture(BandDataSource* source);
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QString> texts;
+    };
+    Row row(BandDataSource* source) const;
+    void setRow(BandDataSource* source, const Row& row);
+
+    void setPage(int page) { m_page = page; }
+    void setTotalPages(int total) { m_totalPages = total; }
+    void setLine(int line) { m_line = line; }
+    int line() const { return m_line; }
+
+    // A row of a data band was printed: its aggregates take the row's values.
+    void accumulate(const ReportBand& dataBand);
+    // A band was printed: the aggregates it shows start again.
+    void resetAggregates(const ReportBand& band);
+    void resetAllAggregates();
+
+    QVariant name(const QString& name) override;
+    QVariant path(const QStringList& path) override;
+    QVariant call(const QString& name, const QVariantList& args) override;
+    QVariant aggregate(const ExprNode& call) override;
+
+private:
+    struct Accumulator;
+    void registerAggregates(ExprNode& node, const ReportNode& owner, const QString& source);
+    std::unique_ptr<ExprNode> parse(const QString& text, const ReportNode& owner);
+    const ReportBand* ownerBand(const ReportNode& node) const;
+
+    Report& m_report;
+    const ReportRegistry* m_registry;
+    QHash<QString, BandDataSource*> m_links;      // upper-case names
+    QHash<QString, ReportBand*> m_dataBands;      // upper-case names
+    std::map<const ReportNode*, CompiledText> m_texts;
+    std::map<const ReportBand*, std::unique_ptr<ExprNode>> m_conditions;
+    std::map<BandDataSource*, Row> m_rows;
+    std::vector<std::unique_ptr<Accumulator>> m_accumulators;
+    int m_page = 1;
+    int m_totalPages = 0;
+    int m_line = 0;
+    int m_variableDepth = 0;
+};
+
+} // namespace velmora::report

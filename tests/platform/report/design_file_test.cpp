@@ -1,0 +1,206 @@
+// Design files: every element read, kept and written back in order; gzip copies; damaged
+// files refused with the design unchanged; the model's editing and lookup.
+
+#include "report_test_data.h"
+
+#include "platform/Errors.h"
+#include "platform/report/DesignFile.h"
+#include "platform/report/LineObject.h"
+#include "platform/report/PictureObject.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportPage.h"
+#include "platform/report/ShapeObject.h"
+#include "platform/report/TextObject.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace velmora::test {
+namespace {
+
+using namespace velmora::report;
+
+TEST(DesignFile, EveryElementLoadsAndSavesToTheSameXml)
+{
+    const QByteArray original = reportDataFile(QStringLiteral("every_element.fr3"));
+    Report report;
+    report.loadFromBytes(original, QStringLiteral("every_element.fr3"));
+    EXPECT_EQ(report.saveToBytes().toStdString(), original.toStdString());
+}
+
+TEST(DesignFile, GzipCopyLoadsEqual)
+{
+    Report plain;
+    plain.loadFromFile(reportDataPath(QStringLiteral("every_element.fr3")));
+    Report packed;
+    packed.loadFromFile(reportDataPath(QStringLiteral("every_element.fr3.gz")));
+    EXPECT_EQ(packed.saveToBytes(), plain.saveToBytes());
+}
+
+TEST(DesignFile, TypedPropertiesReadFromTheDesign)
+{
+    Report report;
+    report.loadFromFile(reportDataPath(QStringLiteral("every_element.fr3")));
+    EXPECT_EQ(report.printerName(), QStringLiteral("HP LaserJet 1015 PCL 5e"));
+    EXPECT_EQ(report.author(), QStringLiteral("Velmora"));
+    EXPECT_TRUE(report.compressed());
+    EXPECT_EQ(report.scriptText(), QStringLiteral("begin\r\n\r\nend."));
+    EXPECT_EQ(report.dataSetNames(), QStringList({QStringLiteral("frDB"), QStringLiteral("Subeler")}));
+    EXPECT_EQ(report.variable(QStringLiteral("sqld")), QStringLiteral("SELECT * FROM FOLYOISL WHERE RESID = :RESID"));
+    ASSERT_NE(report.style(QStringLiteral("Title")), nullptr);
+
+    const auto pages = report.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(pages[0]->isDataPage());
+    EXPECT_FALSE(pages[1]->isLandscape());
+    EXPECT_NEAR(pages[1]->printableSizePx().width(), 718.1, 0.02); // 190 mm
+    EXPECT_TRUE(pages[2]->isDotMatrix());
+    EXPECT_TRUE(pages[2]->isLandscape());
+    EXPECT_EQ(pages[1]->pageObjects().size(), 1u);
+
+    std::vector<BandKind> kinds;
+    for (ReportBand* band : pages[1]->bands())
+        kinds.push_back(band->bandKind());
+    EXPECT_EQ(kinds, (std::vector<BandKind>{BandKind::ReportTitle, BandKind::Child, BandKind::PageHeader,
+                                            BandKind::GroupHeader, BandKind::Header, BandKind::MasterData,
+                                            BandKind::DetailData, BandKind::SubdetailData, BandKind::Footer,
+                                            BandKind::GroupFooter, BandKind::ReportSummary, BandKind::PageFooter}));
+    auto* group = report.find<ReportBand>(QStringLiteral("GroupHeader1"));
+    EXPECT_EQ(group->condition(), QStringLiteral("frDB.\"GRUP\""));
+    EXPECT_TRUE(group->startNewPage());
+    EXPECT_TRUE(group->reprintOnNewPage());
+    EXPECT_EQ(report.find<ReportBand>(QStringLiteral("ReportTitle1"))->childName(), QStringLiteral("Child1"));
+    EXPECT_FALSE(report.find<ReportBand>(QStringLiteral("PageHeader1"))->printOnFirstPage());
+    EXPECT_EQ(report.find<ReportBand>(QStringLiteral("MasterData2"))->dataSetName(), QStringLiteral("frDB"));
+
+    auto* memo = report.find<TextObject>(QStringLiteral("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->text(), QStringLiteral("Report [Baslik]"));
+    const ReportFont font = memo->font();
+    EXPECT_EQ(font.pointSize, 12);
+    EXPECT_TRUE(font.bold);
+    EXPECT_TRUE(font.italic);
+    EXPECT_EQ(font.color, QColor(Qt::white));
+    EXPECT_EQ(memo->fillColor(), QColor(128, 0, 0)); // maroon
+    EXPECT_EQ(memo->frame().sides, ReportFrame::All);
+    EXPECT_EQ(memo->frame().color, QColor(255, 0, 0));
+    EXPECT_EQ(memo->hAlign(), TextObject::HAlign::Center);
+    EXPECT_EQ(memo->vAlign(), TextObject::VAlign::Center);
+    EXPECT_FALSE(memo->wordWrap());
+    EXPECT_EQ(memo->stretch(), TextObject::Stretch::ActualHeight);
+    EXPECT_EQ(memo->formatKind(), TextObject::FormatKind::Numeric);
+    EXPECT_EQ(memo->formatString(), QStringLiteral("%2.2n"));
+    EXPECT_TRUE(memo->hideZeros());
+    EXPECT_EQ(memo->highlightCondition(), QStringLiteral("<Line#> mod 2"));
+    EXPECT_EQ(memo->highlightFont().color, QColor(255, 0, 0));
+    EXPECT_EQ(memo->highlightColor(), QColor(255, 255, 0));
+    EXPECT_FALSE(report.find<TextObject>(QStringLiteral("Kosullar"))->fillColor().isValid()); // no colour
+
+    auto* picture = report.find<PictureObject>(QStringLiteral("Picture1"));
+    EXPECT_FALSE(QImage::fromData(picture->imageData()).isNull());
+    EXPECT_EQ(report.find<PictureObject>(QStringLiteral("PictureLogo"))->fileLink(), QStringLiteral("logo/logo.jpg"));
+    EXPECT_EQ(report.find<ShapeObject>(QStringLiteral("Shape1"))->shape(), ShapeObject::Shape::Ellipse);
+    EXPECT_EQ(report.find<LineObject>(QStringLiteral("Memo34"))->frame().width, 2);
+    EXPECT_TRUE(report.find<TextObject>(QStringLiteral("DMPMemo1"))->isDotMatrix());
+    ReportNode* unknown = report.findObject(QStringLiteral("BarCode1"));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->kind(), NodeKind::Unknown);
+}
+
+TEST(DesignFile, DamagedInputIsRefusedAndTheDesignStays)
+{
+    QByteArray truncatedGzip = reportDataFile(QStringLiteral("every_element.fr3.gz"));
+    truncatedGzip.chop(200);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"bad xml", "<TfrxReport><TfrxReportPage Name=\"P\"></TfrxReport>"},
+        {"not xml", "\x00\x01garbage"},
+        {"no report root", "<?xml version=\"1.0\"?><Something/>"},
+        {"empty", ""},
+        {"cut gzip", truncatedGzip},
+        {"gzip of garbage", QByteArray("\x1f\x8b\x08\x00garbage", 12)},
+    };
+    for (const auto& c : cases) {
+        Report report;
+        report.loadFromFile(reportDataPath(QStringLiteral("every_element.fr3")));
+        const QByteArray before = report.saveToBytes();
+        try {
+            report.loadFromBytes(c.bytes, QStringLiteral("FR3/x.fr3"));
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("FR3/x.fr3 Tasarım Dosyası Okunamadı")) << c.name;
+        }
+        EXPECT_EQ(report.saveToBytes(), before) << c.name;
+    }
+    Report report;
+    const QString missing = reportDataPath(QStringLiteral("missing.fr3"));
+    try {
+        report.loadFromFile(missing);
+        ADD_FAILURE() << "missing file";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), missing + QStringLiteral(" Tasarım Dosyası Okunamadı"));
+    }
+}
+
+TEST(DesignFile, SavedFileLoadsBackAndAFailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.fr3"));
+    Report report;
+    report.loadFromFile(reportDataPath(QStringLiteral("every_element.fr3")));
+    report.saveToFile(path);
+    Report again;
+    again.loadFromFile(path);
+    EXPECT_EQ(again.saveToBytes(), report.saveToBytes());
+    EXPECT_THROW(report.saveToFile(dir.filePath(QStringLiteral("no/such/folder/a.fr3"))), AppError);
+}
+
+TEST(ReportModel, CreateMoveRemoveAndLookup)
+{
+    Report report;
+    ReportPage* data = report.addPage(NodeKind::DataPage);
+    ReportPage* page = report.addPage(NodeKind::ReportPage);
+    EXPECT_EQ(data->name(), QStringLiteral("Data1"));
+    EXPECT_EQ(page->name(), QStringLiteral("Page1"));
+    ReportBand* title = report.addBand(*page, BandKind::ReportTitle);
+    ReportBand* master = report.addBand(*page, BandKind::MasterData);
+    EXPECT_EQ(title->name(), QStringLiteral("ReportTitle1"));
+    EXPECT_EQ(master->name(), QStringLiteral("MasterData1"));
+    EXPECT_NEAR(master->width(), 718.1, 0.02); // 190 mm
+    auto* a = static_cast<TextObject*>(report.addObject(*title, NodeKind::Text));
+    auto* b = static_cast<TextObject*>(report.addObject(*title, NodeKind::Text));
+    EXPECT_EQ(a->name(), QStringLiteral("Memo1"));
+    EXPECT_EQ(b->name(), QStringLiteral("Memo2"));
+    report.addObject(*data, NodeKind::Text, QStringLiteral("Unvan1"));
+
+    // Lookup anywhere, or on the first page only (here the data page).
+    EXPECT_EQ(report.findObject(QStringLiteral("memo2")), b);
+    EXPECT_EQ(report.findObjectOnFirstPage(QStringLiteral("Memo2")), nullptr);
+    EXPECT_NE(report.findObjectOnFirstPage(QStringLiteral("Unvan1")), nullptr);
+
+    report.moveNode(*b, *master);
+    EXPECT_EQ(b->parent(), master);
+    EXPECT_TRUE(report.removeNode(*title));
+    EXPECT_EQ(report.findObject(QStringLiteral("Memo1")), nullptr);
+    EXPECT_EQ(report.findObject(QStringLiteral("Memo2")), b);
+    Report other;
+    EXPECT_FALSE(other.removeNode(*b));
+
+    page->setLandscape(true);
+    EXPECT_EQ(page->paperSizeMm(), QSizeF(297, 210));
+    EXPECT_NEAR(page->printableSizePx().width(), 1046.9, 0.1);
+    page->setLandscape(true);
+    EXPECT_EQ(page->paperSizeMm(), QSizeF(297, 210));
+
+    b->setFont(ReportFont{QStringLiteral("Arial"), 8, true});
+    EXPECT_EQ(b->attribute(QStringLiteral("Font.Height")), QStringLiteral("-11"));
+    EXPECT_EQ(b->font().pointSize, 8);
+    b->setFillColor(QColor(128, 0, 0));
+    EXPECT_EQ(b->attribute(QStringLiteral("Color")), QStringLiteral("128"));
+}
+
+} // namespace
+} // namespace velmora::test

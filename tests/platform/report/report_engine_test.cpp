@@ -1,0 +1,313 @@
+// Band layout: the golden dump of a grouped report over every band kind, page breaks and
+// numbering, group sums, stretching, cut bands, page height override, hooks and errors.
+
+#include "report_test_data.h"
+
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/report/MemoryBandSource.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPage.h"
+#include "platform/report/TextMeasurer.h"
+#include "platform/report/TextObject.h"
+
+namespace velmora::test {
+namespace {
+
+using namespace velmora::report;
+
+// Rows of a detail that depend on the master's current row: one note for rooms 101 and 160.
+class NotesOfRoom final : public BandDataSource {
+public:
+    explicit NotesOfRoom(const BandDataSource& rooms) : m_rooms(rooms) {}
+    int fieldCount() const override { return 1; }
+    QString fieldName(int) const override { return QStringLiteral("NOT"); }
+    BandFieldKind fieldKind(int) const override { return BandFieldKind::Text; }
+    QVariant value(int) const override { return QStringLiteral("oda %1 aranmadı").arg(room()); }
+    void first() override { m_row = 0; }
+    void next() override { ++m_row; }
+    bool eof() const override { return m_row >= count(); }
+    int count() const override { return room() == 101 || room() == 160 ? 1 : 0; }
+
+private:
+    int room() const { return m_rooms.value(m_rooms.fieldIndex(QStringLiteral("ODA"))).toInt(); }
+    const BandDataSource& m_rooms;
+    int m_row = 0;
+};
+
+// Growing text: 10 pixels a line, a line per 10 characters of width 100.
+class FixedMeasurer final : public TextMeasurer {
+public:
+    double textHeight(const QString& text, const ReportFont&, double width, bool wrap) const override
+    {
+        const int perLine = wrap ? std::max(1, static_cast<int>(width / 10)) : 1 << 20;
+        int lines = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            lines += std::max<int>(1, static_cast<int>((line.size() + perLine - 1) / perLine));
+        return lines * 10.0;
+    }
+};
+
+class ReportEngineTest : public ::testing::Test {
+protected:
+    ReportEngineTest()
+    {
+        rooms.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+        rooms.addField(QStringLiteral("GRUP"), BandFieldKind::Text);
+        rooms.addField(QStringLiteral("TUTAR"), BandFieldKind::Float);
+        for (int i = 1; i <= 120; ++i)
+            rooms.addRow({100 + i, QStringLiteral("Kat %1").arg(1 + (i - 1) / 40), i * 10.5});
+    }
+
+    PreparedReport prepareGrouped(const PrepareOptions& options = {})
+    {
+        report.loadFromFile(reportDataPath(QStringLiteral("grouped.fr3")));
+        ReportEngine engine(report);
+        engine.setDataSource(QStringLiteral("frDB"), &rooms);
+        engine.setDataSource(QStringLiteral("frDB2"), &notes);
+        PreparedReport out;
+        EXPECT_TRUE(engine.prepare(out, options));
+        return out;
+    }
+
+    static QStringList textsOf(const PreparedReport& out, const QString& object)
+    {
+        QStringList texts;
+        for (const PreparedPage& page : out.pages) {
+            for (const PreparedItem& item : page.items) {
+                if (item.objectName == object)
+                    texts.append(item.text);
+            }
+        }
+        return texts;
+    }
+
+    ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15))};
+    ScopedClock scopedClock{clock};
+    MemoryBandSource rooms;
+    NotesOfRoom notes{rooms};
+    Report report;
+};
+
+TEST_F(ReportEngineTest, GroupedLayoutMatchesTheGoldenDump)
+{
+    const PreparedReport out = prepareGrouped();
+    expectReportGolden(QStringLiteral("grouped.layout"), out.dump());
+}
+
+TEST_F(ReportEngineTest, PagesNumberedWithTheirTotalAndHeadersRepeated)
+{
+    const PreparedReport out = prepareGrouped();
+    ASSERT_EQ(out.pageCount(), 3);
+    EXPECT_EQ(textsOf(out, QStringLiteral("PageNo")), QStringList({"1/3", "2/3", "3/3"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("Heading")),
+              QStringList({"Santral Raporu - Sayfa 1", "Santral Raporu - Sayfa 2", "Santral Raporu - Sayfa 3"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("PrintedAt")).size(), 3);
+    EXPECT_EQ(textsOf(out, QStringLiteral("Title")).size(), 1);
+    EXPECT_EQ(textsOf(out, QStringLiteral("Captions")).size(), 1);
+    // The page footer sits at the bottom of the printable area: 10 mm + 277 mm - 40 px.
+    for (const PreparedPage& page : out.pages) {
+        for (const PreparedItem& item : page.items) {
+            if (item.objectName == QLatin1String("PageNo")) {
+                EXPECT_NEAR(item.rect.top(), ReportPage::mmToPixels(287) - 40 + 10, 0.01);
+            }
+        }
+    }
+}
+
+TEST_F(ReportEngineTest, GroupsCloseWithTheirOwnSumsAndTheFooterWithTheTotal)
+{
+    const PreparedReport out = prepareGrouped();
+    EXPECT_EQ(textsOf(out, QStringLiteral("GroupName")), QStringList({"Kat 1", "Kat 2", "Kat 3"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("GroupCount")),
+              QStringList({"Kat 1: 40 arama", "Kat 2: 40 arama", "Kat 3: 40 arama"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("GroupSum")), QStringList({"8.610,00", "25.410,00", "42.210,00"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("Total")), QStringList({"76.230,00"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("Listed")), QStringList({"Listelenen 120"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("End")), QStringList({"Son"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("Note")), QStringList({"not: oda 101 aranmadı", "not: oda 160 aranmadı"}));
+}
+
+TEST_F(ReportEngineTest, PageHeightOverrideGivesOneLongPage)
+{
+    PrepareOptions options;
+    options.pageHeight = 100000;
+    const PreparedReport out = prepareGrouped(options);
+    ASSERT_EQ(out.pageCount(), 1);
+    EXPECT_EQ(textsOf(out, QStringLiteral("PageNo")), QStringList({"1/1"}));
+    EXPECT_GT(out.pages[0].sizePx.height(), 100000);
+}
+
+TEST_F(ReportEngineTest, ProgressPerPageCancelAndBeginDocumentHook)
+{
+    QList<int> pages;
+    PrepareOptions options;
+    options.progress = [&](int page) { pages.append(page); };
+    options.beginDocument = [](Report& r) { r.findObject(QStringLiteral("PrintedAt"))->setVisible(false); };
+    const PreparedReport out = prepareGrouped(options);
+    EXPECT_EQ(pages, QList<int>({1, 2, 3}));
+    EXPECT_TRUE(textsOf(out, QStringLiteral("PrintedAt")).isEmpty());
+
+    int asked = 0;
+    PrepareOptions cancelling;
+    cancelling.cancelled = [&] { return ++asked > 10; };
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &rooms);
+    engine.setDataSource(QStringLiteral("frDB2"), &notes);
+    PreparedReport cancelled;
+    EXPECT_FALSE(engine.prepare(cancelled, cancelling));
+    EXPECT_EQ(cancelled.pageCount(), 0);
+}
+
+// A small design built in code: a page with the bands asked for, each with one text object.
+class SmallDesign : public ReportEngineTest {
+protected:
+    ReportBand* band(BandKind kind, double height, const QString& text = QString())
+    {
+        if (!page)
+            page = report.addPage(NodeKind::ReportPage);
+        ReportBand* b = report.addBand(*page, kind);
+        b->setHeight(height);
+        if (kind == BandKind::MasterData)
+            b->setDataSetName(QStringLiteral("frDB"));
+        if (!text.isEmpty()) {
+            auto* memo = static_cast<TextObject*>(report.addObject(*b, NodeKind::Text, b->name() + QStringLiteral("Text")));
+            memo->setRect(QRectF(0, 0, 100, height));
+            memo->setText(text);
+        }
+        return b;
+    }
+
+    PreparedReport prepare(PrepareOptions options = {})
+    {
+        FixedMeasurer measurer;
+        options.measurer = &measurer;
+        ReportEngine engine(report);
+        engine.setDataSource(QStringLiteral("frDB"), &rooms);
+        PreparedReport out;
+        engine.prepare(out, options);
+        return out;
+    }
+
+    ReportPage* page = nullptr;
+};
+
+TEST_F(SmallDesign, GrowingTextStretchesItsBand)
+{
+    ReportBand* data = band(BandKind::MasterData, 20);
+    data->setStretched(true);
+    auto* memo = static_cast<TextObject*>(report.addObject(*data, NodeKind::Text, QStringLiteral("Long")));
+    memo->setRect(QRectF(0, 0, 100, 20));
+    memo->setText(QStringLiteral("[IIF(<Line#> = 2, 'uzun bir metin otuz harf......', 'kısa')]"));
+    memo->setStretch(TextObject::Stretch::ActualHeight);
+    auto* beside = static_cast<TextObject*>(report.addObject(*data, NodeKind::Text, QStringLiteral("Beside")));
+    beside->setRect(QRectF(200, 0, 100, 20));
+    beside->setText(QStringLiteral("[Line#]"));
+    beside->setStretch(TextObject::Stretch::MaxHeight);
+
+    const PreparedReport out = prepare();
+    std::vector<QRectF> rects;
+    for (const PreparedItem& item : out.pages[0].items) {
+        if (item.objectName == QLatin1String("Beside"))
+            rects.push_back(item.rect);
+    }
+    ASSERT_GE(rects.size(), 3u);
+    EXPECT_EQ(rects[0].height(), 20);
+    EXPECT_EQ(rects[1].height(), 30); // three lines of ten characters
+    EXPECT_EQ(rects[2].top() - rects[1].top(), 30);
+}
+
+TEST_F(SmallDesign, BandTallerThanThePageIsCut)
+{
+    band(BandKind::PageFooter, 50, QStringLiteral("alt"));
+    ReportBand* title = band(BandKind::ReportTitle, 5000, QStringLiteral("çok uzun"));
+    report.addObject(*title, NodeKind::Text, QStringLiteral("Below"))->setRect(QRectF(0, 3000, 100, 20));
+    const PreparedReport out = prepare();
+    ASSERT_EQ(out.pageCount(), 1);
+    const double limit = ReportPage::mmToPixels(277) - 50;
+    for (const PreparedItem& item : out.pages[0].items) {
+        EXPECT_NE(item.objectName, QStringLiteral("Below"));
+        if (item.objectName == QLatin1String("ReportTitle1Text")) {
+            EXPECT_NEAR(item.rect.height(), limit, 0.01);
+        }
+    }
+}
+
+TEST_F(SmallDesign, StartNewPageAndHeadersPrintedAgainOnEveryPage)
+{
+    ReportBand* header = band(BandKind::Header, 20, QStringLiteral("başlık"));
+    header->setFlag(QStringLiteral("ReprintOnNewPage"), true);
+    ReportBand* group = band(BandKind::GroupHeader, 20, QStringLiteral("[frDB.\"GRUP\"]"));
+    group->setCondition(QStringLiteral("frDB.\"GRUP\""));
+    group->setStartNewPage(true);
+    band(BandKind::MasterData, 5, QStringLiteral("[frDB.\"ODA\"]"));
+    const PreparedReport out = prepare();
+    ASSERT_EQ(out.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const auto& items = out.pages[static_cast<size_t>(p)].items;
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[0].text, QStringLiteral("başlık"));
+        EXPECT_EQ(items[1].text, QStringLiteral("Kat %1").arg(p + 1));
+    }
+}
+
+TEST_F(SmallDesign, DataPageQueriesRunThroughTheHost)
+{
+    ReportPage* data = report.addPage(NodeKind::DataPage);
+    ReportNode* query = data->addChild(createNode(QStringLiteral("TfrxADOQuery")));
+    query->setName(QStringLiteral("ADOQuery1"));
+    query->setAttribute(QStringLiteral("UserName"), QStringLiteral("Subeler"));
+    query->setAttribute(QStringLiteral("SQL.Text"), QStringLiteral("SELECT ADI FROM SUBE"));
+    ReportBand* b = band(BandKind::MasterData, 20, QStringLiteral("[Subeler.\"ADI\"]"));
+    b->setDataSetName(QStringLiteral("Subeler"));
+
+    QString ranSql;
+    PrepareOptions options;
+    options.runQuery = [&](const QString& name, const QString& sql) {
+        ranSql = name + QLatin1Char(':') + sql;
+        auto rows = std::make_unique<MemoryBandSource>();
+        rows->addField(QStringLiteral("ADI"), BandFieldKind::Text);
+        rows->addRow({QStringLiteral("Merkez")});
+        rows->addRow({QStringLiteral("Şube 2")});
+        return std::unique_ptr<BandDataSource>(std::move(rows));
+    };
+    const PreparedReport out = prepare(options);
+    EXPECT_EQ(ranSql, QStringLiteral("Subeler:SELECT ADI FROM SUBE"));
+    EXPECT_EQ(textsOf(out, b->name() + QStringLiteral("Text")), QStringList({"Merkez", "Şube 2"}));
+}
+
+TEST_F(SmallDesign, BandOverAnUnlinkedDataSetStopsWithAnError)
+{
+    band(BandKind::MasterData, 20, QStringLiteral("x"))->setDataSetName(QStringLiteral("frDB5"));
+    ReportEngine engine(report);
+    PreparedReport out;
+    try {
+        engine.prepare(out);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("MasterData1"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("frDB5"))) << e.what();
+    }
+}
+
+TEST_F(SmallDesign, EmptyDataPrintsNeitherHeaderNorFooter)
+{
+    MemoryBandSource none;
+    none.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+    band(BandKind::Header, 20, QStringLiteral("başlık"));
+    band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"ODA\"]"));
+    band(BandKind::Footer, 20, QStringLiteral("[COUNT(MasterData1)]"));
+    band(BandKind::ReportSummary, 20, QStringLiteral("özet [COUNT(MasterData1)]"));
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &none);
+    PreparedReport out;
+    ASSERT_TRUE(engine.prepare(out));
+    ASSERT_EQ(out.pageCount(), 1);
+    ASSERT_EQ(out.pages[0].items.size(), 1u);
+    EXPECT_EQ(out.pages[0].items[0].text, QStringLiteral("özet 0"));
+}
+
+} // namespace
+} // namespace velmora::test
