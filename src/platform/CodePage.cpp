@@ -3,8 +3,10 @@
 #include "platform/Errors.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <iconv.h>
 #include <map>
@@ -167,9 +169,24 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected)
     return text;
 }
 
+bool isUnmarkedUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    if (ascii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes); // decoding happens on conversion
+    Q_UNUSED(text)
+    return !decoder.hasError();
+}
+
 QByteArray encodeText(const QString& text, TextEncoding encoding)
 {
     switch (encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
     case TextEncoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case TextEncoding::Utf16LeBom:

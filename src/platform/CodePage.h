@@ -15,10 +15,13 @@ constexpr int Oem = 857;
 QByteArray fromUnicode(const QString& text, int codePage = Ansi);
 QString toUnicode(const QByteArray& bytes, int codePage = Ansi);
 
-enum class TextEncoding { Cp1254, Utf8Bom, Utf16LeBom, Utf16BeBom };
+enum class TextEncoding { Cp1254, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
 // Reads a text file's bytes: a UTF-8 or UTF-16 byte-order mark decides, else code page 1254.
 QString decodeText(const QByteArray& bytes, TextEncoding* detected = nullptr);
+// True when bytes without a byte-order mark hold non-ASCII text that is valid UTF-8: such a
+// file was written as UTF-8 (code page 1254 text almost never forms valid UTF-8 sequences).
+bool isUnmarkedUtf8(const QByteArray& bytes);
 // Writes text in the given encoding, with its byte-order mark where it has one.
 QByteArray encodeText(const QString& text, TextEncoding encoding = TextEncoding::Cp1254);
 

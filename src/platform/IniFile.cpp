@@ -47,17 +47,87 @@ bool containsName(const QStringList& names, const QString& name)
     return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, name); });
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// A value holding a line break is written in double quotes with "\\", "\r" and "\n" for the
+// backslash, CR and LF, so that it stays one line of the file and cannot start a key or
+// section of its own.
+QString escapedValue(const QString& value)
+{
+    if (std::none_of(value.begin(), value.end(), isLineBreak))
+        return value;
+    QString text = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            text += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\r'))
+            text += QLatin1String("\\r");
+        else if (c == QLatin1Char('\n'))
+            text += QLatin1String("\\n");
+        else
+            text += c;
+    }
+    return text + QLatin1Char('"');
+}
+
+// The inside of a quoted value written by escapedValue: it holds an escaped line break and
+// no backslash outside the three escapes. Anything else is not escaped text.
+bool unescape(const QString& quoted, QString* value)
+{
+    QString out;
+    bool lineBreak = false;
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        const QChar c = quoted.at(i);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i == quoted.size())
+            return false;
+        const QChar next = quoted.at(i);
+        if (next == QLatin1Char('\\')) {
+            out += next;
+        } else if (next == QLatin1Char('r') || next == QLatin1Char('n')) {
+            out += next == QLatin1Char('r') ? QLatin1Char('\r') : QLatin1Char('\n');
+            lineBreak = true;
+        } else {
+            return false;
+        }
+    }
+    if (!lineBreak)
+        return false;
+    *value = out;
+    return true;
+}
+
 // A value as Windows hands it out: blanks around it dropped, then one pair of matching
-// quotes around the whole value.
+// quotes around the whole value; a value escaped by escapedValue gets its line breaks back.
 QString readableValue(const QString& stored)
 {
     QString value = trimBlanks(stored);
     if (value.size() >= 2) {
         const QChar first = value.front();
-        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first) {
             value = value.mid(1, value.size() - 2);
+            QString unescaped;
+            if (first == QLatin1Char('"') && unescape(value, &unescaped))
+                return unescaped;
+        }
     }
     return value;
+}
+
+// Section and key names are one line: a line break in one becomes a blank.
+QString oneLineName(QString name)
+{
+    for (QChar& c : name) {
+        if (isLineBreak(c))
+            c = QLatin1Char(' ');
+    }
+    return name;
 }
 
 } // namespace
@@ -78,12 +148,27 @@ bool IniFile::reload()
     m_preamble.clear();
     m_sections.clear();
     m_encoding = CodePage::TextEncoding::Cp1254;
+    m_lineEnd = QStringLiteral("\r\n");
+    m_lastLineEnded = true;
     if (!QFileInfo::exists(m_path))
         return true;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    parse(CodePage::decodeText(file.readAll(), &m_encoding));
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (CodePage::isUnmarkedUtf8(bytes)) {
+        m_encoding = CodePage::TextEncoding::Utf8;
+        text = QString::fromUtf8(bytes);
+    } else {
+        text = CodePage::decodeText(bytes, &m_encoding);
+    }
+    // Written back with the line ends it came with (CR LF unless its first line ends in LF alone).
+    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
+    m_lineEnd = firstBreak > 0 && text.at(firstBreak - 1) != QLatin1Char('\r') ? QStringLiteral("\n")
+                                                                            : QStringLiteral("\r\n");
+    m_lastLineEnded = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    parse(text);
     return true;
 }
 
@@ -116,9 +201,9 @@ void IniFile::parse(const QString& text)
 bool IniFile::save() const
 {
     QString text;
-    auto addLine = [&text](const QString& line) {
+    auto addLine = [this, &text](const QString& line) {
         text += line;
-        text += QLatin1String("\r\n");
+        text += m_lineEnd;
     };
     for (const Entry& entry : m_preamble)
         addLine(entry.raw);
@@ -127,6 +212,8 @@ bool IniFile::save() const
         for (const Entry& entry : section.entries)
             addLine(entry.raw);
     }
+    if (!m_lastLineEnded && text.endsWith(m_lineEnd))
+        text.chop(m_lineEnd.size());
 
     QSaveFile file(m_path);
     file.setDirectWriteFallback(true); // a writable file in a folder we may not create files in
@@ -200,13 +287,14 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    if (auto* entry = const_cast<Entry*>(findEntry(section, key))) {
-        entry->value = value;
-        entry->raw = entry->key + QLatin1Char('=') + value;
+    const QString stored = escapedValue(value);
+    if (auto* entry = const_cast<Entry*>(findEntry(oneLineName(section), oneLineName(key)))) {
+        entry->value = stored;
+        entry->raw = entry->key + QLatin1Char('=') + stored;
         return;
     }
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
+    const QString sectionName = trimBlanks(oneLineName(section));
+    const QString keyName = trimBlanks(oneLineName(key));
     Section* s = findSection(sectionName);
     if (!s) {
         m_sections.push_back(Section{sectionName, QString(), {}});
@@ -218,7 +306,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     auto lastKey = std::find_if(entries.rbegin(), entries.rend(), [](const Entry& e) { return !e.key.isEmpty(); });
     if (lastKey == entries.rend())
         lastKey = std::find_if(entries.rbegin(), entries.rend(), [](const Entry& e) { return !trimBlanks(e.raw).isEmpty(); });
-    entries.insert(lastKey.base(), Entry{keyName, value, keyName + QLatin1Char('=') + value});
+    entries.insert(lastKey.base(), Entry{keyName, stored, keyName + QLatin1Char('=') + stored});
+    m_lastLineEnded = true;
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

@@ -11,7 +11,10 @@ namespace velmora {
 // An INI file as the system keeps them ("Database.Ini", form design files, "ErrorLog.Txt"):
 // section and key names compare case-insensitively, the order of sections and keys is kept,
 // values are kept exactly as written, code page 1254 unless the file starts with a UTF-8 or
-// UTF-16 byte-order mark (then it is written back in that encoding), CR LF line ends.
+// UTF-16 byte-order mark or is valid UTF-8 without one (then it is written back in that
+// encoding), CR LF line ends (a file read keeps its own). A value holding a line break is
+// written in double quotes with its backslashes and line breaks escaped ("\\", "\r", "\n"),
+// so it stays one entry.
 // The file is read on construction; writes change memory until save().
 class IniFile {
 public:
@@ -60,6 +63,8 @@ private:
     std::vector<Entry> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
     CodePage::TextEncoding m_encoding = CodePage::TextEncoding::Cp1254;
+    QString m_lineEnd = QStringLiteral("\r\n");
+    bool m_lastLineEnded = true; // false: the file read ended without a line end
 };
 
 } // namespace velmora

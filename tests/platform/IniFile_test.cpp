@@ -99,6 +99,59 @@ TEST_F(IniFileTest, ByteOrderMarkFilesAreWrittenBackInTheirEncoding)
     }
 }
 
+TEST_F(IniFileTest, UnmarkedUtf8IsReadAsUtf8AndWrittenBackByteForByte)
+{
+    const QByteArray utf8 = QStringLiteral("[Şube]\nAdı=Işıklı Ğ İş\nDiğer=€\n").toUtf8();
+    write(utf8);
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("ŞUBE"), QStringLiteral("ADI")), QStringLiteral("Işıklı Ğ İş"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(onDisk(), utf8);
+
+    ini.writeString(QStringLiteral("Şube"), QStringLiteral("Adı"), QStringLiteral("Çeşme"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(onDisk(), QStringLiteral("[Şube]\nAdı=Çeşme\nDiğer=€\n").toUtf8()) << "the key is found, not appended";
+
+    const QByteArray unended = QStringLiteral("[Dil]\r\nAd=Türkçe").toUtf8();
+    write(unended);
+    ASSERT_TRUE(IniFile(path()).save());
+    EXPECT_EQ(onDisk(), unended);
+
+    // Code page 1254 text is not valid UTF-8, and stays 1254.
+    write("[S]\r\nAd\xFD=I\xFE\xFDk\r\n");
+    IniFile ansi(path());
+    EXPECT_EQ(ansi.readString(QStringLiteral("S"), QStringLiteral("Adı")), QStringLiteral("Işık"));
+    ASSERT_TRUE(ansi.save());
+    EXPECT_EQ(onDisk(), QByteArray("[S]\r\nAd\xFD=I\xFE\xFDk\r\n"));
+}
+
+TEST_F(IniFileTest, ValuesWithLineBreaksStayOneEntry)
+{
+    const QString values[] = {
+        QStringLiteral("a\r\n[Database]\r\nSQL Server 2000=1"),
+        QStringLiteral("  satır 1\nC:\\DB\\new\\r.mdb\n\"tırnak\"  "),
+        QStringLiteral("\n"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        write("[Hata]\r\nOnce=1\r\n");
+        IniFile ini(path());
+        ini.writeString(QStringLiteral("Hata"), QStringLiteral("10:00:00 : S"), value);
+        ASSERT_TRUE(ini.save());
+        const IniFile again(path());
+        EXPECT_EQ(again.readString(QStringLiteral("Hata"), QStringLiteral("10:00:00 : S")), value);
+        EXPECT_EQ(again.sections(), QStringList{QStringLiteral("Hata")});
+        EXPECT_EQ(again.keys(QStringLiteral("Hata")), (QStringList{QStringLiteral("Once"), QStringLiteral("10:00:00 : S")}));
+        EXPECT_EQ(onDisk().count("\r\n"), 3);
+    }
+    // Values without a line break are written as they are, backslashes and all.
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("Hata"), QStringLiteral("Yol"), QStringLiteral("DB\\new.mdb"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_TRUE(onDisk().contains("Yol=DB\\new.mdb\r\n"));
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Hata"), QStringLiteral("Yol")), QStringLiteral("DB\\new.mdb"));
+}
+
 TEST_F(IniFileTest, EraseKeyAndSection)
 {
     write("[A]\r\nX=1\r\nY=2\r\n[B]\r\nZ=3\r\n[C]\r\nW=4\r\n");

@@ -70,6 +70,17 @@ QString widenColumnSql(const QString& table, const QString& column, const QStrin
         .arg(size);
 }
 
+QString widenTextColumnIfNarrowerSql(const QString& table, const QString& column, int size)
+{
+    const SqlDialect d(true);
+    // COL_LENGTH counts bytes: two for each character of an NVARCHAR.
+    return QStringLiteral("IF COL_LENGTH(%1,%2) < %3 ALTER TABLE %4 ALTER COLUMN %5 NVARCHAR(%6) NULL")
+        .arg(SqlDialect::quoteText(table), SqlDialect::quoteText(column))
+        .arg(size * 2)
+        .arg(d.quoteIdentifier(table), d.quoteIdentifier(column))
+        .arg(size);
+}
+
 QString columnDataTypeSql(const QString& table, const QString& column)
 {
     return QStringLiteral("SELECT DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS IC WHERE TABLE_NAME = %1 AND "

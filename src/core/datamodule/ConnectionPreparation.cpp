@@ -20,6 +20,21 @@ std::function<void()>& databaseChoiceDialog()
     return dialog;
 }
 
+// Times the dialog has been opened, so a connect knows whether it has asked already.
+int& databaseChoiceOpenings()
+{
+    static int openings = 0;
+    return openings;
+}
+
+void openDatabaseChoice()
+{
+    if (!databaseChoiceDialog())
+        return;
+    ++databaseChoiceOpenings();
+    databaseChoiceDialog()();
+}
+
 } // namespace
 
 void setDatabaseChoiceDialog(std::function<void()> dialog)
@@ -47,8 +62,26 @@ void PrepareConnection(TVelmoraDB& db)
     }
     LoadConnectionSettings();
     ActiveDatabaseName = ChosenDatabase.isEmpty() ? DatabaseName : ChosenDatabase;
-    if (!SetDatabaseConnection(db, ActiveDatabaseName) && databaseChoiceDialog())
-        databaseChoiceDialog()();
+    if (!SetDatabaseConnection(db, ActiveDatabaseName))
+        openDatabaseChoice();
+}
+
+void ConnectAtStart(TVelmoraDB& db)
+{
+    const int openings = databaseChoiceOpenings();
+    try {
+        db.open();
+        return;
+    } catch (const AppError& e) {
+        // The user has already been asked for a database in this connect: the error is the
+        // answer to that choice, for the caller to show.
+        if (databaseChoiceOpenings() != openings || !databaseChoiceDialog())
+            throw;
+        ShowMsg(e.message());
+    }
+    openDatabaseChoice();
+    if (!db.connected())
+        throw SilentAbort();
 }
 
 QString ApplicationNamePart()

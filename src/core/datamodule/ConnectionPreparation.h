@@ -22,6 +22,12 @@ bool SetDatabaseConnection(TVelmoraDB& db, const QString& database);
 // ChosenDatabase or DatabaseName, and the database-choice dialog when that gives no string.
 void PrepareConnection(TVelmoraDB& db);
 
+// The first connect of the program's start. When it fails (a damaged file, a server that
+// refuses) the error is shown once and the database-choice dialog opens; when that leaves db
+// unconnected the start ends with SilentAbort. Without a dialog, or when the dialog was already
+// opened during this connect, the error passes to the caller.
+void ConnectAtStart(TVelmoraDB& db);
+
 // ";Application Name = " + title + " " + version + " " + computer + "\" + user ("Unknown"
 // when the user cannot be read).
 QString ApplicationNamePart();

@@ -3,6 +3,7 @@
 #include "core/data/ConnectionTarget.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/IniRoutines.h"
+#include "core/datamodule/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"
 #include "platform/ProgramFolder.h"
@@ -45,7 +46,10 @@ void LoadConnectionSettings()
                                  firstStart ? QStringLiteral("0") : QStringLiteral("1"))
         == QLatin1String("1");
     SqlServerName = GetDatabaseIni(ServerSection, QStringLiteral("Server Name"), LocalServerInstance());
-    if (SqlServerName.contains(LocalInstanceName))
+    // The local file uses no password: a damaged stored one must not stop its start.
+    if (!IsSqlServer)
+        SqlPassword.clear();
+    else if (SqlServerName.contains(LocalInstanceName))
         SqlPassword = GetDatabaseIni(ServerSection, QStringLiteral("Numeric Pswd Encrypted"), QStringLiteral("73958364"));
     else
         SqlPassword = StoredSqlPassword();
@@ -128,8 +132,10 @@ QString BuildOdbcConnectionString(const QString& database)
 
 QString LocalFileConnectionString(const QString& windowsRelativePath)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + programFolder() + QLatin1Char('/')
-        + windowsRelativePath + QStringLiteral(";Persist Security Info=False");
+    // Quoted like every other value: a ";" in the folder or the file name stays part of the path.
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
+        + connectionStringValue(programFolder() + QLatin1Char('/') + windowsRelativePath)
+        + QStringLiteral(";Persist Security Info=False");
 }
 
 QString ConnectionDatabaseName(const TVelmoraDB& connection)
@@ -140,14 +146,9 @@ QString ConnectionDatabaseName(const TVelmoraDB& connection)
     const ConnectionTarget target = connection.target();
     if (target.kind == ConnectionTarget::Kind::SqlServer && !target.database.isEmpty())
         return target.database;
-    const qsizetype at = text.indexOf(QLatin1String("Data Source="));
-    if (at < 0)
+    if (!text.contains(QLatin1String("Data Source=")))
         return QString();
-    const qsizetype from = at + 12;
-    const qsizetype end = text.indexOf(QLatin1Char(';'), from);
-    if (end < 0)
-        return QString();
-    const QString path = text.mid(from, end - from);
+    const QString path = ConnectionDataSourceOf(text);
     const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(slash + 1);
 }

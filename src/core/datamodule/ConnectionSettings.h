@@ -21,7 +21,7 @@ inline QString LocalInstanceName = QStringLiteral("ZIVRASQL"); // the local serv
 inline QString DbIniSection = QStringLiteral("Hotel");          // the section naming the local file
 
 // Reads "Database.Ini" into the globals above; keys that are missing are written with their
-// defaults. A settings file that exists but cannot be read, or holds binary data, raises
+// defaults. The password keys are read on SQL Server only. A settings file that exists but cannot be read, or holds binary data, raises
 // AppError and nothing is written to it.
 void LoadConnectionSettings();
 // The SQL Server password from "Pswd Encrypted", unscrambled; a plain "Numeric Pswd

@@ -86,10 +86,10 @@ TableDef user()
     // Users and groups (YGRUBU 1). The columns of the data module's user dataset and those the
     // login reads; the columns the login adds itself behind its own markers (DEPARTID,
     // MUHONAY, USERGRUPID, COKLUCALISMA, MASRAFMERKEZLERI) are left to it. SIFRESIFRELI is
-    // present, so changed passwords are stored scrambled.
+    // present, so changed passwords are stored scrambled (three characters for each one typed).
     return {QStringLiteral("USER"),
             {key(nvarchar("KODU", 15)), nvarchar("ADI", 30), nvarchar("GOREVI", 15), nvarchar("DEPT", 15),
-             nvarchar("SIFRESI", 15), bit("SIFRESIFRELI"), smallint("YETKISI"), nvarchar("DIL", 15),
+             nvarchar("SIFRESI", 60), bit("SIFRESIFRELI"), smallint("YETKISI"), nvarchar("DIL", 15),
              nvarchar("GRUBU", 15), nvarchar("SKODU", 10), integer("SUBEID"), bit("YGRUBU"),
              integer("DEPOID"), identity("USERID"), smallint("DEZORO"), smallint("STOK"),
              smallint("SANTRAL"), smallint("POS"), smallint("MUHASEBE"), smallint("PERSONEL"),

@@ -4,6 +4,7 @@
 #include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/SlowStatementLog.h"
 #include "core/datamodule/TransactionLog.h"
+#include "core/data/ConnectionTarget.h"
 #include "core/data/DefaultConnection.h"
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/i18n/DictionaryTables.h"
@@ -146,6 +147,7 @@ void TFSDM::configureDataSets()
     tUser.events.beforeDelete = [this](DataSet& ds) { tUserBeforeDelete(ds); };
     tMesaj.events.onNewRecord = [this](DataSet& ds) { tMesajNewRecord(ds); };
     tDoviz.events.afterOpen = [this](DataSet& ds) { tDovizAfterOpen(ds); };
+    tSube.events.afterOpen = [this](DataSet& ds) { tSubeAfterOpen(ds); };
     tDovizD.events.onNewRecord = [this](DataSet& ds) { tDovizDNewRecord(ds); };
     tKurGir.events.onNewRecord = [this](DataSet& ds) { tKurGirNewRecord(ds); };
 }
@@ -223,6 +225,8 @@ QString ConnectionDataSourceOf(const QString& connectionString)
     if (connectionString.isEmpty() || at < 0)
         return QStringLiteral("No Database Selected");
     const qsizetype from = at + marker.size();
+    if (from < connectionString.size() && connectionString.at(from) == QLatin1Char('"'))
+        return parseConnectionString(connectionString).value(QStringLiteral("DATA SOURCE"));
     const qsizetype end = connectionString.indexOf(QLatin1Char(';'), from);
     // Without a ";" after it the data source reads as empty, as the system has it.
     return end < 0 ? QString() : connectionString.mid(from, end - from);

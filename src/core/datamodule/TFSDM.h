@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/TDDSet.h"
+#include "core/datamodule/CheckComboItem.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/ui/FormGlobals.h"
 
@@ -79,6 +80,9 @@ public:
     TDDSet tCONFIG, TSAYACLAR, TTBL_NOTLAR, tRehber, tHesapKod, tFaaliyetPlan;
     TDDSet tSIRKETLER, TSABITLER, TILLER, tLangCode, TTransLog; // on DBSetup
 
+    // The items of the branch check combo, one per branch of tSube, rebuilt whenever tSube opens.
+    std::vector<CheckComboItem> repSubeSec;
+
     // A component by its name ("DB", "q", "tUser"); nullptr when there is none.
     TVelmoraDB* findConnection(const QString& name);
     TDDSet* findDataSet(const QString& name);
@@ -127,6 +131,7 @@ public:
     void tUserBeforeDelete(DataSet& dataSet);
     void tMesajNewRecord(DataSet& dataSet);
     void tDovizAfterOpen(DataSet& dataSet);
+    void tSubeAfterOpen(DataSet& dataSet);
     void tDovizDNewRecord(DataSet& dataSet);
     void tKurGirNewRecord(DataSet& dataSet);
 
@@ -163,7 +168,8 @@ TFSDM* findDataModule(const QString& name);
 TFSDM* createStandardDataModule(QObject* parent = nullptr);
 
 // The local file a connection string names: the text after "Data Source=" up to the next
-// ";" (empty when none follows); "No Database Selected" without a string or a data source.
+// ";" (empty when none follows), or the whole value when it is written in quotes; "No Database
+// Selected" without a string or a data source.
 QString ConnectionDataSourceOf(const QString& connectionString);
 // The skin of a day when none is set: Caramel, Lilian, Office2010Blue, MoneyTwins,
 // Xmas2008Blue by the day's number modulo 5.

@@ -58,14 +58,17 @@ QDate TFSDM::ProgramDate()
     const SqlDialect dialect = DB.dialect();
     const QString literal = SQLDate(today, dialect);
     // Another workstation may have written the row meanwhile: only an empty table gets one.
-    DB.executeStatement(dialect.isSqlServer()
-                            ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 \r\nINSERT INTO PTARIH (TARIH) VALUES(")
-                                  + literal + QLatin1Char(')')
-                            : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + literal
-                                  + QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
+    const int added = DB.executeStatement(
+        dialect.isSqlServer()
+            ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 \r\nINSERT INTO PTARIH (TARIH) VALUES(") + literal
+                + QLatin1Char(')')
+            : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + literal
+                + QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
     date = SQLLookupDate(ProgramDateSelect).date();
-    WriteAuditLog(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
-                  literal + QStringLiteral(" DEZORO"));
+    // Only the workstation that set the date logs it.
+    if (added > 0)
+        WriteAuditLog(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+                      literal + QStringLiteral(" DEZORO"));
     return date;
 }
 
@@ -196,6 +199,17 @@ void TFSDM::tDovizAfterOpen(DataSet& dataSet)
         dataSet.fieldByName(QStringLiteral("KODU")).setValue(QString::fromLatin1(code));
         dataSet.post();
     }
+}
+
+void TFSDM::tSubeAfterOpen(DataSet& dataSet)
+{
+    const DataField& name = dataSet.fieldByName(QStringLiteral("SUBEADI"));
+    const DataField& code = dataSet.fieldByName(QStringLiteral("SUBEKODU"));
+    const DataField& id = dataSet.fieldByName(QStringLiteral("SUBEID"));
+    repSubeSec.clear();
+    for (dataSet.first(); !dataSet.eof(); dataSet.next())
+        repSubeSec.push_back({name.asString(), code.asString(), id.value()});
+    dataSet.first();
 }
 
 void TFSDM::tDovizDNewRecord(DataSet& dataSet)

@@ -1,5 +1,6 @@
 #include "core/datamodule/TFSDM.h"
 
+#include "core/datamodule/ConnectionPreparation.h"
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/DataModuleIdentity.h"
@@ -59,6 +60,9 @@ void TFSDM::DataModuleCreate()
     ChosenDatabase.clear();
 
     LoadConnectionSettings();
+    // Everything below reads the database: a database that cannot be opened is shown once,
+    // before the first read, not at every read.
+    ConnectAtStart(DB);
     SetDictionaryConnection(&DictionaryDB());
 
     InstallView(QStringLiteral("3"), QStringLiteral("LOGLISTESI"),

@@ -1,5 +1,7 @@
 #include "core/login/UserLogin.h"
 
+#include "core/data/TableUpkeep.h"
+
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/ConnectionSettings.h"
@@ -52,16 +54,18 @@ void PrepareUserTable()
 
 void UpgradeUserTable()
 {
+    const QString user = QStringLiteral("USER");
+    // A scrambled password takes three characters for each one typed: the column is widened
+    // on every database that is narrower, whatever the upgrade marker says. SQLite keeps any
+    // length.
+    if (CurrentDialect().isSqlServer())
+        RunSQLQuiet(TableUpkeep::widenTextColumnIfNarrowerSql(user, QStringLiteral("SIFRESI"), 60));
     const QString marker = QStringLiteral("User Tablosu 5Guncellendi");
     if (GetConfig(Guncelleme, marker, QStringLiteral("0")) != QLatin1String("0"))
         return;
-    const QString user = QStringLiteral("USER");
     if (CurrentDialect().isSqlServer()) {
         AddColumnIfMissing(user, QStringLiteral("USERID"), QStringLiteral("int NOT NULL IDENTITY (1, 1)"));
         AddColumnIfMissing(user, QStringLiteral("NEVRA"), QStringLiteral("tinyint"));
-        // A scrambled password takes three characters for each one typed; the original
-        // column holds five.
-        RunSQLQuiet(QStringLiteral("ALTER TABLE [USER] ALTER COLUMN SIFRESI NVARCHAR(60) NULL"));
     } else {
         AddColumnIfMissing(user, QStringLiteral("USERID"), QStringLiteral("INTEGER"));
         AddColumnIfMissing(user, QStringLiteral("NEVRA"), QStringLiteral("SMALLINT"));

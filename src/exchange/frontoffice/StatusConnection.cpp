@@ -3,10 +3,21 @@
 #include <QTcpSocket>
 
 namespace velmora {
+namespace {
+
+// Turns of activity over all connections: which client was served last, without a clock.
+quint64 nextActivity()
+{
+    static quint64 turn = 0;
+    return ++turn;
+}
+
+} // namespace
 
 StatusConnection::StatusConnection(QTcpSocket* socket, const StatusSocketLimits& limits, QObject* parent)
     : QObject(parent), m_socket(socket), m_limits(limits)
 {
+    m_lastActivity = nextActivity();
     m_socket->setParent(this);
     m_socket->setReadBufferSize(m_limits.readChunkBytes);
     m_timer.setSingleShot(true);
@@ -38,10 +49,16 @@ void StatusConnection::abort()
     finish();
 }
 
+bool StatusConnection::isGone() const
+{
+    return m_finished || m_socket->state() != QAbstractSocket::ConnectedState;
+}
+
 void StatusConnection::readRequests()
 {
     if (m_finished)
         return;
+    m_lastActivity = nextActivity();
     // A failed request is dropped without a message; nothing may escape into the event loop.
     try {
         while (!m_finished && m_socket->bytesAvailable() > 0) {

@@ -21,6 +21,12 @@ public:
 
     // Drops the connection at once.
     void abort();
+    // The client has gone (or the connection was dropped), though finished() may not have
+    // been delivered yet.
+    bool isGone() const;
+    // The socket's turn at its last accepted request or acceptance; a lower number has been
+    // idle longer.
+    quint64 lastActivity() const { return m_lastActivity; }
 
 signals:
     void finished(velmora::StatusConnection* connection);
@@ -37,6 +43,7 @@ private:
     StatusRequestReader m_reader;
     QTimer m_timer;
     bool m_finished = false;
+    quint64 m_lastActivity = 0;
 };
 
 } // namespace velmora

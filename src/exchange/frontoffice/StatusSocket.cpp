@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -49,6 +51,8 @@ void StatusSocket::stop()
 void StatusSocket::acceptConnections()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        if (m_connections.size() >= m_limits.maxConnections)
+            makeRoom();
         if (m_connections.size() >= m_limits.maxConnections) {
             socket->abort();
             socket->deleteLater();
@@ -58,6 +62,24 @@ void StatusSocket::acceptConnections()
         m_connections.insert(connection);
         connect(connection, &StatusConnection::finished, this, &StatusSocket::connectionFinished);
     }
+}
+
+void StatusSocket::makeRoom()
+{
+    // Clients already gone whose end has not been delivered yet count for nothing.
+    const QSet<StatusConnection*> open = m_connections;
+    for (StatusConnection* connection : open) {
+        if (connection->isGone())
+            connection->abort();
+    }
+    if (m_connections.size() < m_limits.maxConnections || m_connections.isEmpty())
+        return;
+    // Still full: the client idle longest makes room, so a flood cannot lock the front office out.
+    StatusConnection* idlest = *std::min_element(m_connections.cbegin(), m_connections.cend(),
+                                                 [](const StatusConnection* a, const StatusConnection* b) {
+                                                     return a->lastActivity() < b->lastActivity();
+                                                 });
+    idlest->abort();
 }
 
 void StatusSocket::connectionFinished(StatusConnection* connection)

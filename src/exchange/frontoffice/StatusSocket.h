@@ -37,6 +37,7 @@ public:
 
 private:
     void acceptConnections();
+    void makeRoom();
     void connectionFinished(StatusConnection* connection);
 
     BindFailureReport m_report;

@@ -6,7 +6,7 @@ namespace velmora {
 
 // What one status-socket client may hold of the program. Tests shorten the times.
 struct StatusSocketLimits {
-    // Clients served at once; a further client is disconnected as soon as it is accepted.
+    // Clients served at once; a further client takes the place of the one idle longest.
     int maxConnections = 32;
     // A client that sends nothing for this long is disconnected.
     int idleTimeoutMs = 120'000;

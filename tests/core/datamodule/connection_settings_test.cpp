@@ -105,6 +105,30 @@ TEST_F(ConnectionSettingsTest, TheLocalInstanceUsesThePlainPassword)
     EXPECT_EQ(ini().readString("SQL Server Params", "Numeric Pswd Encrypted"), "73958364");
 }
 
+TEST_F(ConnectionSettingsTest, TheStoredPasswordIsReadOnlyForTheServer)
+{
+    writeIni("[Database]\r\nSQL Server 2000=0\r\n[SQL Server Params]\r\nServer Name=S\r\nPswd Encrypted=not digits\r\n");
+    EXPECT_NO_THROW(LoadConnectionSettings()) << "the local file needs no password";
+    EXPECT_EQ(SqlPassword, "");
+
+    writeIni("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=S\r\nPswd Encrypted=not digits\r\n");
+    EXPECT_THROW(LoadConnectionSettings(), AppError);
+}
+
+TEST_F(ConnectionSettingsTest, ASemicolonInTheLocalFileStaysPartOfItsName)
+{
+    const QString file = QStringLiteral("DB\\X.MDB;Provider=SQLOLEDB;Data Source=127.0.0.1,1;");
+    writeIni(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=") + file + "\r\n");
+    TVelmoraDB db;
+    db.createLocalFile = true;
+    db.beforeConnect = PrepareMainConnection;
+    db.open();
+    EXPECT_FALSE(db.isSqlServer());
+    EXPECT_EQ(db.target().file, QDir(folder.path()).absolutePath() + "/" + file);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("DB/X.MDB;Provider=SQLOLEDB;Data Source=127.0.0.1,1;")));
+    EXPECT_EQ(ConnectionDatabaseName(db), "X.MDB;Provider=SQLOLEDB;Data Source=127.0.0.1,1;");
+}
+
 TEST_F(ConnectionSettingsTest, ConnectionStringsWithAndWithoutPassword)
 {
     writeIni("[SQL Server Params]\r\nServer Name=S\r\nDatabase Name=H1\r\n");

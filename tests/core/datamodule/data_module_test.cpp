@@ -1,5 +1,7 @@
 #include "../data/QtPrint.h"
+#include "core/datamodule/ConnectionPreparation.h"
 #include "core/datamodule/ConnectionSettings.h"
+#include "core/datamodule/IniRoutines.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
@@ -154,6 +156,41 @@ TEST(DataModuleStartUp, AMissingLocalFileIsCreatedWithTheEmbeddedSchema)
     EXPECT_TRUE(env.prompter().dialogs.empty());
 }
 
+TEST(DataModuleStartUp, ADamagedDatabaseGivesOneMessageAndTheDatabaseChoice)
+{
+    test::FsdmTestEnvironment::Options options;
+    options.createFile = false;
+    test::FsdmTestEnvironment env(options);
+    env.folder().writeFile("DB/VELMORA.MDB", QByteArray(4096, 'x'));
+    struct Case {
+        const char* name;
+        bool choiceConnects;
+    };
+    for (const Case& c : {Case{"left without a choice", false}, Case{"another file chosen", true}}) {
+        SCOPED_TRACE(c.name);
+        env.prompter().dialogs.clear();
+        int choices = 0;
+        setDatabaseChoiceDialog([&] {
+            ++choices;
+            if (!c.choiceConnects)
+                return;
+            // As the dialog does: the choice goes into the settings file, then it connects.
+            SetDatabaseIni(DbIniSection, "Veri Tabanı Dosyası", "DB\\IYI.MDB");
+            env.db().open();
+        });
+        if (c.choiceConnects)
+            EXPECT_NO_THROW(env.fsdm().DataModuleCreate());
+        else
+            EXPECT_THROW(env.fsdm().DataModuleCreate(), SilentAbort);
+        setDatabaseChoiceDialog(nullptr);
+        EXPECT_EQ(choices, 1);
+        ASSERT_EQ(env.prompter().dialogs.size(), 1u);
+        EXPECT_TRUE(env.prompter().dialogs[0].text.contains("VELMORA.MDB")) << env.prompter().dialogs[0].text.toStdString();
+        EXPECT_EQ(env.db().connected(), c.choiceConnects);
+    }
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM PTARIH"), 1) << "the start went on with the chosen file";
+}
+
 TEST(DataModuleStartUp, StoredSettingsSetTheGlobals)
 {
     test::FsdmTestEnvironment env;
@@ -196,6 +233,15 @@ TEST(DataModuleProgramDate, EmptyTableGetsTodayOnceWithItsLogRow)
     EXPECT_EQ(SQLProgramDate(), "'2024-03-15 00:00:00'");
 }
 
+TEST(DataModuleProgramDate, NoLogRowWhenTheDateWasNotAdded)
+{
+    test::FsdmTestEnvironment env;
+    env.run({"INSERT INTO PTARIH (TARIH) VALUES ('bozuk')"}); // a row, but no date in it
+    EXPECT_FALSE(env.fsdm().ProgramDate().isValid());
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM PTARIH"), 1);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM LOG WHERE ISLEM='SETPROGDATE'"), 0);
+}
+
 TEST(DataModuleRoutines, CurrencyTableOpenedEmptyGetsTheFourCodes)
 {
     test::FsdmTestEnvironment env;
@@ -211,6 +257,23 @@ TEST(DataModuleRoutines, CurrencyTableOpenedEmptyGetsTheFourCodes)
     dm.tDoviz.close();
     dm.tDoviz.open();
     EXPECT_EQ(dm.tDoviz.recordCount(), 4);
+}
+
+TEST(DataModuleRoutines, OpeningTheBranchesRebuildsTheBranchCheckItems)
+{
+    test::FsdmTestEnvironment env;
+    env.run({"INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (3, 'MRK', 'Merkez')",
+             "INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (7, 'ANT', 'Antalya Şube')"});
+    TFSDM& dm = env.fsdm();
+    dm.tSube.eOrder = "SUBEID";
+    dm.tSube.open();
+    EXPECT_EQ(dm.repSubeSec, (std::vector<CheckComboItem>{{"Merkez", "MRK", 3}, {"Antalya Şube", "ANT", 7}}));
+    EXPECT_EQ(dm.tSube.recNo(), 1);
+
+    dm.tSube.close();
+    env.run({"DELETE FROM SUBELER WHERE SUBEID=3"});
+    dm.tSube.open();
+    EXPECT_EQ(dm.repSubeSec, (std::vector<CheckComboItem>{{"Antalya Şube", "ANT", 7}})) << "rebuilt, not appended";
 }
 
 TEST(DataModuleRoutines, DeletingAUserAsksAndDeletesItsRights)

@@ -179,16 +179,38 @@ TEST_F(LoginFormTest, AUserWhoseBranchIsGoneLosesIt)
 
 TEST_F(LoginFormTest, AnEmptyUserTableGetsTheFirstUser)
 {
-    auto form = showLogin();
-    logIn(*form, QStringLiteral("S"), QString());
+    struct Case {
+        const char* system;
+        const char* message;
+        const char* stored;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"Türkçe (Türkiye)", "İlk Kullanıcı Kodu S Olarak Eklenmiştir !", "TR", "tr"},
+        {"English (United States)", "As the first User Code \"S\" Added!", "EN", "EN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        env.run({QStringLiteral("DELETE FROM [USER]")});
+        env.prompter().dialogs.clear();
+        SetSystemLanguageNameOverride(QString::fromUtf8(c.system));
+        auto form = showLogin();
+        logIn(*form, QStringLiteral("S"), QString());
 
-    EXPECT_EQ(env.prompter().dialogs.front().text, "İlk Kullanıcı Kodu S Olarak Eklenmiştir !");
-    ASSERT_TRUE(LoginAccepted);
-    EXPECT_EQ(UserLevel, 7);
-    EXPECT_EQ(FSDM->UserG, "GENEL");
-    EXPECT_EQ(userColumn(QStringLiteral("GENEL"), QStringLiteral("YGRUBU")).toInt(), 1);
-    EXPECT_EQ(userColumn(QStringLiteral("S"), QStringLiteral("DIL")).toString(), "TR");
-    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM [USER]")), 2);
+        ASSERT_FALSE(env.prompter().dialogs.empty());
+        EXPECT_EQ(env.prompter().dialogs.front().text, QString::fromUtf8(c.message));
+        ASSERT_TRUE(LoginAccepted);
+        EXPECT_EQ(UserLevel, 7);
+        EXPECT_EQ(FSDM->UserG, "GENEL");
+        EXPECT_EQ(userColumn(QStringLiteral("GENEL"), QStringLiteral("YGRUBU")).toInt(), 1);
+        EXPECT_EQ(userColumn(QStringLiteral("S"), QStringLiteral("DIL")).toString(), c.stored);
+        EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM [USER]")), 2);
+        EXPECT_EQ(UserLanguage, c.language) << "the first login keeps the seeded language";
+        EXPECT_EQ(TranslationActive, QString::fromUtf8(c.language) != "tr");
+    }
+    SetSystemLanguageNameOverride(QStringLiteral("Türkçe (Türkiye)"));
+    TranslationActive = false;
+    UserLanguage = QStringLiteral("tr");
 }
 
 TEST_F(LoginFormTest, TheUserTableIsUpgradedOncePerDatabase)

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -147,7 +148,7 @@ TEST_F(StatusSocketTest, DropsASilentClient)
     EXPECT_TRUE(waitUntil([&] { return server.connectionCount() == 0; }));
 }
 
-TEST_F(StatusSocketTest, TurnsAwayClientsBeyondTheLimit)
+TEST_F(StatusSocketTest, AtTheLimitTheClientIdleLongestMakesRoom)
 {
     StatusSocketLimits limits;
     limits.maxConnections = 2;
@@ -157,15 +158,44 @@ TEST_F(StatusSocketTest, TurnsAwayClientsBeyondTheLimit)
     Client second(port());
     ASSERT_TRUE(second.waitConnected());
     ASSERT_TRUE(waitUntil([&] { return server.connectionCount() == 2; }));
-
-    Client third(port());
-    EXPECT_TRUE(third.waitDropped());
     first.send("DezoroKontrol");
     EXPECT_EQ(first.read(2), "OK");
 
-    first.socket().abort();
-    ASSERT_TRUE(waitUntil([&] { return server.connectionCount() == 1; }));
-    expectNewClientServed();
+    // second has been idle longer than first.
+    Client third(port());
+    ASSERT_TRUE(third.waitConnected());
+    EXPECT_TRUE(second.waitDropped());
+    third.send("DezoroKontrol");
+    EXPECT_EQ(third.read(2), "OK");
+    first.send("DezoroKontrol");
+    EXPECT_EQ(first.read(2), "OK");
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
+TEST_F(StatusSocketTest, ARequestRightAfterAFloodOfClosedClientsIsServed)
+{
+    startServer();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int batch = 0; batch < 6; ++batch) { // under the listen backlog each
+            for (int i = 0; i < 50; ++i) {
+                clients.push_back(std::make_unique<QTcpSocket>());
+                clients.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port()));
+            }
+            ASSERT_TRUE(waitUntil([&] {
+                return std::all_of(clients.begin(), clients.end(), [](const auto& c) {
+                    // A client the server let go to make room is unconnected again.
+                    const auto state = c->state();
+                    return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+                });
+            })) << "round " << round;
+        }
+        for (const auto& c : clients)
+            c->disconnectFromHost();
+        // No time for the server to see them go.
+        SCOPED_TRACE(round);
+        expectNewClientServed();
+    }
 }
 
 TEST_F(StatusSocketTest, SurvivesAThousandConnectionsOpenedAndDropped)

@@ -230,7 +230,8 @@ void TFLogin::BtnOkClick()
     }
     beforeUserCheck();
     AddColumnIfMissing(QStringLiteral("USER"), QStringLiteral("MASRAFMERKEZLERI"), QStringLiteral("NVARCHAR(500)"));
-    SeedFirstUser();
+    // The first user's language is the one it was seeded with, unless one was chosen.
+    const bool firstUser = SeedFirstUser();
 
     const QString password = ESifre->text();
     LoginUserRow row;
@@ -247,7 +248,7 @@ void TFLogin::BtnOkClick()
         break;
     }
 
-    const bool temporary = AcceptLogin(row, password, m_language);
+    const bool temporary = AcceptLogin(row, password, firstUser && m_language.isEmpty() ? UserLanguage : m_language);
     showOnMainWindow();
     done(ModalResult::Ok);
     if (temporary) {
