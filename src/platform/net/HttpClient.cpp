@@ -1,0 +1,69 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/net/NetError.h"
+
+namespace velmora {
+
+namespace {
+
+struct Received {
+    HttpResponse* response;
+    QByteArray statusLine;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* userData)
+{
+    static_cast<Received*>(userData)->response->body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* userData)
+{
+    auto* received = static_cast<Received*>(userData);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new answer (after a 100 Continue, say) starts its headers afresh.
+        received->statusLine = line;
+        received->response->headers.clear();
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        received->response->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return size * count;
+}
+
+} // namespace
+
+HttpResponse HttpClient::get(const QString& url, const HttpHeaders& requestHeaders)
+{
+    HttpResponse response;
+    Received received{&response, {}};
+    m_curl.resetOptions();
+    const QByteArray urlBytes = url.toUtf8();
+    m_curl.set(CURLOPT_URL, urlBytes.constData());
+    m_curl.set(CURLOPT_PROTOCOLS_STR, "http,https");
+    m_curl.set(CURLOPT_HTTPGET, 1L);
+    m_curl.set(CURLOPT_SSL_VERIFYPEER, 1L);
+    m_curl.set(CURLOPT_SSL_VERIFYHOST, 2L);
+    m_curl.set(CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs));
+    m_curl.set(CURLOPT_TIMEOUT_MS, long(m_timeoutMs));
+    // An empty cookie file switches the in-memory cookie store on; the store outlives resets.
+    m_curl.set(CURLOPT_COOKIEFILE, "");
+    CurlStringList headers;
+    for (const auto& [name, value] : requestHeaders)
+        headers.append(name + ": " + value);
+    m_curl.set(CURLOPT_HTTPHEADER, headers.get());
+    m_curl.set(CURLOPT_WRITEFUNCTION, &onBody);
+    m_curl.set(CURLOPT_WRITEDATA, static_cast<void*>(&received));
+    m_curl.set(CURLOPT_HEADERFUNCTION, &onHeader);
+    m_curl.set(CURLOPT_HEADERDATA, static_cast<void*>(&received));
+
+    const CURLcode code = m_curl.perform();
+    if (code != CURLE_OK)
+        throw NetError(m_curl.errorText(code), code, 0);
+    curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    if (response.status >= 400)
+        throw NetError(QString::fromUtf8(received.statusLine), CURLE_HTTP_RETURNED_ERROR, int(response.status));
+    return response;
+}
+
+} // namespace velmora

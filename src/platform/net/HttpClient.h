@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/net/CurlHandle.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace velmora {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpResponse {
+    long status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+// An HTTP(S) client over one libcurl handle: connections and cookies are kept between
+// requests, certificates and host names are verified, redirects are not followed. A request
+// that cannot connect, is not answered within the time-out or is answered with an error
+// status raises NetError.
+class HttpClient {
+public:
+    static constexpr int DefaultTimeoutMs = 15000;
+
+    void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
+    // The whole request, from connecting to the last byte of the answer.
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    HttpResponse get(const QString& url, const HttpHeaders& requestHeaders = {});
+
+private:
+    CurlHandle m_curl;
+    int m_connectTimeoutMs = DefaultTimeoutMs;
+    int m_timeoutMs = DefaultTimeoutMs;
+};
+
+} // namespace velmora

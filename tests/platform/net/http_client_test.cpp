@@ -1,0 +1,65 @@
+#include "platform/net/HttpClient.h"
+#include "platform/net/NetError.h"
+#include "support/net/FtpStandIn.h"
+#include "support/net/HttpStandIn.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::HttpStandIn;
+
+TEST(HttpClientTest, SendsItsHeadersAndKeepsCookiesBetweenRequests)
+{
+    HttpStandIn server;
+    server.answer(200, "first", "text/plain", {"Set-Cookie: oturum=42; Path=/"});
+    HttpClient client;
+    const HttpResponse response
+        = client.get(server.baseUrl() + QStringLiteral("/a?x=1"), {{"Accept", "text/html"}});
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "first");
+    server.answer(200, "second", "text/plain");
+    EXPECT_EQ(client.get(server.baseUrl() + QStringLiteral("/b")).body, "second");
+
+    const QList<HttpStandIn::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/a?x=1");
+    EXPECT_EQ(requests[0].header("Accept"), "text/html");
+    EXPECT_EQ(requests[0].header("Cookie"), "");
+    EXPECT_EQ(requests[1].header("Cookie"), "oturum=42");
+}
+
+TEST(HttpClientTest, ErrorStatusClosedPortAndSilenceRaise)
+{
+    HttpStandIn server;
+    HttpClient client;
+    server.answer(503, "busy");
+    try {
+        client.get(server.baseUrl() + QStringLiteral("/"));
+        ADD_FAILURE() << "503 accepted";
+    } catch (const NetError& error) {
+        EXPECT_EQ(error.replyCode(), 503);
+    }
+
+    EXPECT_THROW(client.get(QStringLiteral("http://127.0.0.1:%1/").arg(test::ClosedLocalPort())), NetError);
+
+    server.answerNothing();
+    client.setTimeoutMs(100);
+    try {
+        client.get(server.baseUrl() + QStringLiteral("/"));
+        ADD_FAILURE() << "no time-out";
+    } catch (const NetError& error) {
+        EXPECT_EQ(error.replyCode(), 0);
+    }
+}
+
+TEST(HttpClientTest, RefusesSchemesOtherThanHttp)
+{
+    HttpClient client;
+    EXPECT_THROW(client.get(QStringLiteral("file:///etc/hostname")), NetError);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,128 @@
+#include "support/net/HttpStandIn.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace velmora::test {
+
+// Lives on the stand-in's thread: the server and its connections.
+class HttpStandIn::Worker : public QThread {
+public:
+    explicit Worker(HttpStandIn& owner) : m_owner(owner) {}
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                serve(socket);
+        });
+        {
+            QMutexLocker lock(&m_owner.m_mutex);
+            m_owner.m_port = server.serverPort();
+            m_owner.m_ready.wakeAll();
+        }
+        exec();
+    }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.target = first.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+            }
+            buffer->remove(0, end + 4);
+            QByteArray reply;
+            {
+                QMutexLocker lock(&m_owner.m_mutex);
+                m_owner.m_requests << request;
+                if (m_owner.m_silent)
+                    return;
+                reply = "HTTP/1.1 " + QByteArray::number(m_owner.m_status) + " Stand-in\r\nContent-Type: "
+                    + m_owner.m_contentType + "\r\n";
+                for (const QByteArray& line : m_owner.m_extraHeaders)
+                    reply += line + "\r\n";
+                reply += "Content-Length: " + QByteArray::number(m_owner.m_body.size())
+                    + "\r\nConnection: close\r\n\r\n" + m_owner.m_body;
+            }
+            socket->write(reply);
+            socket->disconnectFromHost();
+        });
+    }
+
+    HttpStandIn& m_owner;
+};
+
+QByteArray HttpStandIn::Request::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+HttpStandIn::HttpStandIn()
+{
+    m_contentType = "application/json; charset=UTF-8";
+    QMutexLocker lock(&m_mutex);
+    m_thread = new Worker(*this);
+    m_thread->start();
+    while (m_port == 0)
+        m_ready.wait(&m_mutex);
+}
+
+HttpStandIn::~HttpStandIn()
+{
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+QString HttpStandIn::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void HttpStandIn::answer(int status, const QByteArray& body, const QByteArray& contentType,
+                         const QList<QByteArray>& extraHeaders)
+{
+    QMutexLocker lock(&m_mutex);
+    m_extraHeaders = extraHeaders;
+    m_status = status;
+    m_body = body;
+    m_contentType = contentType;
+    m_silent = false;
+}
+
+void HttpStandIn::answerNothing()
+{
+    QMutexLocker lock(&m_mutex);
+    m_silent = true;
+}
+
+QList<HttpStandIn::Request> HttpStandIn::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+} // namespace velmora::test

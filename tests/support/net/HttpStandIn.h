@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+namespace velmora::test {
+
+// An HTTP server on 127.0.0.1 and a free port, on a thread of its own (the clients under test
+// block the thread that calls them). Every request is recorded and answered with the answer
+// set last; a silent stand-in reads requests and never answers.
+class HttpStandIn {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray header(const QByteArray& name) const;
+    };
+
+    HttpStandIn();
+    ~HttpStandIn();
+    HttpStandIn(const HttpStandIn&) = delete;
+    HttpStandIn& operator=(const HttpStandIn&) = delete;
+
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    // extraHeaders: whole header lines ("Set-Cookie: a=1").
+    void answer(int status, const QByteArray& body,
+                const QByteArray& contentType = "application/json; charset=UTF-8",
+                const QList<QByteArray>& extraHeaders = {});
+    void answerNothing();
+
+    QList<Request> requests() const;
+
+private:
+    class Worker;
+    friend class Worker;
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_ready;
+    QList<Request> m_requests;
+    int m_status = 200;
+    QByteArray m_body;
+    QByteArray m_contentType;
+    QList<QByteArray> m_extraHeaders;
+    bool m_silent = false;
+    quint16 m_port = 0;
+    QThread* m_thread = nullptr;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,54 @@
+"""An FTP server for the tests on 127.0.0.1: one account with full rights on a folder.
+
+Prints "PORT <n>" once it listens on a free port. With --no-mlsd the server does not know
+MLSD/MLST. A file whose name starts with "cut_" is sent only in its first half, as a line
+that drops mid-transfer does.
+"""
+import argparse
+import logging
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class StandInHandler(FTPHandler):
+    def ftp_RETR(self, file):
+        if os.path.basename(file).startswith("cut_"):
+            with open(file, "rb") as source:
+                data = source.read()
+            self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
+            return file
+        return super().ftp_RETR(file)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", default="")
+    parser.add_argument("--no-mlsd", action="store_true")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.CRITICAL)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    handler = StandInHandler
+    handler.authorizer = authorizer
+    handler.banner = "stand-in ready"
+    handler.auth_failed_timeout = 0
+    if args.no_mlsd:
+        handler.proto_cmds = {
+            name: spec for name, spec in FTPHandler.proto_cmds.items() if name not in ("MLSD", "MLST")
+        }
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print("PORT %d" % server.address[1], flush=True)
+    sys.stdout.close()
+    # Calls the loop schedules run only once a poll returns: a short poll keeps them prompt.
+    server.serve_forever(timeout=0.01)
+
+
+if __name__ == "__main__":
+    main()
