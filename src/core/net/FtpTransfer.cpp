@@ -1,0 +1,273 @@
+#include "core/net/FtpTransfer.h"
+
+#include "core/datamodule/ProgramGlobals.h"
+#include "core/datamodule/SettingsSeams.h"
+#include "core/i18n/Translate.h"
+#include "core/net/FtpTransferHooks.h"
+#include "core/net/UpdateServer.h"
+#include "core/ui/Messages.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+#include "platform/net/NetError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace velmora {
+
+namespace {
+
+Q_LOGGING_CATEGORY(ftpLog, "velmora.ftp", QtWarningMsg)
+
+const QString Section = QStringLiteral("ftp params");
+
+void wait(int ms)
+{
+    ftpTransferHooks().wait(ms);
+}
+
+QString remoteForm(const QString& path)
+{
+    QString remote = path;
+    remote.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return remote;
+}
+
+int depth(const QString& absoluteFolder)
+{
+    return int(absoluteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
+}
+
+void makeLocalFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw AppError(folder + QStringLiteral(": klasör oluşturulamadı"));
+}
+
+} // namespace
+
+FtpTransfer::FtpTransfer() = default;
+
+QString FtpTransfer::TimeStamp()
+{
+    return Clock::instance().now().toString(QStringLiteral("dd_MM_yyyy__HH_mm_ss"));
+}
+
+void FtpTransfer::clear()
+{
+    m_arrived.clear();
+    m_failed.clear();
+    m_status.clear();
+}
+
+void FtpTransfer::addArrived(const QString& line)
+{
+    m_arrived << line;
+    if (m_output.arrived)
+        m_output.arrived(line);
+}
+
+void FtpTransfer::addFailed(const QString& line)
+{
+    m_failed << line;
+    if (m_output.failed)
+        m_output.failed(line);
+}
+
+void FtpTransfer::setStatus(const QString& text)
+{
+    m_status = text;
+    if (m_output.status)
+        m_output.status(text);
+}
+
+QString FtpTransfer::localPath(const QString& aktifDir, const QString& name) const
+{
+    return PathResolver::resolve(programFolder(), aktifDir + name);
+}
+
+bool FtpTransfer::ftpConnect(const QString& aHost, const QString& aUsername, const QString& aPassword)
+{
+    // Only a definite "offline" stops here; an unknown state lets the connection try.
+    if (ftpTransferHooks().connectedState() == ConnectedState::Offline) {
+        ShowMsg(QStringLiteral("Internet bağlantısı yok."));
+        return false;
+    }
+    const QString host = settingsSeams().getConfig(Section, QStringLiteral("host II"), UpdateServerDefaultHost());
+    const QString user = settingsSeams().getConfig(Section, QStringLiteral("username II"), UpdateServerDefaultUser());
+    m_localBase = programFolder() + QLatin1Char('/');
+    m_remoteBase = ProgName;
+
+    const QString useHost = aHost.isEmpty() ? host : aHost;
+    setStatus(QStringLiteral("Ftp Server a bağlanılıyor..."));
+    try {
+        m_client.connect(useHost, aUsername.isEmpty() ? user : aUsername,
+                         aPassword.isEmpty() ? UpdateServerPassword() : aPassword);
+    } catch (const NetError& error) {
+        addFailed(Translate(QStringLiteral("FTP ye bağlanılamadı....Nedeni: ")) + error.message() + QLatin1Char(' ')
+                  + m_remoteBase);
+    }
+    const bool isConnected = m_client.connected();
+    setStatus(useHost + QStringLiteral(" FTP Server\"")
+              + (isConnected ? QStringLiteral("ına Bağlanıldı. ") : QStringLiteral("ına Bağlanılamadı. ")));
+    return isConnected;
+}
+
+bool FtpTransfer::ftpChangeDir(const QString& aPath)
+{
+    try {
+        m_client.changeFolder(remoteForm(aPath));
+    } catch (const NetError& error) {
+        addFailed(aPath + QStringLiteral(" : ") + error.message());
+    }
+    return true;
+}
+
+bool FtpTransfer::ftpMakeDir(const QString& aPath)
+{
+    try {
+        m_client.makeFolder(remoteForm(aPath));
+    } catch (const NetError& error) {
+        // Mostly the folder exists already; a real problem shows when the file is put.
+        qCDebug(ftpLog, "MKD %s: %s", qUtf8Printable(aPath), qUtf8Printable(error.message()));
+    }
+    return true;
+}
+
+bool FtpTransfer::DosyaYukle(const QString& SFName, const QString& TFName)
+{
+    const QString remote = remoteForm(SFName);
+    const QString local = PathResolver::toNativeSeparators(TFName);
+    setStatus(TFName + QStringLiteral(" internete gönderiliyor."));
+    try {
+        // Nothing is moved on the server for a file that cannot be sent.
+        QFile source(local);
+        if (!source.open(QIODevice::ReadOnly))
+            throw AppError(local + QStringLiteral(": ") + source.errorString());
+        source.close();
+
+        const qsizetype cut = remote.lastIndexOf(QLatin1Char('/'));
+        const QString folder = cut > 0 ? remote.left(cut + 1) : QString();
+        if (!folder.isEmpty())
+            ftpMakeDir(folder);
+        // The old copy stays in its own folder as SIL_<name>_<time stamp>.
+        const QString aside = folder + QStringLiteral("SIL_") + remote.mid(cut + 1) + QLatin1Char('_') + TimeStamp();
+        try {
+            m_client.rename(remote, aside);
+        } catch (const NetError&) {
+            // No old copy is the usual reason; one that exists must not be overwritten.
+            if (m_client.exists(remote))
+                throw;
+        }
+        m_client.store(local, remote);
+        addArrived(TFName + Translate(QStringLiteral(" dosyasi yüklendi.")));
+        return true;
+    } catch (const AppError& error) {
+        addFailed(TFName + Translate(QStringLiteral(" gönderilemedi.Nedeni: ")) + error.message());
+        return false;
+    }
+}
+
+void FtpTransfer::replaceLocalFile(const QString& temp, const QString& target)
+{
+    if (QFileInfo::exists(target)) {
+        const QString aside = target + QLatin1Char('_') + TimeStamp();
+        if (!QFile::rename(target, aside)) {
+            // Copied aside, and the original removed only once the copy is whole.
+            if (!QFile::copy(target, aside))
+                throw AppError(target + QStringLiteral(": eski kopya ayrılamadı"));
+            if (!QFile::remove(target)) {
+                ShowMsg(QStringLiteral("Eski tasarım silinemedi !"));
+                throw AppError(target + QStringLiteral(": Eski tasarım silinemedi !"));
+            }
+        }
+    }
+    wait(100);
+    QFile landed(temp);
+    if (!landed.rename(target))
+        throw AppError(target + QStringLiteral(": ") + landed.errorString());
+    wait(100);
+}
+
+bool FtpTransfer::DosyaIndir(const QString& SFName, const QString& TFName)
+{
+    const QString remote = remoteForm(SFName);
+    const QString target = PathResolver::toNativeSeparators(TFName);
+    const QFileInfo info(target);
+    const QString folder = info.path() + QLatin1Char('/');
+    const QString temp = folder + QStringLiteral("temp_") + info.fileName();
+    setStatus(info.fileName() + QStringLiteral(" ftp sitesinden indiriliyor."));
+    try {
+        if (QFileInfo::exists(temp) && !QFile::remove(temp))
+            throw AppError(temp + QStringLiteral(": silinemedi"));
+        wait(100);
+        makeLocalFolder(folder);
+        m_client.retrieve(remote, temp);
+        replaceLocalFile(temp, target);
+        addArrived(TFName + Translate(QStringLiteral(" dosyasi indirildi.")));
+        return true;
+    } catch (const NetError& error) {
+        if (FtpClient::IsMissingFile(error))
+            addFailed(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok ")));
+        else
+            addFailed(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: ")) + error.message());
+    } catch (const AppError& error) {
+        addFailed(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: ")) + error.message());
+    }
+    if (QFileInfo::exists(temp) && !QFile::remove(temp))
+        qCWarning(ftpLog, "%s could not be removed", qUtf8Printable(temp));
+    wait(3000);
+    return false;
+}
+
+bool FtpTransfer::DosyaYukle_ftpSetup(const QString& SFName, const QString& TFName, const QString& AktifDir)
+{
+    return DosyaYukle(m_remoteBase + AktifDir + SFName, localPath(AktifDir, TFName));
+}
+
+bool FtpTransfer::DosyaIndir_ftpSetup(const QString& SFName, const QString& TFName, const QString& AktifDir)
+{
+    return DosyaIndir(m_remoteBase + AktifDir + SFName, localPath(AktifDir, TFName));
+}
+
+bool FtpTransfer::DizinIndir(const QString& SDirName, const QString& TDirName)
+{
+    const QString remote = remoteForm(SDirName);
+    const QString before = m_client.currentFolder();
+    bool result = false;
+    try {
+        if (!m_client.connected()) {
+            try {
+                ShowError(QStringLiteral("Bağlı Değil"));
+            } catch (const SilentAbort&) {
+                throw AppError(QStringLiteral("Bağlı Değil"));
+            }
+        }
+        m_client.changeFolder(remote);
+        setStatus(remote + QStringLiteral(" dizini indiriliyor."));
+        const QString local = PathResolver::toNativeSeparators(TDirName);
+        makeLocalFolder(local);
+        // The listing is taken whole before any entry is fetched.
+        const QList<FtpEntry> entries = m_client.listFolder();
+        for (const FtpEntry& entry : entries) {
+            const QString localEntry = local + QLatin1Char('/') + entry.name;
+            if (entry.isFolder)
+                DizinIndir(entry.name, localEntry);
+            else if (!DosyaIndir(entry.name, localEntry))
+                addFailed(entry.name + Translate(QStringLiteral(" indirilemedi")));
+        }
+        result = true;
+    } catch (const AppError& error) {
+        addFailed(SDirName + Translate(QStringLiteral(" alınamadı...Nedeni: ")) + error.message());
+    }
+    // Back to the folder the call started in, whatever happened inside.
+    for (int level = depth(m_client.currentFolder()) - depth(before); level > 0; --level)
+        m_client.changeFolderUp();
+    return result;
+}
+
+} // namespace velmora
