@@ -24,3 +24,25 @@ function(velmora_add_test_area area)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# SOAP bindings: every <Module>.bind below <source_root>/<folder> becomes <Module>.h and
+# <Module>.cpp in the build tree (output_root/<its folder relative to source_root>), built
+# into the target; output_root is on the target's include path.
+function(velmora_soap_bindings target source_root folder output_root)
+  file(GLOB_RECURSE binds CONFIGURE_DEPENDS ${source_root}/${folder}/*.bind)
+  set(generator ${CMAKE_SOURCE_DIR}/tools/soapgen/soapgen.py)
+  foreach(bind IN LISTS binds)
+    file(RELATIVE_PATH rel ${source_root} ${bind})
+    get_filename_component(rel_dir ${rel} DIRECTORY)
+    get_filename_component(module ${bind} NAME_WE)
+    set(out ${output_root}/${rel_dir})
+    add_custom_command(
+      OUTPUT ${out}/${module}.h ${out}/${module}.cpp
+      COMMAND Python3::Interpreter ${generator} ${bind} ${out}
+      DEPENDS ${bind} ${generator}
+      COMMENT "Generating the SOAP binding ${module}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${out}/${module}.h ${out}/${module}.cpp)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${output_root})
+endfunction()

@@ -6,8 +6,10 @@
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/TFHelp.h"
+#include "einvoice/common/BindingRegistration.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
+#include "platform/soap/Registries.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<TFDM> exchangeModule;
     std::unique_ptr<TFMain> mainWindow;
     try {
+        // The e-invoice service bindings: registered before any window, used by no one here.
+        einvoice::registerAllBindings(soap::Registries::process());
         // The database choice (and after it the login) opens from the connection preparation
         // when no database is known.
         InstallLoginForms();

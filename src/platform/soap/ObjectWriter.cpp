@@ -106,8 +106,8 @@ void ObjectWriter::writeMember(const Remotable& object, int slot, const QString&
     const MemberNaming naming = types.memberNaming(cls.declaringClass(slot).type(), m.name);
 
     QString ns;
-    if (m.has(IS_UNQL)) {
-        ns.clear();
+    if (m.has(IS_UNQL) || (m_encoded && !m.has(IS_REF))) {
+        ns.clear(); // encoded accessors are unqualified
     } else if (m.has(IS_REF)) {
         auto entry = types.entryFor(type);
         if (!entry && type.kind == TypeKind::Array)

@@ -15,7 +15,8 @@ struct MemberInfo;
 
 // Writes objects and values as elements by their type information and registrations.
 // Fixed choices: a member element without IS_REF or IS_UNQL takes the namespace of the
-// class that declares it (unless its attribute text names one); a missing object that is
+// class that declares it (unless its attribute text names one; in encoded messages it is
+// unqualified); a missing object that is
 // not optional is written as an empty element, or marked nil when IS_NLBL; the items of an
 // IS_UNBD (or inline) array repeat under the member's name, the items of a wrapped array
 // take the ArrayItemName, else the wire name of the item type.

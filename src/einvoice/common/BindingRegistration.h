@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velmora::soap {
+class Registries;
+}
+
+namespace velmora::einvoice {
+
+// Registers every e-invoice binding module, each once per registries instance, in their
+// fixed order. The program calls it at start-up with the process registries, after the
+// core's own service bindings and before the first window.
+void registerAllBindings(soap::Registries& registries);
+
+} // namespace velmora::einvoice

@@ -1,0 +1,278 @@
+// Each message style and each way of writing a member, on the test-only binding SoapModes,
+// against the expected files in tests/data/soap.
+#include "platform/soap/ConversionError.h"
+#include "platform/soap/SoapFault.h"
+#include "platform/soap/SoapMessage.h"
+
+#include "soap/SoapModes.h"
+#include "support/XmlCompare.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velmora::soap;
+using namespace velmora::einvoice::SoapModes;
+
+namespace {
+
+QByteArray expectedFile(const char* name)
+{
+    QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/soap/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing expected file " << name;
+    return file.readAll();
+}
+
+std::unique_ptr<Item> item(const QString& code, const QString& amount = QString())
+{
+    auto i = std::make_unique<Item>();
+    i->setCode(code);
+    if (!amount.isEmpty()) {
+        auto a = std::make_unique<TXSDecimal>();
+        a->setXSText(amount);
+        i->setAmount(std::move(a));
+    }
+    return i;
+}
+
+std::unique_ptr<Choices> filledChoices()
+{
+    auto c = std::make_unique<Choices>();
+    c->setCode(7);
+    c->setLang(QStringLiteral("tr"));
+    c->setPlain(QStringLiteral("düz & <metin>"));
+    c->setUnqualified(QStringLiteral("u"));
+    auto ref = std::make_unique<RefItem>();
+    ref->setId(5);
+    c->setRefItem(std::move(ref));
+    c->setRefText(QStringLiteral("r"));
+    c->setEmptySet(QString());
+    c->itemsAppend(item(QStringLiteral("a"), QStringLiteral("1.50")));
+    c->itemsAppend(item(QStringLiteral("b")));
+    c->setWrapped({QStringLiteral("x"), QStringLiteral("y")});
+    c->defaultWrappedAppend(item(QStringLiteral("d")));
+    c->setStatus(tStatus::wsu_Closed);
+    c->setData(QByteArray("\x00\x01\xfe", 3));
+    auto when = std::make_unique<TXSDateTime>();
+    when->setXSText(QStringLiteral("2024-03-05T14:07:09Z"));
+    c->setWhen(std::move(when));
+    auto price = std::make_unique<Money>();
+    price->setText(QStringLiteral("12.30"));
+    price->setCurrencyID(QStringLiteral("TRY"));
+    c->setPrice(std::move(price));
+    c->setFlag(true);
+    auto xml = std::make_unique<TXMLData>();
+    xml->setXml(QStringLiteral("<Invoice xmlns=\"urn:inv\"><ID>F1</ID></Invoice>"));
+    c->setXml(std::move(xml));
+    c->setType_(QStringLiteral("T"));
+    return c;
+}
+
+struct SoapModesTest : ::testing::Test {
+    SoapModesTest() { velmora::einvoice::registerSoapModes(r); }
+    Registries r;
+};
+
+} // namespace
+
+TEST_F(SoapModesTest, RequestsOfEachStyle)
+{
+    struct Case {
+        const char* name;
+        const char* expectedFile;
+        const char* action;
+        const char* contentType;
+        std::function<SoapRequest(const Registries&)> build;
+    };
+    const Case cases[] = {
+        {"rpc/encoded", "rpc_request.xml", "urn:modes#echo", "text/xml; charset=utf-8",
+         [](const Registries& r) {
+             auto i = item(QStringLiteral("c"));
+             return SoapMessage::buildRequest(
+                 r, IRpcInfo(), QStringLiteral("echo"),
+                 {{3}, {QStringLiteral("ad")}, {{}, i.get()}, {QStringList{QStringLiteral("t1"), QStringLiteral("t2")}}});
+         }},
+        {"wrapped document", "document_request.xml", "urn:modes/put", "text/xml; charset=utf-8",
+         [](const Registries& r) {
+             auto c = filledChoices();
+             return SoapMessage::buildRequest(r, IDocumentInfo(), QStringLiteral("put"), {{{}, c.get()}});
+         }},
+        {"literal message object", "literal_request.xml", "", "text/xml; charset=utf-8",
+         [](const Registries& r) {
+             submitRequest request;
+             auto inlined = std::make_unique<Inline>();
+             inlined->setNames({QStringLiteral("a"), QStringLiteral("b")});
+             request.setInlined(std::move(inlined));
+             auto name = std::make_unique<Name_>();
+             name->setValue(QStringLiteral("n1"));
+             request.namesAppend(std::move(name));
+             return SoapMessage::buildRequest(r, ILiteralInfo(), QStringLiteral("submit"), {{{}, &request}});
+         }},
+        {"literal parameters", "literal_params_request.xml", "", "text/xml; charset=utf-8",
+         [](const Registries& r) {
+             return SoapMessage::buildRequest(r, ILiteralInfo(), QStringLiteral("ping"), {{QStringLiteral("hi")}, {2}});
+         }},
+        {"soap 1.2 with a header", "soap12_request.xml", "urn:modes/check",
+         "application/soap+xml; charset=utf-8; action=\"urn:modes/check\"",
+         [](const Registries& r) {
+             Ticket ticket;
+             ticket.setUser(QStringLiteral("u"));
+             ticket.setMustUnderstand(true);
+             ticket.setActor(QStringLiteral("urn:actor"));
+             return SoapMessage::buildRequest(r, ISoap12Info(), QStringLiteral("check"), {{QStringLiteral("X")}},
+                                              {&ticket});
+         }},
+    };
+    for (const Case& c : cases) {
+        const SoapRequest request = c.build(r);
+        EXPECT_TRUE(velmora::test::xmlEqual(expectedFile(c.expectedFile), request.body)) << c.name;
+        EXPECT_EQ(request.action, QString::fromLatin1(c.action)) << c.name;
+        EXPECT_EQ(request.contentType, QByteArray(c.contentType)) << c.name;
+    }
+}
+
+TEST_F(SoapModesTest, DocumentReplyReadsBackEveryChoice)
+{
+    const int before = Remotable::liveInstances();
+    {
+        QByteArray reply = expectedFile("document_request.xml");
+        reply.replace("m:put>", "m:fetchResponse>").replace("m:choices", "m:fetchResult");
+        const SoapResponse response = SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("fetch"), reply);
+        const auto* c = dynamic_cast<const Choices*>(response.object.get());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->code(), 7);
+        EXPECT_EQ(c->status(), tStatus::wsu_Closed);
+        EXPECT_EQ(c->nilItem(), nullptr);
+        EXPECT_TRUE(c->emptySet_Specified());
+        EXPECT_FALSE(c->unset_Specified());
+        EXPECT_EQ(c->itemsCount(), 2);
+        EXPECT_EQ(c->data(), QByteArray("\x00\x01\xfe", 3));
+        EXPECT_EQ(c->price()->Text(), QStringLiteral("12.30"));
+
+        // written again, it is the same message
+        const SoapRequest again = SoapMessage::buildRequest(r, IDocumentInfo(), QStringLiteral("put"), {{{}, c}});
+        EXPECT_TRUE(velmora::test::xmlEqual(expectedFile("document_request.xml"), again.body));
+    }
+    EXPECT_EQ(Remotable::liveInstances(), before);
+}
+
+TEST_F(SoapModesTest, RepliesOfEachStyle)
+{
+    const QByteArray open = "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:m=\"urn:modes\"><e:Body>";
+    const QByteArray close = "</e:Body></e:Envelope>";
+
+    // RPC: the result is the reply element's first child, whatever its name
+    auto rpc = SoapMessage::readResponse(r, IRpcInfo(), QStringLiteral("echo"),
+                                         open + "<m:echoResponse><return><code>r</code></return><x/></m:echoResponse>" + close);
+    EXPECT_EQ(static_cast<Item*>(rpc.object.get())->code(), QStringLiteral("r"));
+
+    // literal: the message object is the body element
+    auto literal = SoapMessage::readResponse(
+        r, ILiteralInfo(), QStringLiteral("submit"),
+        open + "<m:submitResponse><m:accepted>true</m:accepted></m:submitResponse>" + close);
+    const auto* submitted = static_cast<submitResponse*>(literal.object.get());
+    EXPECT_TRUE(submitted->accepted());
+    EXPECT_FALSE(submitted->reference_Specified());
+
+    // literal parameters: the result element by its ReturnName
+    auto ping = SoapMessage::readResponse(r, ILiteralInfo(), QStringLiteral("ping"),
+                                          open + "<m:other>no</m:other><m:pingResult>pong</m:pingResult>" + close);
+    EXPECT_EQ(ping.value, QVariant(QStringLiteral("pong")));
+
+    // a reply without the optional result element, and an operation without a result
+    auto missing = SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("fetch"),
+                                             open + "<m:fetchResponse/>" + close);
+    EXPECT_EQ(missing.object, nullptr);
+    auto none = SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("remove"), open + close);
+    EXPECT_FALSE(none.value.isValid());
+
+    // SOAP 1.2 with a registered header, an unknown one skipped
+    auto checked = SoapMessage::readResponse(r, ISoap12Info(), QStringLiteral("check"), expectedFile("soap12_reply.xml"));
+    EXPECT_EQ(checked.value, QVariant(true));
+    ASSERT_EQ(checked.headers.size(), 1u);
+    const auto* ticket = dynamic_cast<const Ticket*>(checked.headers[0].get());
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->user(), QStringLiteral("srv"));
+    EXPECT_TRUE(ticket->mustUnderstand());
+    EXPECT_EQ(ticket->actor(), QStringLiteral("urn:back"));
+}
+
+TEST_F(SoapModesTest, Soap12FaultComesAsItsRegisteredClass)
+{
+    try {
+        SoapMessage::readResponse(r, ISoap12Info(), QStringLiteral("check"), expectedFile("soap12_fault.xml"));
+        FAIL() << "no fault raised";
+    } catch (const SoapFault& f) {
+        EXPECT_EQ(f.message(), QStringLiteral("Geçersiz kod"));
+        EXPECT_EQ(f.fault().faultCode, QStringLiteral("env:Sender"));
+        EXPECT_EQ(f.fault().faultActor, QStringLiteral("urn:checker"));
+        const auto* typed = dynamic_cast<const ModesFault*>(&f.fault());
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->reason(), QStringLiteral("kod boş"));
+    }
+}
+
+TEST_F(SoapModesTest, BadRepliesRaiseAndLeaveNothingBehind)
+{
+    const int before = Remotable::liveInstances();
+    const QByteArray good = [] {
+        QByteArray reply = expectedFile("document_request.xml");
+        return reply.replace("m:put>", "m:fetchResponse>").replace("m:choices", "m:fetchResult");
+    }();
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"<m:status>wsu:Closed</m:status>", "<m:status>Closed</m:status>", "Envelope/Body/fetchResponse/fetchResult/status"},
+        {"<m:flag>true</m:flag>", "<m:flag>evet</m:flag>", "Envelope/Body/fetchResponse/fetchResult/flag"},
+        {"<m:data>AAH+</m:data>", "<m:data>AAH</m:data>", "Envelope/Body/fetchResponse/fetchResult/data"},
+        {"<m:when>2024-03-05T14:07:09Z</m:when>", "<m:when>05.03.2024</m:when>",
+         "Envelope/Body/fetchResponse/fetchResult/when"},
+        {"code=\"7\"", "code=\"7x\"", "Envelope/Body/fetchResponse/fetchResult/@code"},
+        {"<m:amount>1.50</m:amount>", "<m:amount>1,50</m:amount>",
+         "Envelope/Body/fetchResponse/fetchResult/items/amount"},
+        {"<m:Type>T</m:Type>", "<m:Type>T</m:Typ>", ""},
+    };
+    for (const Case& c : cases) {
+        QByteArray reply = good;
+        reply.replace(c.from, c.to);
+        ASSERT_NE(reply, good) << c.from;
+        try {
+            SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("fetch"), reply);
+            ADD_FAILURE() << "accepted " << c.to;
+        } catch (const ConversionError& e) {
+            if (*c.path) {
+                EXPECT_EQ(e.path(), QString::fromLatin1(c.path)) << c.to;
+            }
+        }
+        EXPECT_EQ(Remotable::liveInstances(), before) << c.to;
+    }
+}
+
+TEST_F(SoapModesTest, ClassWithExtNameIsFoundByIt)
+{
+    const auto entry = r.types().findByWireName(QStringLiteral("urn:other"), QStringLiteral("Name"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->type, &Name_::staticClassInfo().type());
+    EXPECT_FALSE(r.types().findByWireName(QStringLiteral("urn:other"), QStringLiteral("Name_")));
+}
+
+TEST_F(SoapModesTest, FilledTreeIsFreedWholeAndAReplacedMemberStaysAlive)
+{
+    ASSERT_EQ(Remotable::liveInstances(), 0);
+    std::unique_ptr<Item> kept;
+    {
+        auto c = filledChoices();
+        // Choices, RefItem, two items with one amount, the wrapped item, when, price, xml
+        EXPECT_EQ(Remotable::liveInstances(), 9);
+        c->setRequiredItem(item(QStringLiteral("old")));
+        kept = c->setRequiredItem(item(QStringLiteral("new")));
+    }
+    EXPECT_EQ(Remotable::liveInstances(), 1);
+    EXPECT_EQ(kept->code(), QStringLiteral("old"));
+    kept.reset();
+    EXPECT_EQ(Remotable::liveInstances(), 0);
+}

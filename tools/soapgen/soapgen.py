@@ -1,0 +1,685 @@
+#!/usr/bin/env python3
+"""Generates the C++ of one SOAP binding module from its .bind file.
+
+A .bind file lists a module's registration steps in the order they run; the declarations
+that the steps need (interfaces, classes, enumerations, arrays, aliases) come with them.
+Lines (a '#' starts a comment; indented lines belong to the step above):
+
+  module <Module>
+  namespace <role> "<uri>"                 a namespace by role; "<uri>" may stand for a role
+  import <Class> "<header>" [: <Base>]     a hand-written class with staticClassInfo()
+  interface <Name> <role> "<encoding>"     RegisterInterface
+  action "<pattern>"                       RegisterDefaultSOAPAction; {role} gives its URI
+  invoke <ioDocument|ioLiteral|ioSOAP12>   RegisterInvokeOptions
+  operation <op>(<p>: <Type>, ...)[: <Type>] [return "<text>"] [ext "<name>"] [xmloptions N] [noinfo]
+                                           declares the operation and runs RegisterMethodInfo
+                                           (return defaults to [ReturnName="<op>Result"],
+                                           xmloptions to 1); noinfo declares only
+    param <p> [ext "<name>"] [ns "<text>"] [xmloptions N]    RegisterParamInfo
+  header <Class> "<name>" <role> [required]                  RegisterHeaderClass
+  class <Name> [: <Base>] <role> ["<xml name>"] [options <opt>,...] [noregister]
+    <member>: <Type> [OPTN UNBD NLBL UNQL ATTR TEXT REF QUAL ...] [ext "<text>"] [borrowed]
+                                           RegisterXSClass (the xml name is its ExtName),
+                                           then RegisterExternalPropName per member with ext,
+                                           then RegisterSerializeOptions
+  enum <Name> <role> ["<xml name>"]
+    <identifier> ["<xml value>"]           RegisterXSInfo, then one external name per value
+  array <Name> of <Type> <role> ["<xml name>"] [options <opt>,...]
+  alias <Name> = <Type> <role> ["<xml name>"]
+  typeinfo <Type> <role> "<name>" [ext "<ext name>"]    RegisterXSInfo of a type once more
+  extname <Type> <internal> "<external>"   RegisterExternalPropName
+  options <Type> <opt>,...                 RegisterSerializeOptions
+
+Usage: soapgen.py <file.bind> <output folder>   writes <Module>.h and <Module>.cpp
+"""
+
+import os
+import re
+import shlex
+import sys
+
+FLAGS = {"OPTN": 1, "UNBD": 2, "NLBL": 4, "UNQL": 8, "ATTR": 16, "TEXT": 32, "REF": 128, "QUAL": 256}
+OPTIONS = {"xoInlineArrays": 4, "xoLiteralParam": 8}
+INVOKE = {"ioDocument", "ioLiteral", "ioSOAP12"}
+
+# scalar type -> (TypeRef, C++ type, QVariant getter)
+SCALARS = {
+    "string": ("&soap::types::string", "QString", "toString()"),
+    "WideString": ("&soap::types::string", "QString", "toString()"),
+    "AnsiString": ("&soap::types::string", "QString", "toString()"),
+    "UnicodeString": ("&soap::types::string", "QString", "toString()"),
+    "Integer": ("&soap::types::integer", "int", "toInt()"),
+    "Int64": ("&soap::types::int64", "qint64", "toLongLong()"),
+    "Byte": ("&soap::types::byte", "quint8", "value<quint8>()"),
+    "Boolean": ("&soap::types::boolean", "bool", "toBool()"),
+    "Double": ("&soap::types::real", "double", "toDouble()"),
+    "TByteDynArray": ("&soap::types::bytes", "QByteArray", "toByteArray()"),
+    "TStringDynArray": ("&soap::types::stringArray", "QStringList", "toStringList()"),
+}
+# platform classes: name -> (C++ class, header)
+PLATFORM = {
+    "TRemotable": ("soap::Remotable", "platform/soap/Remotable.h"),
+    "TSOAPHeader": ("soap::SoapHeader", "platform/soap/SoapHeader.h"),
+    "ERemotableException": ("soap::RemotableException", "platform/soap/RemotableException.h"),
+    "TXSDecimal": ("soap::TXSDecimal", "platform/soap/TXSDecimal.h"),
+    "TXSDateTime": ("soap::TXSDateTime", "platform/soap/TXSDateTime.h"),
+    "TXSDate": ("soap::TXSDate", "platform/soap/TXSDate.h"),
+    "TXSTime": ("soap::TXSTime", "platform/soap/TXSTime.h"),
+    "TXMLData": ("soap::TXMLData", "platform/soap/TXMLData.h"),
+}
+
+
+class BindError(Exception):
+    pass
+
+
+def cstr(text):
+    return 'QStringLiteral("' + text.replace("\\", "\\\\").replace('"', '\\"') + '")'
+
+
+def setter(name):
+    return "set" + name[0].upper() + name[1:]
+
+
+class Module:
+    def __init__(self):
+        self.name = None
+        self.roles = {}
+        self.imports = {}      # class -> (header, base or None)
+        self.interfaces = []   # dicts
+        self.classes = []      # dicts, in file order
+        self.enums = []
+        self.arrays = []
+        self.aliases = []
+        self.steps = []        # C++ statements of the registration run
+        self.used = set()      # platform classes the code refers to
+
+    # --- lookups -------------------------------------------------------------------------
+    def uri(self, token):
+        if token.startswith('"'):
+            return shlex.split(token)[0]
+        if token == "-":
+            return ""
+        if token not in self.roles:
+            raise BindError("unknown namespace role: " + token)
+        return self.roles[token]
+
+    def find(self, kind, name):
+        for item in getattr(self, kind):
+            if item["name"] == name:
+                return item
+        return None
+
+    def is_class(self, name):
+        return name in PLATFORM or name in self.imports or self.find("classes", name) is not None
+
+    def cpp_class(self, name):
+        if name in PLATFORM:
+            return "::velmora::" + PLATFORM[name][0]
+        return "::velmora::einvoice::%s::%s" % (self.name, name)
+
+    def type_ref(self, name):
+        if name in PLATFORM:
+            self.used.add(name)
+        if name in SCALARS:
+            return SCALARS[name][0]
+        if self.is_class(name):
+            return "&soap::classType<%s>" % self.cpp_class(name)
+        if self.find("enums", name) or self.find("arrays", name) or self.find("aliases", name):
+            return "&%s_type" % name
+        raise BindError("unknown type: " + name)
+
+    def resolve(self, name):
+        """The kind of a type for its accessors: scalar, enum, class, objarray, scalararray."""
+        alias = self.find("aliases", name)
+        if alias:
+            return self.resolve(alias["base"])
+        if name in SCALARS:
+            return ("scalar", name)
+        if self.find("enums", name):
+            return ("enum", name)
+        if self.is_class(name):
+            return ("class", name)
+        array = self.find("arrays", name)
+        if array:
+            item = self.resolve(array["item"])
+            return ("objarray", item[1]) if item[0] == "class" else ("scalararray", item[1])
+        raise BindError("unknown type: " + name)
+
+
+def split_options(text):
+    return [o.strip() for o in text.split(",") if o.strip()]
+
+
+def option_value(options):
+    value = 0
+    for o in options:
+        if o not in OPTIONS:
+            raise BindError("unknown serialization option: " + o)
+        value |= OPTIONS[o]
+    return value
+
+
+def parse(path):
+    m = Module()
+    current = None  # the step that indented lines belong to
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for number, raw in enumerate(lines, 1):
+        line = strip_comment(raw.rstrip("\n")).rstrip()
+        if not line.strip():
+            continue
+        try:
+            indented = line[0] in " \t"
+            if indented:
+                parse_child(m, current, line.strip())
+            else:
+                current = parse_step(m, line.strip())
+        except (BindError, ValueError, IndexError, KeyError) as e:
+            raise BindError("%s:%d: %s" % (path, number, e))
+    if not m.name:
+        raise BindError(path + ": no module line")
+    return m
+
+
+def strip_comment(raw):
+    quoted = False
+    for i, c in enumerate(raw):
+        if c == '"':
+            quoted = not quoted
+        elif c == "#" and not quoted:
+            return raw[:i]
+    return raw
+
+
+def take_keyword(tokens, key, default=None):
+    if key in tokens:
+        i = tokens.index(key)
+        value = tokens[i + 1]
+        del tokens[i:i + 2]
+        return value
+    return default
+
+
+def take_flag(tokens, key):
+    if key in tokens:
+        tokens.remove(key)
+        return True
+    return False
+
+
+def quoted_first(tokens):
+    """Pops a leading quoted token (kept with its quotes by the tokenizer)."""
+    if tokens and tokens[0].startswith('"'):
+        return unquote(tokens.pop(0))
+    return None
+
+
+def unquote(token):
+    if token.startswith('"') and token.endswith('"') and len(token) >= 2:
+        return token[1:-1].replace('\\"', '"')
+    return token
+
+
+def tokenize(text):
+    """Splits on blanks, keeping "quoted text" (with \\" inside) as one token with its quotes."""
+    return re.findall(r'"(?:[^"\\]|\\.)*"|[^\s"]+', text)
+
+
+def parse_step(m, line):
+    tokens = tokenize(line)
+    word = tokens.pop(0)
+    if word == "module":
+        m.name = tokens[0]
+        return None
+    if word == "namespace":
+        m.roles[tokens[0]] = unquote(tokens[1])
+        return None
+    if word == "import":
+        base = None
+        if ":" in tokens:
+            base = tokens[tokens.index(":") + 1]
+        m.imports[tokens[0]] = (unquote(tokens[1]), base)
+        return None
+    if word == "interface":
+        iface = {"name": tokens[0], "ns": m.uri(tokens[1]), "encoding": unquote(tokens[2]), "operations": []}
+        m.interfaces.append(iface)
+        m.steps.append("r.invocation().registerInterface(%sInfo(), %s, %s);" % (iface["name"], cstr(iface["ns"]), cstr(iface["encoding"])))
+        return iface
+    if word == "action":
+        iface = m.interfaces[-1]
+        pattern = unquote(tokens[0])
+        pattern = re.sub(r"\{(\w+)\}", lambda g: m.uri(g.group(1)), pattern)
+        m.steps.append("r.invocation().registerDefaultSOAPAction(%sInfo(), %s);" % (iface["name"], cstr(pattern)))
+        return iface
+    if word == "invoke":
+        if tokens[0] not in INVOKE:
+            raise BindError("unknown invoke option: " + tokens[0])
+        m.steps.append("r.invocation().registerInvokeOptions(%sInfo(), soap::%s);" % (m.interfaces[-1]["name"], tokens[0]))
+        return m.interfaces[-1]
+    if word == "operation":
+        return parse_operation(m, line[len("operation"):].strip())
+    if word == "header":
+        iface = m.interfaces[-1]
+        required = take_flag(tokens, "required")
+        m.steps.append("r.invocation().registerHeaderClass(%sInfo(), %s::staticClassInfo(), %s, %s, 0, %s);"
+                       % (iface["name"], m.cpp_class(tokens[0]), cstr(unquote(tokens[1])), cstr(m.uri(tokens[2])),
+                          "true" if required else "false"))
+        return iface
+    if word == "class":
+        options = split_options(take_keyword(tokens, "options", ""))
+        noregister = take_flag(tokens, "noregister")
+        name = tokens.pop(0)
+        base = "TRemotable"
+        if tokens and tokens[0] == ":":
+            base = tokens[1]
+            del tokens[0:2]
+        uri = m.uri(tokens.pop(0)) if tokens else ""
+        xml = unquote(tokens.pop(0)) if tokens else name
+        cls = {"name": name, "base": base, "uri": uri, "xml": xml, "options": options, "members": [],
+               "register": not noregister}
+        m.classes.append(cls)
+        if not noregister:
+            m.steps.append("r.types().registerXSClass(%s::staticClassInfo(), %s, %s, %s);"
+                           % (name, cstr(uri), cstr(name), cstr(xml if xml != name else "")))
+        # the external names and options follow once the members are known
+        cls["step"] = len(m.steps)
+        return cls
+    if word == "enum":
+        name = tokens.pop(0)
+        uri = m.uri(tokens.pop(0))
+        xml = unquote(tokens.pop(0)) if tokens else name
+        enum = {"name": name, "values": [], "kind": "enum"}
+        m.enums.append(enum)
+        m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(xml)))
+        enum["step"] = len(m.steps)
+        return enum
+    if word == "array":
+        options = split_options(take_keyword(tokens, "options", ""))
+        name = tokens.pop(0)
+        if tokens.pop(0) != "of":
+            raise BindError("array <Name> of <Type>")
+        item = tokens.pop(0)
+        uri = m.uri(tokens.pop(0))
+        xml = unquote(tokens.pop(0)) if tokens else name
+        m.arrays.append({"name": name, "item": item})
+        m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(xml)))
+        if options:
+            m.steps.append("r.types().registerSerializeOptions(%s_type(), %d);" % (name, option_value(options)))
+        return None
+    if word == "alias":
+        name = tokens.pop(0)
+        if tokens.pop(0) != "=":
+            raise BindError("alias <Name> = <Type>")
+        base = tokens.pop(0)
+        uri = m.uri(tokens.pop(0))
+        xml = unquote(tokens.pop(0)) if tokens else name
+        m.aliases.append({"name": name, "base": base})
+        m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(xml)))
+        return None
+    if word == "typeinfo":
+        ext = take_keyword(tokens, "ext")
+        type_name = tokens.pop(0)
+        uri = m.uri(tokens.pop(0))
+        xml = unquote(tokens.pop(0))
+        m.steps.append("r.types().registerXSInfo(%s, %s, %s%s);"
+                       % (type_expr(m, type_name), cstr(uri), cstr(xml), ", " + cstr(unquote(ext)) if ext else ""))
+        return None
+    if word == "extname":
+        m.steps.append("r.types().registerExternalPropName(%s, %s, %s);"
+                       % (type_expr(m, tokens[0]), cstr(tokens[1]), cstr(unquote(tokens[2]))))
+        return None
+    if word == "options":
+        m.steps.append("r.types().registerSerializeOptions(%s, %d);"
+                       % (type_expr(m, tokens[0]), option_value(split_options(" ".join(tokens[1:])))))
+        return None
+    raise BindError("unknown step: " + word)
+
+
+def type_expr(m, name):
+    ref = m.type_ref(name)
+    return ref[1:] + "()" if ref.startswith("&") else ref
+
+
+def parse_operation(m, text):
+    match = re.match(r"(\w+)\s*\(([^)]*)\)\s*(?::\s*(\w+))?\s*(.*)$", text)
+    if not match:
+        raise BindError("operation <name>(<p>: <Type>, ...)[: <Type>] ...")
+    name, params, result, rest = match.groups()
+    op = {"name": name, "params": [], "result": result, "kind": "operation"}
+    for p in [p.strip() for p in params.split(",") if p.strip()]:
+        pname, ptype = [x.strip() for x in p.split(":")]
+        op["params"].append((pname, ptype))
+    tokens = tokenize(rest)
+    returned = take_keyword(tokens, "return")
+    ext = take_keyword(tokens, "ext")
+    xmloptions = take_keyword(tokens, "xmloptions", "1")
+    noinfo = take_flag(tokens, "noinfo")
+    if tokens:
+        raise BindError("unexpected: " + " ".join(tokens))
+    iface = m.interfaces[-1]
+    iface["operations"].append(op)
+    op["interface"] = iface["name"]
+    if not noinfo:
+        ret = unquote(returned) if returned is not None else '[ReturnName="%sResult"]' % name
+        m.steps.append("r.invocation().registerMethodInfo(%sInfo(), %s, %s, %s, %s);"
+                       % (iface["name"], cstr(name), cstr(unquote(ext) if ext else ""), cstr(ret), xmloptions))
+    return op
+
+
+def parse_child(m, parent, text):
+    if parent is None:
+        raise BindError("an indented line without a step above")
+    if parent.get("kind") == "operation":
+        tokens = tokenize(text)
+        if tokens.pop(0) != "param":
+            raise BindError("param <name> ...")
+        pname = tokens.pop(0)
+        ext = take_keyword(tokens, "ext")
+        ns = take_keyword(tokens, "ns")
+        xmloptions = take_keyword(tokens, "xmloptions", "0")
+        m.steps.append("r.invocation().registerParamInfo(%sInfo(), %s, %s, %s, %s, %s);"
+                       % (parent["interface"], cstr(parent["name"]), cstr(pname), cstr(unquote(ext) if ext else ""),
+                          cstr(m.uri(ns) if ns and not ns.startswith('"') else unquote(ns) if ns else ""), xmloptions))
+        return
+    if parent.get("kind") == "enum":
+        tokens = tokenize(text)
+        ident = tokens[0]
+        parent["values"].append(ident)
+        if len(tokens) > 1:
+            m.steps.insert(parent["step"], "r.types().registerExternalPropName(%s_type(), %s, %s);"
+                           % (parent["name"], cstr(ident), cstr(unquote(tokens[1]))))
+            parent["step"] += 1
+        return
+    if "members" in parent:
+        match = re.match(r"(\w+)\s*:\s*(\w+)\s*(.*)$", text)
+        if not match:
+            raise BindError("<member>: <Type> [flags] [ext \"...\"] [borrowed]")
+        name, type_name, rest = match.groups()
+        tokens = tokenize(rest)
+        ext = take_keyword(tokens, "ext")
+        borrowed = take_flag(tokens, "borrowed")
+        index = 0
+        has_index = False
+        for t in tokens:
+            if t not in FLAGS:
+                raise BindError("unknown flag: " + t)
+            index |= FLAGS[t]
+            has_index = True
+        parent["members"].append({"name": name, "type": type_name, "index": index if has_index else -1,
+                                  "borrowed": borrowed})
+        if ext is not None:
+            m.steps.insert(parent["step"], "r.types().registerExternalPropName(%s::staticClassInfo().type(), %s, %s);"
+                           % (parent["name"], cstr(name), cstr(unquote(ext))))
+            parent["step"] += 1
+        return
+    raise BindError("an indented line where none belongs")
+
+
+def finish(m):
+    # serialization options of a class follow its external names
+    for cls in reversed(m.classes):
+        if cls["options"] and cls["register"]:
+            m.steps.insert(cls["step"], "r.types().registerSerializeOptions(%s::staticClassInfo(), %d);"
+                           % (cls["name"], option_value(cls["options"])))
+    # a class's step index shifts when steps are inserted before it; recompute by order
+    # (insertions above only ever go to the end of the current block, so the order holds)
+
+
+def ordered_classes(m):
+    done, result = set(), []
+
+    def visit(cls):
+        if cls["name"] in done:
+            return
+        base = m.find("classes", cls["base"])
+        if base:
+            visit(base)
+        done.add(cls["name"])
+        result.append(cls)
+
+    for cls in m.classes:
+        visit(cls)
+    return result
+
+
+def base_cpp(m, base):
+    if base in PLATFORM:
+        return "::velmora::" + PLATFORM[base][0], ("nullptr" if base == "TRemotable" else "&::velmora::%s::staticClassInfo()" % PLATFORM[base][0])
+    cpp = m.cpp_class(base)
+    return cpp, "&%s::staticClassInfo()" % cpp
+
+
+def base_count(m, base):
+    cls = m.find("classes", base)
+    if cls:
+        return base_count(m, cls["base"]) + len(cls["members"])
+    if base in PLATFORM or base in m.imports:
+        return None if base in m.imports else 0
+    raise BindError("unknown base class: " + base)
+
+
+def accessors(m, cls, first):
+    # base calls are qualified: a member may be named like one of them ("value", "items")
+    out = []
+    for i, mem in enumerate(cls["members"]):
+        slot = "slot0 + %d" % i if first is None else str(first + i)
+        name, kind = mem["name"], m.resolve(mem["type"])
+        if kind[0] == "scalar":
+            _, cpp, get = SCALARS[kind[1]]
+            arg = "const %s&" % cpp if cpp in ("QString", "QByteArray", "QStringList") else cpp
+            out.append("    %s %s() const { return RemotableBase::value(%s).%s; }" % (cpp, name, slot, get))
+            if cpp == "quint8":
+                out.append("    void %s(%s v) { RemotableBase::setValue(%s, QVariant::fromValue<quint8>(v)); }" % (setter(name), arg, slot))
+            else:
+                out.append("    void %s(%s v) { RemotableBase::setValue(%s, v); }" % (setter(name), arg, slot))
+        elif kind[0] == "enum":
+            cpp = "::velmora::einvoice::%s::%s" % (m.name, kind[1])
+            out.append("    %s %s() const { return static_cast<%s>(RemotableBase::value(%s).toInt()); }" % (cpp, name, cpp, slot))
+            out.append("    void %s(%s v) { RemotableBase::setValue(%s, static_cast<int>(v)); }" % (setter(name), cpp, slot))
+        elif kind[0] == "class":
+            cpp = m.cpp_class(kind[1])
+            out.append("    %s* %s() const { return RemotableBase::objectAs<%s>(%s); }" % (cpp, name, cpp, slot))
+            if mem["borrowed"]:
+                out.append("    // Not owned: stays with the caller, who frees it.")
+                out.append("    %s* %s(%s* v) { return static_cast<%s*>(RemotableBase::setBorrowedObject(%s, v)); }"
+                           % (cpp, setter(name), cpp, cpp, slot))
+            else:
+                out.append("    std::unique_ptr<%s> %s(std::unique_ptr<%s> v) { return RemotableBase::replaceObject(%s, std::move(v)); }"
+                           % (cpp, setter(name), cpp, slot))
+        elif kind[0] == "objarray":
+            cpp = m.cpp_class(kind[1])
+            out.append("    int %sCount() const { return RemotableBase::itemCount(%s); }" % (name, slot))
+            out.append("    %s* %s(int index) const { return RemotableBase::itemAs<%s>(%s, index); }" % (cpp, name, cpp, slot))
+            out.append("    void %sAppend(std::unique_ptr<%s> item) { RemotableBase::appendItem(%s, std::move(item)); }" % (name, cpp, slot))
+            out.append("    std::vector<std::unique_ptr<soap::Remotable>> %s(std::vector<std::unique_ptr<soap::Remotable>> items)"
+                       " { return RemotableBase::setItems(%s, std::move(items)); }" % (setter(name), slot))
+        else:  # scalar array
+            if kind[1] in SCALARS and SCALARS[kind[1]][1] == "QString":
+                out.append("    QStringList %s() const { return RemotableBase::value(%s).toStringList(); }" % (name, slot))
+                out.append("    void %s(const QStringList& v) { RemotableBase::setValue(%s, v); }" % (setter(name), slot))
+            else:
+                out.append("    QVariantList %s() const { return RemotableBase::value(%s).toList(); }" % (name, slot))
+                out.append("    void %s(const QVariantList& v) { RemotableBase::setValue(%s, v); }" % (setter(name), slot))
+        if mem["index"] != -1 and mem["index"] & FLAGS["OPTN"]:
+            out.append("    bool %s_Specified() const { return RemotableBase::isPresent(%s); }" % (name, slot))
+    return out
+
+
+def generate(m, out_dir):
+    finish(m)
+    h = ["#include <QStringList>", "#include <QVariant>", "#include <memory>", "#include <vector>", "",
+          "namespace velmora::einvoice::%s {" % m.name, "", "namespace soap = ::velmora::soap;", ""]
+    for c in m.classes:
+        h.append("class %s;" % c["name"])
+    for imp in m.imports:
+        h.append("using %s = %s;" % (imp, imp if "::" in imp else "::velmora::einvoice::" + imp))
+    h.append("")
+    for e in m.enums:
+        h.append("enum class %s { %s };" % (e["name"], ", ".join(e["values"])))
+        h.append("const soap::TypeInfo& %s_type();" % e["name"])
+    for a in m.arrays:
+        h.append("const soap::TypeInfo& %s_type();" % a["name"])
+    for a in m.aliases:
+        h.append("const soap::TypeInfo& %s_type();" % a["name"])
+    for i in m.interfaces:
+        h.append("const soap::InterfaceInfo& %sInfo();" % i["name"])
+    h.append("")
+    cpp = ["// Generated from %s.bind by tools/soapgen; do not edit." % m.name,
+           '#include "%s.h"' % m.name, "", "namespace velmora::einvoice::%s {" % m.name, ""]
+
+    for c in ordered_classes(m):
+        if c["base"] in m.imports:
+            base, base_info = m.cpp_class(c["base"]), "&%s::staticClassInfo()" % m.cpp_class(c["base"])
+        else:
+            base, base_info = base_cpp(m, c["base"])
+        first = base_count(m, c["base"])
+        h.append("class %s : public %s {" % (c["name"], base))
+        h.append("    using RemotableBase = ::velmora::soap::Remotable;")
+        h.append("")
+        h.append("public:")
+        h.append("    %s();" % c["name"])
+        h.append("    static const soap::ClassInfo& staticClassInfo();")
+        if c["members"]:
+            h.append("")
+            h += accessors(m, c, first)
+        h.append("")
+        h.append("protected:")
+        h.append("    explicit %s(const soap::ClassInfo& info);" % c["name"])
+        if first is None and c["members"]:
+            h.append("")
+            h.append("private:")
+            h.append("    static int firstSlot() { return %s::staticClassInfo().memberCount(); }" % base)
+        h.append("};")
+        h.append("")
+        # slots after an imported base are found at run time
+        if first is None:
+            h = [line.replace("slot0 + ", "firstSlot() + ") for line in h]
+        members = []
+        for mem in c["members"]:
+            members.append("        {%s, %s, %d%s}," % (cstr(mem["name"]), m.type_ref(mem["type"]), mem["index"],
+                                                        ", false" if mem["borrowed"] else ""))
+        cpp.append("%s::%s() : %s(staticClassInfo()) {}" % (c["name"], c["name"], base))
+        cpp.append("%s::%s(const soap::ClassInfo& info) : %s(info) {}" % (c["name"], c["name"], base))
+        cpp.append("")
+        cpp.append("const soap::ClassInfo& %s::staticClassInfo()" % c["name"])
+        cpp.append("{")
+        cpp.append("    static const soap::ClassInfo info(%s, %s, {" % (cstr(c["name"]), base_info))
+        cpp += members
+        cpp.append("    }, [] { return static_cast<soap::Remotable*>(new %s); }, %d);" % (c["name"], option_value(c["options"])))
+        cpp.append("    return info;")
+        cpp.append("}")
+        cpp.append("")
+
+    for e in m.enums:
+        cpp.append("const soap::TypeInfo& %s_type()" % e["name"])
+        cpp.append("{")
+        cpp.append("    static const soap::TypeInfo t{%s, soap::TypeKind::Enumeration, QString(), {%s}, nullptr, nullptr};"
+                   % (cstr(e["name"]), ", ".join(cstr(v) for v in e["values"])))
+        cpp.append("    return t;")
+        cpp.append("}")
+        cpp.append("")
+    for a in m.arrays:
+        cpp.append("const soap::TypeInfo& %s_type()" % a["name"])
+        cpp.append("{")
+        cpp.append("    static const soap::TypeInfo t{%s, soap::TypeKind::Array, QString(), {}, %s, nullptr};"
+                   % (cstr(a["name"]), m.type_ref(a["item"])))
+        cpp.append("    return t;")
+        cpp.append("}")
+        cpp.append("")
+    for a in m.aliases:
+        kind = m.resolve(a["base"])
+        if kind[0] != "scalar":
+            raise BindError("an alias stands for a scalar type: " + a["name"])
+        base_type = SCALARS[kind[1]][0][1:]
+        cpp.append("const soap::TypeInfo& %s_type()" % a["name"])
+        cpp.append("{")
+        cpp.append("    static const soap::TypeInfo t = [] {")
+        cpp.append("        soap::TypeInfo alias = %s();" % base_type)
+        cpp.append("        alias.name = %s;" % cstr(a["name"]))
+        cpp.append("        return alias;")
+        cpp.append("    }();")
+        cpp.append("    return t;")
+        cpp.append("}")
+        cpp.append("")
+    for i in m.interfaces:
+        cpp.append("const soap::InterfaceInfo& %sInfo()" % i["name"])
+        cpp.append("{")
+        cpp.append("    static const soap::InterfaceInfo info(%s, {" % cstr(i["name"]))
+        for op in i["operations"]:
+            params = ", ".join("{%s, %s}" % (cstr(p), m.type_ref(t)) for p, t in op["params"])
+            cpp.append("        {%s, {%s}, %s}," % (cstr(op["name"]), params, m.type_ref(op["result"]) if op["result"] else "nullptr"))
+        cpp.append("    });")
+        cpp.append("    return info;")
+        cpp.append("}")
+        cpp.append("")
+    cpp.append("} // namespace velmora::einvoice::%s" % m.name)
+    cpp.append("")
+    cpp.append("namespace velmora::einvoice {")
+    cpp.append("")
+    cpp.append("void register%s(soap::Registries& r)" % m.name)
+    cpp.append("{")
+    cpp.append("    using namespace %s;" % m.name)
+    cpp.append("    if (!r.beginModule(%s))" % cstr(m.name))
+    cpp.append("        return;")
+    cpp += ["    " + s for s in m.steps]
+    cpp.append("}")
+    cpp.append("")
+    cpp.append("} // namespace velmora::einvoice")
+
+    h.append("} // namespace velmora::einvoice::%s" % m.name)
+    h.append("")
+    h.append("namespace velmora::einvoice {")
+    h.append("// Registers the module's interfaces and types, once per registries instance.")
+    h.append("void register%s(soap::Registries& registries);" % m.name)
+    h.append("} // namespace velmora::einvoice")
+
+    # every type the code names is known now
+    for i in m.interfaces:
+        for op in i["operations"]:
+            for _, t in op["params"]:
+                m.type_ref(t)
+    headers = sorted({"platform/soap/Registries.h", "platform/soap/Remotable.h", "platform/soap/InterfaceInfo.h"}
+                     | {PLATFORM[c["base"]][1] for c in m.classes if c["base"] in PLATFORM}
+                     | {hdr for hdr, _ in m.imports.values()}
+                     | {PLATFORM[t][1] for t in m.used})
+    h = ["// Generated from %s.bind by tools/soapgen; do not edit." % m.name, "#pragma once", ""] \
+        + ['#include "%s"' % x for x in headers] + [""] + h
+
+    os.makedirs(out_dir, exist_ok=True)
+    write_if_changed(os.path.join(out_dir, m.name + ".h"), "\n".join(h) + "\n")
+    write_if_changed(os.path.join(out_dir, m.name + ".cpp"), "\n".join(cpp) + "\n")
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+        f.flush()
+        os.fsync(f.fileno())
+    os.replace(tmp, path)
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    try:
+        module = parse(argv[1])
+        if os.path.splitext(os.path.basename(argv[1]))[0] != module.name:
+            raise BindError("%s: the file must be named after its module %s" % (argv[1], module.name))
+        generate(module, argv[2])
+    except BindError as e:
+        sys.stderr.write("soapgen: %s\n" % e)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
