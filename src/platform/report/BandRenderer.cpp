@@ -1,5 +1,6 @@
 #include "platform/report/BandRenderer.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
@@ -7,6 +8,7 @@
 #include "platform/report/TextMeasurer.h"
 #include "platform/report/TextObject.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -45,20 +47,72 @@ DisplayFormat displayFormatOf(const TextObject& text)
 
 } // namespace
 
-void BandRenderer::renderText(const ReportNode& node, PreparedItem* item, bool* grows)
+const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
 {
-    const auto& text = static_cast<const TextObject&>(node);
-    item->kind = PreparedItem::Kind::Text;
-    item->font = text.font();
-    item->fillColor = text.fillColor();
-    item->frame = text.frame();
-    item->alignment = alignmentOf(text);
-    item->wordWrap = text.wordWrap();
-    item->fixedPitch = text.isDotMatrix();
+    const auto found = m_resolved.find(&node);
+    if (found != m_resolved.end())
+        return found->second;
+    Resolved r;
+    r.visible = node.isVisible();
+    PreparedItem& item = r.item;
+    item.objectName = node.name();
+    item.rect = node.rect();
+    switch (node.kind()) {
+    case NodeKind::Text:
+    case NodeKind::DotMatrixText: {
+        const auto& text = static_cast<const TextObject&>(node);
+        item.kind = PreparedItem::Kind::Text;
+        item.font = text.font();
+        item.fillColor = text.fillColor();
+        item.frame = text.frame();
+        item.alignment = alignmentOf(text);
+        item.wordWrap = text.wordWrap();
+        item.fixedPitch = text.isDotMatrix();
+        r.format = displayFormatOf(text);
+        r.stretch = text.stretch();
+        if (!text.highlightCondition().trimmed().isEmpty()) {
+            r.highlightFont = text.highlightFont();
+            r.highlightColor = text.highlightColor();
+            r.highlightSource = text.highlightCondition();
+        }
+        break;
+    }
+    case NodeKind::Line:
+        item.kind = PreparedItem::Kind::Line;
+        item.frame = static_cast<const LineObject&>(node).frame();
+        break;
+    case NodeKind::Shape: {
+        const auto& shape = static_cast<const ShapeObject&>(node);
+        item.kind = PreparedItem::Kind::Rectangle;
+        item.shape = shape.shape();
+        item.fillColor = shape.fillColor();
+        item.frame = shape.frame();
+        break;
+    }
+    case NodeKind::Picture: {
+        const auto& picture = static_cast<const PictureObject&>(node);
+        item.kind = PreparedItem::Kind::Picture;
+        QByteArray data = picture.imageData();
+        if (data.isEmpty() && !picture.fileLink().isEmpty()) {
+            QFile file(QDir::isAbsolutePath(picture.fileLink()) ? picture.fileLink() : programPath(picture.fileLink()));
+            if (file.open(QIODevice::ReadOnly))
+                data = file.readAll();
+        }
+        item.image = QImage::fromData(data);
+        item.keepAspectRatio = picture.keepAspectRatio();
+        if (picture.autoSize() && !item.image.isNull())
+            item.rect.setSize(item.image.size());
+        break;
+    }
+    default: r.visible = false; // kept in the design, not printed
+    }
+    return m_resolved.emplace(&node, std::move(r)).first->second;
+}
 
+void BandRenderer::renderText(const ReportNode& node, const Resolved& r, PreparedItem* item, bool* grows)
+{
     const CompiledText* compiled = m_scope.compiled(node);
     if (compiled) {
-        const DisplayFormat format = displayFormatOf(text);
         QString out;
         for (const CompiledText::Segment& segment : compiled->segments) {
             if (!segment.expression) {
@@ -67,69 +121,40 @@ void BandRenderer::renderText(const ReportNode& node, PreparedItem* item, bool* 
             }
             const QVariant value = m_scope.evaluate(*segment.expression, node, segment.source);
             QString shown;
-            if (format.kind == DisplayFormat::Kind::Text && !format.hideZeros
+            if (r.format.kind == DisplayFormat::Kind::Text && !r.format.hideZeros
                 && m_scope.fieldDisplayText(*segment.expression, &shown))
                 out += shown;
             else
-                out += format.apply(value);
+                out += r.format.apply(value);
         }
         item->text = out;
         if (compiled->highlight
-            && ExpressionEvaluator::isTrue(m_scope.evaluate(*compiled->highlight, node, text.highlightCondition()))) {
-            item->font = text.highlightFont();
-            if (text.highlightColor().isValid())
-                item->fillColor = text.highlightColor();
+            && ExpressionEvaluator::isTrue(m_scope.evaluate(*compiled->highlight, node, r.highlightSource))) {
+            item->font = r.highlightFont;
+            if (r.highlightColor.isValid())
+                item->fillColor = r.highlightColor;
         }
+    } else {
+        item->text = static_cast<const TextObject&>(node).text();
     }
     item->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text.stretch() != TextObject::Stretch::None) {
+    if (r.stretch != TextObject::Stretch::None) {
         *grows = true;
         const double needed = m_measurer.textHeight(item->text, item->font, item->rect.width(), item->wordWrap);
-        if (text.stretch() == TextObject::Stretch::ActualHeight || needed > item->rect.height())
+        if (r.stretch == TextObject::Stretch::ActualHeight || needed > item->rect.height())
             item->rect.setHeight(std::max(item->rect.height(), needed));
     }
 }
 
 bool BandRenderer::renderObject(const ReportNode& node, PreparedItem* item, bool* grows)
 {
-    if (!node.isVisible())
+    const Resolved& r = resolved(node);
+    if (!r.visible)
         return false;
-    item->objectName = node.name();
-    item->rect = node.rect();
-    switch (node.kind()) {
-    case NodeKind::Text:
-    case NodeKind::DotMatrixText:
-        renderText(node, item, grows);
-        return true;
-    case NodeKind::Line:
-        item->kind = PreparedItem::Kind::Line;
-        item->frame = static_cast<const LineObject&>(node).frame();
-        return true;
-    case NodeKind::Shape: {
-        const auto& shape = static_cast<const ShapeObject&>(node);
-        item->kind = PreparedItem::Kind::Rectangle;
-        item->shape = shape.shape();
-        item->fillColor = shape.fillColor();
-        item->frame = shape.frame();
-        return true;
-    }
-    case NodeKind::Picture: {
-        const auto& picture = static_cast<const PictureObject&>(node);
-        item->kind = PreparedItem::Kind::Picture;
-        QByteArray data = picture.imageData();
-        if (data.isEmpty() && !picture.fileLink().isEmpty()) {
-            QFile file(picture.fileLink());
-            if (file.open(QIODevice::ReadOnly))
-                data = file.readAll();
-        }
-        item->image = QImage::fromData(data);
-        item->keepAspectRatio = picture.keepAspectRatio();
-        if (picture.autoSize() && !item->image.isNull())
-            item->rect.setSize(item->image.size());
-        return true;
-    }
-    default: return false;
-    }
+    *item = r.item;
+    if (item->kind == PreparedItem::Kind::Text)
+        renderText(node, r, item, grows);
+    return true;
 }
 
 RenderedBand BandRenderer::render(const ReportNode& band, double height, bool stretches)
@@ -145,8 +170,7 @@ RenderedBand BandRenderer::render(const ReportNode& band, double height, bool st
         if (stretches && grows)
             out.height = std::max(out.height, item.rect.bottom());
         out.items.push_back(std::move(item));
-        const auto* text = dynamic_cast<const TextObject*>(child.get());
-        toBottom.push_back(text && text->stretch() == TextObject::Stretch::MaxHeight);
+        toBottom.push_back(resolved(*child).stretch == TextObject::Stretch::MaxHeight);
     }
     // Objects that grow to the band's bottom follow the band's final height.
     for (size_t i = 0; i < out.items.size(); ++i) {

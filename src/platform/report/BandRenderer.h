@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/TextObject.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace velmora::report {
@@ -26,8 +29,21 @@ public:
     std::vector<PreparedItem> renderObjects(const std::vector<ReportNode*>& objects);
 
 private:
+    // What an object's attributes say, read once per preparation.
+    struct Resolved {
+        bool visible = true;
+        PreparedItem item; // kind, name, rectangle and style, without text
+        DisplayFormat format;
+        TextObject::Stretch stretch = TextObject::Stretch::None;
+        ReportFont highlightFont;
+        QColor highlightColor;
+        QString highlightSource;
+    };
+    const Resolved& resolved(const ReportNode& node);
     bool renderObject(const ReportNode& node, PreparedItem* item, bool* grows);
-    void renderText(const ReportNode& node, PreparedItem* item, bool* grows);
+    void renderText(const ReportNode& node, const Resolved& r, PreparedItem* item, bool* grows);
+
+    std::unordered_map<const ReportNode*, Resolved> m_resolved;
 
     ReportScope& m_scope;
     const TextMeasurer& m_measurer;

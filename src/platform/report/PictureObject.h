@@ -7,7 +7,7 @@
 namespace velmora::report {
 
 // A picture: the image file's bytes kept in the design ("Picture.Data", hexadecimal), or a
-// file named by "FileLink" and loaded when the report is prepared.
+// file named by "FileLink" (relative: beside the program) and loaded when the report is prepared.
 class PictureObject : public ReportNode {
 public:
     using ReportNode::ReportNode;

@@ -12,6 +12,7 @@
 #include "platform/report/TextObject.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace velmora::report {
 
@@ -33,11 +34,13 @@ public:
     {
         m_out = &out;
         m_scope.resetAllAggregates();
+        m_scope.rewind();
         for (ReportPage* page : m_report.printablePages()) {
             if (!page->isVisible())
                 continue;
             m_template = page;
             m_plan = BandPlan::build(*page);
+            m_bands.clear();
             m_reprint.clear();
             beginPage(true);
             for (DataPlan* master : m_plan.masters)
@@ -121,19 +124,42 @@ private:
         }
     }
 
-    RenderedBand render(const ReportBand& band)
+    // What a band's attributes say, read once per pass.
+    struct BandInfo {
+        bool visible;
+        bool startNewPage;
+        bool stretched;
+        bool isData;
+        double height;
+        ReportBand* child;
+    };
+
+    const BandInfo& info(ReportBand& band)
     {
-        return m_renderer.render(band, band.height(), band.stretched());
+        const auto found = m_bands.find(&band);
+        if (found != m_bands.end())
+            return found->second;
+        const QString child = band.childName();
+        const BandInfo i{band.isVisible(), band.startNewPage(), band.stretched(), band.isData(), band.height(),
+                         child.isEmpty() ? nullptr : m_plan.childBand(child)};
+        return m_bands.emplace(&band, i).first->second;
+    }
+
+    RenderedBand render(ReportBand& band)
+    {
+        const BandInfo& i = info(band);
+        return m_renderer.render(band, i.height, i.stretched);
     }
 
     void printBand(ReportBand* band, bool mayBreak = true)
     {
-        if (!band || !band->isVisible())
+        if (!band || !info(*band).visible)
             return;
+        const BandInfo& i = info(*band);
         if (m_options.cancelled && m_options.cancelled())
             throw Cancelled();
         // A new page only once data has printed on this one: the first group stays below the title.
-        if (mayBreak && band->startNewPage() && m_dataOnPage)
+        if (mayBreak && i.startNewPage && m_dataOnPage)
             newPage();
         RenderedBand r = render(*band);
         if (mayBreak && m_y + r.height > limit() && m_y > m_bodyTop) {
@@ -145,10 +171,10 @@ private:
             r.height = std::max(0.0, room); // a band taller than the page is cut
         place(r, m_y);
         m_y += r.height;
-        m_dataOnPage = m_dataOnPage || band->isData();
+        m_dataOnPage = m_dataOnPage || i.isData;
         m_scope.resetAggregates(*band);
-        if (!band->childName().isEmpty())
-            printBand(m_plan.childBand(band->childName()), mayBreak);
+        if (i.child)
+            printBand(i.child, mayBreak);
     }
 
     BandDataSource* sourceOf(const ReportBand& band)
@@ -252,6 +278,7 @@ private:
     ReportPage* m_template = nullptr;
     BandPlan m_plan;
     std::vector<ReportBand*> m_reprint;
+    std::unordered_map<const ReportBand*, BandInfo> m_bands;
     int m_pageNo = 0;
     double m_pageHeight = 0;
     double m_y = 0;

@@ -124,7 +124,7 @@ const ReportBand* ReportScope::ownerBand(const ReportNode& node) const
 void ReportScope::compile(ReportNode& node)
 {
     if (auto* band = dynamic_cast<ReportBand*>(&node)) {
-        if (band->bandKind() == BandKind::GroupHeader) {
+        if (band->bandKind() == BandKind::GroupHeader && !band->condition().trimmed().isEmpty()) {
             auto condition = parse(band->condition(), *band);
             registerAggregates(*condition, *band, band->condition());
             m_conditions[band] = std::move(condition);
@@ -223,6 +223,13 @@ ReportScope::Row ReportScope::row(BandDataSource* source) const
 void ReportScope::setRow(BandDataSource* source, const Row& row)
 {
     m_rows[source] = row;
+}
+
+void ReportScope::rewind()
+{
+    m_rows.clear();
+    for (BandDataSource* source : std::as_const(m_links))
+        source->first();
 }
 
 void ReportScope::accumulate(const ReportBand& dataBand)

@@ -60,6 +60,8 @@ public:
     };
     Row row(BandDataSource* source) const;
     void setRow(BandDataSource* source, const Row& row);
+    // Every data link back on its first row, with no row captured.
+    void rewind();
 
     void setPage(int page) { m_page = page; }
     void setTotalPages(int total) { m_totalPages = total; }

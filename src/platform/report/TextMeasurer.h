@@ -13,7 +13,7 @@ public:
     virtual double textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap) const = 0;
 };
 
-// Font metrics of the font in report pixels (96 per inch); needs a GUI application object.
+// Font metrics of the font in report pixels (96 per inch); an estimate without a GUI application.
 class FontTextMeasurer final : public TextMeasurer {
 public:
     double textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap) const override;

@@ -3,15 +3,21 @@
 
 #include "report_test_data.h"
 
+#include "support/TempProgramFolder.h"
+
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/report/MemoryBandSource.h"
+#include "platform/report/PictureObject.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPage.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/report/TextObject.h"
+
+#include <QBuffer>
+#include <QImage>
 
 namespace velmora::test {
 namespace {
@@ -307,6 +313,46 @@ TEST_F(SmallDesign, EmptyDataPrintsNeitherHeaderNorFooter)
     ASSERT_EQ(out.pageCount(), 1);
     ASSERT_EQ(out.pages[0].items.size(), 1u);
     EXPECT_EQ(out.pages[0].items[0].text, QStringLiteral("özet 0"));
+}
+
+TEST_F(SmallDesign, FieldsOutsideDataBandsShowTheFirstRowOnEveryPass)
+{
+    band(BandKind::ReportTitle, 20, QStringLiteral("[frDB.\"ODA\"] / [TotalPages#]"));
+    band(BandKind::MasterData, 20);
+    const PreparedReport out = prepare();
+    EXPECT_EQ(textsOf(out, QStringLiteral("ReportTitle1Text")), QStringList({"101 / 3"}));
+}
+
+TEST_F(SmallDesign, PicturesEmbeddedOrLoadedBesideTheProgram)
+{
+    TempProgramFolder folder;
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    folder.writeFile(QStringLiteral("logo/logo.png"), png);
+
+    ReportBand* title = band(BandKind::ReportTitle, 40);
+    auto* linked = static_cast<PictureObject*>(report.addObject(*title, NodeKind::Picture, QStringLiteral("Linked")));
+    linked->setRect(QRectF(0, 0, 50, 30));
+    linked->setFileLink(QStringLiteral("logo\\logo.png"));
+    linked->setAutoSize(true);
+    auto* embedded = static_cast<PictureObject*>(report.addObject(*title, NodeKind::Picture, QStringLiteral("Embedded")));
+    embedded->setRect(QRectF(100, 0, 50, 30));
+    ASSERT_TRUE(embedded->loadFile(folder.filePath(QStringLiteral("logo/logo.png"))));
+    EXPECT_FALSE(embedded->loadFile(folder.filePath(QStringLiteral("logo/none.png"))));
+
+    const PreparedReport out = prepare();
+    ASSERT_EQ(out.pages.at(0).items.size(), 2u);
+    const PreparedItem& a = out.pages[0].items[0];
+    EXPECT_EQ(a.kind, PreparedItem::Kind::Picture);
+    EXPECT_EQ(a.image.size(), QSize(3, 2));
+    EXPECT_EQ(a.rect.size(), QSizeF(3, 2)); // auto-sized
+    const PreparedItem& b = out.pages[0].items[1];
+    EXPECT_EQ(b.image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(b.rect.size(), QSizeF(50, 30));
 }
 
 } // namespace
