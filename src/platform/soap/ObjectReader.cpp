@@ -71,7 +71,7 @@ void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
             continue;
         }
         if (type.kind == TypeKind::Array) {
-            readArrayMember(element, target, slot, naming.name);
+            readArrayMember(element, target, slot, naming.name, naming.arrayItemName);
             continue;
         }
         const XmlElement* child = element.child(naming.name);
@@ -91,7 +91,8 @@ void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
     }
 }
 
-void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name)
+void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name,
+                                   const QString& arrayItemName)
 {
     const ClassInfo& cls = target.classInfo();
     const MemberInfo& m = cls.member(slot);
@@ -108,10 +109,45 @@ void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target,
         return;
 
     // Items repeat under the member's name, or sit inside one wrapping element of that name.
+    // A scalar item has no child elements. An object is taken for a wrapper when its children
+    // are all named as wrapped items and none is named like a member of the item class; an
+    // array declared wrapped is taken for one unless its children look like such members.
+    QStringList memberNames;
+    QString itemName = arrayItemName;
+    if (itemType.isObject()) {
+        const ClassInfo& itemClass = *itemType.classInfo;
+        for (int s = 0; s < itemClass.memberCount(); ++s)
+            memberNames << types.memberNaming(itemClass.declaringClass(s).type(), itemClass.member(s).name).name;
+        if (itemName.isEmpty()) {
+            const auto entry = types.entryFor(itemType);
+            itemName = entry ? entry->wireName() : itemType.name;
+        }
+    }
+    auto looksLikeItem = [&](const XmlElement* e) {
+        for (const XmlElement* c : e->children())
+            if (memberNames.contains(c->name))
+                return true;
+        for (const XmlAttribute& a : e->attributes)
+            if (memberNames.contains(a.name))
+                return true;
+        return false;
+    };
+    auto childrenNamedAsItems = [&](const XmlElement* e) {
+        const auto children = e->children();
+        for (const XmlElement* c : children)
+            if (c->name != itemName)
+                return false;
+        return !children.empty();
+    };
     std::vector<const XmlElement*> items;
     for (const XmlElement* match : matches) {
-        const bool wrapper = itemType.isObject() ? (!declaredInline && matches.size() == 1)
-                                                 : match->firstChild() != nullptr;
+        bool wrapper;
+        if (!itemType.isObject())
+            wrapper = match->firstChild() != nullptr;
+        else if (declaredInline)
+            wrapper = childrenNamedAsItems(match) && !looksLikeItem(match);
+        else
+            wrapper = !looksLikeItem(match) || childrenNamedAsItems(match);
         if (wrapper) {
             const auto inner = match->children();
             items.insert(items.end(), inner.begin(), inner.end());

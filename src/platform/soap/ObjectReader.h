@@ -32,7 +32,8 @@ public:
     QVariant readScalarItems(const std::vector<const XmlElement*>& items, const TypeInfo& itemType);
 
 private:
-    void readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name);
+    void readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name,
+                         const QString& arrayItemName);
 
     const Registries& m_registries;
     QString m_envelopeNamespace;

@@ -43,8 +43,10 @@ void ObjectWriter::writeObject(const Remotable& object, const QString& ns, const
     const ClassInfo& cls = object.classInfo();
     const RemotableTypeRegistry& types = m_registries.types();
     m_xml.writeStartElement(ns, name);
-    for (const XmlAttribute& a : extra)
+    for (const XmlAttribute& a : extra) {
+        scalar::checkXmlText(a.value, path + QStringLiteral("/@") + a.name);
         m_xml.writeAttribute(a.ns, a.name, a.value);
+    }
     writeTypeAttribute(cls.type());
 
     if (const auto* xs = dynamic_cast<const XSValue*>(&object)) {

@@ -107,6 +107,7 @@ TEST_F(SoapModesTest, RequestsOfEachStyle)
              auto name = std::make_unique<Name_>();
              name->setValue(QStringLiteral("n1"));
              request.namesAppend(std::move(name));
+             request.setCodes({1, -2});
              return SoapMessage::buildRequest(r, ILiteralInfo(), QStringLiteral("submit"), {{{}, &request}});
          }},
         {"literal parameters", "literal_params_request.xml", "", "text/xml; charset=utf-8",
@@ -196,6 +197,31 @@ TEST_F(SoapModesTest, RepliesOfEachStyle)
     EXPECT_EQ(ticket->user(), QStringLiteral("srv"));
     EXPECT_TRUE(ticket->mustUnderstand());
     EXPECT_EQ(ticket->actor(), QStringLiteral("urn:back"));
+}
+
+TEST_F(SoapModesTest, ReaderTakesArraysRepeatedAndWrapped)
+{
+    const QByteArray reply =
+        "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:m=\"urn:modes\"><e:Body>"
+        "<m:fetchResponse><m:fetchResult>"
+        "<m:items><m:Item><m:code>a</m:code></m:Item><m:Item><m:code>b</m:code></m:Item></m:items>"
+        "<m:items><m:Item><m:code>c</m:code></m:Item></m:items>"
+        "<m:defaultWrapped><m:code>d1</m:code></m:defaultWrapped><m:defaultWrapped><m:code>d2</m:code></m:defaultWrapped>"
+        "<m:wrapped>x</m:wrapped><m:wrapped>y</m:wrapped>"
+        "</m:fetchResult></m:fetchResponse></e:Body></e:Envelope>";
+    const SoapResponse response = SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("fetch"), reply);
+    const auto* c = static_cast<const Choices*>(response.object.get());
+    ASSERT_EQ(c->itemsCount(), 3); // declared repeated, sent wrapped
+    EXPECT_EQ(c->items(2)->code(), QStringLiteral("c"));
+    ASSERT_EQ(c->defaultWrappedCount(), 2); // declared wrapped, sent repeated
+    EXPECT_EQ(c->defaultWrapped(1)->code(), QStringLiteral("d2"));
+    EXPECT_EQ(c->wrapped(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+
+    const QByteArray literal =
+        "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:m=\"urn:modes\"><e:Body>"
+        "<m:submitResponse><m:accepted>1</m:accepted><m:reference/></m:submitResponse></e:Body></e:Envelope>";
+    const SoapResponse submitted = SoapMessage::readResponse(r, ILiteralInfo(), QStringLiteral("submit"), literal);
+    EXPECT_TRUE(static_cast<const submitResponse*>(submitted.object.get())->reference_Specified());
 }
 
 TEST_F(SoapModesTest, Soap12FaultComesAsItsRegisteredClass)
