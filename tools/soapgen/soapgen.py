@@ -5,9 +5,11 @@ A .bind file lists a module's registration steps in the order they run; the decl
 that the steps need (interfaces, classes, enumerations, arrays, aliases) come with them.
 Lines (a '#' starts a comment; indented lines belong to the step above):
 
-  module <Module>
+  module <Module>                          C++ namespace <cpp namespace>::<Module>
+  cpp <cpp namespace>                      default velmora::einvoice; also holds register<Module>
   namespace <role> "<uri>"                 a namespace by role; "<uri>" may stand for a role
-  import <Class> "<header>" [: <Base>]     a hand-written class with staticClassInfo()
+  import <Class> "<header>" [cpp <qualified name>]
+                                           a hand-written class with staticClassInfo()
   interface <Name> <role> "<encoding>"     RegisterInterface
   action "<pattern>"                       RegisterDefaultSOAPAction; {role} gives its URI
   invoke <ioDocument|ioLiteral|ioSOAP12>   RegisterInvokeOptions
@@ -84,8 +86,9 @@ def setter(name):
 class Module:
     def __init__(self):
         self.name = None
+        self.cpp_ns = "velmora::einvoice"
         self.roles = {}
-        self.imports = {}      # class -> (header, base or None)
+        self.imports = {}      # class -> (header, qualified C++ name or None)
         self.interfaces = []   # dicts
         self.classes = []      # dicts, in file order
         self.enums = []
@@ -116,7 +119,7 @@ class Module:
     def cpp_class(self, name):
         if name in PLATFORM:
             return "::velmora::" + PLATFORM[name][0]
-        return "::velmora::einvoice::%s::%s" % (self.name, name)
+        return "::%s::%s::%s" % (self.cpp_ns, self.name, name)
 
     def type_ref(self, name):
         if name in PLATFORM:
@@ -235,11 +238,12 @@ def parse_step(m, line):
     if word == "namespace":
         m.roles[tokens[0]] = unquote(tokens[1])
         return None
+    if word == "cpp":
+        m.cpp_ns = tokens[0]
+        return None
     if word == "import":
-        base = None
-        if ":" in tokens:
-            base = tokens[tokens.index(":") + 1]
-        m.imports[tokens[0]] = (unquote(tokens[1]), base)
+        qualified = take_keyword(tokens, "cpp")
+        m.imports[tokens[0]] = (unquote(tokens[1]), qualified)
         return None
     if word == "interface":
         iface = {"name": tokens[0], "ns": m.uri(tokens[1]), "encoding": unquote(tokens[2]), "operations": []}
@@ -474,7 +478,7 @@ def accessors(m, cls, first):
             else:
                 out.append("    void %s(%s v) { RemotableBase::setValue(%s, v); }" % (setter(name), arg, slot))
         elif kind[0] == "enum":
-            cpp = "::velmora::einvoice::%s::%s" % (m.name, kind[1])
+            cpp = "::%s::%s::%s" % (m.cpp_ns, m.name, kind[1])
             out.append("    %s %s() const { return static_cast<%s>(RemotableBase::value(%s).toInt()); }" % (cpp, name, cpp, slot))
             out.append("    void %s(%s v) { RemotableBase::setValue(%s, static_cast<int>(v)); }" % (setter(name), cpp, slot))
         elif kind[0] == "class":
@@ -509,11 +513,11 @@ def accessors(m, cls, first):
 def generate(m, out_dir):
     finish(m)
     h = ["#include <QStringList>", "#include <QVariant>", "#include <memory>", "#include <vector>", "",
-          "namespace velmora::einvoice::%s {" % m.name, "", "namespace soap = ::velmora::soap;", ""]
+          "namespace %s::%s {" % (m.cpp_ns, m.name), "", "namespace soap = ::velmora::soap;", ""]
     for c in m.classes:
         h.append("class %s;" % c["name"])
     for imp in m.imports:
-        h.append("using %s = %s;" % (imp, imp if "::" in imp else "::velmora::einvoice::" + imp))
+        h.append("using %s = %s;" % (imp, m.imports[imp][1] or "::%s::%s" % (m.cpp_ns, imp)))
     h.append("")
     for e in m.enums:
         h.append("enum class %s { %s };" % (e["name"], ", ".join(e["values"])))
@@ -526,7 +530,7 @@ def generate(m, out_dir):
         h.append("const soap::InterfaceInfo& %sInfo();" % i["name"])
     h.append("")
     cpp = ["// Generated from %s.bind by tools/soapgen; do not edit." % m.name,
-           '#include "%s.h"' % m.name, "", "namespace velmora::einvoice::%s {" % m.name, ""]
+           '#include "%s.h"' % m.name, "", "namespace %s::%s {" % (m.cpp_ns, m.name), ""]
 
     for c in ordered_classes(m):
         if c["base"] in m.imports:
@@ -613,9 +617,9 @@ def generate(m, out_dir):
         cpp.append("    return info;")
         cpp.append("}")
         cpp.append("")
-    cpp.append("} // namespace velmora::einvoice::%s" % m.name)
+    cpp.append("} // namespace %s::%s" % (m.cpp_ns, m.name))
     cpp.append("")
-    cpp.append("namespace velmora::einvoice {")
+    cpp.append("namespace %s {" % m.cpp_ns)
     cpp.append("")
     cpp.append("void register%s(soap::Registries& r)" % m.name)
     cpp.append("{")
@@ -625,14 +629,14 @@ def generate(m, out_dir):
     cpp += ["    " + s for s in m.steps]
     cpp.append("}")
     cpp.append("")
-    cpp.append("} // namespace velmora::einvoice")
+    cpp.append("} // namespace %s" % m.cpp_ns)
 
-    h.append("} // namespace velmora::einvoice::%s" % m.name)
+    h.append("} // namespace %s::%s" % (m.cpp_ns, m.name))
     h.append("")
-    h.append("namespace velmora::einvoice {")
+    h.append("namespace %s {" % m.cpp_ns)
     h.append("// Registers the module's interfaces and types, once per registries instance.")
     h.append("void register%s(soap::Registries& registries);" % m.name)
-    h.append("} // namespace velmora::einvoice")
+    h.append("} // namespace %s" % m.cpp_ns)
 
     # every type the code names is known now
     for i in m.interfaces:

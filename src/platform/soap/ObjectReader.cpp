@@ -85,7 +85,7 @@ void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
                 // A member that its holder does not own cannot take a new object from a reply.
                 target.setPresent(slot, true);
             }
-        } else {
+        } else if (!child->isNil()) { // a nil value leaves the member as it was
             target.setValue(slot, readScalar(*child, type));
         }
     }

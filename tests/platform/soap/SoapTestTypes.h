@@ -43,6 +43,9 @@ public:
                                 &classType<Line>, nullptr};
         return t;
     }
+
+protected:
+    explicit Line(const ClassInfo& info) : Remotable(info) {}
 };
 
 class Order : public Remotable {

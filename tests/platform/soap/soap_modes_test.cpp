@@ -7,7 +7,10 @@
 #include "soap/SoapModes.h"
 #include "support/XmlCompare.h"
 
+#include "platform/soap/ObjectWriter.h"
+
 #include <QFile>
+#include <QXmlStreamWriter>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -188,6 +191,17 @@ TEST_F(SoapModesTest, RepliesOfEachStyle)
     auto none = SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("remove"), open + close);
     EXPECT_FALSE(none.value.isValid());
 
+    // nil values: an object member stays empty, a scalar keeps its empty value
+    auto nils = SoapMessage::readResponse(
+        r, IDocumentInfo(), QStringLiteral("fetch"),
+        open + "<m:fetchResponse xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><m:fetchResult>"
+               "<m:flag i:nil=\"true\"/><m:count64 i:nil=\"1\"/><m:price i:nil=\"true\"/></m:fetchResult></m:fetchResponse>"
+            + close);
+    const auto* withNils = static_cast<const Choices*>(nils.object.get());
+    EXPECT_FALSE(withNils->flag());
+    EXPECT_FALSE(withNils->count64_Specified());
+    EXPECT_EQ(withNils->price(), nullptr);
+
     // SOAP 1.2 with a registered header, an unknown one skipped
     auto checked = SoapMessage::readResponse(r, ISoap12Info(), QStringLiteral("check"), expectedFile("soap12_reply.xml"));
     EXPECT_EQ(checked.value, QVariant(true));
@@ -301,4 +315,20 @@ TEST_F(SoapModesTest, FilledTreeIsFreedWholeAndAReplacedMemberStaysAlive)
     EXPECT_EQ(kept->code(), QStringLiteral("old"));
     kept.reset();
     EXPECT_EQ(Remotable::liveInstances(), 0);
+}
+
+TEST_F(SoapModesTest, ClassOnAHandWrittenBaseKeepsTheBaseMembersFirst)
+{
+    Entry entry;
+    entry.setCode(QStringLiteral("c")); // the base's own accessor
+    EXPECT_FALSE(entry.note_Specified());
+    entry.setNote(QStringLiteral("n"));
+    EXPECT_EQ(Entry::staticClassInfo().slotOf(QStringLiteral("note")), 2);
+    EXPECT_TRUE(entry.note_Specified());
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    ObjectWriter writer(r, xml, false, false);
+    writer.writeObject(entry, QStringLiteral("urn:modes"), QStringLiteral("Entry"), QStringLiteral("Entry"));
+    EXPECT_TRUE(velmora::test::xmlEqual(
+        "<m:Entry xmlns:m=\"urn:modes\"><m:code>c</m:code><m:note>n</m:note></m:Entry>", out));
 }
