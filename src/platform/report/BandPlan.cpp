@@ -3,6 +3,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportPage.h"
 
+#include <algorithm>
 #include <map>
 
 namespace velmora::report {
@@ -123,12 +124,25 @@ BandPlan BandPlan::build(const ReportPage& page)
         case BandKind::PageFooter: if (!plan.pageFooter) plan.pageFooter = band; break;
         case BandKind::Child: plan.childBands.push_back(band); break;
         case BandKind::Header:
-            if (DataPlan* dp = ownerOfHeader(bands, data, i); dp && !dp->header)
+            // In a run of headers above a detail band the nearest is the detail's own; the one
+            // before it moves up a level.
+            if (DataPlan* dp = ownerOfHeader(bands, data, i)) {
+                DataPlan* parent = plan.parentOf(dp);
+                if (dp->header && parent && !parent->header)
+                    parent->header = dp->header;
                 dp->header = band;
+            }
             break;
         case BandKind::Footer:
-            if (DataPlan* dp = ownerOfFooter(bands, data, i); dp && !dp->footer)
-                dp->footer = band;
+            // In a run of footers below a detail band the first is the detail's own; the next
+            // belongs a level up.
+            if (DataPlan* dp = ownerOfFooter(bands, data, i)) {
+                DataPlan* parent = plan.parentOf(dp);
+                if (!dp->footer)
+                    dp->footer = band;
+                else if (parent && !parent->footer)
+                    parent->footer = band;
+            }
             break;
         case BandKind::GroupHeader:
             if (DataPlan* dp = ownerOfHeader(bands, data, i))
@@ -156,6 +170,15 @@ ReportBand* BandPlan::childBand(const QString& name) const
     for (ReportBand* band : childBands) {
         if (band->name().compare(name, Qt::CaseInsensitive) == 0)
             return band;
+    }
+    return nullptr;
+}
+
+DataPlan* BandPlan::parentOf(const DataPlan* child) const
+{
+    for (const auto& dp : dataBands) {
+        if (std::find(dp->details.begin(), dp->details.end(), child) != dp->details.end())
+            return dp.get();
     }
     return nullptr;
 }

@@ -43,6 +43,7 @@ struct BandPlan {
     static BandPlan build(const ReportPage& page);
     ReportBand* childBand(const QString& name) const;
     const DataPlan* dataPlan(const ReportBand* band) const;
+    DataPlan* parentOf(const DataPlan* child) const; // the band a detail runs under
 };
 
 } // namespace velmora::report

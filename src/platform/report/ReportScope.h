@@ -65,6 +65,8 @@ public:
 
     void setPage(int page) { m_page = page; }
     void setTotalPages(int total) { m_totalPages = total; }
+    // Line# and Line: the row's number in its data band's current run, from 1 (a detail band
+    // starts again for each master row).
     void setLine(int line) { m_line = line; }
     int line() const { return m_line; }
 

@@ -17,6 +17,7 @@
 #include "platform/report/TextObject.h"
 
 #include <QBuffer>
+#include <tuple>
 #include <QImage>
 
 namespace velmora::test {
@@ -167,6 +168,37 @@ TEST_F(ReportEngineTest, ProgressPerPageCancelAndBeginDocumentHook)
     EXPECT_EQ(cancelled.pageCount(), 0);
 }
 
+TEST_F(ReportEngineTest, EveryElementDesignPreparesOnLaserAndDotMatrixPages)
+{
+    report.loadFromFile(reportDataPath(QStringLiteral("every_element.fr3")));
+    MemoryBandSource guests;
+    guests.addField(QStringLiteral("GRUP"), BandFieldKind::Text);
+    guests.addField(QStringLiteral("TUTAR"), BandFieldKind::Float);
+    guests.addField(QStringLiteral("ADI"), BandFieldKind::Text);
+    guests.addRow({QStringLiteral("A"), 5.0, QStringLiteral("Ali")});
+    guests.addRow({QStringLiteral("B"), 7.0, QStringLiteral("Ayşe")});
+    MemoryBandSource empty;
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &guests);
+    engine.setDataSource(QStringLiteral("frDB2"), &empty);
+    engine.setDataSource(QStringLiteral("frDB3"), &empty);
+    PreparedReport out;
+    ASSERT_TRUE(engine.prepare(out));
+    EXPECT_EQ(out.printerName, QStringLiteral("HP LaserJet 1015 PCL 5e"));
+    ASSERT_EQ(out.pageCount(), 3); // group B starts a new page; then the dot-matrix page
+    EXPECT_EQ(textsOf(out, QStringLiteral("GMemo")), QStringList({"A", "B"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("Kosullar")).size(), 1); // not on the first page
+    EXPECT_EQ(textsOf(out, QStringLiteral("Memo1")), QStringList({"Report Çağrılar"}));
+    EXPECT_EQ(textsOf(out, QStringLiteral("Memo5")).value(0), QStringLiteral("05.03.2024\n14:30:15"));
+    const PreparedPage& dotMatrix = out.pages.back();
+    EXPECT_TRUE(dotMatrix.dotMatrix);
+    EXPECT_TRUE(dotMatrix.landscape);
+    ASSERT_EQ(dotMatrix.items.size(), 2u);
+    EXPECT_TRUE(dotMatrix.items[0].fixedPitch);
+    EXPECT_EQ(dotMatrix.items[1].text, QStringLiteral("Ayşe"));
+    EXPECT_TRUE(textsOf(out, QStringLiteral("BarCode1")).isEmpty()); // unknown objects are kept, not printed
+}
+
 // A small design built in code: a page with the bands asked for, each with one text object.
 class SmallDesign : public ReportEngineTest {
 protected:
@@ -313,6 +345,30 @@ TEST_F(SmallDesign, EmptyDataPrintsNeitherHeaderNorFooter)
     ASSERT_EQ(out.pageCount(), 1);
     ASSERT_EQ(out.pages[0].items.size(), 1u);
     EXPECT_EQ(out.pages[0].items[0].text, QStringLiteral("özet 0"));
+}
+
+TEST_F(SmallDesign, NestedGroupsCloseInnerFirstAndRestartWithTheOuter)
+{
+    MemoryBandSource calls;
+    calls.addField(QStringLiteral("KAT"), BandFieldKind::Text);
+    calls.addField(QStringLiteral("TUR"), BandFieldKind::Text);
+    calls.addField(QStringLiteral("TUTAR"), BandFieldKind::Integer);
+    for (const auto& [floor, kind, amount] : {std::tuple{"A", "x", 1}, {"A", "x", 2}, {"A", "y", 4}, {"B", "y", 8}, {"B", "y", 16}})
+        calls.addRow({QString::fromLatin1(floor), QString::fromLatin1(kind), amount});
+    band(BandKind::GroupHeader, 10, QStringLiteral("<[frDB.\"KAT\"]>"))->setCondition(QStringLiteral("frDB.\"KAT\""));
+    band(BandKind::GroupHeader, 10, QStringLiteral("<[frDB.\"TUR\"]>"))->setCondition(QStringLiteral("frDB.\"TUR\""));
+    band(BandKind::MasterData, 10, QStringLiteral("[frDB.\"TUTAR\"]"));
+    band(BandKind::GroupFooter, 10, QStringLiteral("[frDB.\"KAT\"]: [SUM(<frDB.\"TUTAR\">,MasterData1)]"));
+    band(BandKind::GroupFooter, 10, QStringLiteral("[frDB.\"TUR\"]: [SUM(<frDB.\"TUTAR\">,MasterData1)]"));
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &calls);
+    PreparedReport out;
+    ASSERT_TRUE(engine.prepare(out));
+    QStringList texts;
+    for (const PreparedItem& item : out.pages.at(0).items)
+        texts.append(item.text);
+    EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(),
+              "<A> <x> 1 2 x: 3 <y> 4 y: 4 A: 7 <B> <y> 8 16 y: 24 B: 24");
 }
 
 TEST_F(SmallDesign, FieldsOutsideDataBandsShowTheFirstRowOnEveryPass)
