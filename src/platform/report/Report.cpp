@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/Errors.h"
 #include "platform/report/DesignFile.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportPage.h"
@@ -224,6 +225,9 @@ ReportBand* Report::addBand(ReportPage& page, BandKind kind, const QString& name
 ReportNode* Report::addObject(ReportNode& parent, NodeKind kind, const QString& name)
 {
     const QString element = DesignVocabulary::elementName(kind);
+    if (element.isEmpty() || kind == NodeKind::Report || kind == NodeKind::DataPage || kind == NodeKind::ReportPage
+        || kind == NodeKind::DotMatrixPage)
+        throw AppError(QStringLiteral("Rapor nesnesi eklenemez: %1").arg(static_cast<int>(kind)));
     auto node = createNode(element);
     node->setName(name.isEmpty() ? uniqueName(baseNameFor(element).remove(QLatin1String("View"))) : name);
     return parent.addChild(std::move(node));

@@ -175,6 +175,7 @@ TEST(ReportModel, CreateMoveRemoveAndLookup)
     EXPECT_EQ(a->name(), QStringLiteral("Memo1"));
     EXPECT_EQ(b->name(), QStringLiteral("Memo2"));
     report.addObject(*data, NodeKind::Text, QStringLiteral("Unvan1"));
+    EXPECT_THROW(report.addObject(*title, NodeKind::Band), AppError); // bands come from addBand
 
     // Lookup anywhere, or on the first page only (here the data page).
     EXPECT_EQ(report.findObject(QStringLiteral("memo2")), b);
