@@ -5,16 +5,19 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
+#include "core/ui/Prompter.h"
 #include "core/ui/TFHelp.h"
 #include "einvoice/common/BindingRegistration.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/soap/Registries.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -28,6 +31,18 @@ int main(int argc, char* argv[])
     ProgName = QStringLiteral("ZOVER");
     QApplication::setApplicationName(QStringLiteral("Velmora Karel Otomasyon Sistemi"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora Karel Otomasyon Sistemi"));
+
+    // One program per program folder: a second one touches neither files nor database.
+    ProgramFolderLock folderLock;
+    if (!folderLock.tryLock()) {
+        MessageDialogRequest request;
+        request.kind = MessageKind::Warning;
+        request.text = QStringLiteral("Program bu klasörde zaten çalışıyor.");
+        request.originalText = request.text;
+        std::fprintf(stderr, "%s\n", request.text.toUtf8().constData());
+        Prompter::instance().messageDialog(request);
+        return 1;
+    }
 
     // Settings, the program date and every connection string come from FSDM, so it comes
     // first; FDM reads its settings when it is created; the window's driver names its files

@@ -267,7 +267,9 @@ QString formatGeneral(double value)
     return out;
 }
 
-bool tryParseNumber(const QString& text, double* value)
+namespace {
+
+bool parseNumber(const QString& text, double* value, bool groups)
 {
     const FormatSettings& fs = FormatSettings::current();
     const QString s = text.trimmed();
@@ -286,7 +288,7 @@ bool tryParseNumber(const QString& text, double* value)
             plain += char(s.at(i++).unicode());
             ++digits;
             ++group;
-        } else if (s.at(i) == fs.thousandSeparator && s.at(i) != fs.decimalSeparator && group > 0
+        } else if (groups && s.at(i) == fs.thousandSeparator && s.at(i) != fs.decimalSeparator && group > 0
                    && (grouped ? group == 3 : group <= 3)) {
             grouped = true;
             group = 0;
@@ -326,6 +328,18 @@ bool tryParseNumber(const QString& text, double* value)
     if (value)
         *value = parsed;
     return true;
+}
+
+} // namespace
+
+bool tryParseNumber(const QString& text, double* value)
+{
+    return parseNumber(text, value, true);
+}
+
+bool tryParseFloat(const QString& text, double* value)
+{
+    return parseNumber(text, value, false);
 }
 
 // ---- dates ------------------------------------------------------------------------------

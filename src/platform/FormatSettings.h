@@ -43,6 +43,9 @@ QString formatGeneral(double value);
 // Reads a decimal number in the current format ("1.234,5" and "1234,5" are accepted;
 // surrounding blanks are ignored). Returns false on anything else.
 bool tryParseNumber(const QString& text, double* value);
+// Reads a decimal number as the Windows number conversion does: the current decimal
+// separator and no thousands separator ("0,250" reads; "0.250" and "1.000" do not).
+bool tryParseFloat(const QString& text, double* value);
 // Reads a date in the short date format. Returns an invalid date when the text does not fit.
 QDate parseShortDate(const QString& text);
 

@@ -60,6 +60,32 @@ TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
     ASSERT_EQ(frameLists.size(), 1);
     EXPECT_TRUE(folder.readFile(QStringLiteral("Actions/") + frameLists.first()).contains("S: <STX>" + call.chopped(2)));
 
+    // A second start on the same folder says so and ends, touching no file.
+    const auto folderState = [&] {
+        QStringList state;
+        for (const QFileInfo& info : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            state << info.fileName() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
+                    + info.lastModified().toString(Qt::ISODateWithMs);
+        return state;
+    };
+    const QStringList before = folderState();
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(folder.path());
+    second.start(programPath(), {});
+    ASSERT_TRUE(second.waitForStarted());
+    QByteArray said;
+    // Its message box waits for the operator; the same text on its error output is enough here.
+    const QByteArray message = QStringLiteral("Program bu klasörde zaten çalışıyor.\n").toUtf8();
+    EXPECT_TRUE(pumpUntil([&] {
+        said += second.readAllStandardError();
+        return said.contains(message) || second.state() == QProcess::NotRunning;
+    })) << said.toStdString();
+    second.kill();
+    second.waitForFinished(10000);
+    EXPECT_EQ(folderState(), before);
+    EXPECT_TRUE(exchange.linked());
+
     program.terminate();
     if (!program.waitForFinished(10000))
         program.kill();

@@ -86,6 +86,27 @@ TEST_F(FormatSettingsTest, ParsesNumbers)
     }
 }
 
+TEST_F(FormatSettingsTest, ReadsFloatsWithoutThousandsSeparators)
+{
+    // As the Windows number conversion: a thousands separator makes the text no number, so
+    // "0.250" never reads as 250.
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0,250", true, 0.25}, {" 1234,5 ", true, 1234.5}, {"-2", true, -2}, {"1E3", true, 1000},
+        {"0.250", false, 0}, {"1.000", false, 0}, {"1.234,5", false, 0}, {"0,25,0", false, 0}, {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -99;
+        EXPECT_EQ(tryParseFloat(QString::fromLatin1(c.text), &value), c.ok);
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(value, c.value);
+    }
+}
+
 TEST_F(FormatSettingsTest, FormatsDatesAndTimes)
 {
     const QDateTime value(QDate(2024, 2, 5), QTime(9, 7, 3, 45));

@@ -21,7 +21,6 @@ namespace {
 
 const QString Connected = QStringLiteral("Santrale bağlandınız...");
 const QString NotConnected = QStringLiteral("Santrale bağlanamadınız...");
-const QString NotSent = QStringLiteral("Komut santrale iletilemedi....");
 
 const QString ArchiveFolder = QStringLiteral("KarelLog\\ARSIV");
 
@@ -202,7 +201,7 @@ void FrontOfficePoll::enqueue(const QString& key, const QString& command, const 
             m_host.appendLog(lines + QStringList{OperationsLogText::Sent + echo, QString()});
         });
     };
-    queued.undelivered = [this, lines, echo] { m_host.appendLog(lines + QStringList{NotSent + echo, QString()}); };
+    queued.undelivered = [this, lines, echo] { m_host.appendLog(lines + QStringList{OperationsLogText::NotSent + echo, QString()}); };
     m_queue.enqueue(std::move(queued));
 }
 

@@ -53,6 +53,14 @@ QStringList checkOut(const QString& room, const QString& guestName)
     return {Dashes, QStringLiteral("COUT mesajı alındı...."), roomLine(room), guestLine(guestName)};
 }
 
+QStringList manualCommand(const QString& command)
+{
+    QString text = command;
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return {Dashes, QStringLiteral("Elle komut gönderildi...."), QStringLiteral("    Komut   : ") + text};
+}
+
 QStringList roomWithoutExtension(const QString& room)
 {
     return {Dashes, room + QStringLiteral(" nolu odanın ichat numarası tanımlı değil....")};

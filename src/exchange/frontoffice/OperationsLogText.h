@@ -14,6 +14,7 @@ namespace OperationsLogText {
 
 inline const QString Dashes = QString(44, QLatin1Char('-'));
 inline const QString Sent = QStringLiteral("Komut santrale iletildi....");
+inline const QString NotSent = QStringLiteral("Komut santrale iletilemedi....");
 // Log lines from this count on are moved to the archive.
 constexpr int ArchiveLineCount = 350;
 
@@ -24,6 +25,8 @@ QStringList wakeUpCancel(const QString& authorised, const QString& room, const Q
 QStringList wakeUpRefused(const QString& room, const QString& paddedExtension);
 QStringList checkIn(const QString& room, const QString& guestName);
 QStringList checkOut(const QString& room, const QString& guestName);
+// A command the operator sent by hand: its text without the line end.
+QStringList manualCommand(const QString& command);
 // A complete block: the room has no extension in ICHAT.
 QStringList roomWithoutExtension(const QString& room);
 

@@ -2,6 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
+#include "core/datamodule/ErrorLog.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/folio/CallPosting.h"
@@ -149,6 +150,10 @@ CallBooking::Outcome CallBooking::storeCall(const CallRecord& record)
     row.pulses = record.pulseCount();
     row.price = price.price;
     row.note = price.note;
+    if (price.durationUnreadable) {
+        WriteErrorLog(QStringLiteral("Görüşme süresi okunamadı, kontürle fiyatlandı: %1 %2 %3")
+                          .arg(record.extension.trimmed(), record.time, record.duration));
+    }
     return store(m_module, row, false);
 }
 

@@ -50,12 +50,16 @@ CallPrice priceCall(const CallRecord& record, const CallPricingSettings& setting
     if (settings.zeroPulsesFree && pulses == 0)
         return result;
 
-    if (settings.useTariff) {
-        const std::optional<double> minutes = durationMinutes(record.duration);
-        result.durationUnreadable = !minutes;
-        result.price =
-            roundDecimals(tariffPrice(record.dialledNumber, minutes.value_or(0), settings, lookups), 2);
+    const std::optional<double> minutes =
+        settings.useTariff ? durationMinutes(record.duration) : std::optional<double>(0);
+    if (settings.useTariff && minutes) {
+        result.price = roundDecimals(tariffPrice(record.dialledNumber, *minutes, settings, lookups), 2);
     } else {
+        // A duration that does not read is never a free call: its pulses price it.
+        if (!minutes) {
+            result.durationUnreadable = true;
+            result.note += UnreadableDurationNote;
+        }
         result.price = pulses * settings.pulsePrice;
     }
     if (settings.numberMultiplier && lookups.numberMultiplier) {

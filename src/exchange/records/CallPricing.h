@@ -39,7 +39,8 @@ struct CallPricingLookups {
 struct CallPrice {
     double price = 0; // FIYAT
     QString note;     // NOTE
-    // Tariff pricing met a duration that is not hh:mm:ss; the call is priced as 0 minutes.
+    // Tariff pricing met a duration that is not hh:mm:ss; the call is priced by its pulses
+    // and noted so.
     bool durationUnreadable = false;
 };
 
@@ -47,6 +48,7 @@ namespace CallPricing {
 
 inline const QString UnknownExtensionNote = QStringLiteral("Tanımsız iç hat ");
 inline const QString PulseLimitNote = QStringLiteral("Yüksek Kontur Değeri");
+inline const QString UnreadableDurationNote = QStringLiteral("Süre okunamadı, kontürle fiyatlandı");
 
 // The minutes of an hh:mm:ss duration, hours included (01:02:30 is 62.5); no value when
 // the trimmed text is not three groups of digits joined by colons.

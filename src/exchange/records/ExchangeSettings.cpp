@@ -15,7 +15,7 @@ bool isOn(const QString& section, const QString& key)
 double readPulsePrice(const QString& text)
 {
     double value = 0;
-    if (!tryParseNumber(text, &value))
+    if (!tryParseFloat(text, &value))
         throw AppError(QStringLiteral("'%1' geçerli bir ondalık sayı değil.").arg(text));
     return value;
 }

@@ -11,6 +11,7 @@
 #include "exchange/frontoffice/CommandList.h"
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/frontoffice/FrontOfficePoll.h"
+#include "exchange/frontoffice/OperationsLogText.h"
 #include "exchange/frontoffice/StatusSocket.h"
 #include "exchange/frontoffice/UdpListener.h"
 #include "exchange/link/LinkSession.h"
@@ -469,7 +470,11 @@ void TFMain::endProgram()
 
 void TFMain::sendCommand(const QString& text)
 {
-    m_commandQueue->enqueue({text, {}, {}, {}});
+    // In the operations log as delivered or not, as the poll's commands are.
+    const QStringList lines = OperationsLogText::manualCommand(text);
+    m_commandQueue->enqueue({text, {},
+                             [this, lines] { appendLog(lines + QStringList{OperationsLogText::Sent, QString()}); },
+                             [this, lines] { appendLog(lines + QStringList{OperationsLogText::NotSent, QString()}); }});
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event)

@@ -68,6 +68,8 @@ TEST_F(TDS200Test, TrafficLines)
         {"O 00 1111 28/12/07 10:06:02\r\n39", 31, false, "S: <STX>O 00 1111 28/12/07 10:06:02\\r\\n39<ETX>\r\n"},
         {"\x02G 101 07:30\r\n34\x03", 17, true, "F: <STX>G 101 07:30\\r\\n34<ETX>\r\n"},
         {"K \xDE\r\n00", 7, false, "S: <STX>K \xDE\\r\\n00<ETX>\r\n"}, // file: the byte; list: "Ş"
+        // Control bytes inside a record (a CR, a TAB, DEL) are kept as "?".
+        {QByteArray("B 11\r01\t\x7F\x01 5\r\n00", 16), 16, false, "S: <STX>B 11?01??? 5\\r\\n00<ETX>\r\n"},
         {QByteArray(300, 'K') + "\r\n4C", 304, false,
          "S: <STX>" + QByteArray(300, 'K') + "\\r\\n4C<ETX>\r\n"}, // a long frame part is not cut
     };

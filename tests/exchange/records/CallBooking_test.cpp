@@ -233,9 +233,10 @@ TEST_F(CallBookingTest, BadRecordsAreStoredWithTheirFallbackValuesAndListed)
     } cases[] = {
         {"too short for the extension", "K 15/03/24 10:06:02          00:01:0",
          "1899-12-30 10:06:02||00:01:0|0|1|Tanımsız iç hat "},
-        {"only the letter", "K", "1899-12-30 00:00:00|||0|0|Tanımsız iç hat "},
+        {"only the letter", "K", "1899-12-30 00:00:00|||0|0|Tanımsız iç hat Süre okunamadı, kontürle fiyatlandı"},
+        // Never a silent 0: priced by its pulses, noted, and written to the error log.
         {"letters in the duration", ExchangeDatabase::callRecord("11:00:00", "0a:02:30", "1111", "5", "0532"),
-         "1899-12-30 11:00:00|1111|0a:02:30|5|0|"},
+         "1899-12-30 11:00:00|1111|0a:02:30|5|5|Süre okunamadı, kontürle fiyatlandı"},
         {"letters in the pulses", ExchangeDatabase::callRecord("12:00:00", "00:02:30", "1111", "x5", "0532"),
          "1899-12-30 12:00:00|1111|00:02:30|0|2.5|"},
         {"a time that does not read", ExchangeDatabase::callRecord("25:99:00", "00:01:00", "1111", "1", "0533"),

@@ -53,6 +53,7 @@ TEST(CallPricing, PricesACall)
 {
     const QString unknown = CallPricing::UnknownExtensionNote;
     const QString high = CallPricing::PulseLimitNote;
+    const QString unread = CallPricing::UnreadableDurationNote;
     const PriceCase cases[] = {
         {"pulses times the pulse price", Pulses, "0012", "00:05:00", "2222", "05321234567", 6.0, ""},
         {"pulses at the limit", Pulses, "0020", "00:05:00", "2222", "0532", 10.0, ""},
@@ -71,7 +72,10 @@ TEST(CallPricing, PricesACall)
         {"tariff without a row: minutes at the pulse price", Tariff, "0003", "00:02:30", "2222", "4412", 1.25, ""},
         {"tariff rounds half to even", Tariff, "0003", "00:00:15", "2222", "4412", 0.12, ""},
         {"tariff above the limit", Tariff, "0021", "00:02:30", "2222", "905551", 0.0, high},
-        {"tariff with letters in the duration", Tariff, "0003", "0a:bc:30", "2222", "905551", 0.0, "", true},
+        {"tariff with letters in the duration: priced by its pulses", Tariff, "0003", "0a:bc:30", "2222", "905551",
+         1.5, unread, true},
+        {"tariff with an empty duration, multiplied", Tariff | NumberX, "0003", "", "2222", "05321234567", 3.0,
+         unread, true},
         {"number multiplier", Pulses | NumberX, "0012", "00:05:00", "2222", "05321234567", 12.0, ""},
         {"number multiplier, number not listed", Pulses | NumberX, "0012", "00:05:00", "2222", "0532", 6.0, ""},
         {"both multipliers triple", Pulses | NumberX | ExtensionX, "0012", "00:05:00", "1111", "05321234567",

@@ -3,6 +3,7 @@
 // controls' gate and the tab guard.
 #include "core/ui/PasswordGates.h"
 #include "exchange/frontoffice/CommandQueue.h"
+#include "exchange/frontoffice/OperationsLogText.h"
 #include "exchange/frontoffice/StatusSocket.h"
 #include "exchange/frontoffice/UdpListener.h"
 #include "exchange/records/RecordDispatcher.h"
@@ -32,6 +33,7 @@ namespace velmora {
 namespace {
 
 using ::testing::ElementsAre;
+using test::Ds200Stub;
 using test::pumpUntil;
 
 const QString SystemPassword = QStringLiteral("4321");
@@ -40,10 +42,10 @@ class OperatorControlsTest : public test::MainWindowTest {
 protected:
     // The window connected to the stand-in, its hidden controls opened with the system
     // password.
-    TFMain& openUnlocked()
+    TFMain& openUnlocked(Ds200Stub::Options options = {})
     {
         setConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), SystemPassword);
-        startExchange();
+        startExchange(options);
         TFMain& window = openWindow();
         EXPECT_TRUE(window.linkUp());
         env.prompter().texts.push_back(SystemPassword);
@@ -164,6 +166,32 @@ TEST_F(OperatorControlsTest, FreeLinesGoOutAsFramesOfTheirOwnInOrder)
     w.btnSendBStr->click();
     EXPECT_THAT(receivedCommands(), ElementsAre(QByteArray("G 101 07:30\r\n"), QByteArray("I 102\r\n"),
                                                 QByteArray("A?B?\r\n")));
+}
+
+class ManualCommandLogTest : public OperatorControlsTest,
+                             public ::testing::WithParamInterface<Ds200Stub::CommandReply> {};
+
+INSTANTIATE_TEST_SUITE_P(Replies, ManualCommandLogTest,
+                         ::testing::Values(Ds200Stub::CommandReply::Ack, Ds200Stub::CommandReply::Nak));
+
+TEST_P(ManualCommandLogTest, AManualCommandEndsInTheOperationsLogAsDeliveredOrNot)
+{
+    Ds200Stub::Options options;
+    options.commandReply = GetParam();
+    TFMain& w = openUnlocked(options);
+    env.clock().setAutoAdvance(100); // a refused command's tries end on the clock
+    w.btnDDisturb->click();
+    ASSERT_TRUE(pumpUntil([&] { return w.commandQueue().size() == 0; }));
+    env.clock().setAutoAdvance(0);
+
+    const bool delivered = GetParam() == Ds200Stub::CommandReply::Ack;
+    // The block the command left (a port in use may have a line before it).
+    const QStringList log = w.logLines();
+    ASSERT_GE(log.size(), 5);
+    EXPECT_THAT(log.mid(log.size() - 5), ElementsAre(OperationsLogText::Dashes, QStringLiteral("Elle komut gönderildi...."),
+                                          QStringLiteral("    Komut   : D 1110 1"),
+                                          delivered ? OperationsLogText::Sent : OperationsLogText::NotSent,
+                                          QString()));
 }
 
 TEST_F(OperatorControlsTest, TheHiddenControlsOpenOnlyWithTheSystemPassword)

@@ -194,9 +194,14 @@ TEST_F(TFMainTest, AnExchangeThatDoesNotAnswerIsShownInTheStatusLabel)
     EXPECT_TRUE(window.linkUp());
 }
 
-TEST_F(TFMainTest, ABadPulsePriceStopsTheFirstShowBeforeTheConnection)
+class BadPulsePriceTest : public test::MainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// "0.250" has the number format's thousands separator: it does not read, and is never 250.
+INSTANTIATE_TEST_SUITE_P(Texts, BadPulsePriceTest, ::testing::Values("bir lira", "0.250", "1.000,5"));
+
+TEST_P(BadPulsePriceTest, StopsTheFirstShowBeforeTheConnection)
 {
-    setConfig(QStringLiteral("Genel"), QStringLiteral("Kontür ücreti"), QStringLiteral("bir lira"));
+    setConfig(QStringLiteral("Genel"), QStringLiteral("Kontür ücreti"), QString::fromUtf8(GetParam()));
     startExchange();
     TFMain& window = openWindow();
 
