@@ -3,6 +3,7 @@
 #include "core/datamodule/FloatingPoint.h"
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/i18n/LanguageWebServices.h"
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Prompter.h"
@@ -51,7 +52,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<TFDM> exchangeModule;
     std::unique_ptr<TFMain> mainWindow;
     try {
-        // The e-invoice service bindings: registered before any window, used by no one here.
+        // The web-service bindings, registered before any window and used by no one here:
+        // the core's language services first, then the e-invoice ones.
+        RegisterLanguageWebServices(soap::Registries::process());
         einvoice::registerAllBindings(soap::Registries::process());
         // The database choice (and after it the login) opens from the connection preparation
         // when no database is known.

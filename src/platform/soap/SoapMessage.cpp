@@ -250,6 +250,15 @@ SoapResponse SoapMessage::readResponse(const Registries& registries, const Inter
     }
     if (!resultElement)
         return response;
+    if (resultType->isObjectArray()) {
+        const ParamRegistration* result = c.method.param(c.method.resultName());
+        const QString itemName
+            = result ? AttributeText::value(result->ns, QStringLiteral("ArrayItemName")) : QString();
+        for (const XmlElement* item : resultElement->children())
+            if (itemName.isEmpty() || item->name == itemName)
+                response.items.push_back(reader.readObject(*item, *resultType->itemType().classInfo));
+        return response;
+    }
     if (resultType->isObject())
         response.object = reader.readObject(*resultElement, *resultType->classInfo);
     else

@@ -28,6 +28,7 @@ struct SoapRequest {
 struct SoapResponse {
     QVariant value;                                   // a scalar result
     std::unique_ptr<Remotable> object;                // an object result (null when nil or absent)
+    std::vector<std::unique_ptr<Remotable>> items;    // the items of an array-of-objects result
     std::vector<std::unique_ptr<SoapHeader>> headers; // the reply's registered headers
 };
 
@@ -36,7 +37,8 @@ struct SoapResponse {
 // option), wrapped document (ioDocument), literal parameters (ioDocument with ioLiteral;
 // an object whose class carries xoLiteralParam is the body element itself), SOAP 1.2
 // (ioSOAP12). A reply's result is found by the method's ReturnName (document style) or is
-// the first child of the reply element (RPC). A fault is raised as SoapFault, carrying an
+// the first child of the reply element (RPC); the items of an array of objects are its
+// children named by the result's ArrayItemName (every child when none is registered). A fault is raised as SoapFault, carrying an
 // object of the fault class registered for the detail's element.
 class SoapMessage {
 public:
