@@ -2,6 +2,7 @@
 
 #include "core/ui/ModalResult.h"
 #include "platform/Errors.h"
+#include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/fastreport/TFMailForm.h"
@@ -59,6 +60,20 @@ ReportMail::ReportMail(ReportServices& services, ReportContext& context)
     : m_services(services)
     , m_context(context)
 {
+}
+
+ReportMail& ReportMail::instance()
+{
+    static CoreReportServices services;
+    static ReportMail mail(services, ReportContext::current());
+    return mail;
+}
+
+bool ReportMail::UsesStandardMailProgram()
+{
+    return m_services.GetConfig(QStringLiteral("Fast Report Mail"), QStringLiteral("Standart Bir Mail Programi Kullaniliyor"),
+                                QStringLiteral("1"))
+           == QLatin1String("1");
 }
 
 SmtpTls ReportMail::TlsUse(int port, const QString& sslActive, const QString& useTls, int sslType)

@@ -57,6 +57,14 @@ public:
     int MapiSendMail(const QString& Subject, const QString& Body, const QString& FileName, const QString& SenderName,
                      const QString& SenderEMail, const QString& RecipientName, const QString& RecipientEMail);
 
+    // [Fast Report Mail] "Standart Bir Mail Programi Kullaniliyor" (default "1"): report
+    // mails go to the desktop's mail program rather than through the SMTP server.
+    bool UsesStandardMailProgram();
+
+    // The program's mail, on the core's services: its SMTP session lasts from mail to mail
+    // as the batches need.
+    static ReportMail& instance();
+
     // The TLS use of the settings: "Mail Server SSL Aktif" sslActive, "TLS Kullan" useTls,
     // the SSL type (-1 chooses by port: 465 implicit, 587 explicit, others required).
     static SmtpTls TlsUse(int port, const QString& sslActive, const QString& useTls, int sslType);

@@ -64,6 +64,13 @@ TEST(ReportMailTlsTest, TheSettingsChooseTheTlsUse)
             << c.port << " " << c.sslActive << " " << c.useTls << " " << c.type;
 }
 
+TEST_F(ReportMailTest, TheDesktopMailProgramIsTheDefaultRoad)
+{
+    EXPECT_TRUE(mail.UsesStandardMailProgram());
+    services.config.insert("Fast Report Mail|Standart Bir Mail Programi Kullaniliyor", "0");
+    EXPECT_FALSE(mail.UsesStandardMailProgram());
+}
+
 TEST_F(ReportMailTest, MailsOfARunShareAConnectionPerBatchOfMax)
 {
     const QList<std::pair<QString, int>> cases = {{"25", 2}, {"1", 30}, {"0", 30}, {"-3", 30}};

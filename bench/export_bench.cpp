@@ -1,0 +1,104 @@
+// Export throughput: 100,000 rows of 10 columns (text, numbers, currency, dates) to an .xlsx
+// workbook and to a CSV file through the list export. Targets: the workbook in 1.5 s, the
+// CSV file in 0.5 s; "target_ratio" above 1 is faster than the target. "peak_rss_mb" is the
+// process's peak resident memory after the runs (the rows themselves included).
+
+#include "reports/ReportContext.h"
+#include "reports/ReportServices.h"
+#include "reports/export/SpreadsheetExport.h"
+#include "reports/text/MemoryRowSource.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+using namespace velmora;
+
+constexpr int kRows = 100000;
+
+// Workbooks saved into the export folder, none opened; CSV when asked.
+class BenchServices : public ReportServices {
+public:
+    bool csv = false;
+    QString GetPcConfig(const QString&, const QString& key, const QString& defaultValue) override
+    {
+        if (key == QLatin1String("Exceli acmadan kaydet"))
+            return QStringLiteral("1");
+        if (key == QLatin1String("CSV formatinda kaydet"))
+            return csv ? QStringLiteral("1") : QStringLiteral("0");
+        return defaultValue;
+    }
+    bool OpenDocument(const QString&) override { return true; }
+};
+
+MemoryRowSource& rows()
+{
+    static MemoryRowSource source = [] {
+        MemoryRowSource s({{QStringLiteral("ID"), ReportFieldKind::Integer},
+                           {QStringLiteral("ODA"), ReportFieldKind::Text},
+                           {QStringLiteral("ADI"), ReportFieldKind::Text},
+                           {QStringLiteral("GIRIS"), ReportFieldKind::Date},
+                           {QStringLiteral("CIKIS"), ReportFieldKind::Date},
+                           {QStringLiteral("ADET"), ReportFieldKind::Integer},
+                           {QStringLiteral("FIYAT"), ReportFieldKind::Float},
+                           {QStringLiteral("TUTAR"), ReportFieldKind::Currency},
+                           {QStringLiteral("ACIKLAMA"), ReportFieldKind::Text},
+                           {QStringLiteral("KAYIT"), ReportFieldKind::DateTime}});
+        const QDate day(2024, 3, 1);
+        for (int i = 0; i < kRows; ++i)
+            s.addRow({i, QString::number(100 + i % 400), QStringLiteral("Misafir %1 Şahin").arg(i), day.addDays(i % 30),
+                      day.addDays(i % 30 + 3), i % 7 + 1, 12.5 + (i % 1000) * 3.75, (i % 500) * 10.25,
+                      QStringLiteral("Oda servisi ve minibar"), QDateTime(day, QTime(i % 24, i % 60, 0))});
+        return s;
+    }();
+    return source;
+}
+
+void setCounters(benchmark::State& state, double targetSeconds, const QString& path)
+{
+    const double processed = double(state.iterations()) * kRows;
+    state.counters["rows_per_second"] = benchmark::Counter(processed, benchmark::Counter::kIsRate);
+    state.counters["target_ratio"] =
+        benchmark::Counter(processed / (kRows / targetSeconds), benchmark::Counter::kIsRate);
+    state.counters["file_mb"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
+}
+
+void runExport(benchmark::State& state, bool csv, double targetSeconds)
+{
+    QTemporaryDir folder;
+    qputenv("VELMORA_HOME", folder.path().toLocal8Bit());
+    ReportContext context;
+    BenchServices services;
+    services.csv = csv;
+    SpreadsheetExport exporter(services, context);
+    MemoryRowSource& data = rows();
+    QString path;
+    for (auto _ : state)
+        path = exporter.ExportListToExcel(data, QStringLiteral("Konaklama Listesi"));
+    setCounters(state, targetSeconds, path);
+    qunsetenv("VELMORA_HOME");
+}
+
+void BM_ExportToXlsx(benchmark::State& state)
+{
+    runExport(state, false, 1.5);
+}
+BENCHMARK(BM_ExportToXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_ExportToCsv(benchmark::State& state)
+{
+    runExport(state, true, 0.5);
+}
+BENCHMARK(BM_ExportToCsv)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

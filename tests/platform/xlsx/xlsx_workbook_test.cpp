@@ -1,0 +1,88 @@
+#include "platform/Errors.h"
+#include "platform/xlsx/XlsxWorkbook.h"
+#include "support/XlsxReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+QStringList filesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(XlsxWorkbookTest, SavedWorkbookReplacesTheOldFileAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    writeBytes(path, "old");
+    {
+        XlsxWorkbook book(path);
+        XlsxWorksheet& sheet = book.addSheet(QStringLiteral("Liste"));
+        sheet.writeText(0, 0, QStringLiteral("Çay"));
+        sheet.writeNumber(1, 0, 2.5);
+        book.save();
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
+    const test::XlsxReadBack back(path);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.sheetName(), "Liste");
+    EXPECT_EQ(back.cell("A1").value, QStringLiteral("Çay"));
+    EXPECT_EQ(back.cell("A2").value, "2.5");
+}
+
+TEST(XlsxWorkbookTest, AFailedOrUnsavedWorkbookLeavesTheOldFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    writeBytes(path, "old");
+    {
+        XlsxWorkbook book(path);
+        XlsxWorksheet& sheet = book.addSheet(QString());
+        sheet.writeText(5, 0, QStringLiteral("a"));
+        EXPECT_THROW(sheet.writeText(4, 0, QStringLiteral("an earlier row")), AppError);
+        EXPECT_THROW(sheet.writeNumber(XlsxWorksheet::MaxRows, 0, 1), AppError);
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+}
+
+TEST(XlsxWorkbookTest, AMissingFolderFailsAtOnceNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yok/liste.xlsx"));
+    try {
+        XlsxWorkbook book(path);
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
+    }
+}
+
+TEST(XlsxWorksheetTest, DatesAndTimesBecomeSerialDayNumbers)
+{
+    const QList<std::pair<QDateTime, double>> cases = {
+        {QDateTime(QDate(1900, 3, 1), QTime(0, 0)), 61},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 45356},
+        {QDateTime(QDate(2024, 3, 5), QTime(18, 0)), 45356.75},
+        {QDateTime(QDate(), QTime(12, 0)), 0.5},
+    };
+    for (const auto& [value, serial] : cases)
+        EXPECT_DOUBLE_EQ(XlsxWorksheet::serialOf(value), serial) << value.toString().toStdString();
+}
