@@ -14,11 +14,9 @@ const QDate DayZero(1899, 12, 30);
 
 } // namespace
 
-double XlsxWorksheet::serialOf(const QDateTime& value)
+double XlsxWorksheet::serialOf(const QDate& date, const QTime& time)
 {
-    const QDate date = value.date();
     const double days = date.isValid() ? double(DayZero.daysTo(date)) : 0.0;
-    const QTime time = value.time();
     const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
     return days + fraction;
 }
@@ -57,9 +55,9 @@ void XlsxWorksheet::writeNumber(int row, int column, double value, int handle)
     check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format(handle)), row, column);
 }
 
-void XlsxWorksheet::writeDateTime(int row, int column, const QDateTime& value, int handle)
+void XlsxWorksheet::writeDateTime(int row, int column, const QDate& date, const QTime& time, int handle)
 {
-    writeNumber(row, column, serialOf(value), handle);
+    writeNumber(row, column, serialOf(date, time), handle);
 }
 
 void XlsxWorksheet::writeFormula(int row, int column, const QString& formula, double value, int handle)

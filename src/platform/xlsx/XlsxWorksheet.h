@@ -24,8 +24,9 @@ public:
     // format is a handle from XlsxWorkbook::addFormat, or -1 for none.
     void writeText(int row, int column, const QString& text, int format = -1);
     void writeNumber(int row, int column, double value, int format = -1);
-    // A date or time as the spreadsheet's serial day number; give a date number format.
-    void writeDateTime(int row, int column, const QDateTime& value, int format = -1);
+    // A date and time (either may be invalid: a time alone, a day alone) as the
+    // spreadsheet's serial day number; give a date number format.
+    void writeDateTime(int row, int column, const QDate& date, const QTime& time, int format = -1);
     void writeFormula(int row, int column, const QString& formula, double value, int format = -1);
     void writeBlank(int row, int column, int format);
     void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text, int format);
@@ -33,8 +34,9 @@ public:
     void setColumnWidth(int firstColumn, int lastColumn, double width);
 
     // The serial day number the spreadsheet stores for a date and time (day 1 is 1 January
-    // 1900; a time alone is a fraction of a day).
-    static double serialOf(const QDateTime& value);
+    // 1900; a time alone is a fraction of a day). Plain dates and times: no time zone is
+    // looked up, which would cost a file lookup per cell.
+    static double serialOf(const QDate& date, const QTime& time);
 
 private:
     friend class XlsxWorkbook;

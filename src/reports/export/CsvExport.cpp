@@ -5,9 +5,12 @@
 #include "reports/text/ReportRowSource.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace velmora {
 
@@ -15,6 +18,83 @@ namespace {
 
 // Text is encoded and written in pieces of about this many characters.
 constexpr qsizetype ChunkSize = 1 << 18;
+
+void appendQuoted(QString& out, const QString& value)
+{
+    out += QLatin1Char('"');
+    if (value.contains(QLatin1Char('"'))) {
+        QString doubled = value;
+        out += doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    } else {
+        out += value;
+    }
+    out += QStringLiteral("\";");
+}
+
+// The display texts of a date or number column: formatting is the writer's dearest step,
+// and such columns repeat their values. Other kinds are read as they come.
+class ColumnTexts {
+public:
+    ColumnTexts(const ReportRowSource& data, int field) : m_data(data), m_field(field), m_kind(data.fieldKind(field))
+    {
+        switch (m_kind) {
+        case ReportFieldKind::Float:
+        case ReportFieldKind::Currency:
+        case ReportFieldKind::Bcd:
+        case ReportFieldKind::Date:
+        case ReportFieldKind::Time:
+        case ReportFieldKind::DateTime:
+            m_cached = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    QString text()
+    {
+        if (!m_cached)
+            return m_data.fieldText(m_field);
+        const QVariant value = m_data.value(m_field);
+        if (value.isNull())
+            return QString();
+        const quint64 key = keyOf(value);
+        const auto found = m_texts.constFind(key);
+        if (found != m_texts.cend())
+            return found.value();
+        QString text = m_data.fieldText(m_field);
+        if (m_texts.size() < 16384)
+            m_texts.insert(key, text);
+        return text;
+    }
+
+private:
+    quint64 keyOf(const QVariant& value) const
+    {
+        switch (m_kind) {
+        case ReportFieldKind::Date:
+            return quint64(value.toDate().toJulianDay());
+        case ReportFieldKind::Time:
+            return quint64(value.toTime().msecsSinceStartOfDay());
+        case ReportFieldKind::DateTime: {
+            const QDateTime stamp = value.toDateTime();
+            return (quint64(stamp.date().toJulianDay()) << 27) ^ quint64(stamp.time().msecsSinceStartOfDay());
+        }
+        default: {
+            const double number = value.toDouble();
+            quint64 bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            return bits;
+        }
+        }
+    }
+
+    const ReportRowSource& m_data;
+    int m_field;
+    ReportFieldKind m_kind;
+    bool m_cached = false;
+    QHash<quint64, QString> m_texts;
+};
 
 [[noreturn]] void fail(const QString& path, const QString& reason)
 {
@@ -35,14 +115,7 @@ QString CsvExport::fileNameOf(const QString& fileName)
 QString CsvExport::quoted(const QString& value)
 {
     QString result;
-    result.reserve(value.size() + 3);
-    result += QLatin1Char('"');
-    for (QChar c : value) {
-        if (c == QLatin1Char('"'))
-            result += QLatin1Char('"');
-        result += c;
-    }
-    result += QStringLiteral("\";");
+    appendQuoted(result, value);
     return result;
 }
 
@@ -66,12 +139,16 @@ QString CsvExport::write(const QString& fileName, ReportRowSource& data)
     };
 
     const int fields = data.fieldCount();
-    for (int i = 0; i < fields; ++i)
-        text += quoted(data.fieldName(i));
+    std::vector<ColumnTexts> columns;
+    columns.reserve(size_t(fields));
+    for (int i = 0; i < fields; ++i) {
+        appendQuoted(text, data.fieldName(i));
+        columns.emplace_back(data, i);
+    }
     text += QStringLiteral("\r\n");
     for (data.first(); !data.eof(); data.next()) {
-        for (int i = 0; i < fields; ++i)
-            text += quoted(data.fieldText(i));
+        for (ColumnTexts& column : columns)
+            appendQuoted(text, column.text());
         text += QStringLiteral("\r\n");
         if (text.size() >= ChunkSize)
             flush();

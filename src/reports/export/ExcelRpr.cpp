@@ -6,7 +6,10 @@
 #include "reports/export/ExcelColumnLetter.h"
 #include "reports/text/ReportRowSource.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace velmora {
@@ -36,12 +39,63 @@ bool isNumeric(ReportFieldKind kind)
     }
 }
 
+int digitsOf(qint64 value)
+{
+    int length = value < 0 ? 2 : 1;
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    while (rest >= 10) {
+        rest /= 10;
+        ++length;
+    }
+    return length;
+}
+
+// A key naming a date, time or number value, for the lengths already measured.
+quint64 keyOf(const QVariant& value, ReportFieldKind kind)
+{
+    switch (kind) {
+    case ReportFieldKind::Date:
+        return quint64(value.toDate().toJulianDay());
+    case ReportFieldKind::Time:
+        return quint64(value.toTime().msecsSinceStartOfDay());
+    case ReportFieldKind::DateTime: {
+        const QDateTime stamp = value.toDateTime();
+        return (quint64(stamp.date().toJulianDay()) << 27) ^ quint64(stamp.time().msecsSinceStartOfDay());
+    }
+    default: {
+        const double number = value.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        return bits;
+    }
+    }
+}
+
 struct Column {
     int field = 0;
     ReportFieldKind kind = ReportFieldKind::Text;
     bool currency = false;
     int width = 0; // longest text in characters
     double sum = 0;
+    // Display lengths of dates and numbers met so far: formatting every value is the
+    // export's dearest step, and such columns repeat their values.
+    QHash<quint64, int> lengths;
+    bool measured = false; // a number, date or time column: lengthOf() measures it
+
+
+    int lengthOf(const ReportRowSource& data, const QVariant& value)
+    {
+        if (kind == ReportFieldKind::Integer || kind == ReportFieldKind::LargeInt)
+            return digitsOf(value.toLongLong());
+        const quint64 key = keyOf(value, kind);
+        const auto found = lengths.constFind(key);
+        if (found != lengths.cend())
+            return found.value();
+        const int length = int(data.fieldText(field).size());
+        if (lengths.size() < 16384)
+            lengths.insert(key, length);
+        return length;
+    }
 };
 
 struct Looks {
@@ -192,9 +246,9 @@ void ExcelRpr::writeHeader(XlsxWorksheet& sheet, int columns, const Header& head
         if (last != 0)
             sheet.writeText(row, 0, row == 0 ? QStringLiteral("Velmora") : header.companyTitle, smallLook);
         if (row == 0)
-            sheet.writeDateTime(row, last, QDateTime(today, QTime()), dateFormat);
+            sheet.writeDateTime(row, last, today, QTime(), dateFormat);
         else
-            sheet.writeDateTime(row, last, QDateTime(QDate(), time), timeFormat);
+            sheet.writeDateTime(row, last, QDate(), time, timeFormat);
     }
 
     const QString title = header.title.trimmed();
@@ -218,6 +272,8 @@ void ExcelRpr::exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Heade
         column.kind = data.fieldKind(i);
         column.currency = column.kind == ReportFieldKind::Currency || data.fieldIsCurrency(i);
         column.width = int(data.fieldName(i).size());
+        column.measured = isNumeric(column.kind) || column.kind == ReportFieldKind::Date
+                          || column.kind == ReportFieldKind::Time || column.kind == ReportFieldKind::DateTime;
         columns.push_back(column);
     }
     const int count = int(columns.size());
@@ -240,8 +296,8 @@ void ExcelRpr::exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Heade
                 sheet.writeBlank(row, c, looks.text);
                 continue;
             }
-            const QString text = data.fieldText(column.field);
-            column.width = std::max(column.width, int(std::min<qsizetype>(text.size(), 1000)));
+            if (column.measured)
+                column.width = std::max(column.width, column.lengthOf(data, value));
             switch (column.kind) {
             case ReportFieldKind::Integer:
             case ReportFieldKind::LargeInt:
@@ -254,18 +310,22 @@ void ExcelRpr::exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Heade
                 break;
             }
             case ReportFieldKind::Date:
-                sheet.writeDateTime(row, c, QDateTime(value.toDate(), QTime()), looks.date);
+                sheet.writeDateTime(row, c, value.toDate(), QTime(), looks.date);
                 break;
             case ReportFieldKind::Time:
-                sheet.writeDateTime(row, c, QDateTime(QDate(), value.toTime()), looks.time);
+                sheet.writeDateTime(row, c, QDate(), value.toTime(), looks.time);
                 break;
             case ReportFieldKind::DateTime: {
                 const QDateTime stamp = value.toDateTime();
-                sheet.writeDateTime(row, c, stamp, stamp.time() == QTime(0, 0) ? looks.date : looks.dateTime);
+                const QTime time = stamp.time();
+                sheet.writeDateTime(row, c, stamp.date(), time, time == QTime(0, 0) ? looks.date : looks.dateTime);
                 break;
             }
-            default:
+            default: {
+                const QString text = data.fieldText(column.field);
+                column.width = std::max(column.width, int(std::min<qsizetype>(text.size(), 1000)));
                 sheet.writeText(row, c, text, looks.text);
+            }
             }
         }
     }

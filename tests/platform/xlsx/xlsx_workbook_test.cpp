@@ -77,12 +77,17 @@ TEST(XlsxWorkbookTest, AMissingFolderFailsAtOnceNamingTheFile)
 
 TEST(XlsxWorksheetTest, DatesAndTimesBecomeSerialDayNumbers)
 {
-    const QList<std::pair<QDateTime, double>> cases = {
-        {QDateTime(QDate(1900, 3, 1), QTime(0, 0)), 61},
-        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 45356},
-        {QDateTime(QDate(2024, 3, 5), QTime(18, 0)), 45356.75},
-        {QDateTime(QDate(), QTime(12, 0)), 0.5},
+    struct Case {
+        QDate date;
+        QTime time;
+        double serial;
     };
-    for (const auto& [value, serial] : cases)
-        EXPECT_DOUBLE_EQ(XlsxWorksheet::serialOf(value), serial) << value.toString().toStdString();
+    const Case cases[] = {
+        {QDate(1900, 3, 1), QTime(), 61},
+        {QDate(2024, 3, 5), QTime(0, 0), 45356},
+        {QDate(2024, 3, 5), QTime(18, 0), 45356.75},
+        {QDate(), QTime(12, 0), 0.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(XlsxWorksheet::serialOf(c.date, c.time), c.serial) << c.date.toString().toStdString();
 }

@@ -98,3 +98,22 @@ TEST_F(CsvExportTest, UnwritableFolderRaisesWithThePathAndKeepsTheOldFile)
     }
     EXPECT_EQ(folder.readFile("yok"), QByteArray("a file, not a folder"));
 }
+
+TEST_F(CsvExportTest, RepeatedDatesAndNumbersKeepTheirOwnTexts)
+{
+    rows.addField("F", ReportFieldKind::Float);
+    rows.addField("P", ReportFieldKind::Currency);
+    rows.addField("D", ReportFieldKind::Date);
+    rows.addField("S", ReportFieldKind::DateTime);
+    const QDate day(2024, 3, 5);
+    rows.addRow({2.5, 10.0, day, QDateTime(day, QTime(0, 0))});
+    rows.addRow({2.5, 10.0, day, QDateTime(day, QTime(8, 15))});
+    rows.addRow({-2.5, 0.1, day.addDays(1), QDateTime(day.addDays(1), QTime(8, 15))});
+    rows.addRow({QVariant(), QVariant(), QVariant(), QVariant()});
+    exporter.ExportDataSetToCsv(folder.filePath("t"), rows);
+    EXPECT_EQ(folder.readFile("T.csv"), QByteArray("\"F\";\"P\";\"D\";\"S\";\r\n"
+                                                   "\"2,5\";\"10,00\";\"05.03.2024\";\"05.03.2024\";\r\n"
+                                                   "\"2,5\";\"10,00\";\"05.03.2024\";\"05.03.2024 08:15:00\";\r\n"
+                                                   "\"-2,5\";\"0,10\";\"06.03.2024\";\"06.03.2024 08:15:00\";\r\n"
+                                                   "\"\";\"\";\"\";\"\";\r\n"));
+}

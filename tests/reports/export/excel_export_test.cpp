@@ -166,7 +166,7 @@ TEST_F(ExcelExportTest, DataKeepsNumbersAndDatesAndEndsWithASummaryOfTheNumericC
     EXPECT_EQ(book.style("A8").fill, "FF800040");
 
     // Widths: the longer of caption and texts, plus 2.
-    const QList<std::pair<int, int>> widths = {{1, 4 + 2}, {2, 3 + 2}, {3, 10 + 2}, {6, 23 + 2}};
+    const QList<std::pair<int, int>> widths = {{1, 4 + 2}, {2, 3 + 2}, {3, 10 + 2}, {4, 6 + 2}, {5, 4 + 2}, {6, 23 + 2}};
     for (const auto& [column, width] : widths) {
         EXPECT_GE(book.width(column), width) << column;
         EXPECT_LT(book.width(column), width + 1) << column;
