@@ -55,6 +55,19 @@ TEST(HttpClientTest, ErrorStatusClosedPortAndSilenceRaise)
     }
 }
 
+TEST(HttpClientTest, AServerCertificateNoAuthorityVouchesForIsRefused)
+{
+    HttpStandIn server(HttpStandIn::Security::Tls);
+    HttpClient client;
+    try {
+        client.get(server.baseUrl() + QStringLiteral("/"));
+        ADD_FAILURE() << "the certificate was accepted";
+    } catch (const NetError& error) {
+        EXPECT_EQ(error.curlCode(), CURLE_PEER_FAILED_VERIFICATION) << error.message().toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST(HttpClientTest, RefusesSchemesOtherThanHttp)
 {
     HttpClient client;

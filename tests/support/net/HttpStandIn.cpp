@@ -1,9 +1,16 @@
 #include "support/net/HttpStandIn.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace velmora::test {
 
@@ -15,21 +22,46 @@ public:
 protected:
     void run() override
     {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [&] {
-            while (QTcpSocket* socket = server.nextPendingConnection())
+        std::unique_ptr<QTcpServer> server;
+        if (m_owner.m_security == Security::Tls) {
+            auto tls = std::make_unique<QSslServer>();
+            tls->setSslConfiguration(tlsConfiguration());
+            server = std::move(tls);
+        } else {
+            server = std::make_unique<QTcpServer>();
+        }
+        const bool listening = server->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(server.get(), &QTcpServer::pendingConnectionAvailable, [&] {
+            while (QTcpSocket* socket = server->nextPendingConnection())
                 serve(socket);
         });
         {
             QMutexLocker lock(&m_owner.m_mutex);
-            m_owner.m_port = server.serverPort();
+            m_owner.m_port = server->serverPort();
+            m_owner.m_listening = listening;
+            m_owner.m_started = true;
             m_owner.m_ready.wakeAll();
         }
-        exec();
+        if (listening)
+            exec();
     }
 
 private:
+    static QByteArray dataFile(const char* name)
+    {
+        QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/net/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QSslConfiguration tlsConfiguration()
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(dataFile("stand_in_cert.pem")));
+        configuration.setPrivateKey(QSslKey(dataFile("stand_in_key.pem"), QSsl::Rsa));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        return configuration;
+    }
+
     void serve(QTcpSocket* socket)
     {
         auto buffer = std::make_shared<QByteArray>();
@@ -80,14 +112,17 @@ QByteArray HttpStandIn::Request::header(const QByteArray& name) const
     return QByteArray();
 }
 
-HttpStandIn::HttpStandIn()
+HttpStandIn::HttpStandIn(Security security)
+    : m_security(security)
 {
     m_contentType = "application/json; charset=UTF-8";
     QMutexLocker lock(&m_mutex);
     m_thread = new Worker(*this);
     m_thread->start();
-    while (m_port == 0)
+    while (!m_started)
         m_ready.wait(&m_mutex);
+    if (!m_listening)
+        ADD_FAILURE() << "HTTP stand-in could not listen";
 }
 
 HttpStandIn::~HttpStandIn()
@@ -99,7 +134,7 @@ HttpStandIn::~HttpStandIn()
 
 QString HttpStandIn::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_security == Security::Tls ? "https" : "http").arg(m_port);
 }
 
 void HttpStandIn::answer(int status, const QByteArray& body, const QByteArray& contentType,

@@ -11,7 +11,8 @@ namespace velmora::test {
 
 // An HTTP server on 127.0.0.1 and a free port, on a thread of its own (the clients under test
 // block the thread that calls them). Every request is recorded and answered with the answer
-// set last; a silent stand-in reads requests and never answers.
+// set last; a silent stand-in reads requests and never answers. With TLS it presents a
+// self-signed certificate for 127.0.0.1 (tests/data/net), which no system trusts.
 class HttpStandIn {
 public:
     struct Request {
@@ -21,13 +22,14 @@ public:
         QByteArray header(const QByteArray& name) const;
     };
 
-    HttpStandIn();
+    enum class Security { Plain, Tls };
+    explicit HttpStandIn(Security security = Security::Plain);
     ~HttpStandIn();
     HttpStandIn(const HttpStandIn&) = delete;
     HttpStandIn& operator=(const HttpStandIn&) = delete;
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://" with TLS)
     QString baseUrl() const;
 
     // extraHeaders: whole header lines ("Set-Cookie: a=1").
@@ -51,6 +53,9 @@ private:
     QList<QByteArray> m_extraHeaders;
     bool m_silent = false;
     quint16 m_port = 0;
+    bool m_started = false;
+    bool m_listening = false;
+    Security m_security;
     QThread* m_thread = nullptr;
 };
 
