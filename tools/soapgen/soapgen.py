@@ -20,7 +20,9 @@ Lines (a '#' starts a comment; indented lines belong to the step above):
     param <p> [ext "<name>"] [ns "<text>"] [xmloptions N]    RegisterParamInfo
   header <Class> "<name>" <role> [required]                  RegisterHeaderClass
   class <Name> [: <Base>] <role> ["<xml name>"] [options <opt>,...] [noregister]
-    <member>: <Type> [OPTN UNBD NLBL UNQL ATTR TEXT REF QUAL ...] [ext "<text>"] [borrowed]
+    <member>: <Type> [OPTN UNBD NLBL UNQL ATTR TEXT REF QUAL ...] [ext "<text>"] [borrowed] [nopresence]
+                                           borrowed: not freed by its holder; nopresence: IS_OPTN
+                                           without a presence flag, always written
                                            RegisterXSClass (the xml name is its ExtName),
                                            then RegisterExternalPropName per member with ext,
                                            then RegisterSerializeOptions
@@ -403,6 +405,7 @@ def parse_child(m, parent, text):
         tokens = tokenize(rest)
         ext = take_keyword(tokens, "ext")
         borrowed = take_flag(tokens, "borrowed")
+        nopresence = take_flag(tokens, "nopresence")
         index = 0
         has_index = False
         for t in tokens:
@@ -411,7 +414,7 @@ def parse_child(m, parent, text):
             index |= FLAGS[t]
             has_index = True
         parent["members"].append({"name": name, "type": type_name, "index": index if has_index else -1,
-                                  "borrowed": borrowed})
+                                  "borrowed": borrowed, "nopresence": nopresence})
         if ext is not None:
             m.steps.insert(parent["step"], "r.types().registerExternalPropName(%s::staticClassInfo().type(), %s, %s);"
                            % (parent["name"], cstr(name), cstr(unquote(ext))))
@@ -505,7 +508,7 @@ def accessors(m, cls, first):
             else:
                 out.append("    QVariantList %s() const { return RemotableBase::value(%s).toList(); }" % (name, slot))
                 out.append("    void %s(const QVariantList& v) { RemotableBase::setValue(%s, v); }" % (setter(name), slot))
-        if mem["index"] != -1 and mem["index"] & FLAGS["OPTN"]:
+        if mem["index"] != -1 and mem["index"] & FLAGS["OPTN"] and not mem["nopresence"]:
             out.append("    bool %s_Specified() const { return RemotableBase::isPresent(%s); }" % (name, slot))
     return out
 
@@ -561,8 +564,12 @@ def generate(m, out_dir):
             h = [line.replace("slot0 + ", "firstSlot() + ") for line in h]
         members = []
         for mem in c["members"]:
-            members.append("        {%s, %s, %d%s}," % (cstr(mem["name"]), m.type_ref(mem["type"]), mem["index"],
-                                                        ", false" if mem["borrowed"] else ""))
+            extra = ""
+            if mem["borrowed"] or mem["nopresence"]:
+                extra = ", %s" % ("false" if mem["borrowed"] else "true")
+            if mem["nopresence"]:
+                extra += ", true"
+            members.append("        {%s, %s, %d%s}," % (cstr(mem["name"]), m.type_ref(mem["type"]), mem["index"], extra))
         cpp.append("%s::%s() : %s(staticClassInfo()) {}" % (c["name"], c["name"], base))
         cpp.append("%s::%s(const soap::ClassInfo& info) : %s(info) {}" % (c["name"], c["name"], base))
         cpp.append("")

@@ -159,10 +159,16 @@ void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target,
         target.setValue(slot, readScalarItems(items, itemType));
         return;
     }
+    target.setItems(slot, readObjectItems(items, *itemType.classInfo));
+}
+
+std::vector<std::unique_ptr<Remotable>> ObjectReader::readObjectItems(const std::vector<const XmlElement*>& items,
+                                                                      const ClassInfo& itemClass)
+{
     std::vector<std::unique_ptr<Remotable>> objects;
     for (const XmlElement* item : items)
-        objects.push_back(readObject(*item, *itemType.classInfo));
-    target.setItems(slot, std::move(objects));
+        objects.push_back(readObject(*item, itemClass));
+    return objects;
 }
 
 QVariant ObjectReader::readScalar(const XmlElement& element, const TypeInfo& type)

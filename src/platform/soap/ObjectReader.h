@@ -28,8 +28,10 @@ public:
     std::unique_ptr<Remotable> readObject(const XmlElement& element, const ClassInfo& cls);
     void readMembers(const XmlElement& element, Remotable& target);
     QVariant readScalar(const XmlElement& element, const TypeInfo& type);
-    // The items of a scalar array from the element's children.
+    // The items of an array from elements.
     QVariant readScalarItems(const std::vector<const XmlElement*>& items, const TypeInfo& itemType);
+    std::vector<std::unique_ptr<Remotable>> readObjectItems(const std::vector<const XmlElement*>& items,
+                                                            const ClassInfo& itemClass);
 
 private:
     void readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name,

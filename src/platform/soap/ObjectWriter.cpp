@@ -128,8 +128,11 @@ void ObjectWriter::writeMember(const Remotable& object, int slot, const QString&
     if (type.kind == TypeKind::Array) {
         const bool inlineItems = m.has(IS_UNBD) || (object.serializationOptions() & xoInlineArrays)
                                  || (types.serializeOptions(type) & xoInlineArrays);
-        writeArray(type, object.value(slot), &object, slot, ns, naming.name, naming.arrayItemName, inlineItems,
-                   memberPath);
+        std::vector<const Remotable*> items;
+        if (type.isObjectArray())
+            for (int i = 0; i < object.itemCount(slot); ++i)
+                items.push_back(object.item(slot, i));
+        writeArray(type, object.value(slot), items, ns, naming.name, naming.arrayItemName, inlineItems, memberPath);
         return;
     }
     if (type.isObject()) {
@@ -145,7 +148,7 @@ void ObjectWriter::writeMember(const Remotable& object, int slot, const QString&
     writeScalar(type, object.value(slot), ns, naming.name, memberPath);
 }
 
-void ObjectWriter::writeArray(const TypeInfo& type, const QVariant& values, const Remotable* holder, int slot,
+void ObjectWriter::writeArray(const TypeInfo& type, const QVariant& values, const std::vector<const Remotable*>& objects,
                               const QString& ns, const QString& name, const QString& itemName, bool inlineItems,
                               const QString& path)
 {
@@ -157,9 +160,8 @@ void ObjectWriter::writeArray(const TypeInfo& type, const QVariant& values, cons
         writeTypeAttribute(type);
     }
     if (itemType.isObject()) {
-        const int count = holder ? holder->itemCount(slot) : 0;
-        for (int i = 0; i < count; ++i) {
-            const Remotable* item = holder->item(slot, i);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Remotable* item = objects[i];
             const QString itemPath = path + QStringLiteral("[%1]").arg(i + 1);
             if (item)
                 writeObject(*item, ns, elementName, itemPath);
@@ -176,12 +178,11 @@ void ObjectWriter::writeArray(const TypeInfo& type, const QVariant& values, cons
 }
 
 void ObjectWriter::writeValue(const TypeInfo& type, const QVariant& value, const Remotable* object, const QString& ns,
-                              const QString& name, const QString& path, bool nillable, const QString& arrayItemName)
+                              const QString& name, const QString& path, bool nillable, const QString& arrayItemName,
+                              const std::vector<const Remotable*>& items)
 {
     if (type.kind == TypeKind::Array) {
-        if (type.isObjectArray())
-            throw std::logic_error("an array of objects is written as a member of its holder");
-        writeArray(type, value, nullptr, 0, ns, name, arrayItemName, false, path);
+        writeArray(type, value, items, ns, name, arrayItemName, false, path);
     } else if (type.isObject()) {
         if (object)
             writeObject(*object, ns, name, path);

@@ -36,15 +36,16 @@ public:
     // the namespace of its qualified member elements (headers use it).
     void writeObject(const Remotable& object, const QString& ns, const QString& name, const QString& path,
                      const std::vector<XmlAttribute>& extra = {}, const QString& childNs = QString());
-    // A value of any type as one element (an array as a wrapper with its items).
+    // A value of any type as one element (an array as a wrapper with its items: scalars from
+    // the value, objects from items).
     void writeValue(const TypeInfo& type, const QVariant& value, const Remotable* object, const QString& ns,
                     const QString& name, const QString& path, bool nillable = false,
-                    const QString& arrayItemName = QString());
+                    const QString& arrayItemName = QString(), const std::vector<const Remotable*>& items = {});
 
 private:
     void writeMember(const Remotable& object, int slot, const QString& parentNs, const QString& childNs,
                      const QString& path);
-    void writeArray(const TypeInfo& type, const QVariant& values, const Remotable* holder, int slot,
+    void writeArray(const TypeInfo& type, const QVariant& values, const std::vector<const Remotable*>& objects,
                     const QString& ns, const QString& name, const QString& itemName, bool inlineItems,
                     const QString& path);
     void writeScalar(const TypeInfo& type, const QVariant& value, const QString& ns, const QString& name,

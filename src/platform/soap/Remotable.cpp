@@ -160,7 +160,7 @@ void Remotable::appendItem(int slot, std::unique_ptr<Remotable> item)
 
 bool Remotable::isStored(int slot) const
 {
-    return !m_class->member(checked(slot)).optional() || m_slots[static_cast<size_t>(slot)].present;
+    return !m_class->member(checked(slot)).hasPresenceFlag() || m_slots[static_cast<size_t>(slot)].present;
 }
 
 } // namespace velmora::soap

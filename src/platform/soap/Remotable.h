@@ -43,7 +43,7 @@ public:
     std::vector<std::unique_ptr<Remotable>> setItems(int slot, std::vector<std::unique_ptr<Remotable>> items);
     void appendItem(int slot, std::unique_ptr<Remotable> item);
 
-    // The stored function: the presence flag of an optional member, true for any other.
+    // The stored function: the presence flag of a member that has one, true for any other.
     bool isStored(int slot) const;
     bool isPresent(int slot) const { return m_slots[checked(slot)].present; }
     void setPresent(int slot, bool present) { m_slots[checked(slot)].present = present; }

@@ -171,7 +171,7 @@ SoapRequest SoapMessage::buildRequest(const Registries& registries, const Interf
             const QString ns = !qualified ? QString() : paramNs.isEmpty() ? c.ns : paramNs;
             writer.writeValue(p.type(), arguments[i].value, arguments[i].object, ns, name,
                               opName + QLatin1Char('/') + name, false,
-                              AttributeText::value(attrs, QStringLiteral("ArrayItemName")));
+                              AttributeText::value(attrs, QStringLiteral("ArrayItemName")), arguments[i].items);
         }
     };
 

@@ -12,10 +12,12 @@ namespace velmora::soap {
 class InterfaceInfo;
 class Registries;
 
-// One argument of a call: a scalar value, or an object (which stays with the caller).
+// One argument of a call: a scalar value (an array of scalars as a list), an object, or the
+// items of an array of objects; objects stay with the caller.
 struct SoapArgument {
     QVariant value;
     const Remotable* object = nullptr;
+    std::vector<const Remotable*> items = {};
 };
 
 struct SoapRequest {

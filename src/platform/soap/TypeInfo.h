@@ -71,8 +71,10 @@ struct MemberInfo {
     TypeRef typeRef = nullptr;
     int index = NoIndex;   // sum of MemberFlag values
     bool owned = true;     // an object member freed with its holder
+    bool alwaysStored = false; // IS_OPTN without a presence flag: written whatever was assigned
 
     const TypeInfo& type() const { return typeRef(); }
+    bool hasPresenceFlag() const { return has(IS_OPTN) && !alwaysStored; }
     bool has(MemberFlag flag) const { return index != NoIndex && (index & flag) != 0; }
     bool optional() const { return has(IS_OPTN); }
 };

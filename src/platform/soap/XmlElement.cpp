@@ -8,12 +8,19 @@
 
 namespace velmora::soap {
 
+namespace {
+// Deeper nesting than any message needs; it would only serve to exhaust the stack of the
+// recursive walks over the tree.
+constexpr int MaximumDepth = 256;
+} // namespace
+
 std::unique_ptr<XmlElement> XmlElement::parse(const QByteArray& bytes)
 {
     QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(true);
     std::unique_ptr<XmlElement> root;
     XmlElement* current = nullptr;
+    int depth = 0;
     auto fail = [&](const QString& reason) {
         const QString path = current ? current->path() : QString();
         return ConversionError(QStringLiteral("XML okunamadı (satır %1, sütun %2, %3): %4")
@@ -29,6 +36,8 @@ std::unique_ptr<XmlElement> XmlElement::parse(const QByteArray& bytes)
         case QXmlStreamReader::EntityReference:
             throw fail(QStringLiteral("tanımsız varlık &%1;").arg(reader.name().toString()));
         case QXmlStreamReader::StartElement: {
+            if (++depth > MaximumDepth)
+                throw fail(QStringLiteral("öğeler %1 düzeyden derin").arg(MaximumDepth));
             auto element = std::make_unique<XmlElement>();
             element->ns = reader.namespaceUri().toString();
             element->name = reader.name().toString();
@@ -48,6 +57,7 @@ std::unique_ptr<XmlElement> XmlElement::parse(const QByteArray& bytes)
             break;
         }
         case QXmlStreamReader::EndElement:
+            --depth;
             current = const_cast<XmlElement*>(current->parent);
             break;
         case QXmlStreamReader::Characters:

@@ -101,6 +101,14 @@ TEST_F(SoapModesTest, RequestsOfEachStyle)
              auto c = filledChoices();
              return SoapMessage::buildRequest(r, IDocumentInfo(), QStringLiteral("put"), {{{}, c.get()}});
          }},
+        {"document with an array of objects", "document_array_request.xml", "urn:modes/list", "text/xml; charset=utf-8",
+         [](const Registries& r) {
+             auto a = item(QStringLiteral("a"));
+             auto b = item(QStringLiteral("b"), QStringLiteral("2"));
+             SoapArgument items;
+             items.items = {a.get(), b.get()};
+             return SoapMessage::buildRequest(r, IDocumentInfo(), QStringLiteral("list"), {items});
+         }},
         {"literal message object", "literal_request.xml", "", "text/xml; charset=utf-8",
          [](const Registries& r) {
              submitRequest request;
@@ -183,6 +191,15 @@ TEST_F(SoapModesTest, RepliesOfEachStyle)
     auto ping = SoapMessage::readResponse(r, ILiteralInfo(), QStringLiteral("ping"),
                                           open + "<m:other>no</m:other><m:pingResult>pong</m:pingResult>" + close);
     EXPECT_EQ(ping.value, QVariant(QStringLiteral("pong")));
+
+    // an array of objects as the result
+    auto listed = SoapMessage::readResponse(
+        r, IDocumentInfo(), QStringLiteral("list"),
+        open + "<m:listResponse><m:listResult><m:Item><m:code>x</m:code></m:Item><m:Item/></m:listResult></m:listResponse>"
+            + close);
+    ASSERT_EQ(listed.items.size(), 2u);
+    EXPECT_EQ(static_cast<Item*>(listed.items[0].get())->code(), QStringLiteral("x"));
+    EXPECT_FALSE(static_cast<Item*>(listed.items[1].get())->code_Specified());
 
     // a reply without the optional result element, and an operation without a result
     auto missing = SoapMessage::readResponse(r, IDocumentInfo(), QStringLiteral("fetch"),
@@ -331,4 +348,27 @@ TEST_F(SoapModesTest, ClassOnAHandWrittenBaseKeepsTheBaseMembersFirst)
     writer.writeObject(entry, QStringLiteral("urn:modes"), QStringLiteral("Entry"), QStringLiteral("Entry"));
     EXPECT_TRUE(velmora::test::xmlEqual(
         "<m:Entry xmlns:m=\"urn:modes\"><m:code>c</m:code><m:note>n</m:note></m:Entry>", out));
+}
+
+TEST_F(SoapModesTest, BorrowedMemberStaysWithTheCallerAndAlwaysStoredOneIsWritten)
+{
+    const int before = Remotable::liveInstances();
+    auto shared = item(QStringLiteral("s"));
+    {
+        Holder holder;
+        EXPECT_TRUE(holder.isStored(0)); // optional without a presence flag
+        EXPECT_FALSE(holder.isStored(1));
+        EXPECT_EQ(holder.setShared(shared.get()), nullptr);
+        holder.setOwn(item(QStringLiteral("o")));
+        QByteArray out;
+        QXmlStreamWriter xml(&out);
+        ObjectWriter writer(r, xml, false, false);
+        writer.writeObject(holder, QStringLiteral("urn:modes"), QStringLiteral("Holder"), QStringLiteral("Holder"));
+        EXPECT_TRUE(velmora::test::xmlEqual("<m:Holder xmlns:m=\"urn:modes\"><m:shared><m:code>s</m:code></m:shared>"
+                                            "<m:own><m:code>o</m:code></m:own></m:Holder>",
+                                            out));
+    }
+    EXPECT_EQ(shared->code(), QStringLiteral("s")); // not freed with its holder
+    shared.reset();
+    EXPECT_EQ(Remotable::liveInstances(), before);
 }

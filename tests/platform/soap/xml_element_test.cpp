@@ -28,6 +28,11 @@ TEST(XmlElementTest, RefusesDocumentTypesAndMalformedText)
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("XML okunamadı"))) << e.what();
         }
     }
+    // nesting deeper than any message needs
+    const QByteArray deep = QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300);
+    EXPECT_THROW(XmlElement::parse(deep), ConversionError);
+    const QByteArray fine = QByteArray("<a>").repeated(200) + QByteArray("</a>").repeated(200);
+    EXPECT_NO_THROW(XmlElement::parse(fine));
 }
 
 TEST(XmlElementTest, KeepsNamesAttributesAndTextInOrder)
