@@ -177,7 +177,7 @@ void FtpTransfer::replaceLocalFile(const QString& temp, const QString& target)
     if (QFileInfo::exists(target)) {
         const QString aside = target + QLatin1Char('_') + TimeStamp();
         if (!QFile::rename(target, aside)) {
-            // Copied aside, and the original removed only once the copy is whole.
+            // Copied aside instead; the old file goes only once its copy is whole.
             if (!QFile::copy(target, aside))
                 throw AppError(target + QStringLiteral(": eski kopya ayrılamadı"));
             if (!QFile::remove(target)) {

@@ -6,8 +6,10 @@ namespace velmora {
 
 ConnectedState QueryConnectedState()
 {
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+    // Loaded once: where no backend is available, asking again would only try again.
+    static const bool loaded = QNetworkInformation::instance()
+        || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    if (!loaded || !QNetworkInformation::instance())
         return ConnectedState::Unknown;
     switch (QNetworkInformation::instance()->reachability()) {
     case QNetworkInformation::Reachability::Disconnected:

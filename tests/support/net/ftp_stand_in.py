@@ -41,7 +41,7 @@ def main():
     handler.auth_failed_timeout = 0
     if args.no_mlsd:
         handler.proto_cmds = {
-            name: spec for name, spec in FTPHandler.proto_cmds.items() if name not in ("MLSD", "MLST")
+            name: details for name, details in FTPHandler.proto_cmds.items() if name not in ("MLSD", "MLST")
         }
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.address[1], flush=True)
