@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QStringList>
+
+namespace velmora::report {
+
+// A dot-matrix page as lines of characters: 10 characters an inch and 6 lines an inch, so a
+// column is 9.6 and a line 16 report pixels from the paper's top left corner. Raw printing
+// sends these lines; the preview paints them in fixed pitch.
+class CharacterGrid {
+public:
+    static constexpr double kColumnWidth = 9.6;
+    static constexpr double kLineHeight = 16;
+
+    // Texts are placed by their left and top edges, aligned in their width (in characters) and
+    // cut to it, wrapped when they wrap and cut to their height; horizontal lines become "-",
+    // vertical ones "|". Lines carry no trailing blanks; empty lines at the end are dropped.
+    static QStringList lines(const PreparedPage& page);
+    // Lines of every page; a page's lines as lines() gives them.
+    static QList<QStringList> pages(const PreparedReport& report);
+};
+
+} // namespace velmora::report

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QImage>
+
+class QPainter;
+class QPaintDevice;
+
+namespace velmora::report {
+
+// Paints prepared pages onto any painter: report pixels (96 an inch) scaled to the device.
+// Laser pages draw their items; dot-matrix pages draw their character grid in fixed pitch.
+class ReportPainter {
+public:
+    // Paints in report pixels scaled by scale, from the painter's current origin, on white.
+    static void paintPage(QPainter& painter, const PreparedPage& page, double scale = 1);
+    // The scale from report pixels to the device's own units.
+    static double deviceScale(const QPaintDevice& device);
+    // The page as an image at dpi dots an inch.
+    static QImage renderPage(const PreparedPage& page, double dpi = 96);
+
+private:
+    static void paintItem(QPainter& painter, const PreparedItem& item);
+    static void paintText(QPainter& painter, const PreparedItem& item);
+    static void paintFrame(QPainter& painter, const QRectF& rect, const ReportFrame& frame);
+    static void paintCharacterGrid(QPainter& painter, const PreparedPage& page);
+};
+
+} // namespace velmora::report

@@ -1,0 +1,79 @@
+// Painting prepared pages: every page of the laser and dot-matrix designs against golden
+// images at 96 dpi, device scaling, and a picture that does not decode.
+
+#include "report_output_data.h"
+
+#include "platform/report/ReportPainter.h"
+
+#include <QPainter>
+
+namespace velmora::test {
+namespace {
+
+using namespace velmora::report;
+
+TEST(ReportPainter, LaserPagesMatchTheirGoldenImages)
+{
+    auto fixture = OutputFixture::laser();
+    const PreparedReport prepared = fixture->prepare();
+    ASSERT_EQ(prepared.pageCount(), 3);
+    EXPECT_FALSE(prepared.pages[0].landscape);
+    EXPECT_TRUE(prepared.pages[2].landscape);
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+        const QImage image = ReportPainter::renderPage(prepared.pages[static_cast<size_t>(p)]);
+        expectImageGolden(QStringLiteral("report/golden/laser-%1.png").arg(p + 1), image);
+    }
+}
+
+TEST(ReportPainter, DotMatrixPageMatchesItsGoldenImage)
+{
+    auto fixture = OutputFixture::dotMatrix();
+    const PreparedReport prepared = fixture->prepare();
+    ASSERT_EQ(prepared.pageCount(), 1);
+    expectImageGolden(QStringLiteral("report/golden/dotmatrix-1.png"), ReportPainter::renderPage(prepared.pages[0]));
+}
+
+TEST(ReportPainter, PaintsAtTheDevicesResolution)
+{
+    auto fixture = OutputFixture::laser();
+    const PreparedReport prepared = fixture->prepare();
+    const QImage at96 = ReportPainter::renderPage(prepared.pages[0]);
+    const QImage at192 = ReportPainter::renderPage(prepared.pages[0], 192);
+    EXPECT_NEAR(at192.width(), at96.width() * 2, 1);
+    EXPECT_NEAR(at192.height(), at96.height() * 2, 1);
+    // The title's maroon fill sits at the same place in report pixels.
+    const QPoint inTitle(38 + 80, 38 + 20);
+    EXPECT_EQ(at96.pixelColor(inTitle), QColor(128, 0, 0));
+    EXPECT_EQ(at192.pixelColor(inTitle * 2), QColor(128, 0, 0));
+    // The picture's red quarter, top left of the title band.
+    const QPoint inPicture(38 + 6, 38 + 10);
+    EXPECT_EQ(at96.pixelColor(inPicture).red(), 200);
+    EXPECT_EQ(at192.pixelColor(inPicture * 2).red(), 200);
+}
+
+TEST(ReportPainter, PictureThatDoesNotDecodeLeavesAnEmptyFrame)
+{
+    PreparedPage page;
+    page.sizePx = QSizeF(100, 100);
+    PreparedItem broken;
+    broken.kind = PreparedItem::Kind::Picture;
+    broken.rect = QRectF(10, 10, 50, 50);
+    broken.image = QImage::fromData(QByteArray("\x01\x02\x03", 3));
+    page.items.push_back(broken);
+    PreparedItem after;
+    after.kind = PreparedItem::Kind::Rectangle;
+    after.rect = QRectF(70, 70, 20, 20);
+    after.fillColor = Qt::blue;
+    page.items.push_back(after);
+
+    const QImage image = ReportPainter::renderPage(page);
+    int darkest = 255;
+    for (int x = 9; x <= 11; ++x)
+        darkest = std::min(darkest, qGray(image.pixel(x, 35)));
+    EXPECT_LT(darkest, 200);                                // the frame's left side
+    EXPECT_EQ(image.pixelColor(35, 35), QColor(Qt::white)); // nothing inside
+    EXPECT_EQ(image.pixelColor(80, 80), QColor(Qt::blue)); // and the page goes on
+}
+
+} // namespace
+} // namespace velmora::test
