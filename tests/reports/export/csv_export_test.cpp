@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "reports/export/CsvExport.h"
 #include "reports/export/SpreadsheetExport.h"
+#include "reports/text/TextReportEngine.h"
 
 #include <QDir>
 
@@ -116,4 +117,17 @@ TEST_F(CsvExportTest, RepeatedDatesAndNumbersKeepTheirOwnTexts)
                                                    "\"2,5\";\"10,00\";\"05.03.2024\";\"05.03.2024 08:15:00\";\r\n"
                                                    "\"-2,5\";\"0,10\";\"06.03.2024\";\"06.03.2024 08:15:00\";\r\n"
                                                    "\"\";\"\";\"\";\"\";\r\n"));
+}
+
+TEST_F(CsvExportTest, AClassicReportSentToExcelByTheTextEngineLandsInTheExportFolder)
+{
+    services.pcConfig.insert("Excel|CSV formatinda kaydet", "1");
+    context.ListOutputType = 2;
+    rows.addField("KODU", ReportFieldKind::Text);
+    rows.addRow({"K1"});
+    TextReportSinks sinks;
+    sinks.excel = &exporter;
+    TextReportEngine engine(context, services, nullptr, sinks);
+    EXPECT_TRUE(engine.RunTextReport(QStringLiteral("Kasa.RPR"), &rows, &rows));
+    EXPECT_EQ(folder.readFile("EXPORT/KASA.csv"), QByteArray("\"KODU\";\r\n\"K1\";\r\n"));
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -124,6 +125,26 @@ TEST_F(ReportMailTest, ARefusedRecipientIsReportedWithTheLibrarysReason)
     EXPECT_EQ(services.waitTexts.last(), "<closed>");
 }
 
+TEST_F(ReportMailTest, AServerThatCannotBeReachedIsReportedAndTheNextMailTriesAgain)
+{
+    int port = 0;
+    {
+        SmtpTestServer gone({SmtpTestServer::Mode::Plain, {}});
+        port = gone.port();
+    }
+    services.config.insert("MailServer|Mail Server Host", "127.0.0.1");
+    services.config.insert("MailServer|Mail Server Port", QString::number(port));
+    mail.SendMail("misafir@x.test", "Rapor", "", 0, QString(), 1, false);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages.first().startsWith("Mail Gönderilemedi. Nedeni:"));
+    EXPECT_GT(services.messages.first().size(), QStringLiteral("Mail Gönderilemedi. Nedeni:").size());
+
+    SmtpTestServer stand({SmtpTestServer::Mode::Plain, {}});
+    useServer(stand);
+    mail.SendMail("misafir@x.test", "Rapor", "", 0, QString(), 1, false);
+    EXPECT_EQ(stand.messages().size(), 1);
+}
+
 TEST_F(ReportMailTest, WithoutAHostTheSettingsAreAskedFor)
 {
     mail.SendMail("misafir@x.test", "Rapor", "", 0, QString(), 1, false);
@@ -158,6 +179,7 @@ TEST_F(ReportMailTest, WithoutRecipientsTheDialogAsksAndItsCopiesDoNotStay)
     useServer(stand);
     SetMailFormRunner([](TFMailForm& form) {
         EXPECT_EQ(form.windowTitle(), "Mail Form");
+        EXPECT_EQ(form.BtnPost->text(), QStringLiteral("&Gönder"));
         form.eKime->setText("a@x.test");
         form.eCC->setText("b@x.test");
         form.eKonu->setText("Dialog konusu");
