@@ -1,6 +1,5 @@
 // The program as an operator starts it: the `velmora` executable on a fresh program folder
-// whose "Database.Ini" names a local database file that does not exist yet, and COM2 led to
-// the DS200 stand-in.
+// (a first start: no "Database.Ini" yet), and COM2 led to the DS200 stand-in.
 #include "exchange/link/LinkFixture.h"
 #include "support/TempProgramFolder.h"
 #include "support/ds200/Ds200Records.h"
@@ -29,9 +28,8 @@ QString programPath()
 TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
 {
     ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << "build the velmora target first";
+    // A first start: no settings file, so the default local file is made.
     test::TempProgramFolder folder;
-    folder.writeFile(QStringLiteral("Database.Ini"),
-                     "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Taban\xFD Dosyas\xFD=DB\\VELMORA.MDB\r\n");
     test::PtyPair pty;
     test::Ds200Stub exchange(pty.masterFd(), {});
     test::Ds200StubRunner runner(exchange);

@@ -46,6 +46,7 @@ FsdmTestEnvironment::FsdmTestEnvironment(const Options& options)
                        CodePage::fromUnicode(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n"
                                                             "[Hotel]\r\nVeri Tabanı Dosyası=DB\\VELMORA.MDB\r\n")));
     LoadConnectionSettings(); // as the start-up does first: the local file, not SQL Server
+    LocalFileFirstStart = !m_options.createFile;
     if (m_options.createFile) {
         TVelmoraDB creator(QStringLiteral("FsdmTestSchema"));
         creator.createLocalFile = true;
@@ -79,6 +80,7 @@ void FsdmTestEnvironment::resetGlobals()
     ChosenDatabase.clear();
     DatabaseName.clear();
     IsSqlServer = true;
+    LocalFileFirstStart = false;
     ConfigCacheActive = false;
     ConfigTraceActive = false;
     ClearConfigCache();

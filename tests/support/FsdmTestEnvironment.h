@@ -24,7 +24,7 @@ class FsdmTestEnvironment {
 public:
     struct Options {
         bool runStartUp = false;
-        bool createFile = true;   // false: no database file (the start-up creates the embedded one)
+        bool createFile = true;   // false: no database file, as at a first start (the start-up creates the embedded one)
         bool createTables = true; // false: the file is created empty
     };
     FsdmTestEnvironment();

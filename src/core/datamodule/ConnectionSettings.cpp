@@ -42,6 +42,7 @@ void LoadConnectionSettings()
     // A first start (no settings file yet) runs on the embedded local database, which the
     // data module creates; a settings file without the key keeps the server as it always did.
     const bool firstStart = !QFileInfo::exists(programPath(QStringLiteral("Database.Ini")));
+    LocalFileFirstStart = LocalFileFirstStart || firstStart;
     IsSqlServer = GetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                                  firstStart ? QStringLiteral("0") : QStringLiteral("1"))
         == QLatin1String("1");

@@ -19,6 +19,8 @@ inline QString ChosenDatabase;            // set while the database-choice dialo
 inline QString ActiveDatabaseName;        // the database PrepareConnection used last
 inline QString LocalInstanceName = QStringLiteral("ZIVRASQL"); // the local server instance looked for
 inline QString DbIniSection = QStringLiteral("Hotel");          // the section naming the local file
+// The run began without a settings file: only then is the default local file created.
+inline bool LocalFileFirstStart = false;
 
 // Reads "Database.Ini" into the globals above; keys that are missing are written with their
 // defaults. The password keys are read on SQL Server only. A settings file that exists but cannot be read, or holds binary data, raises

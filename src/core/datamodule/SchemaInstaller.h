@@ -98,9 +98,14 @@ TVelmoraDB& InstallerConnection(TVelmoraDB* db);
 // tables and views and the front-office tables the exchange interface uses.
 QStringList EmbeddedSchemaStatements();
 // When the connection string names a local database file that does not exist, creates it
-// with the embedded schema (all or nothing: a failure removes the file and raises AppError)
-// and returns true; otherwise returns false and touches nothing. It works on a connection of
-// its own, so the connection preparation can call it before the main connection opens.
+// with the embedded schema and returns true; otherwise returns false and touches nothing.
+// The file is built whole in a file of this process under a lock beside it, and linked into
+// place only while its name is free: a failure raises AppError and removes only what this
+// process made. It works on a connection of its own, so the connection preparation can call
+// it before the main connection opens.
+bool CreateEmbeddedDatabase(const QString& connectionString);
+// The same for the connection's start, but only for the default file "DB\VELMORA.MDB" on a
+// first start (no settings file): a configured file that is missing is not made up.
 bool EnsureEmbeddedDatabase(const QString& connectionString);
 
 } // namespace velmora

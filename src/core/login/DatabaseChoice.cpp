@@ -206,7 +206,7 @@ void CreateLocalDatabase(const QString& name)
     const QString fileName = NewLocalFileName(trimmed);
     CheckNewDatabaseName(fileName, LocalDatabaseFiles());
     ensureProgramSubFolder(QStringLiteral("DB"));
-    EnsureEmbeddedDatabase(LocalFileConnectionString(QStringLiteral("DB\\") + fileName));
+    CreateEmbeddedDatabase(LocalFileConnectionString(QStringLiteral("DB\\") + fileName));
     ChooseLocalFile(fileName);
 }
 

@@ -12,6 +12,7 @@
 #include "core/ui/SkinLook.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "core/datamodule/SchemaInstaller.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QDir>
@@ -174,7 +175,9 @@ TEST(DataModuleStartUp, ADamagedDatabaseGivesOneMessageAndTheDatabaseChoice)
             ++choices;
             if (!c.choiceConnects)
                 return;
-            // As the dialog does: the choice goes into the settings file, then it connects.
+            // As the dialog does: a new file is made, the choice goes into the settings file,
+            // then it connects.
+            CreateEmbeddedDatabase(LocalFileConnectionString("DB\\IYI.MDB"));
             SetDatabaseIni(DbIniSection, "Veri Tabanı Dosyası", "DB\\IYI.MDB");
             env.db().open();
         });

@@ -1,10 +1,18 @@
+#include "core/data/ConnectionTarget.h"
+#include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/SchemaInstaller.h"
 #include "core/datamodule/TFSDM.h"
+#include "platform/Errors.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -68,7 +76,7 @@ protected:
 TEST_F(EmbeddedDatabaseTest, ANewFileGetsTheWholeSchema)
 {
     ASSERT_FALSE(QFileInfo::exists(databaseFile()));
-    EXPECT_TRUE(EnsureEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
+    EXPECT_TRUE(CreateEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
     ASSERT_TRUE(QFileInfo::exists(databaseFile()));
 
     for (const TableDef& table : frameworkTables() + frontOfficeTables()) {
@@ -92,13 +100,13 @@ TEST_F(EmbeddedDatabaseTest, ANewFileGetsTheWholeSchema)
 
 TEST_F(EmbeddedDatabaseTest, ASecondStartChangesNothingAndFailsNowhere)
 {
-    ASSERT_TRUE(EnsureEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
+    ASSERT_TRUE(CreateEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
     startUp();
     const QStringList first = dump();
     EXPECT_TRUE(first.contains("Guncelleme YeniAlanlar/ODALAR MINIBARDURUM Eklendi=1"));
 
     env.restart();
-    EXPECT_FALSE(EnsureEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
+    EXPECT_FALSE(CreateEmbeddedDatabase(test::FsdmTestEnvironment::connectionString()));
     DdlRecorder recorder;
     env.db().ensureConnected();
     env.db().addObserver(&recorder);
@@ -114,4 +122,73 @@ TEST_F(EmbeddedDatabaseTest, OnlyAMissingLocalFileIsCreated)
     EXPECT_FALSE(EnsureEmbeddedDatabase("Provider=SQLOLEDB;User ID=sa;Initial Catalog=OTEL;Data Source=srv"));
     EXPECT_FALSE(EnsureEmbeddedDatabase(QString()));
     EXPECT_FALSE(QFileInfo::exists(databaseFile()));
+}
+
+TEST_F(EmbeddedDatabaseTest, OnlyTheDefaultFileOfAFirstStartIsMadeUp)
+{
+    // The settings file names the default file: it was configured, so it is not made up.
+    const QString other = LocalFileConnectionString(QStringLiteral("DB\\OTEL2.MDB"));
+    const struct {
+        const char* name;
+        bool firstStart;
+        QString connection;
+        bool created;
+    } cases[] = {
+        {"configured default", false, test::FsdmTestEnvironment::connectionString(), false},
+        {"configured other file", false, other, false},
+        {"first start, other file", true, other, false},
+        {"first start, default file", true, test::FsdmTestEnvironment::connectionString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalFileFirstStart = c.firstStart;
+        EXPECT_EQ(EnsureEmbeddedDatabase(c.connection), c.created);
+        EXPECT_EQ(QFileInfo::exists(PathResolver::resolve(programFolder(),
+                                                          ConnectionTarget::fromConnectionString(c.connection).file)),
+                  c.created);
+    }
+    LocalFileFirstStart = false;
+    QFile::remove(databaseFile());
+    // The connection says so instead; the start then opens the database choice.
+    try {
+        env.db().open();
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith("Veritabanı dosyası bulunamadı: ")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(databaseFile()));
+}
+
+TEST_F(EmbeddedDatabaseTest, TwoFirstStartsAtOnceMakeOneFileAndRemoveNothingOfTheOther)
+{
+    const QString connection = test::FsdmTestEnvironment::connectionString();
+    env.db().close();
+    std::vector<pid_t> children;
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 2;
+            try {
+                code = CreateEmbeddedDatabase(connection) ? 0 : 1;
+            } catch (const AppError&) {
+                code = 3;
+            }
+            _exit(code);
+        }
+        children.push_back(child);
+    }
+    int made = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_LE(WEXITSTATUS(status), 1);
+        made += WEXITSTATUS(status) == 0;
+    }
+    EXPECT_EQ(made, 1);
+    // What the winner made is what every start opens; nothing of any builder is left beside it.
+    EXPECT_TRUE(TableExists("SANTRAL"));
+    const QStringList left = QDir(env.folder().filePath("DB")).entryList(QDir::Files);
+    EXPECT_EQ(left.filter(".new").size(), 0) << left.join(' ').toStdString();
 }

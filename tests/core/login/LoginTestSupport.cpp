@@ -71,7 +71,7 @@ void LoginTest::addUser(const QString& code, const QVariant& password, bool scra
 
 void LoginTest::createLocalFile(const QString& fileName)
 {
-    ASSERT_TRUE(EnsureEmbeddedDatabase(LocalFileConnectionString(QStringLiteral("DB\\") + fileName)));
+    ASSERT_TRUE(CreateEmbeddedDatabase(LocalFileConnectionString(QStringLiteral("DB\\") + fileName)));
 }
 
 StatementRecorder::StatementRecorder(TVelmoraDB& db)
