@@ -1,7 +1,5 @@
 #include "core/data/SqlDialect.h"
 
-#include "core/data/TsqlRewriter.h"
-
 #include <QRegularExpression>
 
 namespace velmora {
@@ -134,11 +132,6 @@ QVariant SqlDialect::bindValue(const QVariant& value) const
     default:
         return value;
     }
-}
-
-QString SqlDialect::statementText(const QString& sql) const
-{
-    return m_sqlServer ? sql : rewriteTsqlForSqlite(sql);
 }
 
 QString SqlDialect::sqliteDateTimeText(const QDateTime& value)

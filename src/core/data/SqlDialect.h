@@ -56,8 +56,6 @@ public:
 
     // A value as it is bound for this database (SQLite: dates and times as text, Booleans 0/1).
     QVariant bindValue(const QVariant& value) const;
-    // Statement text as it runs on this database: T-SQL forms rewritten on SQLite.
-    QString statementText(const QString& sql) const;
 
     // SQLite text of a date-time value; the storage form.
     static QString sqliteDateTimeText(const QDateTime& value);

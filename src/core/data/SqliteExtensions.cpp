@@ -1,6 +1,7 @@
 #include "core/data/SqliteExtensions.h"
 
 #include "core/data/SqlDialect.h"
+#include "core/data/TsqlFunctions.h"
 #include "core/data/TurkishCollation.h"
 #include "platform/Clock.h"
 
@@ -127,7 +128,7 @@ bool registerSqliteExtensions(sqlite3* db)
     const QByteArray collation = SqlDialect::collationName().toUtf8();
     ok = sqlite3_create_collation_v2(db, collation.constData(), SQLITE_UTF16, nullptr, collate, nullptr) == SQLITE_OK
         && ok;
-    return ok;
+    return registerTsqlFunctions(db) && ok;
 }
 
 } // namespace velmora

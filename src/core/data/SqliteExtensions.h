@@ -9,8 +9,8 @@ namespace velmora {
 // blanks not counted), LEFT and RIGHT; the collation Turkish_CI_AS; and LIKE under that
 // collation (case-insensitive with the Turkish letters). Double-quoted text names identifiers
 // only, as on the server. SQLite's grammar does not let ISNULL, LEFT and RIGHT be called by
-// those names: the rewriter turns ISNULL( into the built-in IFNULL( and LEFT( / RIGHT( into
-// TSQL_LEFT( / TSQL_RIGHT(, the names registered here. Returns false when SQLite refused a
+// those names: the translator writes IFNULL, TSQL_LEFT and TSQL_RIGHT. The functions of the
+// translated T-SQL come with them (TsqlFunctions). Returns false when SQLite refused a
 // registration.
 bool registerSqliteExtensions(sqlite3* db);
 

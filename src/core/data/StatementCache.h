@@ -11,7 +11,7 @@ class QSqlQuery;
 namespace velmora {
 
 // Prepared statements of one SQLite connection, by the caller's SQL text, so that a
-// statement run again skips SQLite's parser and the T-SQL rewriter. When full, the statement
+// statement run again skips SQLite's parser and the T-SQL translator. When full, the statement
 // used longest ago goes. A statement is taken out while it runs and put back only after it
 // succeeded, so a failed one is prepared anew and a statement run from inside another's use
 // gets its own. The owner clears the cache before its connection closes: a prepared

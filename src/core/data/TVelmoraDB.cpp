@@ -2,6 +2,7 @@
 
 #include "core/data/ColumnTypes.h"
 #include "core/data/RowStatements.h"
+#include "core/data/SqliteCatalog.h"
 #include "core/data/SqliteExtensions.h"
 #include "core/data/StatementCache.h"
 #include "platform/Errors.h"
@@ -165,6 +166,8 @@ void TVelmoraDB::openLocalFile(const ConnectionTarget& t)
     }
     check.finish();
     useWriteAheadLog(handle);
+    m_catalog = std::make_unique<SqliteCatalog>(m_db);
+    m_translator = std::make_unique<TsqlTranslator>(m_catalog.get());
 }
 
 // A commit in WAL mode is one sync of the log instead of the rollback journal's several,
@@ -211,6 +214,8 @@ void TVelmoraDB::dropDatabase()
 {
     // Prepared statements go before their connection.
     m_statements.clear();
+    m_translator.reset();
+    m_catalog.reset();
     m_connected = false;
     m_inTransaction = false;
     m_writeAheadLog = false;
@@ -257,6 +262,14 @@ void TVelmoraDB::notifyExecuteComplete(const QString& sql, const QString& error)
         o->executeComplete(*this, sql, error);
 }
 
+QStringList TVelmoraDB::sqliteText(const QString& sql)
+{
+    ensureConnected();
+    if (isSqlServer())
+        return {sql};
+    return m_translator->translate(sql)->statements;
+}
+
 QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
 {
     ensureConnected();
@@ -266,29 +279,51 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
         return v.isNull() && d.isSqlServer() ? QVariant(QMetaType(QMetaType::QString)) : d.bindValue(v);
     };
     notifyWillExecute(sql);
-    // On SQLite a statement that runs again stays prepared.
-    const bool reusable = !d.isSqlServer() && m_statements.worthKeeping(sql, !values.isEmpty());
+    // On SQLite a statement that runs again stays prepared, translated once.
+    bool reusable = !d.isSqlServer() && m_statements.worthKeeping(sql, !values.isEmpty());
     std::unique_ptr<QSqlQuery> query = reusable ? m_statements.take(sql) : nullptr;
     bool ok = false;
+    QString error;
+    std::shared_ptr<const TsqlTranslator::Translation> translation;
     if (query && query->boundValues().size() == values.size()) {
         for (qsizetype i = 0; i < values.size(); ++i)
             query->bindValue(int(i), bound(values.at(i)));
         ok = query->exec();
     } else {
-        // A count of values other than the prepared one is prepared anew and fails as it did.
-        query = std::make_unique<QSqlQuery>(m_db);
-        query->setForwardOnly(true);
-        const QString text = d.statementText(sql);
-        if (values.isEmpty()) {
-            ok = query->exec(text);
-        } else if ((ok = query->prepare(text))) {
-            for (const QVariant& v : values)
-                query->addBindValue(bound(v));
-            ok = query->exec();
+        QStringList texts{sql};
+        if (!d.isSqlServer()) {
+            try {
+                translation = m_translator->translate(sql);
+            } catch (const AppError& e) {
+                notifyExecuteComplete(sql, e.message());
+                throw;
+            }
+            texts = translation->statements;
+            reusable = reusable && texts.size() == 1;
+        }
+        if (texts.size() > 1 && !values.isEmpty()) {
+            const QString refused = QStringLiteral("Değerli bir komut birden çok komuta çevrilemez:\n%1").arg(sql);
+            notifyExecuteComplete(sql, refused);
+            throw AppError(refused);
+        }
+        // A batch runs statement by statement; its rows are those of the last one.
+        ok = true;
+        for (qsizetype i = 0; ok && i < texts.size(); ++i) {
+            query = std::make_unique<QSqlQuery>(m_db);
+            query->setForwardOnly(true);
+            const QString& text = texts.at(i);
+            if (values.isEmpty()) {
+                ok = query->exec(text);
+            } else if ((ok = query->prepare(text))) {
+                for (const QVariant& v : values)
+                    query->addBindValue(bound(v));
+                ok = query->exec();
+            }
+            if (ok && i + 1 < texts.size())
+                query->finish();
         }
     }
     QueryResult result;
-    QString error;
     if (ok) {
         result.rowsAffected = query->numRowsAffected();
         // A batch's row counts come before its rows on the server.
@@ -321,6 +356,10 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     if (reusable && error.isEmpty())
         m_statements.put(sql, std::move(query));
     query.reset();
+    if (translation && translation->changesSchema) {
+        m_catalog->clear();
+        m_translator->clear();
+    }
     notifyExecuteComplete(sql, error);
     if (!error.isEmpty())
         throw AppError(error);

@@ -3,12 +3,14 @@
 #include "core/data/ConnectionTarget.h"
 #include "core/data/SqlDialect.h"
 #include "core/data/StatementCache.h"
+#include "core/data/TsqlTranslator.h"
 #include "platform/dataset/DataConnection.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -16,6 +18,7 @@ struct sqlite3;
 namespace velmora {
 
 class TVelmoraDB;
+class SqliteCatalog;
 
 // Told about what runs on a connection: the transaction log and the slow-statement log
 // listen here. `error` is empty on success.
@@ -92,7 +95,11 @@ public:
     // The first column of the first row; NULL when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
-    // DataConnection. SQL written in T-SQL runs on SQLite through the rewriter.
+    // The SQLite statements a T-SQL text runs as on the local file (the text itself on the
+    // server). Raises AppError where it has no translation.
+    QStringList sqliteText(const QString& sql);
+
+    // DataConnection. SQL written in T-SQL runs on SQLite through the translator.
     void ensureConnected() override;
     QueryResult execute(const QString& sql, const QVariantList& values = {}) override;
     QStringList primaryKey(const QString& table) override;
@@ -123,6 +130,8 @@ private:
     bool m_writeAheadLog = false;
     QHash<QString, QStringList> m_primaryKeys;
     StatementCache m_statements;
+    std::unique_ptr<SqliteCatalog> m_catalog;
+    std::unique_ptr<TsqlTranslator> m_translator;
     std::vector<ConnectionObserver*> m_observers;
 };
 

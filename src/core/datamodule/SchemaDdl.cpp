@@ -125,7 +125,7 @@ QString identityTriggerSql(const QString& table, const QString& column)
 {
     const QString t = quoteIdentifier(table, false);
     const QString c = quoteIdentifier(column, false);
-    return QStringLiteral("CREATE TRIGGER ") + quoteIdentifier(QStringLiteral("TR_%1_%2").arg(table, column), false)
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quoteIdentifier(QStringLiteral("TR_%1_%2").arg(table, column), false)
            + QStringLiteral(" AFTER INSERT ON ") + t + QStringLiteral(" FOR EACH ROW WHEN NEW.") + c
            + QStringLiteral(" IS NULL BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c
            + QStringLiteral(" = (SELECT COALESCE(MAX(") + c + QStringLiteral("), 0) + 1 FROM ") + t

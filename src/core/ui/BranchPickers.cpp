@@ -94,34 +94,19 @@ QString PickCodeList(const QString& sql, const QString& current, TVelmoraDB* con
     return result.isEmpty() ? result : result + QLatin1Char(',');
 }
 
-QString ChooseBranchesSql(const QString& allowedBranches, bool sqlServer)
+QString ChooseBranchesSql(const QString& allowedBranches)
 {
     const QString comma = SqlDialect::quoteText(QStringLiteral(","));
-    if (sqlServer) {
-        QString sql = QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER ");
-        if (!allowedBranches.isEmpty())
-            sql += QStringLiteral("WHERE CHARINDEX(") + comma + QStringLiteral("+SUBEKODU+") + comma
-                + QLatin1Char(',') + SqlDialect::quoteText(allowedBranches) + QStringLiteral(")>0");
-        return sql;
-    }
-    // The local file: text joins with || and instr() takes the text first.
-    QString sql = QStringLiteral("SELECT SUBEKODU||' '||SUBEADI FROM SUBELER ");
+    QString sql = QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER ");
     if (!allowedBranches.isEmpty())
-        sql += QStringLiteral("WHERE instr(") + SqlDialect::quoteText(allowedBranches) + QLatin1Char(',') + comma
-            + QStringLiteral("||SUBEKODU||") + comma + QStringLiteral(")>0");
+        sql += QStringLiteral("WHERE CHARINDEX(") + comma + QStringLiteral("+SUBEKODU+") + comma + QLatin1Char(',')
+            + SqlDialect::quoteText(allowedBranches) + QStringLiteral(")>0");
     return sql;
 }
 
 QString ChooseBranches(const QString& current, const QString& allowedBranches, TVelmoraDB* connection)
 {
-    TVelmoraDB* db = connection;
-    bool sqlServer = true;
-    try {
-        sqlServer = (db ? *db : defaultConnection()).isSqlServer();
-    } catch (const AppError&) {
-        // No main connection: the query fails and is reported by the picker.
-    }
-    return PickCodeList(ChooseBranchesSql(allowedBranches, sqlServer), current, connection);
+    return PickCodeList(ChooseBranchesSql(allowedBranches), current, connection);
 }
 
 QString BranchCodeFilter(const QString& codes)

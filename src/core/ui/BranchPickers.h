@@ -26,8 +26,8 @@ QString PickCodeList(const QString& sql, const QString& current, TVelmoraDB* con
 // Lets the user tick branches of SUBELER ("code name" entries), only those in allowedBranches
 // (the user's AllowedBranches) unless it is empty; the comma form of the ticked codes.
 QString ChooseBranches(const QString& current, const QString& allowedBranches, TVelmoraDB* connection = nullptr);
-// The query ChooseBranches runs, in the dialect of the connection.
-QString ChooseBranchesSql(const QString& allowedBranches, bool sqlServer);
+// The query ChooseBranches runs (T-SQL; the local file runs it through the translator).
+QString ChooseBranchesSql(const QString& allowedBranches);
 
 // The condition that keeps rows of the branches named in codes (with or without the outer
 // commas), each code quoted as a literal:

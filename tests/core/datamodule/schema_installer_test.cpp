@@ -218,7 +218,7 @@ TEST_F(SchemaInstallerTest, CreateTableIfMissingGivesTheKeyAndIgnoresAnExistingT
     const QString defs = "[KODU] [nvarchar] (10) NOT NULL , [ADI] [nvarchar] (50) NULL ) ON [PRIMARY]";
     CreateTableIfMissing("GRUP", "KODU", defs);
     CreateTableIfMissing("GRUP", "KODU", defs);
-    EXPECT_EQ(columns("GRUP"), (QStringList{"KODU nvarchar (10) 1 1", "ADI nvarchar (50) 0 0"}));
+    EXPECT_EQ(columns("GRUP"), (QStringList{"KODU NVARCHAR(10) 1 1", "ADI NVARCHAR(50) 0 0"}));
     env.run({"INSERT INTO GRUP VALUES ('a', 'x')"});
     EXPECT_THROW(env.db().executeStatement("INSERT INTO GRUP VALUES ('A ', 'y')"), AppError)
         << "the key compares with the Turkish collation";

@@ -78,7 +78,7 @@ TEST(SchemaDdlTest, TheTriggerOfAnIdentityThatIsNotTheKeyComesOnlyOnSqlite)
 {
     const QStringList sqlite = SchemaDdl::createTableStatements(compositeTable(), false);
     ASSERT_EQ(sqlite.size(), 3);
-    EXPECT_EQ(sqlite[1], QStringLiteral("CREATE TRIGGER \"TR_T2_SIRA\" AFTER INSERT ON \"T2\" FOR EACH ROW WHEN "
+    EXPECT_EQ(sqlite[1], QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"TR_T2_SIRA\" AFTER INSERT ON \"T2\" FOR EACH ROW WHEN "
                                         "NEW.\"SIRA\" IS NULL BEGIN UPDATE \"T2\" SET \"SIRA\" = (SELECT "
                                         "COALESCE(MAX(\"SIRA\"), 0) + 1 FROM \"T2\") WHERE rowid = NEW.rowid; END"));
     EXPECT_EQ(sqlite[2], SchemaDdl::createIndexSql(QStringLiteral("T2"), compositeTable().indexes.first(), false));

@@ -168,8 +168,8 @@ TEST_F(PickerTest, AFailingQueryNotShownListsNothing)
 
 TEST(ChooseBranchesSql, TheServerTextLimitsToTheAllowedBranches)
 {
-    EXPECT_EQ(ChooseBranchesSql(QString(), true), QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER "));
-    EXPECT_EQ(ChooseBranchesSql(QStringLiteral(",01,0'2,"), true),
+    EXPECT_EQ(ChooseBranchesSql(QString()), QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER "));
+    EXPECT_EQ(ChooseBranchesSql(QStringLiteral(",01,0'2,")),
               QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER WHERE CHARINDEX(','+SUBEKODU+',',',01,0''2,')>0"));
 }
 

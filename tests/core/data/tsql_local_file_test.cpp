@@ -1,0 +1,132 @@
+// T-SQL on the local file with the embedded schema: each case holds the answer SQL Server
+// gives to the same statement on the same rows.
+#include "QtPrint.h"
+#include "core/datamodule/SchemaInstaller.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class TsqlLocalFileTest : public ::testing::Test {
+protected:
+    TsqlLocalFileTest()
+        : clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0)))
+        , scopedClock(clock)
+    {
+        data.run(EmbeddedSchemaStatements());
+        data.run({"INSERT INTO SANTRAL (TARIH, ICHAT, ARANANNO, NOTE, KONTUR, FIYAT) "
+                  "VALUES ('20261212', 'a', 'b', 'tel', 3, 2.5)",
+                  "INSERT INTO SANTRAL (TARIH, ICHAT, ARANANNO, NOTE, KONTUR, FIYAT) "
+                  "VALUES ('2026-12-11', 'c', NULL, 'x', 1, 0)",
+                  "INSERT INTO SANTRAL (TARIH, ICHAT, ARANANNO, NOTE, KONTUR, FIYAT) "
+                  "VALUES ('2026-12-10T08:30:00', 'd', 'e', 'TEL', 0, 1.25)",
+                  "INSERT INTO ICHAT (KODU, YERI) VALUES ('A', '101')"});
+    }
+
+    // Rows joined by newlines, cells by "|"; NULL as NULL; an error as "error".
+    QString answer(const QString& sql)
+    {
+        try {
+            QStringList rows;
+            for (const auto& row : data.db().execute(sql).rows) {
+                QStringList cells;
+                for (const QVariant& v : row) {
+                    cells << (v.isNull()                                ? QStringLiteral("NULL")
+                              : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
+                                                                   : v.toString());
+                }
+                rows << cells.join(QLatin1Char('|'));
+            }
+            return rows.join(QLatin1Char('\n'));
+        } catch (const AppError&) {
+            return QStringLiteral("error");
+        }
+    }
+
+    ManualClock clock;
+    ScopedClock scopedClock;
+    test::SqliteTestDatabase data;
+};
+
+struct Case {
+    const char* tsql;
+    const char* server; // SQL Server's answer on the same rows
+};
+
+const Case cases[] = {
+    // "+" joins texts, adds numbers, converts a numeric text next to a number.
+    {"SELECT 'X: ' + ICHAT + ARANANNO FROM SANTRAL WHERE NO = 1", "X: ab"},
+    {"SELECT ICHAT + ARANANNO FROM SANTRAL WHERE NO = 1", "ab"},
+    {"SELECT ARANANNO + 'x' FROM SANTRAL WHERE NO = 2", "NULL"},
+    {"SELECT KONTUR + '7' FROM SANTRAL WHERE NO = 1", "10"},
+    {"SELECT 5 + '7'", "12"},
+    {"SELECT 'abc' + 1", "error"},
+    {"SELECT CAST('12' AS INT) + 1", "13"},
+    // TOP belongs to its SELECT; a comment holds nothing.
+    {"SELECT TOP 1 ICHAT FROM SANTRAL ORDER BY NO -- son", "a"},
+    {"SELECT COUNT(*) FROM (SELECT TOP 1 ICHAT FROM SANTRAL UNION ALL SELECT TOP 1 ARANANNO FROM SANTRAL) X", "2"},
+    {"SELECT ICHAT FROM SANTRAL WHERE NO = (SELECT TOP 1 NO FROM SANTRAL ORDER BY TARIH DESC)", "a"},
+    {"SELECT TOP 50 PERCENT NO FROM SANTRAL ORDER BY NO", "1\n2"},
+    {"UPDATE TOP (1) SANTRAL SET KCN = 'X'; SELECT COUNT(*) FROM SANTRAL WHERE KCN = 'x'", "1"},
+    {"DELETE TOP (1) FROM SANTRAL WHERE NOTE = 'tel'; SELECT COUNT(*) FROM SANTRAL", "2"},
+    {"UPDATE S SET KCN = 'Y' FROM SANTRAL S INNER JOIN ICHAT I ON I.KODU = S.ICHAT; "
+     "SELECT NO FROM SANTRAL WHERE KCN = 'Y'",
+     "1"},
+    // Dates.
+    {"SELECT GETDATE() - 1", "2026-12-11 10:00:00"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE TARIH = '20261212'", "1"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE TARIH BETWEEN '20261211' AND '2026-12-12T00:00:00'", "2"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE TARIH IN ('2026-12-11', '20261212')", "2"},
+    {"SELECT DATEADD(day, -1, TARIH) FROM SANTRAL WHERE NO = 1", "2026-12-11 00:00:00"},
+    {"SELECT DATEADD(month, 1, '20260131')", "2026-02-28 00:00:00"},
+    {"SELECT DATEDIFF(day, '20261201', TARIH), DATEPART(month, TARIH), YEAR(TARIH) FROM SANTRAL WHERE NO = 1",
+     "11|12|2026"},
+    {"SELECT DATEDIFF(hour, TARIH, '2026-12-11 00:00') FROM SANTRAL WHERE NO = 3", "16"},
+    {"SELECT MAX(TARIH) - MIN(TARIH) FROM SANTRAL", "1900-01-02 15:30:00"},
+    {"SELECT CAST(MAX(TARIH) - MIN(TARIH) AS INT) FROM SANTRAL", "2"},
+    {"SELECT CONVERT(VARCHAR(10), TARIH, 104), CONVERT(VARCHAR(8), TARIH, 112) FROM SANTRAL WHERE NO = 1",
+     "12.12.2026|20261212"},
+    {"SELECT CONVERT(VARCHAR(10), TARIH, 103), CONVERT(VARCHAR(8), TARIH, 8) FROM SANTRAL WHERE NO = 3",
+     "10/12/2026|08:30:00"},
+    {"SELECT CONVERT(VARCHAR(19), TARIH, 120) FROM SANTRAL WHERE NO = 3", "2026-12-10 08:30:00"},
+    {"SELECT CONVERT(DATETIME, '12.12.2026', 104)", "2026-12-12 00:00:00"},
+    // Turkish case rules, in comparisons of any text expression.
+    {"SELECT UPPER('işık'), LOWER('İSTANBUL IŞIK')", "İŞIK|istanbul ışık"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') = 'TEL'", "2"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') IN ('TEL')", "2"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE NOTE LIKE 'T%'", "2"},
+    {"SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(NOTE, '') AS N FROM SANTRAL) X", "2"},
+    {"SELECT COUNT(*) FROM (SELECT UPPER(NOTE) AS N FROM SANTRAL GROUP BY UPPER(NOTE)) X", "2"},
+    {"SELECT CASE NOTE WHEN 'TEL' THEN 1 ELSE 0 END FROM SANTRAL WHERE NO = 1", "1"},
+    // Text functions.
+    {"SELECT CHARINDEX('B', 'aabb'), CHARINDEX('ş', 'KARŞI'), CHARINDEX('z', 'abc')", "3|4|0"},
+    {"SELECT SUBSTRING('abcdef', 0, 3), SUBSTRING('abcdef', 5, 10), LEN('ab  ')", "ab|ef|2"},
+    {"SELECT REPLACE('Işık', 'I', 'x'), LTRIM('  a '), RTRIM(' a  ') + '|'", "xşxk|a | a|"},
+    {"SELECT ROUND(2.345, 2), ROUND(-2.5, 0), ROUND(1234, -2)", "2.35|-3|1200"},
+    {"SELECT STR(3.14159, 6, 2), STR(123456, 3), SPACE(2) + 'x', REPLICATE('ab', 3)", "  3.14|***|  x|ababab"},
+    {"SELECT ISNULL(ARANANNO, '-'), COALESCE(NULL, ARANANNO, 'y'), NULLIF(ICHAT, 'c') FROM SANTRAL WHERE NO = 2",
+     "-|y|NULL"},
+};
+
+} // namespace
+
+TEST_F(TsqlLocalFileTest, AnswersAsSqlServerDoes)
+{
+    for (const Case& c : cases) {
+        data.db().beginTransaction();
+        EXPECT_EQ(answer(QString::fromUtf8(c.tsql)).toStdString(), c.server) << c.tsql;
+        data.db().rollbackTransaction();
+    }
+}
+
+TEST_F(TsqlLocalFileTest, ARefusedStatementChangesNothing)
+{
+    // The second statement has no translation: the first one does not run either.
+    EXPECT_THROW(data.db().execute("DELETE FROM SANTRAL; EXEC SPREADID2 'SANTRAL'"), AppError);
+    EXPECT_EQ(answer("SELECT COUNT(*) FROM SANTRAL"), "3");
+}
