@@ -34,6 +34,7 @@ private:
         ValueType type = ValueType::Unknown;
         bool column = false;   // a bare column reference
         const Expr* literal = nullptr; // a text literal
+        bool parameter = false;
     };
     using Columns = std::vector<std::pair<QString, ValueType>>;
     struct ScopeSource {

@@ -159,9 +159,12 @@ void Emitter::align(Value& subject, std::vector<Value*> others)
         number = number || v->type == ValueType::Number;
     }
     if (date) {
+        // A value bound by the data layer is in the stored form already, and a date column
+        // compared without a collation keeps its index.
         bool needsCollation = false;
         for (Value* v : all) {
-            if (v->type == ValueType::DateTime || v->type == ValueType::Number || v->type == ValueType::Null)
+            if (v->type == ValueType::DateTime || v->type == ValueType::Number || v->type == ValueType::Null
+                || v->parameter)
                 continue;
             if (v->literal)
                 dateLiteral(*v);
@@ -200,6 +203,7 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
     case Expr::Parameter:
         m_hasParameters = true;
         v.sql = e->text;
+        v.parameter = true;
         return v;
     case Expr::Column:
         return column(e, scope);

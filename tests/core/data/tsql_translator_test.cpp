@@ -65,6 +65,8 @@ const Case cases[] = {
      "SELECT \"N\" FROM \"T\" WHERE (IFNULL(\"ADI\", '') COLLATE Turkish_CI_AS = 'TEL')"},
     {"a date literal takes the stored form", "SELECT N FROM T WHERE TARIH = '20261212' OR TARIH > '2026-12-12T10:00'",
      "SELECT \"N\" FROM \"T\" WHERE ((\"TARIH\" = '2026-12-12 00:00:00') OR (\"TARIH\" > '2026-12-12 10:00:00'))"},
+    {"a bound date keeps the column's index", "SELECT N FROM T WHERE TARIH = ?",
+     "SELECT \"N\" FROM \"T\" WHERE (\"TARIH\" = ?)"},
     {"a date against another text goes through the date collation", "SELECT N FROM T, U WHERE TARIH = KODU",
      "SELECT \"N\" FROM \"T\", \"U\" WHERE (\"TARIH\" COLLATE TSQL_DATE = \"KODU\")"},
     {"order and group by an expression", "SELECT UPPER(ADI) AS A FROM T GROUP BY UPPER(ADI) ORDER BY A DESC",

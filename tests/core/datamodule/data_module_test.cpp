@@ -239,7 +239,8 @@ TEST(DataModuleProgramDate, EmptyTableGetsTodayOnceWithItsLogRow)
 TEST(DataModuleProgramDate, NoLogRowWhenTheDateWasNotAdded)
 {
     test::FsdmTestEnvironment env;
-    env.run({"INSERT INTO PTARIH (TARIH) VALUES ('bozuk')"}); // a row, but no date in it
+    // A row, but no date in it: planted as SQLite text, since T-SQL refuses the literal.
+    env.run({"INSERT INTO PTARIH (TARIH) VALUES ('bozuk' || '')"});
     EXPECT_FALSE(env.fsdm().ProgramDate().isValid());
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM PTARIH"), 1);
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM LOG WHERE ISLEM='SETPROGDATE'"), 0);
