@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -26,6 +28,69 @@ QPen framePen(const ReportFrame& frame)
     return pen;
 }
 
+// Lays a text out in rect as the item asks and draws it. On images the glyphs are filled as
+// outlines at their exact positions, as PDF viewers and printers place them; other devices
+// (PDF, printers, previews) get the same lines as text.
+void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text,
+                     Qt::Alignment alignment, bool wordWrap, bool asOutlines)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font); // the same metrics on every device
+    QTextOption option;
+    option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    double top = rect.top();
+    if (alignment & Qt::AlignBottom)
+        top = rect.bottom() - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = rect.top() + (rect.height() - height) / 2;
+    const QPointF origin(rect.left(), top);
+    if (!asOutlines) {
+        layout.draw(&painter, origin);
+        return;
+    }
+    // Baselines go down to whole device pixels, where PDF rasterisers put glyph bitmaps.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform fromDevice = toDevice.inverted();
+    const auto snapped = [&](const QPointF& at) {
+        const QPointF d = toDevice.map(at);
+        return fromDevice.map(QPointF(d.x(), std::floor(d.y())));
+    };
+    QPainterPath path;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            path.addPath(raw.pathForGlyph(glyphs[i]).translated(snapped(origin + positions[i])));
+        if (run.underline() || run.strikeOut()) {
+            const QRectF box = run.boundingRect();
+            const double thickness = std::max(1.0, raw.lineThickness());
+            const double baseline = positions.isEmpty() ? box.bottom() : positions.front().y();
+            const double left = positions.isEmpty() ? box.left() : positions.front().x();
+            const double width = box.right() - left;
+            if (run.underline())
+                path.addRect(QRectF(origin.x() + left, origin.y() + baseline + raw.underlinePosition(), width, thickness));
+            if (run.strikeOut())
+                path.addRect(QRectF(origin.x() + left, origin.y() + baseline - raw.ascent() / 3, width, thickness));
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(path, painter.pen().color());
+    painter.restore();
+}
+
 } // namespace
 
 double ReportPainter::deviceScale(const QPaintDevice& device)
@@ -37,7 +102,7 @@ QImage ReportPainter::renderPage(const PreparedPage& page, double dpi)
 {
     const double scale = dpi / 96.0;
     QImage image(std::max(1, static_cast<int>(std::lround(page.sizePx.width() * scale))),
-                 std::max(1, static_cast<int>(std::lround(page.sizePx.height() * scale))), QImage::Format_RGB32);
+                 std::max(1, static_cast<int>(std::lround(page.sizePx.height() * scale))), QImage::Format_ARGB32_Premultiplied);
     const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
@@ -52,9 +117,11 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, doubl
 {
     painter.save();
     painter.scale(scale, scale);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Frames, lines and fills crisp on the pixel grid, as printers and PDF viewers draw them;
+    // only text and curved shapes are smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(QRectF(QPointF(0, 0), page.sizePx), Qt::white);
     if (page.dotMatrix) {
         paintCharacterGrid(painter, page);
@@ -82,10 +149,16 @@ void ReportPainter::paintItem(QPainter& painter, const PreparedItem& item)
         case ShapeObject::Shape::Rectangle: painter.drawRect(item.rect); break;
         case ShapeObject::Shape::RoundRectangle: {
             const double radius = std::min(item.rect.width(), item.rect.height()) / 4;
+            painter.setRenderHint(QPainter::Antialiasing, true);
             painter.drawRoundedRect(item.rect, radius, radius);
+            painter.setRenderHint(QPainter::Antialiasing, false);
             break;
         }
-        case ShapeObject::Shape::Ellipse: painter.drawEllipse(item.rect); break;
+        case ShapeObject::Shape::Ellipse:
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawEllipse(item.rect);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            break;
         }
         painter.setBrush(Qt::NoBrush);
         break;
@@ -117,12 +190,10 @@ void ReportPainter::paintText(QPainter& painter, const PreparedItem& item)
     if (!item.text.isEmpty()) {
         painter.save();
         painter.setClipRect(item.rect, Qt::IntersectClip);
-        painter.setFont(ReportFonts::toQFont(item.font));
         painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
-        int flags = static_cast<int>(item.alignment);
-        if (item.wordWrap)
-            flags |= Qt::TextWordWrap;
-        painter.drawText(item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), flags, item.text);
+        const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
+        drawLaidOutText(painter, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), ReportFonts::toQFont(item.font),
+                        item.text, item.alignment, item.wordWrap, onImage);
         painter.restore();
     }
     paintFrame(painter, item.rect, item.frame);
@@ -145,18 +216,30 @@ void ReportPainter::paintFrame(QPainter& painter, const QRectF& r, const ReportF
 
 void ReportPainter::paintCharacterGrid(QPainter& painter, const PreparedPage& page)
 {
-    painter.setFont(ReportFonts::characterGridFont());
+    const QFont font = ReportFonts::characterGridFont();
+    const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
+    painter.setFont(font);
     painter.setPen(Qt::black);
     const QStringList lines = CharacterGrid::lines(page);
     const double ascent = 12.5; // the baseline within a 16-pixel line
+    QPainterPath outlines;
     for (int r = 0; r < lines.size(); ++r) {
         const QString& line = lines.at(r);
         const double y = r * CharacterGrid::kLineHeight + ascent;
         // Character by character, so the pitch stays exact whatever the font engine rounds.
         for (int c = 0; c < line.size(); ++c) {
-            if (line.at(c) != QLatin1Char(' '))
-                painter.drawText(QPointF(c * CharacterGrid::kColumnWidth, y), QString(line.at(c)));
+            if (line.at(c) == QLatin1Char(' '))
+                continue;
+            const QPointF at(c * CharacterGrid::kColumnWidth, y);
+            if (onImage)
+                outlines.addText(at, font, QString(line.at(c)));
+            else
+                painter.drawText(at, QString(line.at(c)));
         }
+    }
+    if (onImage) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillPath(outlines, Qt::black);
     }
 }
 

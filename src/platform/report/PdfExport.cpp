@@ -1,0 +1,127 @@
+#include "platform/report/PdfExport.h"
+
+#include "platform/Errors.h"
+#include "platform/report/ExportFile.h"
+#include "platform/report/ReportPainter.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+namespace velmora::report {
+
+namespace {
+
+QPageLayout layoutOf(const PreparedPage& page)
+{
+    // The page's full size in millimetres, as it is drawn (a long page is taller than its paper).
+    const double width = page.sizePx.width() * 25.4 / 96.0;
+    const double height = page.sizePx.height() * 25.4 / 96.0;
+    const bool landscape = width > height;
+    const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Millimeter,
+                         QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray pdfText(const QString& text)
+{
+    QByteArray utf16("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+} // namespace
+
+QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSettings& settings)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        // Fine device units: the page's size in them is rounded, which at 96 dpi moves the whole page.
+        writer.setResolution(1200);
+        writer.setTitle(settings.title);
+        writer.setCreator(settings.creator);
+        if (!report.pages.empty())
+            writer.setPageLayout(layoutOf(report.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw AppError(QStringLiteral("PDF belgesi oluşturulamadı."));
+        for (size_t p = 0; p < report.pages.size(); ++p) {
+            if (p > 0) {
+                writer.setPageLayout(layoutOf(report.pages[p]));
+                writer.newPage();
+            }
+            ReportPainter::paintPage(painter, report.pages[p], ReportPainter::deviceScale(writer));
+        }
+        painter.end();
+    }
+    return withInformation(bytes, settings.author, settings.subject);
+}
+
+void PdfExport::write(const PreparedReport& report, const QString& path, const PdfExportSettings& settings)
+{
+    ExportFile::write(path, toBytes(report, settings));
+}
+
+QByteArray PdfExport::withInformation(const QByteArray& pdf, const QString& author, const QString& subject)
+{
+    if (author.isEmpty() && subject.isEmpty())
+        return pdf;
+    const QString tail = QString::fromLatin1(pdf.right(4096));
+    static const QRegularExpression startXref(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    static const QRegularExpression trailer(QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    static const QRegularExpression infoRe(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+    const auto xrefMatch = startXref.match(tail);
+    const auto trailerMatch = trailer.match(tail);
+    if (!xrefMatch.hasMatch() || !trailerMatch.hasMatch())
+        return pdf;
+    const QString dict = trailerMatch.captured(1);
+    const auto size = sizeRe.match(dict);
+    const auto root = rootRe.match(dict);
+    if (!size.hasMatch() || !root.hasMatch())
+        return pdf;
+
+    // The old information entries are kept: the new object repeats them.
+    QByteArray entries;
+    const auto info = infoRe.match(dict);
+    if (info.hasMatch()) {
+        const QByteArray head = '\n' + info.captured(1).toLatin1() + " 0 obj";
+        const qsizetype at = pdf.lastIndexOf(head);
+        const qsizetype open = at < 0 ? -1 : pdf.indexOf("<<", at);
+        const qsizetype close = open < 0 ? -1 : pdf.indexOf(">>", open);
+        if (close > open)
+            entries = pdf.mid(open + 2, close - open - 2).trimmed();
+    }
+    const int object = size.captured(1).toInt();
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    const qsizetype objectAt = out.size();
+    out += QByteArray::number(object) + " 0 obj\n<<\n" + entries + '\n';
+    if (!author.isEmpty())
+        out += "/Author " + pdfText(author) + '\n';
+    if (!subject.isEmpty())
+        out += "/Subject " + pdfText(subject) + '\n';
+    out += ">>\nendobj\n";
+    const qsizetype xrefAt = out.size();
+    out += "xref\n" + QByteArray::number(object) + " 1\n"
+           + QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(object + 1) + " /Root " + root.captured(1).toLatin1()
+           + " /Info " + QByteArray::number(object) + " 0 R /Prev " + xrefMatch.captured(1).toLatin1() + " >>\n";
+    out += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return out;
+}
+
+} // namespace velmora::report

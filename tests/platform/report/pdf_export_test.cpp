@@ -1,0 +1,108 @@
+// PDF export read back by poppler: its text (pdftotext -layout), its pages rendered at 96 dpi
+// (pdftoppm) against the painter's golden images, its document information (pdfinfo), and a
+// folder that does not take the file.
+
+#include "report_output_data.h"
+
+#include "support/TempProgramFolder.h"
+
+#include "platform/Errors.h"
+#include "platform/report/PdfExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace velmora::test {
+namespace {
+
+using namespace velmora::report;
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class PdfExportTest : public ::testing::Test {
+protected:
+    TempProgramFolder folder;
+};
+
+TEST_F(PdfExportTest, TextHoldsCaptionsGroupSumsAndPageNumbers)
+{
+    auto fixture = OutputFixture::laser();
+    const QString path = folder.filePath(QStringLiteral("rapor.pdf"));
+    PdfExport::write(fixture->prepare(), path);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    for (const char* expected : {"Oda Satış Raporu", "Misafir", "Tutar", "İpek Ağaoğlu", "1. Kat toplamı",
+                                 "2. Kat toplamı", "Genel Toplam", "8.125,00",
+                                 "Listelenen 50 oda", "Grup Özeti", "Sayfa : 1/3", "Sayfa : 3/3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.count(QStringLiteral("4.062,50")), 2); // each floor's sum
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 3); // a form feed after each page
+}
+
+TEST_F(PdfExportTest, PagesMatchTheGoldenImages)
+{
+    auto fixture = OutputFixture::laser();
+    const QString path = folder.filePath(QStringLiteral("rapor.pdf"));
+    PdfExport::write(fixture->prepare(), path);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), path,
+                                     folder.filePath(QStringLiteral("page"))});
+    for (int p = 1; p <= 3; ++p) {
+        const QImage page(folder.filePath(QStringLiteral("page-%1.png").arg(p)));
+        ASSERT_FALSE(page.isNull()) << p;
+        expectImageGolden(QStringLiteral("report/golden/laser-%1.png").arg(p), page, 2);
+    }
+}
+
+TEST_F(PdfExportTest, DotMatrixPageMatchesItsGoldenImage)
+{
+    auto fixture = OutputFixture::dotMatrix();
+    const QString path = folder.filePath(QStringLiteral("dokum.pdf"));
+    PdfExport::write(fixture->prepare(), path);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), path,
+                                     folder.filePath(QStringLiteral("page"))});
+    expectImageGolden(QStringLiteral("report/golden/dotmatrix-1.png"), QImage(folder.filePath(QStringLiteral("page-1.png"))), 2);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("412,50"))) << text.toStdString();
+}
+
+TEST_F(PdfExportTest, DocumentInformationCarriesAuthorAndSubject)
+{
+    auto fixture = OutputFixture::dotMatrix();
+    const QString path = folder.filePath(QStringLiteral("bilgi.pdf"));
+    PdfExportSettings settings;
+    settings.title = QStringLiteral("Minibar");
+    settings.author = QStringLiteral("Velmora Ağ");
+    settings.subject = QStringLiteral("Rapor çıktısı");
+    PdfExport::write(fixture->prepare(), path, settings);
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Minibar")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Velmora Ağ")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+Rapor çıktısı")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1")))) << info.toStdString();
+}
+
+TEST_F(PdfExportTest, FolderThatCannotBeWrittenGivesTheErrorAndNoFile)
+{
+    auto fixture = OutputFixture::dotMatrix();
+    folder.writeFile(QStringLiteral("dosya"), "not a folder");
+    const QString path = folder.filePath(QStringLiteral("dosya/rapor.pdf"));
+    try {
+        PdfExport::write(fixture->prepare(), path);
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Dışa aktarma dosyası yazılamadı: "))) << e.what();
+        EXPECT_TRUE(e.message().contains(path)) << e.what();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dosya")});
+}
+
+} // namespace
+} // namespace velmora::test
