@@ -11,7 +11,7 @@
 namespace velmora::soap {
 
 ObjectReader::ObjectReader(const Registries& registries, QString envelopeNamespace)
-    : m_registries(registries), m_envelopeNamespace(std::move(envelopeNamespace))
+    : m_registries(registries), m_envelopeNamespace(std::move(envelopeNamespace)), m_names(registries.types())
 {
 }
 
@@ -40,7 +40,7 @@ void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
     for (int slot = 0; slot < cls.memberCount(); ++slot) {
         const MemberInfo& m = cls.member(slot);
         const TypeInfo& type = m.type();
-        const MemberNaming naming = types.memberNaming(cls.declaringClass(slot).type(), m.name);
+        const MemberNaming& naming = m_names.member(cls, slot);
 
         if (m.has(IS_ATTR)) {
             const XmlAttribute* a = element.attribute(naming.name);
@@ -117,9 +117,9 @@ void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target,
     if (itemType.isObject()) {
         const ClassInfo& itemClass = *itemType.classInfo;
         for (int s = 0; s < itemClass.memberCount(); ++s)
-            memberNames << types.memberNaming(itemClass.declaringClass(s).type(), itemClass.member(s).name).name;
+            memberNames << m_names.member(itemClass, s).name;
         if (itemName.isEmpty()) {
-            const auto entry = types.entryFor(itemType);
+            const auto& entry = m_names.entry(itemType);
             itemName = entry ? entry->wireName() : itemType.name;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/soap/NamingCache.h"
 #include "platform/soap/TypeInfo.h"
 
 #include <QVariant>
@@ -39,6 +40,7 @@ private:
 
     const Registries& m_registries;
     QString m_envelopeNamespace;
+    NamingCache m_names;
 };
 
 } // namespace velmora::soap

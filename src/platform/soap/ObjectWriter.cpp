@@ -12,7 +12,7 @@
 namespace velmora::soap {
 
 ObjectWriter::ObjectWriter(const Registries& registries, QXmlStreamWriter& xml, bool soap12, bool encoded)
-    : m_registries(registries), m_xml(xml), m_soap12(soap12), m_encoded(encoded)
+    : m_registries(registries), m_xml(xml), m_soap12(soap12), m_encoded(encoded), m_names(registries.types())
 {
 }
 
@@ -29,7 +29,7 @@ void ObjectWriter::writeTypeAttribute(const TypeInfo& type)
         m_xml.writeAttribute(XmlSchemaInstance, QStringLiteral("type"), QStringLiteral("xsd:") + type.xsdName);
         return;
     }
-    const auto entry = m_registries.types().entryFor(type);
+    const auto& entry = m_names.entry(type);
     if (!entry)
         return;
     const QString prefix = QStringLiteral("t%1").arg(++m_typePrefixes);
@@ -65,10 +65,10 @@ void ObjectWriter::writeObject(const Remotable& object, const QString& ns, const
         const MemberInfo& m = cls.member(slot);
         if (!m.has(IS_ATTR) || !object.isStored(slot))
             continue;
-        const MemberNaming naming = types.memberNaming(cls.declaringClass(slot).type(), m.name);
+        const MemberNaming& naming = m_names.member(cls, slot);
         QString attrNs;
         if (m.has(IS_QUAL)) {
-            const auto owner = types.entryFor(cls.declaringClass(slot).type());
+            const auto& owner = m_names.entry(cls.declaringClass(slot).type());
             attrNs = !naming.ns.isEmpty() ? naming.ns : owner ? owner->uri : ns;
         }
         const QString itemPath = path + QStringLiteral("/@") + naming.name;
@@ -105,22 +105,22 @@ void ObjectWriter::writeMember(const Remotable& object, int slot, const QString&
     const MemberInfo& m = cls.member(slot);
     const TypeInfo& type = m.type();
     const RemotableTypeRegistry& types = m_registries.types();
-    const MemberNaming naming = types.memberNaming(cls.declaringClass(slot).type(), m.name);
+    const MemberNaming& naming = m_names.member(cls, slot);
 
     QString ns;
     if (m.has(IS_UNQL) || (m_encoded && !m.has(IS_REF))) {
         ns.clear(); // encoded accessors are unqualified
     } else if (m.has(IS_REF)) {
-        auto entry = types.entryFor(type);
+        auto entry = m_names.entry(type);
         if (!entry && type.kind == TypeKind::Array)
-            entry = types.entryFor(type.itemType());
+            entry = m_names.entry(type.itemType());
         ns = !naming.ns.isEmpty() ? naming.ns : entry ? entry->uri : parentNs;
     } else if (!naming.ns.isEmpty()) {
         ns = naming.ns;
     } else if (!childNs.isEmpty()) {
         ns = childNs;
     } else {
-        const auto owner = types.entryFor(cls.declaringClass(slot).type());
+        const auto& owner = m_names.entry(cls.declaringClass(slot).type());
         ns = owner ? owner->uri : parentNs;
     }
     const QString memberPath = path + QLatin1Char('/') + naming.name;
@@ -211,9 +211,9 @@ void ObjectWriter::writeNil(const QString& ns, const QString& name)
     m_xml.writeAttribute(XmlSchemaInstance, QStringLiteral("nil"), QStringLiteral("true"));
 }
 
-QString ObjectWriter::itemElementName(const TypeInfo& itemType) const
+QString ObjectWriter::itemElementName(const TypeInfo& itemType)
 {
-    if (const auto entry = m_registries.types().entryFor(itemType))
+    if (const auto& entry = m_names.entry(itemType))
         return entry->wireName();
     return itemType.xsdName.isEmpty() ? itemType.name : itemType.xsdName;
 }

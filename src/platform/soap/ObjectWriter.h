@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/soap/NamingCache.h"
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "platform/soap/XmlElement.h"
 
@@ -52,13 +53,14 @@ private:
                      const QString& path);
     void writeNil(const QString& ns, const QString& name);
     void writeTypeAttribute(const TypeInfo& type);
-    QString itemElementName(const TypeInfo& itemType) const;
+    QString itemElementName(const TypeInfo& itemType);
 
     const Registries& m_registries;
     QXmlStreamWriter& m_xml;
     bool m_soap12;
     bool m_encoded;
     int m_typePrefixes = 0;
+    NamingCache m_names;
 };
 
 } // namespace velmora::soap
