@@ -1,0 +1,446 @@
+// Faults that once lost or doubled money, as one table. Each row sends records through the
+// DS200 stand-in on a pseudo-terminal into the main window with its real handlers on a real
+// SQLite file, injects its fault, clears it, and checks SANTRAL, ADISYON and FOLYOISL: their
+// counts and sums must be those of the records sent, each booked exactly once.
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "exchange/folio/TFDM.h"
+#include "exchange/link/FrameReceiver.h"
+#include "exchange/link/LinkFixture.h"
+#include "exchange/link/LinkSession.h"
+#include "exchange/records/ExchangeRecordHandlers.h"
+#include "exchange/records/RecordDispatcher.h"
+#include "exchange/ui/TFMain.h"
+#include "platform/Errors.h"
+#include "platform/FileWriter.h"
+#include "platform/ProgramFolderLock.h"
+#include "support/FsdmTestEnvironment.h"
+#include "support/ds200/Ds200Records.h"
+#include "support/ds200/Ds200Stub.h"
+#include "support/ds200/Ds200StubRunner.h"
+#include "support/ds200/PtyPair.h"
+#include "support/load/LoadHotel.h"
+#include "support/load/LoadRecords.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDevice>
+#include <QMap>
+#include <QProcess>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace velmora {
+namespace {
+
+using test::Ds200Stub;
+
+// What the records left in the hotel's tables.
+struct Booked {
+    int santral = 0;
+    double santralSum = 0;
+    int adisyon = 0;
+    double adisyonSum = 0;
+    int folyoisl = 0;
+    double folyoislSum = 0;
+
+    Booked& operator+=(const Booked& o)
+    {
+        santral += o.santral;
+        santralSum += o.santralSum;
+        adisyon += o.adisyon;
+        adisyonSum += o.adisyonSum;
+        folyoisl += o.folyoisl;
+        folyoislSum += o.folyoislSum;
+        return *this;
+    }
+    Booked operator-(const Booked& o) const
+    {
+        return {santral - o.santral,   santralSum - o.santralSum, adisyon - o.adisyon,
+                adisyonSum - o.adisyonSum, folyoisl - o.folyoisl, folyoislSum - o.folyoislSum};
+    }
+    std::string text() const
+    {
+        return QStringLiteral("SANTRAL %1 (%2), ADISYON %3 (%4), FOLYOISL %5 (%6)")
+            .arg(santral)
+            .arg(santralSum, 0, 'f', 2)
+            .arg(adisyon)
+            .arg(adisyonSum, 0, 'f', 2)
+            .arg(folyoisl)
+            .arg(folyoislSum, 0, 'f', 2)
+            .toStdString();
+    }
+    friend bool operator==(const Booked& a, const Booked& b) { return a.text() == b.text(); }
+};
+
+sqlite3* handleOf(TVelmoraDB& db)
+{
+    const QVariant handle = db.database().driver()->handle();
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// A writer that fails the writes or the syncs of the frame-list files.
+class FailingJournal : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        return !(failWrites && file.fileName().endsWith(QLatin1String(".snt"))) && FileWriter::write(file, bytes);
+    }
+    bool sync(QFileDevice& file) override
+    {
+        return !(failSyncs && file.fileName().endsWith(QLatin1String(".snt"))) && FileWriter::sync(file);
+    }
+    bool failWrites = false;
+    bool failSyncs = false;
+};
+
+// The handlers of the exchange data module, cut off as a kill cuts them: after a number of
+// further bookings the program is gone, and the files of the program folder at that moment
+// are what the next start finds.
+class KillableHandlers : public RecordHandlers {
+public:
+    KillableHandlers(std::unique_ptr<RecordHandlers> inner, std::function<void()> atKill)
+        : m_inner(std::move(inner)), m_atKill(std::move(atKill))
+    {
+    }
+    void killAfter(int bookings) { m_left = bookings; }
+    bool killed() const { return m_killed; }
+    void OdaDurumuIsle(const QString& line) override { enter([&] { m_inner->OdaDurumuIsle(line); }); }
+    void MinibarIsle(const QString& line) override { enter([&] { m_inner->MinibarIsle(line); }); }
+    void GorusmeIsle(const QString& line) override { enter([&] { m_inner->GorusmeIsle(line); }); }
+    void UyandirmaLogIsle(const QString& line) override { enter([&] { m_inner->UyandirmaLogIsle(line); }); }
+
+private:
+    void enter(const std::function<void()>& booking)
+    {
+        if (m_left == 0 && !m_killed) {
+            m_killed = true;
+            m_atKill();
+        }
+        if (m_killed)
+            throw AppError(QStringLiteral("program gone"));
+        if (m_left > 0)
+            --m_left;
+        booking();
+    }
+    std::unique_ptr<RecordHandlers> m_inner;
+    std::function<void()> m_atKill;
+    int m_left = -1;
+    bool m_killed = false;
+};
+
+// One program folder with a hotel, the stand-in on its line and the main window on it.
+class ExchangeRun {
+public:
+    ExchangeRun()
+    {
+        test::LoadHotel::seed(env.db());
+        fdm.reset(createExchangeDataModule());
+        Ds200Stub::Options options;
+        options.resendUnacknowledged = true;
+        options.replyTimeoutMs = 300;
+        stub = std::make_unique<Ds200Stub>(pty.masterFd(), options);
+        runner = std::make_unique<test::Ds200StubRunner>(*stub);
+        openWindow();
+    }
+
+    void openWindow()
+    {
+        window = std::make_unique<TFMain>([this](DayListStore& store) {
+            auto created = std::make_unique<KillableHandlers>(std::make_unique<ExchangeRecordHandlers>(*FDM, store),
+                                                              [this] { atKill = programFiles(); });
+            killable = created.get();
+            return created;
+        });
+        env.clock().setAutoAdvance(1);
+        window->show();
+        env.clock().setAutoAdvance(0);
+    }
+
+    // Runs the event loop with a receiver tick every slice until done() holds (false after 30 s).
+    bool pump(const std::function<bool()>& done)
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (!done()) {
+            if (guard.elapsed() > 30000)
+                return false;
+            QEventLoop loop;
+            QTimer::singleShot(1, &loop, &QEventLoop::quit);
+            loop.exec();
+            window->linkSession().tick();
+        }
+        return true;
+    }
+
+    void sendAll(const QList<QByteArray>& records, Ds200Stub::Fault fault = Ds200Stub::Fault::None)
+    {
+        for (const QByteArray& record : records)
+            stub->sendRecord(record, fault);
+    }
+    bool acknowledged(int records)
+    {
+        return pump([&] { return stub->acknowledgedRecords() >= records && stub->drained(); });
+    }
+    // A dispatcher tick; `laterMs` on the clock first.
+    void tick(qint64 laterMs = 0)
+    {
+        env.clock().advance(laterMs);
+        window->TimerGenelDosyaTimer();
+    }
+    // Ticks until nothing waits, each 10 min after the last: a pending record's longest pause.
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            tick(10 * 60 * 1000 + 1);
+    }
+    int pending() { return window->dispatcher().pendingCount(); }
+
+    Booked booked()
+    {
+        const auto sum = [this](const char* sql) {
+            const QueryResult result = env.db().execute(QString::fromLatin1(sql));
+            return std::make_pair(result.rows.at(0).at(0).toInt(), result.rows.at(0).at(1).toDouble());
+        };
+        Booked b;
+        std::tie(b.santral, b.santralSum) = sum("SELECT COUNT(*), IFNULL(SUM(FIYAT),0) FROM SANTRAL");
+        std::tie(b.adisyon, b.adisyonSum) = sum("SELECT COUNT(*), IFNULL(SUM(TOPLAM),0) FROM ADISYON");
+        std::tie(b.folyoisl, b.folyoislSum) = sum("SELECT COUNT(*), IFNULL(SUM(BORC),0) FROM FOLYOISL");
+        return b;
+    }
+
+    // SQLite's own statement, past the program's translator: the fault is the test's.
+    void exec(const QString& sql)
+    {
+        env.db().ensureConnected();
+        QSqlQuery query(env.db().database());
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    }
+
+    QMap<QString, QByteArray> programFiles()
+    {
+        QMap<QString, QByteArray> files;
+        const QDir home(env.folder().path());
+        for (const char* folder : {"Actions", "Errors"}) {
+            QDirIterator it(home.filePath(QLatin1String(folder)), QDir::Files);
+            while (it.hasNext()) {
+                const QString relative = home.relativeFilePath(it.next());
+                files.insert(relative, env.folder().readFile(relative));
+            }
+        }
+        return files;
+    }
+
+    // The program dies after `bookings` further bookings of a tick and starts again on what
+    // it left on the disk.
+    void killWithinATickAndRestart(int bookings)
+    {
+        killable->killAfter(bookings);
+        window->TimerGenelDosyaTimer();
+        window.reset();
+        for (const char* folder : {"Actions", "Errors"})
+            QDir(env.folder().filePath(QLatin1String(folder))).removeRecursively();
+        for (auto it = atKill.cbegin(); it != atKill.cend(); ++it)
+            env.folder().writeFile(it.key(), it.value());
+        fdm.reset();
+        env.restart();
+        fdm.reset(createExchangeDataModule());
+        openWindow();
+    }
+
+    test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
+    std::unique_ptr<TFDM> fdm;
+    test::PtyPair pty;
+    test::ScopedEnv device{"VELMORA_COM2", pty.slavePath().toLocal8Bit()};
+    std::unique_ptr<Ds200Stub> stub;
+    std::unique_ptr<test::Ds200StubRunner> runner;
+    std::unique_ptr<TFMain> window;
+    KillableHandlers* killable = nullptr;
+    QMap<QString, QByteArray> atKill;
+};
+
+// What each record leaves when nothing fails: one run, each record alone.
+Booked expectedOf(const QList<QByteArray>& records)
+{
+    static std::map<QByteArray, Booked> alone;
+    QList<QByteArray> missing;
+    for (const QByteArray& record : records) {
+        if (!alone.count(record) && !missing.contains(record))
+            missing << record;
+    }
+    if (!missing.isEmpty()) {
+        ExchangeRun reference;
+        for (const QByteArray& record : std::as_const(missing)) {
+            const Booked before = reference.booked();
+            const int acknowledged = reference.stub->acknowledgedRecords();
+            reference.sendAll({record});
+            EXPECT_TRUE(reference.acknowledged(acknowledged + 1));
+            reference.tick(60000); // past the resend window: the next record is new
+            alone[record] = reference.booked() - before;
+        }
+    }
+    Booked total;
+    for (const QByteArray& record : records)
+        total += alone[record];
+    return total;
+}
+
+QString programPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/velmora"));
+}
+
+const QList<QByteArray> Mixed = [] {
+    QList<QByteArray> records;
+    for (int n = 0; n < 8; ++n)
+        records << test::LoadRecords::mixed(n);
+    return records;
+}();
+
+struct Row {
+    const char* name;
+    QList<QByteArray> records; // what the exchange had acknowledged in the end
+    std::function<void(ExchangeRun&)> run;
+};
+
+TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
+{
+    const QByteArray sale = test::Ds200Records::minibar(5);
+    const Row rows[] = {
+        {"a table missing for one tick", Mixed,
+         [](ExchangeRun& r) {
+             r.sendAll(Mixed);
+             ASSERT_TRUE(r.acknowledged(8));
+             r.exec(QStringLiteral("ALTER TABLE FOLYOISL RENAME TO FOLYOISL_GONE"));
+             r.tick();
+             EXPECT_GT(r.pending(), 0);
+             r.exec(QStringLiteral("ALTER TABLE FOLYOISL_GONE RENAME TO FOLYOISL"));
+         }},
+        {"the file locked past the busy time-out", Mixed,
+         [](ExchangeRun& r) {
+             r.sendAll(Mixed);
+             ASSERT_TRUE(r.acknowledged(8));
+             const std::unique_ptr<TVelmoraDB> holder = r.env.openSecondConnection(QStringLiteral("HOLDER"));
+             ASSERT_TRUE(QSqlQuery(holder->database()).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+             for (TVelmoraDB* db : {&r.env.db(), &r.fdm->DB}) {
+                 db->ensureConnected();
+                 sqlite3_busy_timeout(handleOf(*db), 20);
+             }
+             r.tick();
+             EXPECT_GT(r.pending(), 0);
+             QSqlQuery(holder->database()).exec(QStringLiteral("COMMIT"));
+             for (TVelmoraDB* db : {&r.env.db(), &r.fdm->DB}) {
+                 if (db->connected()) // a connection opened again has its own time-out
+                     sqlite3_busy_timeout(handleOf(*db), 5000);
+             }
+         }},
+        {"a write of the frame list failing", Mixed,
+         [](ExchangeRun& r) {
+             FailingJournal journal;
+             journal.failWrites = true;
+             {
+                 ScopedFileWriter scope(journal);
+                 r.sendAll(Mixed);
+                 ASSERT_TRUE(r.pump([&] { return r.stub->resentRecords() >= 2; }));
+                 EXPECT_EQ(r.stub->acknowledgedRecords(), 0); // no ACK for a line not kept
+             }
+             ASSERT_TRUE(r.acknowledged(8));
+         }},
+        {"a sync of the frame list failing", Mixed,
+         [](ExchangeRun& r) {
+             FailingJournal journal;
+             journal.failSyncs = true;
+             {
+                 ScopedFileWriter scope(journal);
+                 r.sendAll(Mixed);
+                 ASSERT_TRUE(r.pump([&] { return r.stub->resentRecords() >= 2; }));
+                 EXPECT_EQ(r.stub->acknowledgedRecords(), 0);
+             }
+             ASSERT_TRUE(r.acknowledged(8));
+         }},
+        {"a kill within a tick", Mixed,
+         [](ExchangeRun& r) {
+             r.sendAll(Mixed);
+             ASSERT_TRUE(r.acknowledged(8));
+             std::mt19937 random(20071228);
+             r.killWithinATickAndRestart(int(random() % 7) + 1);
+         }},
+        {"a day change with pending lines", Mixed,
+         [](ExchangeRun& r) {
+             r.sendAll(Mixed);
+             ASSERT_TRUE(r.acknowledged(8));
+             r.exec(QStringLiteral("ALTER TABLE FOLYOISL RENAME TO FOLYOISL_GONE"));
+             r.tick();
+             ASSERT_GT(r.pending(), 0);
+             r.exec(QStringLiteral("UPDATE PTARIH SET TARIH = '2024-03-16 00:00:00'"));
+             r.tick();
+             r.exec(QStringLiteral("ALTER TABLE FOLYOISL_GONE RENAME TO FOLYOISL"));
+             r.settle();
+             // A restart on the new day books nothing again.
+             r.window.reset();
+             r.openWindow();
+         }},
+        {"two equal minibar records 5 minutes apart", {sale, sale},
+         [&sale](ExchangeRun& r) {
+             r.sendAll({sale});
+             ASSERT_TRUE(r.acknowledged(1));
+             r.tick(5 * 60 * 1000);
+             r.sendAll({sale});
+             ASSERT_TRUE(r.acknowledged(2));
+         }},
+        {"a resend of the last frame", Mixed,
+         [](ExchangeRun& r) {
+             r.sendAll(Mixed, Ds200Stub::Fault::LostAck);
+             ASSERT_TRUE(r.acknowledged(8));
+             EXPECT_GE(r.stub->resentRecords(), 8);
+         }},
+        {"a second instance", Mixed,
+         [](ExchangeRun& r) {
+             ProgramFolderLock lock; // as the program block holds it
+             ASSERT_TRUE(lock.tryLock());
+             r.sendAll(Mixed);
+             ASSERT_TRUE(r.acknowledged(8));
+             QProcess second;
+             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+             environment.insert(QStringLiteral("VELMORA_HOME"), r.env.folder().path());
+             second.setProcessEnvironment(environment);
+             second.start(programPath(), {});
+             ASSERT_TRUE(second.waitForStarted());
+             QByteArray said;
+             EXPECT_TRUE(r.pump([&] {
+                 said += second.readAllStandardError();
+                 return said.contains("zaten") || second.state() == QProcess::NotRunning;
+             }));
+             second.kill();
+             second.waitForFinished();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Booked expected = expectedOf(row.records);
+        ExchangeRun run;
+        row.run(run);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        run.settle();
+        EXPECT_EQ(run.booked(), expected) << run.booked().text() << "\nexpected " << expected.text();
+        EXPECT_EQ(run.pending(), 0);
+    }
+}
+
+} // namespace
+} // namespace velmora
