@@ -1,6 +1,7 @@
 #include "support/ImageGolden.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,21 @@ void expectImageGolden(const QString& goldenName, const QImage& actual, int down
     ADD_FAILURE() << goldenName.toStdString() << ": " << (result.sameSize ? "" : "size differs, ")
                   << result.differingFraction * 100 << " % of the pixels differ; see " << base.toStdString()
                   << ".actual.png and .diff.png in " << QDir::currentPath().toStdString();
+}
+
+void expectBytesGolden(const QString& goldenName, const QByteArray& actual)
+{
+    const QString path = testDataPath(goldenName);
+    QFile file(path);
+    if (qEnvironmentVariableIntValue("VELMORA_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        ASSERT_EQ(file.write(actual), actual.size());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no golden file " << path.toStdString();
+    const QByteArray expected = file.readAll();
+    EXPECT_EQ(actual.toStdString(), expected.toStdString()) << goldenName.toStdString();
 }
 
 } // namespace velmora::test

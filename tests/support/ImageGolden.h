@@ -22,6 +22,10 @@ ImageComparison compareImages(const QImage& expected, const QImage& actual);
 // into the working folder. VELMORA_UPDATE_GOLDEN=1 rewrites the golden (unscaled only).
 void expectImageGolden(const QString& goldenName, const QImage& actual, int downscale = 1);
 
+// Checks bytes against a golden file of tests/data, byte for byte (encodings included); a failure
+// shows both as text. VELMORA_UPDATE_GOLDEN=1 rewrites the golden.
+void expectBytesGolden(const QString& goldenName, const QByteArray& actual);
+
 // A file of tests/data.
 QString testDataPath(const QString& relative);
 

@@ -65,7 +65,7 @@ private:
     QStringList m_lines;
 };
 
-void placeText(Grid& grid, const PreparedItem& item)
+void placeText(Grid& grid, const PreparedItem& item, bool cut)
 {
     const int c0 = column(item.rect.left());
     const int r0 = row(item.rect.top());
@@ -80,12 +80,14 @@ void placeText(Grid& grid, const PreparedItem& item)
     }
     for (int i = 0; i < lines.size() && i < height; ++i) {
         QString text = lines.at(i);
-        text.truncate(width);
+        if (cut)
+            text.truncate(width);
         int c = c0;
         if (item.alignment & Qt::AlignRight)
             c += width - static_cast<int>(text.size());
         else if (item.alignment & Qt::AlignHCenter)
             c += (width - static_cast<int>(text.size())) / 2;
+        c = std::max(0, c);
         grid.put(r0 + i, c, text);
     }
 }
@@ -105,13 +107,13 @@ void placeLine(Grid& grid, const PreparedItem& item)
 
 } // namespace
 
-QStringList CharacterGrid::lines(const PreparedPage& page)
+QStringList CharacterGrid::lines(const PreparedPage& page, const Options& options)
 {
     Grid grid;
     for (const PreparedItem& item : page.items) {
         if (item.kind == PreparedItem::Kind::Text)
-            placeText(grid, item);
-        else if (item.kind == PreparedItem::Kind::Line)
+            placeText(grid, item, options.cutToWidth);
+        else if (item.kind == PreparedItem::Kind::Line && options.drawLines)
             placeLine(grid, item);
     }
     return grid.take();

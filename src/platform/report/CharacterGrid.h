@@ -14,10 +14,16 @@ public:
     static constexpr double kColumnWidth = 9.6;
     static constexpr double kLineHeight = 16;
 
+    struct Options {
+        bool cutToWidth = true; // texts longer than their width are cut (else they run on)
+        bool drawLines = true;  // line items as "-" and "|"
+    };
+
     // Texts are placed by their left and top edges, aligned in their width (in characters) and
     // cut to it, wrapped when they wrap and cut to their height; horizontal lines become "-",
     // vertical ones "|". Lines carry no trailing blanks; empty lines at the end are dropped.
-    static QStringList lines(const PreparedPage& page);
+    static QStringList lines(const PreparedPage& page) { return lines(page, Options()); }
+    static QStringList lines(const PreparedPage& page, const Options& options);
     // Lines of every page; a page's lines as lines() gives them.
     static QList<QStringList> pages(const PreparedReport& report);
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace velmora::report {
+
+// Prepared pages as CSV: the cells of CellMatrix, ";" between them, CR LF between rows, code
+// page 1254. A value is quoted (quotes doubled) only when it holds ";", a quote or a line break.
+class CsvExport {
+public:
+    static QByteArray toBytes(const PreparedReport& report);
+    static void write(const PreparedReport& report, const QString& path);
+    static QString field(const QString& value);
+};
+
+} // namespace velmora::report
