@@ -1,5 +1,7 @@
 #include "core/ui/AmountInWords.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace velmora {
@@ -52,6 +54,42 @@ QString SayiyiYaziyaCevir(double amount)
         if (!words.isEmpty())
             result = words + QLatin1String(group.word) + result;
     }
+    return result;
+}
+
+QString AmountInWords(double amount)
+{
+    return AmountInWords(amount, [](double whole) { return SayiyiYaziyaCevir(whole); });
+}
+
+QString AmountInWords(double amount, const std::function<QString(double)>& wholeWords)
+{
+    double lira = std::trunc(amount);
+    int kurus = 0;
+    if (amount > 0 && std::isfinite(amount)) {
+        const QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+        kurus = digitAt(fraction, 0) * 10 + digitAt(fraction, 1);
+        // The digits after the kuruş decide the rounding: above half up, exactly half to
+        // even. The shortest text has no trailing zeros, so a digit after a 5 is above half.
+        const QString rest = fraction.mid(2);
+        const QChar first = rest.isEmpty() ? QLatin1Char('0') : rest.at(0);
+        const bool aboveHalf = first > QLatin1Char('5') || (first == QLatin1Char('5') && rest.size() > 1);
+        const bool half = first == QLatin1Char('5') && rest.size() == 1;
+        if (aboveHalf || (half && kurus % 2 == 1))
+            ++kurus;
+        if (kurus == 100) {
+            lira += 1;
+            kurus = 0;
+        }
+    }
+    QString result = wholeWords(lira) + QStringLiteral(" TL");
+    if (kurus > 0)
+        result += QLatin1Char('-') + wholeWords(kurus) + QStringLiteral(" KR");
+    result = result.trimmed();
+    if (!result.isEmpty())
+        result = QLocale(QLocale::Turkish).toUpper(result.left(1)) + result.mid(1);
     return result;
 }
 

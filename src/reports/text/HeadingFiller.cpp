@@ -1,5 +1,6 @@
 #include "reports/text/HeadingFiller.h"
 
+#include "core/ui/AmountInWords.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -143,7 +144,8 @@ QString HeadingFiller::fill(const QString& line, ReportRowSource* master)
                     const qsizetype colon = value.indexOf(QLatin1Char(':'));
                     value = value.mid(std::max<qsizetype>(colon - 2, 0), 5);
                 } else if (!byIndex && words) {
-                    value = m_state.services.SayiyiYaziyaCevir(raw.toDouble());
+                    value = AmountInWords(raw.toDouble(),
+                                          [this](double whole) { return m_state.services.SayiyiYaziyaCevir(whole); });
                     numeric = false;
                     m_state.currencyMark = false;
                 } else {

@@ -55,5 +55,29 @@ TEST(AmountInWords, ThreeDigitGroups)
         EXPECT_EQ(UcluYaziya(QString::fromLatin1(digits)), QString::fromUtf8(words)) << digits;
 }
 
+TEST(AmountInWords, MoneyInLiraAndKurusRoundedOnTheDecimalValue)
+{
+    const WordsCase cases[] = {
+        {7.996, "Sekiz TL"},            // 99.6 kuruş round to a whole lira
+        {12.5, "On iki TL- elli KR"},
+        {0, "TL"},
+        {1.005, "Bir TL"},               // half a kuruş to the even 0, though 1.005 lies below it in binary
+        {2.015, "İki TL- iki KR"},       // half to the even 2, though 2.015 lies below it in binary
+        {2.025, "İki TL- iki KR"},
+        {2.0251, "İki TL- üç KR"},
+        {0.01, "TL- bir KR"},
+        {1999.99, "Bin dokuzyüz doksan dokuz TL- doksan dokuz KR"},
+        {-3.5, "TL"},                    // negative amounts have no words
+    };
+    for (const WordsCase& c : cases)
+        EXPECT_EQ(AmountInWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
+}
+
+TEST(AmountInWords, TakesItsWholeNumberWordsFromTheGivenRoutine)
+{
+    const auto digits = [](double whole) { return QStringLiteral(" <%1>").arg(qint64(whole)); };
+    EXPECT_EQ(AmountInWords(12.5, digits), QStringLiteral("<12> TL- <50> KR"));
+}
+
 } // namespace
 } // namespace velmora

@@ -1,0 +1,145 @@
+#include "reports/text/TTranPrn.h"
+
+#include "support/RecordingRawPrinter.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class TTranPrnTest : public ::testing::Test {
+public:
+    TTranPrnTest()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 10000; ++i)
+            bytes += char(i % 251);
+        folder.writeFile(QStringLiteral("Temp/Dokum0.Txt"), bytes);
+        content = bytes;
+        printer.FileName = folder.filePath(QStringLiteral("Temp/Dokum0.Txt"));
+        printer.PrinterName = QStringLiteral("Epson LX-300");
+        printer.DefaultMessage = false;
+    }
+
+    // Records the events in the order they come.
+    void recordEvents()
+    {
+        const auto note = [this](const char* name) {
+            return [this, name](TTranPrn* sender) {
+                EXPECT_EQ(sender, &printer);
+                events << QString::fromLatin1(name);
+            };
+        };
+        printer.OnBeforePrint = note("before");
+        printer.OnAfterPrint = note("after");
+        printer.OnOpenPrinterError = note("openPrinterError");
+        printer.OnOpenFileError = note("openFileError");
+        printer.OnStartDocPrinterError = note("startDocError");
+        printer.OnWritePrinterError = note("writeError");
+    }
+
+    TempProgramFolder folder;
+    RecordingRawPrinter backend;
+    TTranPrn printer{&backend};
+    QByteArray content;
+    QStringList events;
+};
+
+TEST_F(TTranPrnTest, SendsTheFileInBlocksOfFourKilobytesAndClosesTheJob)
+{
+    recordEvents();
+    int blocks = 0;
+    printer.OnAfterReadByte = [&](TTranPrn*) { ++blocks; };
+    EXPECT_TRUE(printer.Print());
+    EXPECT_EQ(backend.received, content);
+    const QString file = printer.FileName;
+    EXPECT_EQ(backend.calls, QStringList({QStringLiteral("open Epson LX-300"), QStringLiteral("start ") + file,
+                                          QStringLiteral("write 4096"), QStringLiteral("write 4096"),
+                                          QStringLiteral("write 1808"), QStringLiteral("end"), QStringLiteral("close")}));
+    EXPECT_EQ(blocks, 3);
+    EXPECT_EQ(events, QStringList({QStringLiteral("before"), QStringLiteral("after")}));
+    EXPECT_TRUE(printer.ErrorText().isEmpty());
+}
+
+TEST_F(TTranPrnTest, TheDocumentNameNamesTheJobWhenSet)
+{
+    printer.DocumentName = QStringLiteral("Rapor");
+    EXPECT_TRUE(printer.Print());
+    EXPECT_EQ(backend.calls.at(1), QStringLiteral("start Rapor"));
+}
+
+TEST_F(TTranPrnTest, EachFailureReportsItsTextThroughItsEventAndCleansUp)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TTranPrnTest&)> arrange;
+        const char* text;
+        const char* event;
+        QStringList calls; // after "open"
+    };
+    const Case cases[] = {
+        {"unknown printer", [](TTranPrnTest& t) { t.printer.PrinterName = QStringLiteral("Yok"); },
+         "Error:OpenPrinter!", "openPrinterError", {}},
+        {"empty printer name", [](TTranPrnTest& t) { t.printer.PrinterName.clear(); }, "Error:OpenPrinter!",
+         "openPrinterError", {}},
+        {"missing file", [](TTranPrnTest& t) { t.printer.FileName += QStringLiteral(".yok"); }, "Error:OpenFile!",
+         "openFileError", {QStringLiteral("close")}},
+        {"job refused", [](TTranPrnTest& t) { t.backend.failStart = true; }, "Error:StartDocPrinter!",
+         "startDocError", {QStringLiteral("start"), QStringLiteral("close")}},
+        {"second write fails", [](TTranPrnTest& t) { t.backend.failWriteAt = 1; }, "Error:WritePrinter!", "writeError",
+         {QStringLiteral("start"), QStringLiteral("write"), QStringLiteral("write"), QStringLiteral("abort"),
+          QStringLiteral("close")}},
+        {"document not taken", [](TTranPrnTest& t) { t.backend.failEnd = true; }, "Error:EndDocPrinter!", "writeError",
+         {QStringLiteral("start"), QStringLiteral("write"), QStringLiteral("write"), QStringLiteral("write"),
+          QStringLiteral("end"), QStringLiteral("close")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend = RecordingRawPrinter();
+        printer.PrinterName = QStringLiteral("Epson LX-300");
+        printer.FileName = folder.filePath(QStringLiteral("Temp/Dokum0.Txt"));
+        events.clear();
+        recordEvents();
+        c.arrange(*this);
+        EXPECT_FALSE(printer.Print());
+        EXPECT_EQ(printer.ErrorText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(events, QStringList({QStringLiteral("before"), QString::fromLatin1(c.event)}));
+        QStringList steps;
+        for (const QString& call : backend.calls.mid(1))
+            steps << call.section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(steps, c.calls);
+    }
+}
+
+TEST_F(TTranPrnTest, WithoutAnEventTheDefaultMessageShowsTheText)
+{
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    printer.PrinterName = QStringLiteral("Yok");
+    EXPECT_FALSE(printer.Print());
+    EXPECT_TRUE(prompter.dialogs.empty());
+
+    printer.DefaultMessage = true;
+    EXPECT_FALSE(printer.Print());
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_EQ(prompter.dialogs.at(0).text, QStringLiteral("Error:OpenPrinter!"));
+}
+
+TEST_F(TTranPrnTest, APrintStartedWhileOneRunsIsRefused)
+{
+    bool inner = true;
+    printer.OnAfterReadByte = [&](TTranPrn* sender) {
+        if (sender->Printing())
+            inner = sender->Print();
+    };
+    EXPECT_TRUE(printer.Print());
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(backend.received, content);
+    EXPECT_EQ(backend.calls.filter(QStringLiteral("open")).size(), 1);
+}
+
+} // namespace
+} // namespace velmora::test
