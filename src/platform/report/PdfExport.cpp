@@ -5,8 +5,6 @@
 #include "platform/report/ReportPainter.h"
 
 #include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -14,17 +12,6 @@
 namespace velmora::report {
 
 namespace {
-
-QPageLayout layoutOf(const PreparedPage& page)
-{
-    // The page's full size in millimetres, as it is drawn (a long page is taller than its paper).
-    const double width = page.sizePx.width() * 25.4 / 96.0;
-    const double height = page.sizePx.height() * 25.4 / 96.0;
-    const bool landscape = width > height;
-    const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Millimeter,
-                         QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-}
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
 QByteArray pdfText(const QString& text)
@@ -51,13 +38,13 @@ QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSetti
         writer.setTitle(settings.title);
         writer.setCreator(settings.creator);
         if (!report.pages.empty())
-            writer.setPageLayout(layoutOf(report.pages.front()));
+            writer.setPageLayout(ReportPainter::pageLayout(report.pages.front()));
         QPainter painter;
         if (!painter.begin(&writer))
             throw AppError(QStringLiteral("PDF belgesi oluşturulamadı."));
         for (size_t p = 0; p < report.pages.size(); ++p) {
             if (p > 0) {
-                writer.setPageLayout(layoutOf(report.pages[p]));
+                writer.setPageLayout(ReportPainter::pageLayout(report.pages[p]));
                 writer.newPage();
             }
             ReportPainter::paintPage(painter, report.pages[p], ReportPainter::deviceScale(writer));

@@ -3,6 +3,7 @@
 #include "platform/report/CharacterGrid.h"
 #include "platform/report/ReportFonts.h"
 
+#include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -96,6 +97,16 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, c
 double ReportPainter::deviceScale(const QPaintDevice& device)
 {
     return device.logicalDpiX() / 96.0;
+}
+
+QPageLayout ReportPainter::pageLayout(const PreparedPage& page)
+{
+    const double width = page.sizePx.width() * 25.4 / 96.0;
+    const double height = page.sizePx.height() * 25.4 / 96.0;
+    const bool landscape = width > height;
+    const QPageSize size(landscape ? QSizeF(height, width) : QSizeF(width, height), QPageSize::Millimeter,
+                         QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
 QImage ReportPainter::renderPage(const PreparedPage& page, double dpi)

@@ -3,6 +3,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QImage>
+#include <QPageLayout>
 
 class QPainter;
 class QPaintDevice;
@@ -17,6 +18,8 @@ public:
     static void paintPage(QPainter& painter, const PreparedPage& page, double scale = 1);
     // The scale from report pixels to the device's own units.
     static double deviceScale(const QPaintDevice& device);
+    // The paper of a page as it is drawn (a long page is taller than its paper), without margins.
+    static QPageLayout pageLayout(const PreparedPage& page);
     // The page as an image at dpi dots an inch.
     static QImage renderPage(const PreparedPage& page, double dpi = 96);
 
