@@ -1,13 +1,13 @@
 #include "platform/report/ReportPrinter.h"
 
 #include "platform/Errors.h"
+#include "platform/print/PrinterList.h"
 #include "platform/report/CharacterGrid.h"
 #include "platform/report/ReportPainter.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -15,12 +15,12 @@ namespace velmora::report {
 
 QStringList PrinterCatalog::printerNames() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    return PrinterList::installed().names;
 }
 
 QString PrinterCatalog::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    return PrinterList::installed().defaultName;
 }
 
 QString ReportPrinter::resolve(const QString& name, const PrinterCatalog& catalog)

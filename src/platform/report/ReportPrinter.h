@@ -11,8 +11,7 @@ class QPrinter;
 
 namespace velmora::report {
 
-// The printers of the machine: the system's (CUPS through Qt print support) unless a test
-// gives its own.
+// The printers of the machine: the spooler's unless a test gives its own.
 class PrinterCatalog {
 public:
     virtual ~PrinterCatalog() = default;
