@@ -30,6 +30,21 @@ QString CoreReportServices::GetPcConfig(const QString& section, const QString& k
     return velmora::GetPcConfig(section, key, defaultValue);
 }
 
+void CoreReportServices::SetConfig(const QString& section, const QString& key, const QString& value)
+{
+    velmora::SetConfig(section, key, value);
+}
+
+void CoreReportServices::SetPcConfig(const QString& section, const QString& key, const QString& value)
+{
+    velmora::SetPcConfig(section, key, value);
+}
+
+bool CoreReportServices::ClearConfigCache()
+{
+    return velmora::ClearConfigCache();
+}
+
 QDate CoreReportServices::ProgramDate()
 {
     return FSDM ? FSDM->ProgramDate() : Clock::instance().now().date();

@@ -15,6 +15,9 @@ class CoreReportServices : public ReportServices {
 public:
     QString GetConfig(const QString& section, const QString& key, const QString& defaultValue) override;
     QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue) override;
+    void SetConfig(const QString& section, const QString& key, const QString& value) override;
+    void SetPcConfig(const QString& section, const QString& key, const QString& value) override;
+    bool ClearConfigCache() override;
     QDate ProgramDate() override;
     QString SQLProgramDate() override;
     bool IsSqlServer() override;

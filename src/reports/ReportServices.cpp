@@ -18,6 +18,20 @@ QString ReportServices::GetPcConfig(const QString& section, const QString& key, 
     return GetConfig(MachineIdentity::computerName() + QLatin1Char('-') + section, key, defaultValue);
 }
 
+void ReportServices::SetConfig(const QString&, const QString&, const QString&)
+{
+}
+
+void ReportServices::SetPcConfig(const QString& section, const QString& key, const QString& value)
+{
+    SetConfig(MachineIdentity::computerName() + QLatin1Char('-') + section, key, value);
+}
+
+bool ReportServices::ClearConfigCache()
+{
+    return false;
+}
+
 QDate ReportServices::ProgramDate()
 {
     return Clock::instance().now().date();

@@ -17,6 +17,11 @@ public:
     virtual QString GetConfig(const QString& section, const QString& key, const QString& defaultValue);
     // The same with the section made per computer.
     virtual QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue);
+    // Stores a value; by default nothing is stored.
+    virtual void SetConfig(const QString& section, const QString& key, const QString& value);
+    virtual void SetPcConfig(const QString& section, const QString& key, const QString& value);
+    // Empties the in-memory settings cache; false when there is none.
+    virtual bool ClearConfigCache();
 
     // The hotel's business date; by default the clock's date.
     virtual QDate ProgramDate();

@@ -38,6 +38,7 @@ public:
     QStringList confirmations;
     QStringList notepadFiles;
     QStringList passwordKeys;
+    int cacheClears = 0;
     QStringList openedFiles;   // OpenDocument, in order
     bool opens = true;         // what OpenDocument answers
     QStringList errorBoxes;
@@ -46,6 +47,15 @@ public:
 
     QString GetConfig(const QString& section, const QString& key, const QString& defaultValue) override;
     QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue) override;
+    void SetPcConfig(const QString& section, const QString& key, const QString& value) override
+    {
+        pcConfig.insert(section + QLatin1Char('|') + key, value);
+    }
+    bool ClearConfigCache() override
+    {
+        ++cacheClears;
+        return true;
+    }
     QDate ProgramDate() override { return programDate; }
     bool IsSqlServer() override { return sqlServer; }
     QString UserCode() override { return userCode; }

@@ -119,10 +119,20 @@ bool PrivateCupsServer::start(QString* error)
 
 bool PrivateCupsServer::addRawQueue(const QString& name, quint16 devicePort, QString* error)
 {
+    return runLpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("socket://127.0.0.1:%1").arg(devicePort)},
+                      error);
+}
+
+bool PrivateCupsServer::setDefault(const QString& name, QString* error)
+{
+    return runLpadmin({QStringLiteral("-d"), name}, error);
+}
+
+bool PrivateCupsServer::runLpadmin(const QStringList& arguments, QString* error)
+{
     QProcess lpadmin;
-    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), address(), QStringLiteral("-p"), name,
-                                              QStringLiteral("-E"), QStringLiteral("-v"),
-                                              QStringLiteral("socket://127.0.0.1:%1").arg(devicePort)});
+    lpadmin.start(QStringLiteral("lpadmin"), QStringList({QStringLiteral("-h"), address()}) + arguments);
     if (!lpadmin.waitForFinished(20000) || lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
         *error = QStringLiteral("lpadmin failed: %1\n%2")
                      .arg(QString::fromUtf8(lpadmin.readAllStandardError()), log());

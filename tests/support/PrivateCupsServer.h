@@ -23,11 +23,15 @@ public:
     // A raw queue (no driver, no filter) whose jobs the socket backend sends to
     // 127.0.0.1:devicePort.
     bool addRawQueue(const QString& name, quint16 devicePort, QString* error);
+    // Makes the queue the server's default printer.
+    bool setDefault(const QString& name, QString* error);
 
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     QString log() const;
 
 private:
+    bool runLpadmin(const QStringList& arguments, QString* error);
+
     QTemporaryDir m_dir;
     QProcess m_cupsd;
     quint16 m_port = 0;

@@ -1,0 +1,83 @@
+#include "reports/text/ProgramTextOutputs.h"
+
+#include "core/ui/ModalResult.h"
+#include "core/ui/Prompter.h"
+#include "platform/print/PrinterList.h"
+#include "reports/ReportContext.h"
+#include "reports/text/RawTextPrint.h"
+#include "reports/text/TFCikti.h"
+#include "reports/text/TFDosCikti.h"
+#include "reports/text/TPrnComboBox.h"
+
+#include <QComboBox>
+
+#include <memory>
+
+namespace velmora {
+
+ProgramTextOutputs::ProgramTextOutputs(ReportServices& services, ReportContext& context)
+    : m_services(services), m_context(context), m_excel(services, context),
+      m_textFile([](const QString& folder, const QString& defaultExtension, const QString& filter) {
+          QString path = Prompter::instance().askSaveFileName(QString(), folder, filter);
+          if (!path.isEmpty() && !path.contains(QLatin1Char('.')))
+              path += QLatin1Char('.') + defaultExtension;
+          return path;
+      })
+{
+}
+
+TTranPrn& ProgramTextOutputs::TranPrn1()
+{
+    static TTranPrn printer;
+    static const bool quiet = [] {
+        printer.DefaultMessage = false;
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    return printer;
+}
+
+TextReportSinks ProgramTextOutputs::sinks()
+{
+    TextReportSinks s;
+    s.textWindow = this;
+    s.rawPrint = this;
+    s.excel = &m_excel;
+    s.textFile = &m_textFile;
+    return s;
+}
+
+void ProgramTextOutputs::showTextWindow(const QString& caption, const QStringList& lines)
+{
+    TFCikti window(m_services, m_context, TranPrn1());
+    window.RunDialog = RunDialog;
+    window.SetReport(caption, lines);
+    window.setWindowState(Qt::WindowMaximized);
+    RunDialog(window);
+}
+
+QStringList ProgramTextOutputs::printerNames()
+{
+    QStringList names = PrinterList::installed().names;
+    names.removeAll(QStringLiteral("Rendering Subsystem"));
+    return names;
+}
+
+std::optional<QString> ProgramTextOutputs::choosePrinter(const QStringList& names, int preselected)
+{
+    auto dialog = std::make_unique<TFDosCikti>();
+    if (preselected >= 0 && preselected < names.size())
+        dialog->PCB->setCurrentText(names.at(preselected));
+    if (RunDialog(*dialog) != ModalResult::Ok)
+        return std::nullopt;
+    return dialog->ChosenPrinter();
+}
+
+void ProgramTextOutputs::printTextRaw(const QStringList& lines, const QString& printerName, const QString& pageHeading1,
+                                      const QString& pageHeading2)
+{
+    QStringList job = lines;
+    PrintTextRaw(job, pageHeading1, pageHeading2, printerName, m_services, TranPrn1());
+}
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "reports/export/SpreadsheetExport.h"
+#include "reports/text/TTranPrn.h"
+#include "reports/text/TextFileOutput.h"
+#include "reports/text/TextReportSinks.h"
+
+#include <QDialog>
+#include <functional>
+
+namespace velmora {
+
+class ReportServices;
+struct ReportContext;
+
+// The program's outputs of the text report engine: the text report window, raw printing
+// with the printer choice, the workbook export and the text file.
+class ProgramTextOutputs : public TextWindowSink, public RawPrintSink {
+public:
+    ProgramTextOutputs(ReportServices& services, ReportContext& context);
+
+    TextReportSinks sinks();
+
+    void showTextWindow(const QString& caption, const QStringList& lines) override;
+    // The printers of the choice list, without the Windows registry's "Rendering Subsystem".
+    QStringList printerNames() override;
+    // The printer choice, freed as soon as it is answered.
+    std::optional<QString> choosePrinter(const QStringList& names, int preselected) override;
+    void printTextRaw(const QStringList& lines, const QString& printerName, const QString& pageHeading1,
+                      const QString& pageHeading2) override;
+
+    // Runs the program's dialogs modally; tests answer them instead.
+    std::function<int(QDialog& dialog)> RunDialog = [](QDialog& dialog) { return dialog.exec(); };
+
+    // The data module's spooler component: failures are shown by the raw printing, not by it.
+    static TTranPrn& TranPrn1();
+
+private:
+    ReportServices& m_services;
+    ReportContext& m_context;
+    SpreadsheetExport m_excel;
+    TextFileOutput m_textFile;
+};
+
+} // namespace velmora
