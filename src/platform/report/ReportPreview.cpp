@@ -1,0 +1,381 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/Errors.h"
+#include "platform/report/CsvExport.h"
+#include "platform/report/HtmlExport.h"
+#include "platform/report/ImageExport.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/TextExport.h"
+#include "platform/report/XlsxExport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmora::report {
+
+namespace {
+
+const char* const kZoomTexts[] = {"25%", "50%", "75%", "100%", "150%", "200%"};
+const char* const kPageWidth = "Sayfa Genişliği";
+const char* const kWholePage = "Tam Sayfa";
+
+struct FormatInfo {
+    const char* caption;
+    const char* filter;
+};
+
+FormatInfo infoOf(ReportPreview::ExportFormat format)
+{
+    switch (format) {
+    case ReportPreview::ExportFormat::Pdf: return {"PDF", "PDF Dosyası (*.pdf)"};
+    case ReportPreview::ExportFormat::Html: return {"HTML", "Web Sayfası (*.html)"};
+    case ReportPreview::ExportFormat::Xlsx: return {"Excel", "Excel Çalışma Kitabı (*.xlsx)"};
+    case ReportPreview::ExportFormat::Csv: return {"CSV", "CSV Dosyası (*.csv)"};
+    case ReportPreview::ExportFormat::Text: return {"Metin", "Metin Dosyası (*.txt)"};
+    case ReportPreview::ExportFormat::Jpeg: return {"JPEG", "JPEG Resmi (*.jpg)"};
+    }
+    return {"", ""};
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
+{
+    m_printer = new QPrinter(QPrinter::ScreenResolution);
+    m_printer->setFullPage(true);
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("tbPreview"));
+    const auto action = [&](const char* name, const char* caption, auto slot) {
+        QAction* a = bar->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        m_idleActions << a;
+        return a;
+    };
+    action("actPrint", "Yazdır", &ReportPreview::print);
+    auto* exportButton = new QToolButton(bar);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+    exportButton->setText(QStringLiteral("Dışa Aktar"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(exportButton);
+    for (ExportFormat format : {ExportFormat::Pdf, ExportFormat::Html, ExportFormat::Xlsx, ExportFormat::Csv,
+                                ExportFormat::Text, ExportFormat::Jpeg}) {
+        QAction* a = exportMenu->addAction(QString::fromUtf8(infoOf(format).caption));
+        a->setObjectName(QStringLiteral("actExport") + QString::fromUtf8(infoOf(format).caption));
+        connect(a, &QAction::triggered, this, [this, format] { exportAs(format); });
+        m_idleActions << a;
+    }
+    exportButton->setMenu(exportMenu);
+    m_idleActions << bar->addWidget(exportButton);
+    bar->addSeparator();
+    action("actFirst", "İlk Sayfa", &ReportPreview::firstPage);
+    action("actPrior", "Önceki Sayfa", &ReportPreview::previousPage);
+    m_pageBox = new QSpinBox(bar);
+    m_pageBox->setObjectName(QStringLiteral("pageBox"));
+    m_pageBox->setToolTip(QStringLiteral("Görüntülenen Sayfa"));
+    m_pageBox->setRange(0, 0);
+    connect(m_pageBox, &QSpinBox::editingFinished, this, [this] { setCurrentPage(m_pageBox->value()); });
+    bar->addWidget(m_pageBox);
+    action("actNext", "Sonraki Sayfa", &ReportPreview::nextPage);
+    action("actLast", "Son Sayfa", &ReportPreview::lastPage);
+    bar->addSeparator();
+    action("actZoomOut", "Küçült", &ReportPreview::zoomOut);
+    m_zoomBox = new QComboBox(bar);
+    m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* text : kZoomTexts)
+        m_zoomBox->addItem(QLatin1String(text));
+    m_zoomBox->addItem(QString::fromUtf8(kPageWidth));
+    m_zoomBox->addItem(QString::fromUtf8(kWholePage));
+    connect(m_zoomBox, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (!applyZoomText(text))
+            showZoom();
+    });
+    bar->addWidget(m_zoomBox);
+    action("actZoomIn", "Büyüt", &ReportPreview::zoomIn);
+
+    m_view = new QPrintPreviewWidget(m_printer, this);
+    m_view->setObjectName(QStringLiteral("previewArea"));
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, [this] {
+        updateStatus();
+        showZoom();
+    });
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("prgrs"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    m_stop = new QPushButton(QStringLiteral("Durdur"), this);
+    m_stop->setObjectName(QStringLiteral("btnStop"));
+    m_stop->setEnabled(false);
+    connect(m_stop, &QPushButton::clicked, this, &ReportPreview::stop);
+
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(m_status, 1);
+    statusLine->addWidget(m_progress);
+    statusLine->addWidget(m_stop);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(statusLine);
+
+    m_showError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
+    m_askSaveFile = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+    };
+    updateStatus();
+}
+
+ReportPreview::~ReportPreview()
+{
+    delete m_view; // before the printer it previews
+    m_view = nullptr;
+    delete m_printer;
+}
+
+void ReportPreview::setSaveFileAsker(std::function<QString(const QString&, const QString&)> asker)
+{
+    m_askSaveFile = std::move(asker);
+}
+
+void ReportPreview::setErrorHandler(std::function<void(const QString&)> handler)
+{
+    m_showError = std::move(handler);
+}
+
+template <typename F>
+void ReportPreview::guarded(F&& action)
+{
+    // Slots end here: an export or print error is shown, never thrown into the event loop.
+    try {
+        action();
+    } catch (const AppError& e) {
+        m_showError(e.message());
+    } catch (const std::exception& e) {
+        m_showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void ReportPreview::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_stop->setEnabled(busy);
+    m_progress->setVisible(busy);
+    for (QAction* a : std::as_const(m_idleActions))
+        a->setEnabled(!busy);
+    m_pageBox->setEnabled(!busy);
+    m_zoomBox->setEnabled(!busy);
+    if (busy)
+        m_status->setText(QStringLiteral("Hazırlanıyor..."));
+    else
+        updateStatus();
+    emit busyChanged(busy);
+}
+
+void ReportPreview::pumpEvents()
+{
+    // Often enough that "Durdur" answers at once, seldom enough to cost nothing.
+    if (m_sincePump.isValid() && m_sincePump.elapsed() < 25)
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_sincePump.restart();
+}
+
+bool ReportPreview::prepare(ReportEngine& engine, PrepareOptions options)
+{
+    if (m_busy)
+        return false;
+    m_stopRequested = false;
+    setBusy(true);
+    m_sincePump.invalidate();
+    struct ClearBusy {
+        ReportPreview* preview;
+        ~ClearBusy() { preview->setBusy(false); }
+    } clearBusy{this};
+
+    const auto progress = options.progress;
+    options.progress = [this, progress](int page) {
+        m_progress->setRange(0, 0);
+        m_progress->setValue(page);
+        if (progress)
+            progress(page);
+    };
+    const auto cancelled = options.cancelled;
+    options.cancelled = [this, cancelled] {
+        pumpEvents();
+        return m_stopRequested || (cancelled && cancelled());
+    };
+    PreparedReport prepared;
+    if (!engine.prepare(prepared, options))
+        return false;
+    setReport(std::move(prepared));
+    return true;
+}
+
+void ReportPreview::stop()
+{
+    if (m_busy)
+        m_stopRequested = true;
+}
+
+void ReportPreview::setReport(PreparedReport report)
+{
+    m_report = std::move(report);
+    if (!m_report.pages.empty())
+        m_printer->setPageLayout(ReportPainter::pageLayout(m_report.pages.front()));
+    m_pageBox->setRange(m_report.pages.empty() ? 0 : 1, m_report.pageCount());
+    m_view->updatePreview();
+    m_view->setCurrentPage(1);
+    updateStatus();
+}
+
+void ReportPreview::paintPages(QPrinter* printer)
+{
+    if (m_report.pages.empty())
+        return;
+    QPainter painter(printer);
+    const QSizeF paper = printer->pageLayout().fullRectPixels(printer->resolution()).size();
+    for (size_t p = 0; p < m_report.pages.size(); ++p) {
+        if (p > 0)
+            printer->newPage();
+        // The preview has one paper size: a page of another size or orientation is fitted in.
+        const QSizeF size = m_report.pages[p].sizePx;
+        const double scale = std::min(paper.width() / size.width(), paper.height() / size.height());
+        ReportPainter::paintPage(painter, m_report.pages[p], scale);
+    }
+}
+
+int ReportPreview::currentPage() const
+{
+    return m_report.pages.empty() ? 0 : m_view->currentPage();
+}
+
+void ReportPreview::setCurrentPage(int page)
+{
+    if (m_report.pages.empty())
+        return;
+    m_view->setCurrentPage(std::clamp(page, 1, pageCount()));
+    updateStatus();
+}
+
+void ReportPreview::firstPage() { setCurrentPage(1); }
+void ReportPreview::previousPage() { setCurrentPage(currentPage() - 1); }
+void ReportPreview::nextPage() { setCurrentPage(currentPage() + 1); }
+void ReportPreview::lastPage() { setCurrentPage(pageCount()); }
+
+void ReportPreview::updateStatus()
+{
+    if (m_busy)
+        return;
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(currentPage());
+    m_status->setText(QStringLiteral("Hazır - %1 / %2").arg(currentPage()).arg(pageCount()));
+}
+
+double ReportPreview::zoom() const
+{
+    return m_view->zoomFactor();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_view->setZoomFactor(std::clamp(zoom, kMinZoom, kMaxZoom));
+    showZoom();
+}
+
+void ReportPreview::zoomIn() { setZoom(zoom() + kZoomStep); }
+void ReportPreview::zoomOut() { setZoom(zoom() - kZoomStep); }
+
+void ReportPreview::fitToWidth()
+{
+    m_view->fitToWidth();
+    showZoom();
+}
+
+void ReportPreview::fitToPage()
+{
+    m_view->fitInView();
+    showZoom();
+}
+
+bool ReportPreview::applyZoomText(const QString& text)
+{
+    if (text == QString::fromUtf8(kPageWidth)) {
+        fitToWidth();
+        return true;
+    }
+    if (text == QString::fromUtf8(kWholePage)) {
+        fitToPage();
+        return true;
+    }
+    QString number = text;
+    number.remove(QLatin1Char('%')).remove(QLatin1Char(' '));
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double percent = number.toDouble(&ok);
+    if (!ok || percent <= 0)
+        return false;
+    setZoom(percent / 100);
+    return true;
+}
+
+void ReportPreview::showZoom()
+{
+    const QSignalBlocker block(m_zoomBox);
+    m_zoomBox->setEditText(QStringLiteral("%1%").arg(std::lround(zoom() * 100)));
+}
+
+void ReportPreview::print()
+{
+    if (m_busy || m_report.pages.empty())
+        return;
+    guarded([this] { ReportPrinter::print(m_report, m_printRequest); });
+}
+
+void ReportPreview::exportAs(ExportFormat format)
+{
+    if (m_busy || m_report.pages.empty())
+        return;
+    const FormatInfo info = infoOf(format);
+    const QString path = m_askSaveFile(QString::fromUtf8(info.caption), QString::fromUtf8(info.filter));
+    if (path.isEmpty())
+        return;
+    guarded([&] {
+        switch (format) {
+        case ExportFormat::Pdf: PdfExport::write(m_report, path, m_pdfSettings); break;
+        case ExportFormat::Html: HtmlExport::write(m_report, path, m_title); break;
+        case ExportFormat::Xlsx: XlsxExport::write(m_report, path); break;
+        case ExportFormat::Csv: CsvExport::write(m_report, path); break;
+        case ExportFormat::Text: TextExport::write(m_report, path); break;
+        case ExportFormat::Jpeg: ImageExport::write(m_report, path); break;
+        }
+    });
+}
+
+} // namespace velmora::report
