@@ -14,7 +14,19 @@ ReportContext& ReportContext::current()
 
 void ReportContext::reset()
 {
-    current() = ReportContext();
+    ReportContext& context = current();
+    context.ListOutputType = 0;
+    context.ReportTitle.clear();
+    context.ReportConditions.clear();
+    context.ReportFileName.clear();
+    context.ReportPrinter.clear();
+    context.PageHeading1.clear();
+    context.PageHeading2.clear();
+    context.CompanyTitle.clear();
+    context.SecondTitle.clear();
+    context.RprFolderName = QStringLiteral("RPR");
+    context.Fr3FolderName = QStringLiteral("FR3");
+    context.FrfFolderName = QStringLiteral("FRF");
 }
 
 void ReportContext::readStartValues(ReportServices& services)
@@ -43,9 +55,9 @@ void ReportContext::applyLanguage(bool translationActive, const QString& languag
     if (!translationActive)
         return;
     const QString suffix = QLatin1Char('_') + languageCode.toLower();
-    RprFolderName += suffix;
-    Fr3FolderName += suffix;
-    FrfFolderName += suffix;
+    RprFolderName = QStringLiteral("RPR") + suffix;
+    Fr3FolderName = QStringLiteral("FR3") + suffix;
+    FrfFolderName = QStringLiteral("FRF") + suffix;
 }
 
 QString ReportContext::rprFolder() const

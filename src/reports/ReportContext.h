@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/datamodule/DataModuleGlobals.h"
+
 #include <QString>
 
 namespace velmora {
@@ -8,22 +10,23 @@ class ReportServices;
 
 // The report globals of the standard data module that callers set before producing a
 // report and that the report routines read or change. One object for the program run;
-// tests reset it.
+// tests reset it. The output type, the printer, the titles and the folder names are the
+// data module's own globals, seen here under the same names.
 struct ReportContext {
     // 0 text window, 1 FastReport preview of the layout, 2 Excel, 3 text file, 4 layout
     // editing, 5 XML file (or the list's FastReport design), 9 raw printer.
-    int ListOutputType = 0;
+    int& ListOutputType = velmora::ListOutputType;
     QString ReportTitle;
     QString ReportConditions;
     QString ReportFileName;
-    QString ReportPrinter;
+    QString& ReportPrinter = velmora::ReportPrinter;
     QString PageHeading1;
     QString PageHeading2;
-    QString CompanyTitle;
-    QString SecondTitle;
-    QString RprFolderName = QStringLiteral("RPR");
-    QString Fr3FolderName = QStringLiteral("FR3");
-    QString FrfFolderName = QStringLiteral("FRF");
+    QString& CompanyTitle = velmora::CompanyTitle;
+    QString& SecondTitle = velmora::SecondTitle;
+    QString& RprFolderName = velmora::RprFolderName;
+    QString& Fr3FolderName = velmora::Fr3FolderName;
+    QString& FrfFolderName = velmora::FrfFolderName;
 
     static ReportContext& current();
     static void reset();

@@ -1,0 +1,20 @@
+#include "reports/text/ProgramTextReport.h"
+
+#include "reports/CoreReportServices.h"
+#include "reports/ReportContext.h"
+#include "reports/text/ProgramTextOutputs.h"
+#include "reports/text/TextReportEngine.h"
+
+namespace velmora {
+
+bool RunProgramTextReport(const QString& fileName, ReportRowSource* master, ReportRowSource* detail,
+                          const QString& printerName)
+{
+    CoreReportServices services;
+    DbReportQuery query;
+    ProgramTextOutputs outputs(services, ReportContext::current());
+    TextReportEngine engine(ReportContext::current(), services, &query, outputs.sinks());
+    return engine.RunTextReport(fileName, master, detail, printerName);
+}
+
+} // namespace velmora
