@@ -27,12 +27,10 @@ QStringList EmbeddedSchemaStatements()
 {
     QStringList statements;
     for (const TableDef& table : frameworkTables() + frontOfficeTables())
-        statements += SchemaDdl::createTableStatements(table, false);
-    // View bodies are T-SQL; the connection's rewriter gives them their SQLite form.
-    for (const ViewDef& view : frameworkViews()) {
-        statements.append(QStringLiteral("CREATE VIEW ") + SqlDialect(false).quoteIdentifier(view.name)
-                          + QStringLiteral(" AS ") + view.body);
-    }
+        statements += SchemaDdl::createTableStatements(table);
+    // All of it T-SQL: the connection's translator gives it its SQLite form.
+    for (const ViewDef& view : frameworkViews())
+        statements.append(QStringLiteral("CREATE VIEW ") + SchemaDdl::quoteIdentifier(view.name) + QStringLiteral(" AS ") + view.body);
     return statements;
 }
 

@@ -6,34 +6,16 @@ namespace velmora::SchemaDdl {
 
 namespace {
 
-QList<const ColumnDef*> keyColumns(const TableDef& table)
-{
-    QList<const ColumnDef*> keys;
-    for (const ColumnDef& c : table.columns) {
-        if (c.primaryKey)
-            keys.append(&c);
-    }
-    return keys;
-}
-
-// SQLite numbers a lone identity key itself; the key clause is then part of the column.
-bool isInlineIdentityKey(const TableDef& table, const ColumnDef& column, bool isSqlServer)
-{
-    return !isSqlServer && column.identity && column.primaryKey && keyColumns(table).size() == 1;
-}
-
-QString quotedList(const QStringList& names, bool isSqlServer)
+QString quotedList(const QStringList& names)
 {
     QStringList quoted;
     for (const QString& name : names)
-        quoted.append(quoteIdentifier(name, isSqlServer));
+        quoted.append(quoteIdentifier(name));
     return quoted.join(QStringLiteral(", "));
 }
 
-QString plainType(const ColumnDef& column, const SqlDialect& dialect)
+QString plainType(const ColumnDef& column)
 {
-    const QString collate = dialect.isSqlServer() ? QString()
-                                                  : QStringLiteral(" COLLATE ") + SqlDialect::collationName();
     switch (column.type) {
     case ColumnType::Int:
         return QStringLiteral("INT");
@@ -46,33 +28,23 @@ QString plainType(const ColumnDef& column, const SqlDialect& dialect)
     case ColumnType::Bit:
         return QStringLiteral("BIT");
     case ColumnType::VarChar:
-        return QStringLiteral("VARCHAR(%1)").arg(column.size) + collate;
+        return QStringLiteral("VARCHAR(%1)").arg(column.size);
     case ColumnType::NVarChar:
-        return dialect.textColumnType(column.size);
+        return QStringLiteral("NVARCHAR(%1)").arg(column.size);
     case ColumnType::NText:
-        return dialect.memoColumnType();
+        return QStringLiteral("NTEXT");
     case ColumnType::DateTime:
         return QStringLiteral("DATETIME");
     }
     return QString();
 }
 
-// name, type and the column's own constraints; `inlineKey` when the column carries the key.
-QString columnSql(const ColumnDef& column, bool isSqlServer, bool inlineKey)
+QString columnSql(const ColumnDef& column)
 {
-    const SqlDialect dialect(isSqlServer);
-    QString sql = quoteIdentifier(column.name, isSqlServer) + QLatin1Char(' ');
-    if (column.identity) {
-        // The dialect's identity type carries its own NOT NULL on SQL Server; on SQLite a
-        // trigger-numbered column must accept the NULL of the insert.
-        sql += dialect.identityColumnType(inlineKey).trimmed();
-    } else {
-        sql += plainType(column, dialect);
-        if (!column.nullable)
-            sql += QStringLiteral(" NOT NULL");
-        else if (isSqlServer)
-            sql += QStringLiteral(" NULL");
-    }
+    QString sql = quoteIdentifier(column.name) + QLatin1Char(' ') + plainType(column);
+    if (column.identity)
+        sql += QStringLiteral(" IDENTITY(1,1)");
+    sql += column.nullable && !column.identity ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
     if (!column.defaultValue.isEmpty())
         sql += QStringLiteral(" DEFAULT (") + column.defaultValue + QLatin1Char(')');
     return sql;
@@ -80,69 +52,44 @@ QString columnSql(const ColumnDef& column, bool isSqlServer, bool inlineKey)
 
 } // namespace
 
-QString quoteIdentifier(const QString& name, bool isSqlServer)
+QString quoteIdentifier(const QString& name)
 {
-    return SqlDialect(isSqlServer).quoteIdentifier(name);
+    return SqlDialect(true).quoteIdentifier(name);
 }
 
-QString createTableSql(const TableDef& table, bool isSqlServer)
+QString createTableSql(const TableDef& table)
 {
     QStringList parts;
-    bool keyInline = false;
+    QStringList keys;
     for (const ColumnDef& column : table.columns) {
-        const bool inlineKey = isInlineIdentityKey(table, column, isSqlServer);
-        keyInline = keyInline || inlineKey;
-        parts.append(columnSql(column, isSqlServer, inlineKey));
+        parts.append(columnSql(column));
+        if (column.primaryKey)
+            keys.append(column.name);
     }
-    const QList<const ColumnDef*> keys = keyColumns(table);
-    if (!keys.isEmpty() && !keyInline) {
-        QStringList names;
-        for (const ColumnDef* c : keys)
-            names.append(c->name);
-        parts.append(QStringLiteral("CONSTRAINT ") + quoteIdentifier(QStringLiteral("PK_") + table.name, isSqlServer)
-                     + QStringLiteral(" PRIMARY KEY (") + quotedList(names, isSqlServer) + QLatin1Char(')'));
-    }
-    return QStringLiteral("CREATE TABLE ") + quoteIdentifier(table.name, isSqlServer) + QStringLiteral(" (")
+    if (!keys.isEmpty())
+        parts.append(QStringLiteral("CONSTRAINT ") + quoteIdentifier(QStringLiteral("PK_") + table.name)
+                     + QStringLiteral(" PRIMARY KEY (") + quotedList(keys) + QLatin1Char(')'));
+    return QStringLiteral("CREATE TABLE ") + quoteIdentifier(table.name) + QStringLiteral(" (")
            + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString createIndexSql(const QString& table, const IndexDef& index, bool isSqlServer)
+QString createIndexSql(const QString& table, const IndexDef& index)
 {
     return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
-           + QStringLiteral("INDEX ") + quoteIdentifier(index.name, isSqlServer) + QStringLiteral(" ON ")
-           + quoteIdentifier(table, isSqlServer) + QStringLiteral(" (") + quotedList(index.columns, isSqlServer)
-           + QLatin1Char(')');
+           + QStringLiteral("INDEX ") + quoteIdentifier(index.name) + QStringLiteral(" ON ") + quoteIdentifier(table)
+           + QStringLiteral(" (") + quotedList(index.columns) + QLatin1Char(')');
 }
 
-QString addColumnSql(const QString& table, const ColumnDef& column, bool isSqlServer)
+QString addColumnSql(const QString& table, const ColumnDef& column)
 {
-    return QStringLiteral("ALTER TABLE ") + quoteIdentifier(table, isSqlServer)
-           + (isSqlServer ? QStringLiteral(" ADD ") : QStringLiteral(" ADD COLUMN "))
-           + columnSql(column, isSqlServer, false);
+    return QStringLiteral("ALTER TABLE ") + quoteIdentifier(table) + QStringLiteral(" ADD ") + columnSql(column);
 }
 
-QString identityTriggerSql(const QString& table, const QString& column)
+QStringList createTableStatements(const TableDef& table)
 {
-    const QString t = quoteIdentifier(table, false);
-    const QString c = quoteIdentifier(column, false);
-    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quoteIdentifier(QStringLiteral("TR_%1_%2").arg(table, column), false)
-           + QStringLiteral(" AFTER INSERT ON ") + t + QStringLiteral(" FOR EACH ROW WHEN NEW.") + c
-           + QStringLiteral(" IS NULL BEGIN UPDATE ") + t + QStringLiteral(" SET ") + c
-           + QStringLiteral(" = (SELECT COALESCE(MAX(") + c + QStringLiteral("), 0) + 1 FROM ") + t
-           + QStringLiteral(") WHERE rowid = NEW.rowid; END");
-}
-
-QStringList createTableStatements(const TableDef& table, bool isSqlServer)
-{
-    QStringList statements{createTableSql(table, isSqlServer)};
-    if (!isSqlServer) {
-        for (const ColumnDef& column : table.columns) {
-            if (column.identity && !isInlineIdentityKey(table, column, isSqlServer))
-                statements.append(identityTriggerSql(table.name, column.name));
-        }
-    }
+    QStringList statements{createTableSql(table)};
     for (const IndexDef& index : table.indexes)
-        statements.append(createIndexSql(table.name, index, isSqlServer));
+        statements.append(createIndexSql(table.name, index));
     statements.append(table.initialRows);
     return statements;
 }

@@ -7,32 +7,25 @@
 
 namespace velmora {
 
-// DDL text for the schema definitions, in T-SQL for SQL Server or for the local SQLite file.
-//
-// On SQLite the declared types keep their SQL Server names (INT, SMALLINT, FLOAT, BIT,
-// DATETIME, NVARCHAR(n)): the declared type is all the data layer has there to learn a
-// column's kind from, and SQLite's type affinity stores each of them as required: texts as
-// text with the Turkish case-insensitive collation, BIT as 0/1, DATETIME as the text
-// "yyyy-MM-dd HH:mm:ss" the dialect writes. An identity column that is the table's only key
-// becomes INTEGER PRIMARY KEY AUTOINCREMENT; any other identity column is numbered by an
-// insert trigger (identityTriggerSql).
+// DDL text for the schema definitions, in T-SQL: the server runs it as it is, the local file
+// through the connection's translator, which gives text columns the Turkish collation, an
+// identity key INTEGER PRIMARY KEY AUTOINCREMENT and any other identity column an insert
+// trigger. The declared types keep their server names (INT, SMALLINT, FLOAT, BIT, DATETIME,
+// NVARCHAR(n)) on both: the declared type is all the data layer has on SQLite to learn a
+// column's kind from.
 namespace SchemaDdl {
 
-// A name as it goes into DDL: [name] with "]" doubled on SQL Server; "name" with '"'
-// doubled on SQLite, whose bracket form cannot hold a "]".
-QString quoteIdentifier(const QString& name, bool isSqlServer);
+// A name as it goes into DDL: [name] with "]" doubled.
+QString quoteIdentifier(const QString& name);
 
-QString createTableSql(const TableDef& table, bool isSqlServer);
-QString createIndexSql(const QString& table, const IndexDef& index, bool isSqlServer);
-// Adds a column to an existing table. A key flag is ignored. On SQLite a NOT NULL column needs
-// a default, and an identity column also needs its trigger (identityTriggerSql).
-QString addColumnSql(const QString& table, const ColumnDef& column, bool isSqlServer);
-// SQLite: after an insert that left the column NULL, gives it the largest value plus one.
-QString identityTriggerSql(const QString& table, const QString& column);
+QString createTableSql(const TableDef& table);
+QString createIndexSql(const QString& table, const IndexDef& index);
+// Adds a column to an existing table; a key flag is ignored. On SQLite a NOT NULL column
+// without a default is added as nullable.
+QString addColumnSql(const QString& table, const ColumnDef& column);
 
-// Everything that makes the table in order: the table, its identity triggers (SQLite), its
-// indexes and its initial rows.
-QStringList createTableStatements(const TableDef& table, bool isSqlServer);
+// Everything that makes the table in order: the table, its indexes and its initial rows.
+QStringList createTableStatements(const TableDef& table);
 
 } // namespace SchemaDdl
 } // namespace velmora

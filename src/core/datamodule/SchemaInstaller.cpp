@@ -245,7 +245,7 @@ void CreateStartupTables()
         for (const TableDef& table : frameworkTables()) {
             if ((table.name == QLatin1String("ERISIM") || table.name == QLatin1String("OTEL"))
                 && !TableExistsOn(db, table.name)) {
-                for (const QString& sql : SchemaDdl::createTableStatements(table, false))
+                for (const QString& sql : SchemaDdl::createTableStatements(table))
                     RunSchemaStatement(db, sql, false);
             }
         }

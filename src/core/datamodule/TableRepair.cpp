@@ -158,7 +158,7 @@ void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* dbArg)
     for (const TableDef& table : tables) {
         try {
             if (!TableExistsOn(db, table.name)) {
-                for (const QString& sql : SchemaDdl::createTableStatements(table, db.isSqlServer()))
+                for (const QString& sql : SchemaDdl::createTableStatements(table))
                     db.executeStatement(sql);
             }
         } catch (const AppError& e) {

@@ -60,7 +60,7 @@ void addColumn(TVelmoraDB& db, const QString& table, const QString& serverStatem
     if (db.isSqlServer())
         RunSQL(serverStatement);
     else
-        RunSQL(SchemaDdl::addColumnSql(table, runTimeColumn(table).column, false));
+        RunSQL(SchemaDdl::addColumnSql(table, runTimeColumn(table).column));
 }
 
 bool markerDue(const QString& section, const QString& key)
@@ -102,7 +102,7 @@ void addTable(const QString& section, const QString& marker, const QString& tabl
         if (db.isSqlServer()) {
             RunSQL(serverStatement);
         } else {
-            for (const QString& statement : SchemaDdl::createTableStatements(runTimeTable(table), false))
+            for (const QString& statement : SchemaDdl::createTableStatements(runTimeTable(table)))
                 RunSQL(statement);
         }
     }

@@ -1,58 +1,25 @@
 #include "SchemaTestDatabase.h"
 
-#include "core/data/SqlDialect.h"
-
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
-#include <sqlite3.h>
+#include "platform/Errors.h"
 
 namespace velmora::test {
 
-namespace {
-
-QString trimmedRight(const void* data, int length)
-{
-    QString text = QString::fromUtf8(static_cast<const char*>(data), length);
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
-int compareText(void*, int lengthA, const void* a, int lengthB, const void* b)
-{
-    return trimmedRight(a, lengthA).compare(trimmedRight(b, lengthB), Qt::CaseInsensitive);
-}
-
-} // namespace
-
 SchemaTestDatabase::SchemaTestDatabase()
-    : m_connectionName(QUuid::createUuid().toString())
+    : m_db(std::make_unique<TVelmoraDB>(QStringLiteral("DB")))
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(m_folder.filePath(QStringLiteral("VELMORA.MDB")));
-    if (!m_db.open())
-        return;
-    const QVariant handle = m_db.driver()->handle();
-    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data());
-    sqlite3_create_collation(sqlite, SqlDialect::collationName().toUtf8().constData(), SQLITE_UTF8, nullptr,
-                             compareText);
-}
-
-SchemaTestDatabase::~SchemaTestDatabase()
-{
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    m_db->createLocalFile = true;
+    m_db->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=DB\\VELMORA.MDB"));
+    m_db->open();
 }
 
 std::string SchemaTestDatabase::exec(const QString& sql)
 {
-    QSqlQuery query(m_db);
-    if (query.exec(sql))
+    try {
+        m_db->executeStatement(sql);
         return std::string();
-    return query.lastError().text().toStdString();
+    } catch (const AppError& e) {
+        return e.message().toStdString();
+    }
 }
 
 std::string SchemaTestDatabase::execAll(const QStringList& statements)
@@ -68,17 +35,18 @@ std::string SchemaTestDatabase::execAll(const QStringList& statements)
 QStringList SchemaTestDatabase::column(const QString& sql)
 {
     QStringList values;
-    QSqlQuery query(m_db);
-    if (!query.exec(sql))
-        return {QStringLiteral("<error> ") + query.lastError().text()};
-    while (query.next())
-        values.append(query.value(0).toString());
+    try {
+        for (const auto& row : m_db->execute(sql).rows)
+            values.append(row.value(0).toString());
+    } catch (const AppError& e) {
+        return {QStringLiteral("<error> ") + e.message()};
+    }
     return values;
 }
 
 QStringList SchemaTestDatabase::columnNames(const QString& table)
 {
-    return column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+    return column(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(SqlDialect::quoteText(table)));
 }
 
 } // namespace velmora::test

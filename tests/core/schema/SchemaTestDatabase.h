@@ -1,25 +1,22 @@
 #pragma once
 
+#include "core/data/TVelmoraDB.h"
 #include "support/TempProgramFolder.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 
 namespace velmora::test {
 
-// An empty SQLite file in a fresh program folder, opened through QSQLITE, with stand-ins for
-// the text collation the data layer registers on a connection (case-insensitive, trailing
-// blanks ignored).
+// An empty local database file in a fresh program folder, opened on the program's own
+// connection: its collations, functions and T-SQL translator.
 class SchemaTestDatabase {
 public:
     SchemaTestDatabase();
-    ~SchemaTestDatabase();
-    SchemaTestDatabase(const SchemaTestDatabase&) = delete;
-    SchemaTestDatabase& operator=(const SchemaTestDatabase&) = delete;
 
-    QSqlDatabase& db() { return m_db; }
+    TVelmoraDB& connection() { return *m_db; }
     // Runs one statement; the error text, empty when it succeeded.
     std::string exec(const QString& sql);
     // Runs the statements in order and stops at the first failure; its text and statement.
@@ -31,8 +28,7 @@ public:
 
 private:
     TempProgramFolder m_folder;
-    QString m_connectionName;
-    QSqlDatabase m_db;
+    std::unique_ptr<TVelmoraDB> m_db;
 };
 
 } // namespace velmora::test

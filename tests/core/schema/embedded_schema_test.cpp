@@ -18,7 +18,7 @@ QStringList embeddedStatements()
 {
     QStringList statements;
     for (const TableDef& table : embeddedTables())
-        statements += SchemaDdl::createTableStatements(table, false);
+        statements += SchemaDdl::createTableStatements(table);
     return statements;
 }
 
@@ -27,9 +27,9 @@ QStringList runTimeStatements()
 {
     QStringList statements;
     for (const TableDef& table : frontOfficeRunTimeTables())
-        statements += SchemaDdl::createTableStatements(table, false);
+        statements += SchemaDdl::createTableStatements(table);
     for (const AddedColumn& added : frontOfficeRunTimeColumns())
-        statements.append(SchemaDdl::addColumnSql(added.table, added.column, false));
+        statements.append(SchemaDdl::addColumnSql(added.table, added.column));
     return statements;
 }
 
@@ -194,7 +194,6 @@ TEST(EmbeddedSchemaTest, DefinitionsHoldTogether)
 TEST(EmbeddedSchemaTest, EveryTableIsCreatedOnAnEmptyFile)
 {
     test::SchemaTestDatabase db;
-    ASSERT_TRUE(db.db().isOpen());
     ASSERT_EQ(db.execAll(embeddedStatements()), "");
 
     for (const TableDef& table : embeddedTables()) {
@@ -211,11 +210,9 @@ TEST(EmbeddedSchemaTest, EveryTableIsCreatedOnAnEmptyFile)
     }
     EXPECT_EQ(db.column(QStringLiteral("SELECT SONNO FROM KNO")), QStringList(QStringLiteral("1")));
 
-    // The change-log view over LOG; its read hint is what the statement rewriter drops on SQLite.
+    // The change-log view over LOG, as the server gets it: the translator drops its read hint.
     for (const ViewDef& view : frameworkViews()) {
-        QString body = view.body;
-        body.replace(QStringLiteral("WITH(NOLOCK)"), "");
-        EXPECT_EQ(db.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(view.name, body)), "");
+        EXPECT_EQ(db.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(view.name, view.body)), "");
         EXPECT_EQ(db.exec(QStringLiteral("SELECT * FROM %1").arg(view.name)), "");
     }
 }

@@ -29,72 +29,57 @@ TableDef compositeTable()
             {}};
 }
 
-TEST(SchemaDdlTest, StatementsInBothDialects)
+TEST(SchemaDdlTest, OneTextForTheServerTranslatedForTheLocalFile)
 {
     struct Case {
         const char* what;
-        std::function<QString(bool)> render;
+        std::function<QString()> render;
         const char* sqlServer;
         const char* sqlite;
     };
     const Case cases[] = {
-        {"identity key, text with default, date, flag",
-         [](bool s) { return SchemaDdl::createTableSql(simpleTable(), s); },
+        {"identity key, text with default, date, flag", [] { return SchemaDdl::createTableSql(simpleTable()); },
          "CREATE TABLE [T1] ([ID] INT IDENTITY(1,1) NOT NULL, [AD] NVARCHAR(20) NOT NULL DEFAULT (''), "
          "[WEB] VARCHAR(100) NULL, [TARIH] DATETIME NULL, [AKTIF] BIT NULL DEFAULT (0), "
          "CONSTRAINT [PK_T1] PRIMARY KEY ([ID]))",
          "CREATE TABLE \"T1\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, "
          "\"AD\" NVARCHAR(20) COLLATE Turkish_CI_AS NOT NULL DEFAULT (''), "
          "\"WEB\" VARCHAR(100) COLLATE Turkish_CI_AS, \"TARIH\" DATETIME, \"AKTIF\" BIT DEFAULT (0))"},
-        {"composite key, identity that is not the key, long text",
-         [](bool s) { return SchemaDdl::createTableSql(compositeTable(), s); },
+        {"composite key, identity that is not the key, long text", [] { return SchemaDdl::createTableSql(compositeTable()); },
          "CREATE TABLE [T2] ([A] INT NOT NULL, [B] NVARCHAR(3) NOT NULL, [SIRA] INT IDENTITY(1,1) NOT NULL, "
          "[M] NTEXT NULL, [F] FLOAT NULL, CONSTRAINT [PK_T2] PRIMARY KEY ([A], [B]))",
          "CREATE TABLE \"T2\" (\"A\" INT NOT NULL, \"B\" NVARCHAR(3) COLLATE Turkish_CI_AS NOT NULL, "
-         "\"SIRA\" INTEGER IDENTITY, \"M\" TEXT COLLATE Turkish_CI_AS, \"F\" FLOAT, "
-         "CONSTRAINT \"PK_T2\" PRIMARY KEY (\"A\", \"B\"))"},
+         "\"SIRA\" INTEGER IDENTITY, \"M\" NTEXT COLLATE Turkish_CI_AS, \"F\" FLOAT, "
+         "CONSTRAINT \"PK_T2\" PRIMARY KEY (\"A\", \"B\"))\n"
+         "CREATE TRIGGER IF NOT EXISTS \"TR_T2_SIRA\" AFTER INSERT ON \"T2\" FOR EACH ROW WHEN NEW.\"SIRA\" IS NULL "
+         "BEGIN UPDATE \"T2\" SET \"SIRA\" = (SELECT COALESCE(MAX(\"SIRA\"), 0) + 1 FROM \"T2\") WHERE rowid = "
+         "NEW.rowid; END"},
         {"unique index on two columns",
-         [](bool s) { return SchemaDdl::createIndexSql(QStringLiteral("T2"), compositeTable().indexes.first(), s); },
+         [] { return SchemaDdl::createIndexSql(QStringLiteral("T2"), compositeTable().indexes.first()); },
          "CREATE UNIQUE INDEX [IX_T2_F] ON [T2] ([F], [A])", "CREATE UNIQUE INDEX \"IX_T2_F\" ON \"T2\" (\"F\", \"A\")"},
-        {"added column",
-         [](bool s) { return SchemaDdl::addColumnSql(QStringLiteral("ODALAR"), nvarchar("MINIBARDURUM", 10), s); },
+        {"added column", [] { return SchemaDdl::addColumnSql(QStringLiteral("ODALAR"), nvarchar("MINIBARDURUM", 10)); },
          "ALTER TABLE [ODALAR] ADD [MINIBARDURUM] NVARCHAR(10) NULL",
          "ALTER TABLE \"ODALAR\" ADD COLUMN \"MINIBARDURUM\" NVARCHAR(10) COLLATE Turkish_CI_AS"},
-        {"added flag column",
-         [](bool s) { return SchemaDdl::addColumnSql(QStringLiteral("RES"), smallint("SCIN"), s); },
+        {"added flag column", [] { return SchemaDdl::addColumnSql(QStringLiteral("RES"), smallint("SCIN")); },
          "ALTER TABLE [RES] ADD [SCIN] SMALLINT NULL", "ALTER TABLE \"RES\" ADD COLUMN \"SCIN\" SMALLINT"},
-        {"names with a closing bracket and a double quote",
-         [](bool s) { return SchemaDdl::quoteIdentifier(QStringLiteral("Oda]\"No"), s); }, "[Oda]]\"No]",
-         "\"Oda]\"\"No\""},
     };
+    test::SchemaTestDatabase db;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.render(true), QString::fromUtf8(c.sqlServer));
-        EXPECT_EQ(c.render(false), QString::fromUtf8(c.sqlite));
+        EXPECT_EQ(c.render(), QString::fromUtf8(c.sqlServer));
+        EXPECT_EQ(db.connection().sqliteText(c.render()).join("\n"), QString::fromUtf8(c.sqlite));
     }
-}
-
-TEST(SchemaDdlTest, TheTriggerOfAnIdentityThatIsNotTheKeyComesOnlyOnSqlite)
-{
-    const QStringList sqlite = SchemaDdl::createTableStatements(compositeTable(), false);
-    ASSERT_EQ(sqlite.size(), 3);
-    EXPECT_EQ(sqlite[1], QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"TR_T2_SIRA\" AFTER INSERT ON \"T2\" FOR EACH ROW WHEN "
-                                        "NEW.\"SIRA\" IS NULL BEGIN UPDATE \"T2\" SET \"SIRA\" = (SELECT "
-                                        "COALESCE(MAX(\"SIRA\"), 0) + 1 FROM \"T2\") WHERE rowid = NEW.rowid; END"));
-    EXPECT_EQ(sqlite[2], SchemaDdl::createIndexSql(QStringLiteral("T2"), compositeTable().indexes.first(), false));
-
-    const QStringList sqlServer = SchemaDdl::createTableStatements(compositeTable(), true);
-    EXPECT_EQ(sqlServer, QStringList({SchemaDdl::createTableSql(compositeTable(), true),
-                                      SchemaDdl::createIndexSql(QStringLiteral("T2"),
-                                                                compositeTable().indexes.first(), true)}));
+    EXPECT_EQ(SchemaDdl::quoteIdentifier(QStringLiteral("Oda]\"No")), QStringLiteral("[Oda]]\"No]"));
+    EXPECT_EQ(SchemaDdl::createTableStatements(compositeTable()),
+              QStringList({SchemaDdl::createTableSql(compositeTable()),
+                           SchemaDdl::createIndexSql(QStringLiteral("T2"), compositeTable().indexes.first())}));
 }
 
 TEST(SchemaDdlTest, IdentityColumnsAreNumberedOnSqlite)
 {
     test::SchemaTestDatabase db;
-    ASSERT_TRUE(db.db().isOpen());
-    QStringList statements = SchemaDdl::createTableStatements(simpleTable(), false);
-    statements += SchemaDdl::createTableStatements(compositeTable(), false);
+    QStringList statements = SchemaDdl::createTableStatements(simpleTable());
+    statements += SchemaDdl::createTableStatements(compositeTable());
     ASSERT_EQ(db.execAll(statements), "");
 
     // The key numbers itself; a row that left out the defaulted columns gets their defaults.
@@ -121,9 +106,9 @@ TEST(SchemaDdlTest, NamesWithQuoteCharactersSurviveOnSqlite)
     ColumnDef name = nvarchar("Ad\"Soyad", 20);
     const TableDef def{table, {identityKey("ID"), name}, {IndexDef{QStringLiteral("IX_[a]"), {name.name}, false}}, {}};
 
-    ASSERT_EQ(db.execAll(SchemaDdl::createTableStatements(def, false)), "");
+    ASSERT_EQ(db.execAll(SchemaDdl::createTableStatements(def)), "");
     ASSERT_EQ(db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Ayşe')")
-                          .arg(SchemaDdl::quoteIdentifier(table, false), SchemaDdl::quoteIdentifier(name.name, false))), "");
+                          .arg(SchemaDdl::quoteIdentifier(table), SchemaDdl::quoteIdentifier(name.name))), "");
     EXPECT_EQ(db.columnNames(table), QStringList({QStringLiteral("ID"), QStringLiteral("Ad\"Soyad")}));
     EXPECT_EQ(db.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Oda]Durum'")),
               QStringList({QStringLiteral("IX_[a]")}));

@@ -59,11 +59,11 @@ protected:
             table.columns[0].nullable = true;
         }
         for (const TableDef& table : tables) {
-            for (const QString& sql : SchemaDdl::createTableStatements(table, false))
+            for (const QString& sql : SchemaDdl::createTableStatements(table))
                 exec(sql);
         }
         for (const AddedColumn& added : frontOfficeRunTimeColumns())
-            exec(SchemaDdl::addColumnSql(added.table, added.column, false));
+            exec(SchemaDdl::addColumnSql(added.table, added.column));
     }
 
     void SetUp() override

@@ -13,10 +13,10 @@ namespace velmora::test {
 ExchangeDatabase::ExchangeDatabase()
 {
     for (const TableDef& table : frontOfficeRunTimeTables())
-        for (const QString& sql : SchemaDdl::createTableStatements(table, false))
+        for (const QString& sql : SchemaDdl::createTableStatements(table))
             exec(sql);
     for (const AddedColumn& added : frontOfficeRunTimeColumns())
-        exec(SchemaDdl::addColumnSql(added.table, added.column, false));
+        exec(SchemaDdl::addColumnSql(added.table, added.column));
     exec(QStringLiteral("INSERT INTO ICHAT (KODU,YERI,CARPAN) VALUES ('1111','101',1.5),('2222','102',1)"));
     exec(QStringLiteral("INSERT INTO ODALAR (ODANO,DURUM) VALUES ('101','KIRLI'),('102','TEMIZ')"));
     exec(QStringLiteral("INSERT INTO RES (KNO,ODANO,MADI1,DURUM,ACENTAID,EK2,CCTYPE,GRUP,RGUEST) "

@@ -45,12 +45,12 @@ void seed(TVelmoraDB& db)
 {
     for (const TableDef& table : frontOfficeRunTimeTables()) {
         if (!tableExists(db, table.name))
-            for (const QString& sql : SchemaDdl::createTableStatements(table, false))
+            for (const QString& sql : SchemaDdl::createTableStatements(table))
                 db.executeStatement(sql);
     }
     for (const AddedColumn& added : frontOfficeRunTimeColumns()) {
         if (!columnExists(db, added.table, added.column.name))
-            db.executeStatement(SchemaDdl::addColumnSql(added.table, added.column, false));
+            db.executeStatement(SchemaDdl::addColumnSql(added.table, added.column));
     }
     for (int i = 0; i < Rooms; ++i) {
         const QString room = QString::number(FirstRoom + i);
