@@ -49,7 +49,7 @@ QString PrivateCupsServer::log() const
 {
     QFile file(m_dir.filePath(QStringLiteral("log/error_log")));
     QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    return text + QString::fromUtf8(const_cast<QProcess&>(m_cupsd).readAllStandardError());
+    return text + QString::fromUtf8(m_cupsd.readAllStandardError());
 }
 
 bool PrivateCupsServer::start(QString* error)

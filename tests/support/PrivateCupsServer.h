@@ -33,7 +33,7 @@ private:
     bool runLpadmin(const QStringList& arguments, QString* error);
 
     QTemporaryDir m_dir;
-    QProcess m_cupsd;
+    mutable QProcess m_cupsd; // its error output is read for the log
     quint16 m_port = 0;
     QByteArray m_previousServer;
     bool m_hadPreviousServer = false;

@@ -8,8 +8,13 @@ PrinterList PrinterList::installed()
 {
     PrinterList list;
     list.names = QPrinterInfo::availablePrinterNames();
-    list.defaultName = QPrinterInfo::defaultPrinterName();
+    list.defaultName = defaultPrinter();
     return list;
+}
+
+QString PrinterList::defaultPrinter()
+{
+    return QPrinterInfo::defaultPrinterName();
 }
 
 } // namespace velmora

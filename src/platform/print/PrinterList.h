@@ -12,6 +12,7 @@ struct PrinterList {
     QString defaultName;
 
     static PrinterList installed();
+    static QString defaultPrinter();
 };
 
 } // namespace velmora

@@ -18,7 +18,7 @@ void TPrnComboBox::ReadList(QStringList& AParams)
 
 QString TPrnComboBox::GetDefaultPrinter()
 {
-    return PrinterList::installed().defaultName;
+    return PrinterList::defaultPrinter();
 }
 
 void TPrnComboBox::Refresh()

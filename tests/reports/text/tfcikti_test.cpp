@@ -3,12 +3,18 @@
 #include "core/ui/ModalResult.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/text/TFDosCikti.h"
+#include "reports/text/TFPrnSetup.h"
 #include "reports/text/TPrnComboBox.h"
 #include "reports/text/TTranPrn.h"
 #include "support/RecordingRawPrinter.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -185,6 +191,42 @@ TEST_F(TFCiktiTest, SaveAsksForTheFileAndConfirms)
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_EQ(prompter.dialogs.at(0).text, path + QStringLiteral(".TXT Kaydedilsin mi ?"));
     EXPECT_EQ(folder.readFile(QStringLiteral("Text/rapor.TXT")), QByteArray("Satir 0.............\r\nSatir 1.............\r\nOda  Tutar\r\n---- -----\r\n"));
+}
+
+TEST_F(TFCiktiTest, FunctionKeysReachTheWindowThroughTheEditorButNotWithAlt)
+{
+    open(report(5));
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(window.M, &event);
+    };
+    press(Qt::Key_F6, Qt::AltModifier);
+    EXPECT_TRUE(prompter.dialogs.empty());
+    press(Qt::Key_F6, Qt::NoModifier);
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_EQ(prompter.dialogs.at(0).text, QStringLiteral("Filitreleme Ekranindayken Cikti Turu Olarak Excel Seciniz"));
+    press(Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(window.result(), int(ModalResult::Cancel));
+}
+
+TEST_F(TFCiktiTest, TheSettingsDialogTakesTheWindowsFontAndHandsBackTheNewValues)
+{
+    open(report(5));
+    window.FontChooser = [](const QFont&) { return std::optional<QFont>(QFont(QStringLiteral("Liberation Mono"), 12)); };
+    dialogAnswer = [](QDialog& dialog) {
+        auto& setup = static_cast<TFPrnSetup&>(dialog);
+        setup.Modal = true;
+        setup.show();
+        setup.SpeedButton1->click();
+        setup.WinSatS->setEditText(QStringLiteral("60"));
+        setup.BtnPost->click();
+        return setup.result();
+    };
+    window.Ayarlar();
+    EXPECT_EQ(services.pcConfig.value(QStringLiteral("Printer|Ekran Çıktı Font Büyüklüğü")), QStringLiteral("12"));
+    EXPECT_EQ(services.pcConfig.value(QStringLiteral("Printer|Ekran Çıktı Font Adı")), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(window.M->font().pointSize(), 12);
+    EXPECT_EQ(window.ESS->text(), QStringLiteral("60"));
 }
 
 } // namespace
