@@ -29,15 +29,14 @@ QPen framePen(const ReportFrame& frame)
     return pen;
 }
 
-// Lays a text out in rect as the item asks and draws it. On images the glyphs are filled as
-// outlines at their exact positions, as PDF viewers and printers place them; other devices
-// (PDF, printers, previews) get the same lines as text.
-void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text,
-                     Qt::Alignment alignment, bool wordWrap, bool asOutlines)
+// Lays a text out in lines of width; returns their height.
+double layOut(QTextLayout& layout, const QString& text, const QFont& font, Qt::Alignment alignment, bool wordWrap,
+              double width)
 {
     QString laid = text;
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laid, font); // the same metrics on every device
+    layout.setText(laid);
+    layout.setFont(font); // no paint device: the same metrics on every device
     QTextOption option;
     option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
@@ -45,11 +44,22 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, c
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
+        line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
         height += line.height();
     }
     layout.endLayout();
+    return height;
+}
+
+// Lays a text out in rect as the item asks and draws it. On images the glyphs are filled as
+// outlines at their exact positions, as PDF viewers and printers place them; other devices
+// (PDF, printers, previews) get the same lines as text.
+void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text,
+                     Qt::Alignment alignment, bool wordWrap, bool asOutlines)
+{
+    QTextLayout layout;
+    const double height = layOut(layout, text, font, alignment, wordWrap, rect.width());
     double top = rect.top();
     if (alignment & Qt::AlignBottom)
         top = rect.bottom() - height;
@@ -93,6 +103,13 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, c
 }
 
 } // namespace
+
+double ReportPainter::textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap)
+{
+    QTextLayout layout;
+    return layOut(layout, text, ReportFonts::toQFont(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
+           + 2 * kGapY;
+}
 
 double ReportPainter::deviceScale(const QPaintDevice& device)
 {

@@ -16,6 +16,8 @@ class ReportPainter {
 public:
     // Paints in report pixels scaled by scale, from the painter's current origin, on white.
     static void paintPage(QPainter& painter, const PreparedPage& page, double scale = 1);
+    // The height a text object needs for its text in width, laid out as it is painted.
+    static double textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap);
     // The scale from report pixels to the device's own units.
     static double deviceScale(const QPaintDevice& device);
     // The paper of a page as it is drawn (a long page is taller than its paper), without margins.

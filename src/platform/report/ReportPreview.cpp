@@ -348,14 +348,17 @@ bool ReportPreview::applyZoomText(const QString& text)
 void ReportPreview::showZoom()
 {
     const QSignalBlocker block(m_zoomBox);
-    m_zoomBox->setEditText(QStringLiteral("%1%").arg(std::lround(zoom() * 100)));
+    // The nearest whole percent, a half to the even neighbour.
+    m_zoomBox->setEditText(QStringLiteral("%1%").arg(static_cast<long>(std::nearbyint(zoom() * 100))));
 }
 
 void ReportPreview::print()
 {
     if (m_busy || m_report.pages.empty())
         return;
+    m_status->setText(QStringLiteral("Yazdırılıyor..."));
     guarded([this] { ReportPrinter::print(m_report, m_printRequest); });
+    updateStatus();
 }
 
 void ReportPreview::exportAs(ExportFormat format)
@@ -366,6 +369,8 @@ void ReportPreview::exportAs(ExportFormat format)
     const QString path = m_askSaveFile(QString::fromUtf8(info.caption), QString::fromUtf8(info.filter));
     if (path.isEmpty())
         return;
+    m_status->setText(QStringLiteral("Dışa Aktarılıyor..."));
+    m_status->repaint();
     guarded([&] {
         switch (format) {
         case ExportFormat::Pdf: PdfExport::write(m_report, path, m_pdfSettings); break;
@@ -376,6 +381,7 @@ void ReportPreview::exportAs(ExportFormat format)
         case ExportFormat::Jpeg: ImageExport::write(m_report, path); break;
         }
     });
+    updateStatus();
 }
 
 } // namespace velmora::report

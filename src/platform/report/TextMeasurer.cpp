@@ -1,8 +1,8 @@
 #include "platform/report/TextMeasurer.h"
 
+#include "platform/report/ReportPainter.h"
+
 #include <QCoreApplication>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <climits>
@@ -20,13 +20,7 @@ double FontTextMeasurer::textHeight(const QString& text, const ReportFont& font,
             lines += std::max<qsizetype>(1, (line.size() + perLine - 1) / perLine);
         return static_cast<double>(lines) * pixels * 1.2;
     }
-    QFont f(font.family);
-    f.setPixelSize(pixels);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    const QFontMetricsF metrics(f);
-    const int flags = wordWrap ? Qt::TextWordWrap : 0;
-    return metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), flags, text).height();
+    return ReportPainter::textHeight(text, font, width, wordWrap);
 }
 
 } // namespace velmora::report

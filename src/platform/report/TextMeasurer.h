@@ -13,7 +13,8 @@ public:
     virtual double textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap) const = 0;
 };
 
-// Font metrics of the font in report pixels (96 per inch); an estimate without a GUI application.
+// The text laid out as the painter lays it, in report pixels (96 per inch), gaps included; an
+// estimate without a GUI application.
 class FontTextMeasurer final : public TextMeasurer {
 public:
     double textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap) const override;
