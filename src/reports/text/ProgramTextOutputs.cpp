@@ -28,12 +28,11 @@ ProgramTextOutputs::ProgramTextOutputs(ReportServices& services, ReportContext& 
 
 TTranPrn& ProgramTextOutputs::TranPrn1()
 {
-    static TTranPrn printer;
-    static const bool quiet = [] {
-        printer.DefaultMessage = false;
-        return true;
+    static TTranPrn& printer = []() -> TTranPrn& {
+        static TTranPrn instance;
+        instance.DefaultMessage = false;
+        return instance;
     }();
-    Q_UNUSED(quiet);
     return printer;
 }
 
