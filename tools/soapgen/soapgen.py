@@ -30,6 +30,15 @@ Lines (a '#' starts a comment; indented lines belong to the step above):
     <identifier> ["<xml value>"]           RegisterXSInfo, then one external name per value
   array <Name> of <Type> <role> ["<xml name>"] [options <opt>,...]
   alias <Name> = <Type> <role> ["<xml name>"]
+  codelist <Name> <role> "<file>" [escape media|digits] [reserved <CODE>,...]
+                                           an enumeration of the codes of a list file (path
+                                           relative to the .bind; one code a line after a
+                                           "# <uri> (<count> ...)" line naming the role's URI);
+                                           identifiers: media turns "/", "-", "+" and "." into
+                                           "_", digits puts "_" before a leading digit, a
+                                           reserved code gets a trailing "_"; RegisterXSInfo,
+                                           then one external name per identifier that differs
+                                           from its code, in list order
   typeinfo <Type> <role> "<name>" [ext "<ext name>"]    RegisterXSInfo of a type once more
   extname <Type> <internal> "<external>"   RegisterExternalPropName
   options <Type> <opt>,...                 RegisterSerializeOptions
@@ -81,6 +90,21 @@ def cstr(text):
     return 'QStringLiteral("' + text.replace("\\", "\\\\").replace('"', '\\"') + '")'
 
 
+# A member whose name is a C++ keyword has its read accessor spelled with a trailing "_".
+CPP_KEYWORDS = {
+    "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+    "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern",
+    "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+    "noexcept", "not", "nullptr", "operator", "or", "private", "protected", "public", "register", "return",
+    "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try",
+    "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor",
+}
+
+
+def getter(name):
+    return name + "_" if name in CPP_KEYWORDS else name
+
+
 def setter(name):
     return "set" + name[0].upper() + name[1:]
 
@@ -98,6 +122,8 @@ class Module:
         self.aliases = []
         self.steps = []        # C++ statements of the registration run
         self.used = set()      # platform classes the code refers to
+        self.folder = "."      # of the .bind file
+        self.depends = []      # files read besides the .bind file
 
     # --- lookups -------------------------------------------------------------------------
     def uri(self, token):
@@ -167,6 +193,7 @@ def option_value(options):
 
 def parse(path):
     m = Module()
+    m.folder = os.path.dirname(os.path.abspath(path))
     current = None  # the step that indented lines belong to
     with open(path, encoding="utf-8") as f:
         lines = f.readlines()
@@ -297,7 +324,7 @@ def parse_step(m, line):
         xml = unquote(tokens.pop(0)) if tokens else name
         enum = {"name": name, "values": [], "kind": "enum"}
         m.enums.append(enum)
-        m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(xml)))
+        m.steps.append(xsinfo_step(name, uri, xml))
         enum["step"] = len(m.steps)
         return enum
     if word == "array":
@@ -309,7 +336,7 @@ def parse_step(m, line):
         uri = m.uri(tokens.pop(0))
         xml = unquote(tokens.pop(0)) if tokens else name
         m.arrays.append({"name": name, "item": item})
-        m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(xml)))
+        m.steps.append(xsinfo_step(name, uri, xml))
         if options:
             m.steps.append("r.types().registerSerializeOptions(%s_type(), %d);" % (name, option_value(options)))
         return None
@@ -321,8 +348,10 @@ def parse_step(m, line):
         uri = m.uri(tokens.pop(0))
         xml = unquote(tokens.pop(0)) if tokens else name
         m.aliases.append({"name": name, "base": base})
-        m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(xml)))
+        m.steps.append(xsinfo_step(name, uri, xml))
         return None
+    if word == "codelist":
+        return parse_codelist(m, tokens)
     if word == "typeinfo":
         ext = take_keyword(tokens, "ext")
         type_name = tokens.pop(0)
@@ -340,6 +369,55 @@ def parse_step(m, line):
                        % (type_expr(m, tokens[0]), option_value(split_options(" ".join(tokens[1:])))))
         return None
     raise BindError("unknown step: " + word)
+
+
+def xsinfo_step(name, uri, xml):
+    """RegisterXSInfo of a declared type: Name its own name, ExtName the XML name where it differs."""
+    ext = ", " + cstr(xml) if xml != name else ""
+    return "r.types().registerXSInfo(%s_type(), %s, %s%s);" % (name, cstr(uri), cstr(name), ext)
+
+
+def parse_codelist(m, tokens):
+    escape = take_keyword(tokens, "escape", "")
+    reserved = set(split_options(take_keyword(tokens, "reserved", "")))
+    name = tokens.pop(0)
+    uri = m.uri(tokens.pop(0))
+    path = os.path.join(m.folder, unquote(tokens.pop(0)))
+    if tokens:
+        raise BindError("unexpected: " + " ".join(tokens))
+    if escape not in ("", "media", "digits"):
+        raise BindError("unknown escape rule: " + escape)
+    with open(path, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f]
+    head = re.match(r"# (\S+) \((\d+) ", lines[0] if lines else "")
+    codes = [line for line in lines[1:] if line]
+    if not head or head.group(1) != uri:
+        raise BindError("%s: the first line does not name the namespace %s" % (path, uri))
+    if int(head.group(2)) != len(codes):
+        raise BindError("%s: %d codes where the first line says %s" % (path, len(codes), head.group(2)))
+    values, seen = [], set()
+    for code in codes:
+        ident = code
+        if escape == "media":
+            ident = re.sub(r"[/+.-]", "_", ident)
+        elif escape == "digits" and ident[0].isdigit():
+            ident = "_" + ident
+        if code in reserved:
+            ident += "_"
+        if not re.fullmatch(r"[A-Za-z_]\w*", ident) or ident in seen:
+            raise BindError("%s: the code %s gives no identifier of its own" % (path, code))
+        seen.add(ident)
+        values.append((ident, code))
+    m.depends.append(path)
+    enum = {"name": name, "values": [v for v, _ in values], "kind": "enum", "codes": values}
+    m.enums.append(enum)
+    m.steps.append("r.types().registerXSInfo(%s_type(), %s, %s);" % (name, cstr(uri), cstr(name)))
+    if any(ident != code for ident, code in values):
+        m.steps.append("for (const auto& v : %s_values)" % name)
+        m.steps.append("    if (v[1])")
+        m.steps.append("        r.types().registerExternalPropName(%s_type(), QLatin1String(v[0]), QLatin1String(v[1]));"
+                       % name)
+    return None
 
 
 def type_expr(m, name):
@@ -472,21 +550,22 @@ def accessors(m, cls, first):
     for i, mem in enumerate(cls["members"]):
         slot = "slot0 + %d" % i if first is None else str(first + i)
         name, kind = mem["name"], m.resolve(mem["type"])
+        get_name = getter(name)
         if kind[0] == "scalar":
             _, cpp, get = SCALARS[kind[1]]
             arg = "const %s&" % cpp if cpp in ("QString", "QByteArray", "QStringList") else cpp
-            out.append("    %s %s() const { return RemotableBase::value(%s).%s; }" % (cpp, name, slot, get))
+            out.append("    %s %s() const { return RemotableBase::value(%s).%s; }" % (cpp, get_name, slot, get))
             if cpp == "quint8":
                 out.append("    void %s(%s v) { RemotableBase::setValue(%s, QVariant::fromValue<quint8>(v)); }" % (setter(name), arg, slot))
             else:
                 out.append("    void %s(%s v) { RemotableBase::setValue(%s, v); }" % (setter(name), arg, slot))
         elif kind[0] == "enum":
             cpp = "::%s::%s::%s" % (m.cpp_ns, m.name, kind[1])
-            out.append("    %s %s() const { return static_cast<%s>(RemotableBase::value(%s).toInt()); }" % (cpp, name, cpp, slot))
+            out.append("    %s %s() const { return static_cast<%s>(RemotableBase::value(%s).toInt()); }" % (cpp, get_name, cpp, slot))
             out.append("    void %s(%s v) { RemotableBase::setValue(%s, static_cast<int>(v)); }" % (setter(name), cpp, slot))
         elif kind[0] == "class":
             cpp = m.cpp_class(kind[1])
-            out.append("    %s* %s() const { return RemotableBase::objectAs<%s>(%s); }" % (cpp, name, cpp, slot))
+            out.append("    %s* %s() const { return RemotableBase::objectAs<%s>(%s); }" % (cpp, get_name, cpp, slot))
             if mem["borrowed"]:
                 out.append("    // Not owned: stays with the caller, who frees it.")
                 out.append("    %s* %s(%s* v) { return static_cast<%s*>(RemotableBase::setBorrowedObject(%s, v)); }"
@@ -497,20 +576,44 @@ def accessors(m, cls, first):
         elif kind[0] == "objarray":
             cpp = m.cpp_class(kind[1])
             out.append("    int %sCount() const { return RemotableBase::itemCount(%s); }" % (name, slot))
-            out.append("    %s* %s(int index) const { return RemotableBase::itemAs<%s>(%s, index); }" % (cpp, name, cpp, slot))
-            out.append("    void %sAppend(std::unique_ptr<%s> item) { RemotableBase::appendItem(%s, std::move(item)); }" % (name, cpp, slot))
+            out.append("    %s* %s(int index) const { return RemotableBase::itemAs<%s>(%s, index); }" % (cpp, get_name, cpp, slot))
+            out.append("    void %sAppend(std::unique_ptr<%s> item) { RemotableBase::appendItemAs(%s, std::move(item)); }" % (name, cpp, slot))
             out.append("    std::vector<std::unique_ptr<soap::Remotable>> %s(std::vector<std::unique_ptr<soap::Remotable>> items)"
                        " { return RemotableBase::setItems(%s, std::move(items)); }" % (setter(name), slot))
         else:  # scalar array
             if kind[1] in SCALARS and SCALARS[kind[1]][1] == "QString":
-                out.append("    QStringList %s() const { return RemotableBase::value(%s).toStringList(); }" % (name, slot))
+                out.append("    QStringList %s() const { return RemotableBase::value(%s).toStringList(); }" % (get_name, slot))
                 out.append("    void %s(const QStringList& v) { RemotableBase::setValue(%s, v); }" % (setter(name), slot))
             else:
-                out.append("    QVariantList %s() const { return RemotableBase::value(%s).toList(); }" % (name, slot))
+                out.append("    QVariantList %s() const { return RemotableBase::value(%s).toList(); }" % (get_name, slot))
                 out.append("    void %s(const QVariantList& v) { RemotableBase::setValue(%s, v); }" % (setter(name), slot))
         if mem["index"] != -1 and mem["index"] & FLAGS["OPTN"] and not mem["nopresence"]:
             out.append("    bool %s_Specified() const { return RemotableBase::isPresent(%s); }" % (name, slot))
     return out
+
+
+def codelist_type(cpp, e):
+    # identifier and code in list order, the code only where the identifier differs
+    cpp.append("namespace {")
+    cpp.append("const char* const %s_values[][2] = {" % e["name"])
+    for ident, code in e["codes"]:
+        cpp.append('    {"%s", %s},' % (ident, "nullptr" if ident == code else '"%s"' % code))
+    cpp.append("};")
+    cpp.append("} // namespace")
+    cpp.append("")
+    cpp.append("const soap::TypeInfo& %s_type()" % e["name"])
+    cpp.append("{")
+    cpp.append("    static const soap::TypeInfo t = [] {")
+    cpp.append("        QStringList values;")
+    cpp.append("        values.reserve(%d);" % len(e["codes"]))
+    cpp.append("        for (const auto& v : %s_values)" % e["name"])
+    cpp.append("            values.append(QLatin1String(v[0]));")
+    cpp.append("        return soap::TypeInfo{%s, soap::TypeKind::Enumeration, QString(), values, nullptr, nullptr};"
+               % cstr(e["name"]))
+    cpp.append("    }();")
+    cpp.append("    return t;")
+    cpp.append("}")
+    cpp.append("")
 
 
 def generate(m, out_dir):
@@ -523,7 +626,13 @@ def generate(m, out_dir):
         h.append("using %s = %s;" % (imp, m.imports[imp][1] or "::%s::%s" % (m.cpp_ns, imp)))
     h.append("")
     for e in m.enums:
-        h.append("enum class %s { %s };" % (e["name"], ", ".join(e["values"])))
+        if "codes" in e:
+            h.append("enum class %s {" % e["name"])
+            for i in range(0, len(e["values"]), 12):
+                h.append("    " + ", ".join(e["values"][i:i + 12]) + ",")
+            h.append("};")
+        else:
+            h.append("enum class %s { %s };" % (e["name"], ", ".join(e["values"])))
         h.append("const soap::TypeInfo& %s_type();" % e["name"])
     for a in m.arrays:
         h.append("const soap::TypeInfo& %s_type();" % a["name"])
@@ -583,6 +692,9 @@ def generate(m, out_dir):
         cpp.append("")
 
     for e in m.enums:
+        if "codes" in e:
+            codelist_type(cpp, e)
+            continue
         cpp.append("const soap::TypeInfo& %s_type()" % e["name"])
         cpp.append("{")
         cpp.append("    static const soap::TypeInfo t{%s, soap::TypeKind::Enumeration, QString(), {%s}, nullptr, nullptr};"

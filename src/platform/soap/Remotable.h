@@ -59,6 +59,12 @@ protected:
     {
         return std::unique_ptr<T>(static_cast<T*>(setObject(slot, std::move(object)).release()));
     }
+    // A template, so that the item class needs to be complete only where it is used.
+    template <class T>
+    void appendItemAs(int slot, std::unique_ptr<T> item)
+    {
+        appendItem(slot, std::unique_ptr<Remotable>(std::move(item)));
+    }
     template <class T>
     T* itemAs(int slot, int index) const { return static_cast<T*>(item(slot, index)); }
 

@@ -76,3 +76,40 @@ TEST(SoapgenTest, RegistrationStepsFollowTheFileOrder)
         at = qMax(at, found);
     }
 }
+
+TEST(SoapgenTest, CodeListsBecomeEnumerationsWithTheirCodesAsExternalNames)
+{
+    velmora::test::TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("units.txt"), "# urn:u (5 codes)\n04\n5Q\nAS\nC62\nSET\n");
+    const GeneratorRun run = generate(folder, QStringLiteral("M"),
+                                      "module M\nnamespace u \"urn:u\"\n"
+                                      "codelist Unit u \"units.txt\" escape digits reserved AS,SET\n"
+                                      "class R u\n    return: string\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString header = QString::fromUtf8(folder.readFile(QStringLiteral("out/M.h")));
+    EXPECT_TRUE(header.contains(QStringLiteral("_04, _5Q, AS_, C62, SET_,"))) << header.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("QString return_() const"))) << "a keyword member's read accessor";
+    const QString code = QString::fromUtf8(folder.readFile(QStringLiteral("out/M.cpp")));
+    for (const char* pair : {"{\"_04\", \"04\"}", "{\"_5Q\", \"5Q\"}", "{\"AS_\", \"AS\"}", "{\"C62\", nullptr}", "{\"SET_\", \"SET\"}"})
+        EXPECT_TRUE(code.contains(QLatin1String(pair))) << pair;
+
+    const struct {
+        const char* list;
+        const char* bind;
+        const char* message;
+    } faults[] = {
+        {"# urn:u (3 codes)\n04\n05\n", "codelist Unit u \"units.txt\"", "2 codes where the first line says 3"},
+        {"# urn:other (1 codes)\n04\n", "codelist Unit u \"units.txt\"", "does not name the namespace urn:u"},
+        {"# urn:u (2 codes)\na/b\na.b\n", "codelist Unit u \"units.txt\" escape media", "the code a.b gives no identifier"},
+        {"# urn:u (1 codes)\n04\n", "codelist Unit u \"units.txt\"", "the code 04 gives no identifier"},
+    };
+    for (const auto& f : faults) {
+        velmora::test::TempProgramFolder faulty;
+        faulty.writeFile(QStringLiteral("units.txt"), QByteArray(f.list));
+        const GeneratorRun refused = generate(faulty, QStringLiteral("M"),
+                                              QByteArray("module M\nnamespace u \"urn:u\"\n") + f.bind + "\n");
+        EXPECT_EQ(refused.exitCode, 1) << f.bind;
+        EXPECT_TRUE(refused.errors.contains(QString::fromUtf8(f.message))) << refused.errors.toStdString();
+        EXPECT_TRUE(refused.errors.contains(QStringLiteral("M.bind:3:"))) << refused.errors.toStdString();
+    }
+}
