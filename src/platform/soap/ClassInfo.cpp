@@ -11,7 +11,7 @@ ClassInfo::ClassInfo(QString name, const ClassInfo* parent, std::vector<MemberIn
     : m_parent(parent),
       m_members(std::move(members)),
       m_create(create),
-      m_defaultOptions(defaultOptions),
+      m_defaultOptions(defaultOptions | (parent ? parent->defaultOptions() : 0)),
       m_firstSlot(parent ? parent->memberCount() : 0)
 {
     m_type.name = std::move(name);

@@ -31,7 +31,8 @@ public:
     const ClassInfo* parent() const { return m_parent; }
     const TypeInfo& type() const { return m_type; }
     const std::vector<MemberInfo>& ownMembers() const { return m_members; }
-    // Options the constructor of the class sets on each new object.
+    // Options the constructor of the class sets on each new object; a derived class inherits
+    // its base's constructor, and so its options.
     int defaultOptions() const { return m_defaultOptions; }
 
     int firstSlot() const { return m_firstSlot; }

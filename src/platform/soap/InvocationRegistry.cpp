@@ -33,6 +33,13 @@ const ParamRegistration* MethodRegistration::param(const QString& internalName) 
     return nullptr;
 }
 
+const ParamRegistration* MethodRegistration::resultParam() const
+{
+    if (const ParamRegistration* named = param(resultName()))
+        return named;
+    return params.empty() ? nullptr : &params.back();
+}
+
 const MethodRegistration* InterfaceRegistration::method(const QString& internalName) const
 {
     for (const MethodRegistration& m : methods)
@@ -119,12 +126,8 @@ void InvocationRegistry::registerParamInfo(const InterfaceInfo& info, const QStr
         r->methods.push_back({methodName, QString(), QString(), 0, {}});
         method = &r->methods.back();
     }
-    for (ParamRegistration& p : method->params) {
-        if (p.internalName == internalParamName) {
-            p = {internalParamName, externalParamName, ns, xmlOptions};
-            return;
-        }
-    }
+    // Kept in order even under one name: the first names a request's parameter, the last
+    // may name the result's items.
     method->params.push_back({internalParamName, externalParamName, ns, xmlOptions});
 }
 

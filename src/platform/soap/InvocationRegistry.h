@@ -33,7 +33,10 @@ struct MethodRegistration {
     QString wireName() const { return externalName.isEmpty() ? internalName : externalName; }
     // The result element's name: ReturnName, else "return".
     QString resultName() const;
+    // The first parameter info registered under the name.
     const ParamRegistration* param(const QString& internalName) const;
+    // The parameter info of the result: the one under the result's name, else the last.
+    const ParamRegistration* resultParam() const;
 };
 
 struct HeaderRegistration {

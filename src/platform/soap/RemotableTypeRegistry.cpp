@@ -46,12 +46,13 @@ void RemotableTypeRegistry::registerExternalPropName(const TypeInfo& info, const
 {
     m_log.append(QStringLiteral("RegisterExternalPropName"), {info.name, internalName, externalName});
     const QMutexLocker lock(&m_mutex);
-    for (ExternalName& e : m_externalNames) {
-        if (e.owner == &info && e.internalName == internalName) {
-            e.externalName = externalName;
-            return;
-        }
+    const auto key = qMakePair(&info, internalName);
+    const auto found = m_externalIndex.constFind(key);
+    if (found != m_externalIndex.constEnd()) {
+        m_externalNames[*found].externalName = externalName;
+        return;
     }
+    m_externalIndex.insert(key, m_externalNames.size());
     m_externalNames.push_back({&info, internalName, externalName});
 }
 
@@ -106,10 +107,8 @@ int RemotableTypeRegistry::entryCount() const
 QString RemotableTypeRegistry::externalPropName(const TypeInfo& owner, const QString& internalName) const
 {
     const QMutexLocker lock(&m_mutex);
-    for (const ExternalName& e : m_externalNames)
-        if (e.owner == &owner && e.internalName == internalName)
-            return e.externalName;
-    return QString();
+    const auto found = m_externalIndex.constFind(qMakePair(&owner, internalName));
+    return found == m_externalIndex.constEnd() ? QString() : m_externalNames[*found].externalName;
 }
 
 MemberNaming RemotableTypeRegistry::memberNaming(const TypeInfo& owner, const QString& memberName) const

@@ -2,7 +2,9 @@
 
 #include "platform/soap/TypeInfo.h"
 
+#include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <optional>
 #include <vector>
 
@@ -70,6 +72,8 @@ private:
     mutable QMutex m_mutex;
     std::vector<TypeRegistration> m_types;
     std::vector<ExternalName> m_externalNames;
+    // owner and internal name -> index in m_externalNames (code lists bring hundreds)
+    QHash<QPair<const TypeInfo*, QString>, size_t> m_externalIndex;
     std::vector<std::pair<const TypeInfo*, int>> m_options;
 };
 

@@ -179,7 +179,10 @@ SoapRequest SoapMessage::buildRequest(const Registries& registries, const Interf
         && isLiteralParam(registries, *params[0].type().classInfo, arguments[0].object)) {
         if (!arguments[0].object)
             throw std::logic_error("the message object of a literal call is missing: " + operation.toStdString());
-        writer.writeObject(*arguments[0].object, c.ns, opName, opName);
+        // the message object is the element its class is registered as
+        const auto entry = registries.types().entryFor(params[0].type());
+        const QString element = entry ? entry->wireName() : opName;
+        writer.writeObject(*arguments[0].object, entry ? entry->uri : c.ns, element, element);
     } else if (c.document && c.literal) {
         writeParams(true);
     } else {
@@ -251,7 +254,7 @@ SoapResponse SoapMessage::readResponse(const Registries& registries, const Inter
     if (!resultElement)
         return response;
     if (resultType->isObjectArray()) {
-        const ParamRegistration* result = c.method.param(c.method.resultName());
+        const ParamRegistration* result = c.method.resultParam();
         const QString itemName
             = result ? AttributeText::value(result->ns, QStringLiteral("ArrayItemName")) : QString();
         for (const XmlElement* item : resultElement->children())
