@@ -3,7 +3,6 @@
 #include "core/datamodule/FloatingPoint.h"
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/i18n/LanguageWebServices.h"
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Prompter.h"
@@ -54,7 +53,6 @@ int main(int argc, char* argv[])
     try {
         // The web-service bindings, registered before any window and used by no one here:
         // the core's language services first, then the e-invoice ones.
-        RegisterLanguageWebServices(soap::Registries::process());
         einvoice::registerAllBindings(soap::Registries::process());
         // The database choice (and after it the login) opens from the connection preparation
         // when no database is known.

@@ -1,15 +1,25 @@
 #include "einvoice/common/BindingRegistration.h"
 
+#include "core/i18n/LanguageWebServices.h"
+#include "einvoice/cybersoft/WSDLCyberSoft.h"
+#include "einvoice/edoksis/WSDLEdokSis1.h"
+#include "einvoice/ingbank/WSDLIngBank.h"
+#include "einvoice/izibiz/WSDLIziBiz.h"
 #include "einvoice/link/WSDLLinkEnt.h"
 
 namespace velmora::einvoice {
 
 void registerAllBindings(soap::Registries& registries)
 {
-    // The modules' order decides which class a shared namespace and wire name finds first:
-    // WSDLUyumSoft, EFaturaUyumSoft, WSDLCyberSoft, WSDLLinkEnt, WSDLIngBank, WSDLKocSistem,
-    // WSDLEdokSis1, WSDLIziBiz, WSDLEntegrasyon. Each takes its place in this list.
+    // The core's own services first. The modules' order decides which class a shared
+    // namespace and wire name finds first: WSDLUyumSoft, EFaturaUyumSoft, WSDLCyberSoft,
+    // WSDLLinkEnt, WSDLIngBank, WSDLKocSistem, WSDLEdokSis1, WSDLIziBiz, WSDLEntegrasyon.
+    RegisterLanguageWebServices(registries);
+    registerWSDLCyberSoft(registries);
     registerWSDLLinkEnt(registries);
+    registerWSDLIngBank(registries);
+    registerWSDLEdokSis1(registries);
+    registerWSDLIziBiz(registries);
 }
 
 } // namespace velmora::einvoice
