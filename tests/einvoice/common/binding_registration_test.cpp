@@ -1,7 +1,9 @@
 #include "einvoice/common/BindingRegistration.h"
 
+#include "einvoice/cybersoft/WSDLCyberSoft.h"
 #include "einvoice/edoksis/WSDLEdokSis1.h"
 #include "einvoice/ingbank/WSDLIngBank.h"
+#include "einvoice/izibiz/WSDLIziBiz.h"
 
 #include "platform/soap/Namespaces.h"
 #include "platform/soap/Registries.h"
@@ -48,15 +50,36 @@ TEST(BindingRegistrationTest, CoreServicesFirstThenTheModulesInTheirOrder)
     }
 }
 
-TEST(BindingRegistrationTest, SharedWireNamesFindTheEarlierModulesType)
+TEST(BindingRegistrationTest, SharedWireNamesFindTheEarlierRegistration)
 {
     soap::Registries r;
     einvoice::registerAllBindings(r);
-    // ING registers its array of strings before Izibiz does
-    const auto strings = r.types().findByWireName(soap::XmlSchema, QStringLiteral("Array_Of_string"));
-    ASSERT_TRUE(strings);
-    EXPECT_EQ(strings->type, &einvoice::WSDLIngBank::Array_Of_string_type());
-    const auto guid = r.types().findByWireName(QStringLiteral("http://microsoft.com/wsdl/types/"), QStringLiteral("guid"));
-    ASSERT_TRUE(guid);
-    EXPECT_EQ(guid->type, &einvoice::WSDLEdokSis1::guid_type());
+    einvoice::registerAllBindings(r);
+    const QString cyberSoft = QStringLiteral("http://connector.cybersoft.example/");
+    const QString ingBank = QStringLiteral("http:/ingbank.example/eInvoice/");
+    const QString izibiz = QStringLiteral("http://schema.izibiz.example/ei/wsdl");
+    const struct {
+        QString ns;
+        const char* wireName;
+        const soap::TypeInfo* expected;
+    } cases[] = {
+        // ING registers its array of strings before Izibiz does
+        {soap::XmlSchema, "Array_Of_string", &einvoice::WSDLIngBank::Array_Of_string_type()},
+        {QStringLiteral("http://microsoft.com/wsdl/types/"), "guid", &einvoice::WSDLEdokSis1::guid_type()},
+        {izibiz, "LoginRequest", &einvoice::WSDLIziBiz::LoginRequest2::staticClassInfo().type()},
+        {cyberSoft, "Exception", &einvoice::WSDLCyberSoft::Exception::staticClassInfo().type()},
+        {cyberSoft, "entry", &einvoice::WSDLCyberSoft::entry::staticClassInfo().type()},
+        {cyberSoft, "belgeGonderResponse", &einvoice::WSDLCyberSoft::belgeGonderResponse2::staticClassInfo().type()},
+        {ingBank, "Contact", &einvoice::WSDLIngBank::Contact::staticClassInfo().type()},
+        {ingBank, "Person", &einvoice::WSDLIngBank::Person::staticClassInfo().type()},
+        {ingBank, "PartyIdentification", &einvoice::WSDLIngBank::PartyIdentification::staticClassInfo().type()},
+        {ingBank, "OtherCommunication", &einvoice::WSDLIngBank::OtherCommunication::staticClassInfo().type()},
+        {ingBank, "Array_Of_PartyIdentification", &einvoice::WSDLIngBank::Array_Of_PartyIdentification_type()},
+        {ingBank, "Array_Of_OtherCommunication", &einvoice::WSDLIngBank::Array_Of_OtherCommunication_type()},
+    };
+    for (const auto& c : cases) {
+        const auto found = r.types().findByWireName(c.ns, QString::fromLatin1(c.wireName));
+        ASSERT_TRUE(found) << c.wireName;
+        EXPECT_EQ(found->type, c.expected) << c.wireName << " found " << found->name.toStdString();
+    }
 }

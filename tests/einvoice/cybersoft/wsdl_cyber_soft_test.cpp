@@ -1,5 +1,6 @@
 #include "einvoice/cybersoft/WSDLCyberSoft.h"
 
+#include "platform/soap/ConversionError.h"
 #include "platform/soap/SoapMessage.h"
 #include "platform/soap/XmlElement.h"
 
@@ -168,4 +169,26 @@ TEST_F(WSDLCyberSoftTest, FreeingADocumentFreesItsEntriesAndACreditRecordItsDeci
         EXPECT_EQ(written->child(QStringLiteral("kontorTipi"))->text(), QStringLiteral("KEPSMS"));
     }
     EXPECT_EQ(Remotable::liveInstances(), before);
+}
+
+TEST_F(WSDLCyberSoftTest, UnknownCreditKindInAReplyIsRefusedByName)
+{
+    const QByteArray reply = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                             "<c:kontorBilgisiGetirResponse xmlns:c=\"http://connector.cybersoft.example/\"><result><return>"
+                             "<kontorBirimi>ADET</kontorBirimi><kontorTipi>%1</kontorTipi></return></result>"
+                             "</c:kontorBilgisiGetirResponse></soap:Body></soap:Envelope>";
+    const SoapResponse known = SoapMessage::readResponse(r, ConnectorServiceInfo(), QStringLiteral("kontorBilgisiGetir"),
+                                                         QByteArray(reply).replace("%1", "ARSIV"));
+    const auto* response = dynamic_cast<const kontorBilgisiGetirResponse*>(known.object.get());
+    ASSERT_NE(response, nullptr);
+    ASSERT_NE(response->return_(), nullptr);
+    EXPECT_EQ(response->return_()->kontorTipi(), kontorTipi::ARSIV);
+    try {
+        SoapMessage::readResponse(r, ConnectorServiceInfo(), QStringLiteral("kontorBilgisiGetir"),
+                                  QByteArray(reply).replace("%1", "SMS"));
+        FAIL() << "SMS is no credit kind";
+    } catch (const ConversionError& e) {
+        EXPECT_TRUE(e.path().endsWith(QStringLiteral("kontorTipi"))) << e.path().toStdString();
+        EXPECT_EQ(e.text(), QStringLiteral("SMS"));
+    }
 }
