@@ -5,22 +5,17 @@
 #include <atomic>
 
 namespace velmora {
-namespace {
-
-std::atomic<Clock*> installedClock{nullptr};
-
-} // namespace
+Replaceable<Clock>& Clock::replaceable()
+{
+    static Replaceable<Clock> slot;
+    return slot;
+}
 
 Clock& Clock::instance()
 {
     static SystemClock systemClock;
-    Clock* installed = installedClock.load(std::memory_order_acquire);
+    Clock* installed = replaceable().installed();
     return installed ? *installed : systemClock;
-}
-
-void Clock::setInstance(Clock* clock)
-{
-    installedClock.store(clock, std::memory_order_release);
 }
 
 QDateTime SystemClock::now() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <QDateTime>
 
 namespace velmora {
@@ -12,9 +14,9 @@ public:
     virtual QDateTime now() const = 0;
     virtual qint64 tickMs() const = 0;
 
+    // The clock installed, else the system clock.
     static Clock& instance();
-    // nullptr restores the system clock; the caller keeps ownership.
-    static void setInstance(Clock* clock);
+    static Replaceable<Clock>& replaceable();
 };
 
 class SystemClock final : public Clock {
@@ -41,12 +43,6 @@ private:
 };
 
 // Installs a clock for the life of a scope.
-class ScopedClock {
-public:
-    explicit ScopedClock(Clock& clock) { Clock::setInstance(&clock); }
-    ~ScopedClock() { Clock::setInstance(nullptr); }
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-};
+using ScopedClock = ScopedReplacement<Clock>;
 
 } // namespace velmora

@@ -18,14 +18,15 @@ class ErrorLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingsSeams().userCode = [] { return QStringLiteral("ADMIN"); };
-        settingsSeams().getConfig = [this](const QString& section, const QString& key, const QString& defaultValue) {
+        seams.userCode = [] { return QStringLiteral("ADMIN"); };
+        seams.getConfig = [this](const QString& section, const QString& key, const QString& defaultValue) {
             EXPECT_EQ(section, QStringLiteral("Error Handling"));
             EXPECT_EQ(defaultValue, QStringLiteral("1"));
             return settings.value(key, defaultValue);
         };
     }
-    void TearDown() override { resetSettingsSeams(); }
+    SettingsSeams seams = SettingsSeams::store();
+    ScopedReplacement<SettingsSeams> installedSeams{seams};
 
     QByteArray log() const { return folder.readFile(QStringLiteral("Errors/ErrorLog.Txt")); }
 
@@ -45,7 +46,7 @@ TEST_F(ErrorLogTest, TwoErrorsOfOneUserInOneSecondBothStay)
     clock.advance(1000);
     WriteErrorLog(QStringLiteral("sonraki saniye"));
     clock.setNow(QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
-    settingsSeams().userCode = [] { return QStringLiteral("AYŞE"); };
+    seams.userCode = [] { return QStringLiteral("AYŞE"); };
     WriteErrorLog(QStringLiteral("ertesi gün"));
 
     EXPECT_EQ(log(), CodePage::fromUnicode(QStringLiteral("[05.03.2024]\r\n"

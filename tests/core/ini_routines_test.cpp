@@ -16,7 +16,8 @@ namespace {
 
 class IniRoutinesTest : public ::testing::Test {
 protected:
-    void TearDown() override { resetSettingsSeams(); }
+    SettingsSeams seams = SettingsSeams::store();
+    ScopedReplacement<SettingsSeams> installedSeams{seams};
 
     QString value(const QString& file, const QString& section, const QString& key) const
     {
@@ -62,13 +63,13 @@ TEST_F(IniRoutinesTest, EmptySectionAndKeyBecomeXXX)
 TEST_F(IniRoutinesTest, OnlyFilesNotBeginningWithDataGoThroughTheSettingsCache)
 {
     QMap<QString, QString> added;
-    settingsSeams().iniCacheLookup = [](const QString& section, const QString& key, QString* value) {
+    seams.iniCacheLookup = [](const QString& section, const QString& key, QString* value) {
         if (key != QLatin1String("Onbellekte"))
             return false;
         *value = section + QStringLiteral(" önbellek");
         return true;
     };
-    settingsSeams().iniCacheAdd = [&](const QString& section, const QString& key, const QString& value) {
+    seams.iniCacheAdd = [&](const QString& section, const QString& key, const QString& value) {
         added.insert(section + QLatin1Char(' ') + key, value);
     };
     folder.writeFile(QStringLiteral("Database.Ini"), "[Hotel]\r\nOnbellekte=dosya\r\n");

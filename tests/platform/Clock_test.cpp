@@ -55,8 +55,15 @@ TEST(Clock, InstanceIsInstalledAndRestored)
         EXPECT_EQ(Clock::instance().now(), manual.now());
     }
     EXPECT_EQ(&Clock::instance(), &system);
-    Clock::setInstance(&manual);
-    Clock::setInstance(nullptr);
+    ManualClock inner;
+    {
+        ScopedClock outer(manual);
+        {
+            ScopedClock nested(inner);
+            EXPECT_EQ(&Clock::instance(), &inner);
+        }
+        EXPECT_EQ(&Clock::instance(), &manual) << "a scope puts back the clock it replaced";
+    }
     EXPECT_EQ(&Clock::instance(), &system);
 
     const qint64 first = system.tickMs();

@@ -102,8 +102,9 @@ TEST_F(FormatSettingsTest, ReadsFloatsWithoutThousandsSeparators)
         SCOPED_TRACE(c.text);
         double value = -99;
         EXPECT_EQ(tryParseFloat(QString::fromLatin1(c.text), &value), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(value, c.value);
+        }
     }
 }
 

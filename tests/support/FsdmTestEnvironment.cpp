@@ -7,6 +7,7 @@
 #include "core/datamodule/SettingsStore.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
+#include "core/ui/SkinLook.h"
 #include "core/ui/StatusOutput.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -98,6 +99,9 @@ void FsdmTestEnvironment::resetGlobals()
     LocalCurrencyCode = QStringLiteral("TL");
     BaseCurrency = QStringLiteral("TL");
     FormatSettings::reset();
+    // The start-up applies a skin from the settings; the next test starts with the default.
+    if (CurrentSkinName() != QLatin1String("Blue") || NativeStyleActive())
+        ApplySkin(QStringLiteral("Blue"), false);
 }
 
 void FsdmTestEnvironment::createModule()

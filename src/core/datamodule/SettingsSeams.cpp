@@ -5,9 +5,7 @@
 
 namespace velmora {
 
-namespace {
-
-SettingsSeams settingsStore()
+SettingsSeams SettingsSeams::store()
 {
     SettingsSeams seams;
     seams.getConfig = [](const QString& section, const QString& key, const QString& defaultValue) {
@@ -25,17 +23,18 @@ SettingsSeams settingsStore()
     return seams;
 }
 
-} // namespace
-
-SettingsSeams& settingsSeams()
+Replaceable<SettingsSeams>& SettingsSeams::replaceable()
 {
-    static SettingsSeams seams = settingsStore();
-    return seams;
+    static Replaceable<SettingsSeams> slot;
+    return slot;
 }
 
-void resetSettingsSeams()
+const SettingsSeams& settingsSeams()
 {
-    settingsSeams() = settingsStore();
+    if (const SettingsSeams* installed = SettingsSeams::replaceable().installed())
+        return *installed;
+    static const SettingsSeams seams = SettingsSeams::store();
+    return seams;
 }
 
 } // namespace velmora

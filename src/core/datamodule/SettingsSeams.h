@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,11 +19,14 @@ struct SettingsSeams {
     // addition made only while the cache switch is on.
     std::function<bool(const QString& section, const QString& key, QString* value)> iniCacheLookup;
     std::function<void(const QString& section, const QString& key, const QString& value)> iniCacheAdd;
+
+    // The settings store's own seams; a test copies them, replaces members with callable ones
+    // and installs the copy with a ScopedReplacement<SettingsSeams>.
+    static SettingsSeams store();
+    static Replaceable<SettingsSeams>& replaceable();
 };
 
-// The seams in force. Replace a member only with a callable one.
-SettingsSeams& settingsSeams();
-// Restores the settings store.
-void resetSettingsSeams();
+// The seams in force: those installed, else the settings store's.
+const SettingsSeams& settingsSeams();
 
 } // namespace velmora

@@ -40,7 +40,7 @@ TFSDM::~TFSDM()
 {
     DataModuleDestroy();
     if (m_rightsSource && RightsSource::instance() == m_rightsSource.get())
-        RightsSource::setInstance(nullptr);
+        RightsSource::replaceable().replace(nullptr);
     if (DictionaryConnection() == &DB || DictionaryConnection() == &DBSetup)
         SetDictionaryConnection(nullptr);
     // Datasets close before their connections go.

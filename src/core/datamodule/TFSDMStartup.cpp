@@ -114,7 +114,7 @@ void TFSDM::installRightsSource()
 {
     // By connection name: the rows are read on whatever database DB is connected to.
     auto source = std::make_unique<SqlRightsSource>(DB.connectionName());
-    RightsSource::setInstance(source.get());
+    RightsSource::replaceable().replace(source.get());
     m_rightsSource = std::move(source);
 }
 

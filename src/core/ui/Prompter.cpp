@@ -4,21 +4,18 @@
 
 namespace velmora {
 
-namespace {
-Prompter* installed = nullptr;
+Replaceable<Prompter>& Prompter::replaceable()
+{
+    static Replaceable<Prompter> slot;
+    return slot;
 }
 
 Prompter& Prompter::instance()
 {
-    if (installed)
+    if (Prompter* installed = replaceable().installed())
         return *installed;
     static WidgetPrompter widgets;
     return widgets;
-}
-
-void Prompter::setInstance(Prompter* prompter)
-{
-    installed = prompter;
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <QString>
 #include <optional>
 
@@ -37,18 +39,12 @@ public:
     virtual QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
 
+    // The prompter installed, else the one that shows the real dialogs.
     static Prompter& instance();
-    // nullptr restores the widget prompter; the caller keeps ownership.
-    static void setInstance(Prompter* prompter);
+    static Replaceable<Prompter>& replaceable();
 };
 
 // Installs a prompter for the life of a scope.
-class ScopedPrompter {
-public:
-    explicit ScopedPrompter(Prompter& prompter) { Prompter::setInstance(&prompter); }
-    ~ScopedPrompter() { Prompter::setInstance(nullptr); }
-    ScopedPrompter(const ScopedPrompter&) = delete;
-    ScopedPrompter& operator=(const ScopedPrompter&) = delete;
-};
+using ScopedPrompter = ScopedReplacement<Prompter>;
 
 } // namespace velmora

@@ -2,18 +2,10 @@
 
 namespace velmora {
 
-namespace {
-RightsSource* installed = nullptr;
-}
-
-RightsSource* RightsSource::instance()
+Replaceable<RightsSource>& RightsSource::replaceable()
 {
-    return installed;
-}
-
-void RightsSource::setInstance(RightsSource* source)
-{
-    installed = source;
+    static Replaceable<RightsSource> slot;
+    return slot;
 }
 
 } // namespace velmora

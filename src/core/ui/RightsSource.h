@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,9 +18,8 @@ public:
     virtual std::optional<QString> readRights(const QString& code, const QString& form) = 0;
 
     // The source in force, or nullptr.
-    static RightsSource* instance();
-    // nullptr removes it; the caller keeps ownership.
-    static void setInstance(RightsSource* source);
+    static RightsSource* instance() { return replaceable().installed(); }
+    static Replaceable<RightsSource>& replaceable();
 };
 
 } // namespace velmora

@@ -30,21 +30,20 @@ public:
     }
 };
 
-SmallDialogPrompter* installed = nullptr;
-
 } // namespace
+
+Replaceable<SmallDialogPrompter>& SmallDialogPrompter::replaceable()
+{
+    static Replaceable<SmallDialogPrompter> slot;
+    return slot;
+}
 
 SmallDialogPrompter& SmallDialogPrompter::instance()
 {
-    if (installed)
+    if (SmallDialogPrompter* installed = replaceable().installed())
         return *installed;
     static WidgetSmallDialogs widgets;
     return widgets;
-}
-
-void SmallDialogPrompter::setInstance(SmallDialogPrompter* prompter)
-{
-    installed = prompter;
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Replaceable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,18 +23,12 @@ public:
     // nullopt on "&Vazgeç" or the window button.
     virtual std::optional<QString> askName(const QString& title) = 0;
 
+    // The prompter installed, else the one that shows the real dialogs.
     static SmallDialogPrompter& instance();
-    // nullptr restores the dialogs; the caller keeps ownership.
-    static void setInstance(SmallDialogPrompter* prompter);
+    static Replaceable<SmallDialogPrompter>& replaceable();
 };
 
 // Installs a small-dialog prompter for the life of a scope.
-class ScopedSmallDialogPrompter {
-public:
-    explicit ScopedSmallDialogPrompter(SmallDialogPrompter& prompter) { SmallDialogPrompter::setInstance(&prompter); }
-    ~ScopedSmallDialogPrompter() { SmallDialogPrompter::setInstance(nullptr); }
-    ScopedSmallDialogPrompter(const ScopedSmallDialogPrompter&) = delete;
-    ScopedSmallDialogPrompter& operator=(const ScopedSmallDialogPrompter&) = delete;
-};
+using ScopedSmallDialogPrompter = ScopedReplacement<SmallDialogPrompter>;
 
 } // namespace velmora

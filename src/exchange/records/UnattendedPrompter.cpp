@@ -5,15 +5,11 @@
 namespace velmora {
 
 UnattendedPrompter::UnattendedPrompter()
-    : m_previous(&Prompter::instance())
+    : m_installed(*this)
 {
-    Prompter::setInstance(this);
 }
 
-UnattendedPrompter::~UnattendedPrompter()
-{
-    Prompter::setInstance(m_previous);
-}
+UnattendedPrompter::~UnattendedPrompter() = default;
 
 int UnattendedPrompter::messageDialog(const MessageDialogRequest& request)
 {

@@ -28,8 +28,8 @@ public:
     QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
 
 private:
-    Prompter* m_previous;
     QStringList m_messages;
+    ScopedPrompter m_installed; // last: installs this prompter once it is whole
 };
 
 } // namespace velmora

@@ -51,16 +51,17 @@ protected:
     }
     ~ConnectionLogsTest() override
     {
-        resetSettingsSeams();
         MachineIdentity::setComputerNameOverride(QString());
     }
     void switchTransactionLog(const QString& value)
     {
-        settingsSeams().getConfig = [value](const QString& section, const QString& key, const QString& def) {
+        seams.getConfig = [value](const QString& section, const QString& key, const QString& def) {
             return section == "TransLog" && key == "Transaction Log Aktif" ? value : def;
         };
     }
 
+    SettingsSeams seams = SettingsSeams::store();
+    ScopedReplacement<SettingsSeams> installedSeams{seams};
     ManualClock clock;
     ScopedClock scopedClock;
     test::ScriptedPrompter prompter;

@@ -271,7 +271,8 @@ TEST_F(SchemaInstallerTest, ATableModuleCreatesWholeTablesAndRepairsTheRest)
     }
     TableDef stok2 = module.first();
     stok2.name = "STOK2";
-    stok2.columns = {ColumnDef{"STOKID", ColumnType::Int}, ColumnDef{"ADI", ColumnType::NVarChar, 20}};
+    stok2.columns = {ColumnDef{"STOKID", ColumnType::Int, 0, true, false, false, QString()},
+                     ColumnDef{"ADI", ColumnType::NVarChar, 20, true, false, false, QString()}};
     module << stok2;
     InstallTableModule(module);
     EXPECT_EQ(env.text("SELECT SONNO FROM KNO"), "1") << "a new table gets its first rows";

@@ -40,17 +40,16 @@ QVariantList rightFlags(const QString& digits)
 
 ScopedSettings::ScopedSettings()
     : m_values(std::make_shared<QHash<QString, QString>>())
+    , m_seams(SettingsSeams::store())
 {
     auto values = m_values;
-    settingsSeams().getConfig = [values](const QString& section, const QString& key, const QString& defaultValue) {
+    m_seams.getConfig = [values](const QString& section, const QString& key, const QString& defaultValue) {
         return values->value(section.toUpper() + u'|' + key.toUpper(), defaultValue);
     };
+    m_installed = std::make_unique<ScopedReplacement<SettingsSeams>>(m_seams);
 }
 
-ScopedSettings::~ScopedSettings()
-{
-    resetSettingsSeams();
-}
+ScopedSettings::~ScopedSettings() = default;
 
 void ScopedSettings::set(const QString& section, const QString& key, const QString& value)
 {
@@ -69,12 +68,12 @@ RightsDatabase::RightsDatabase(const TempProgramFolder& folder)
                                      "FGRUBU VARCHAR(15), KODU VARCHAR(15), FORM VARCHAR(100), LISTE BIT, EKLE BIT, "
                                      "YENILE BIT, SIL BIT, SEC BIT, COGALT BIT, YAZDIR BIT, RAPOR BIT, DETAY BIT)"));
     m_source = std::make_unique<SqlRightsSource>(m_connection);
-    RightsSource::setInstance(this);
+    m_previousSource = RightsSource::replaceable().replace(this);
 }
 
 RightsDatabase::~RightsDatabase()
 {
-    RightsSource::setInstance(nullptr);
+    RightsSource::replaceable().replace(m_previousSource);
     ClearRightsCache();
     m_source.reset();
     QSqlDatabase::database(m_connection, false).close();

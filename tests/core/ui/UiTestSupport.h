@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datamodule/SettingsSeams.h"
 #include "core/ui/ListForm.h"
 #include "core/ui/RightsSource.h"
 #include "core/ui/TFormML.h"
@@ -32,6 +33,8 @@ public:
 
 private:
     std::shared_ptr<QHash<QString, QString>> m_values;
+    SettingsSeams m_seams;
+    std::unique_ptr<ScopedReplacement<SettingsSeams>> m_installed;
 };
 
 // A real SQLite file with the rights table USERD, installed as the rights source (with a
@@ -52,6 +55,7 @@ public:
 private:
     QString m_connection;
     std::unique_ptr<SqlRightsSource> m_source;
+    RightsSource* m_previousSource = nullptr;
 };
 
 // Runs whileShown on the window that runs modally once run() has shown it; whileShown must

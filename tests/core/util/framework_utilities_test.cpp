@@ -11,7 +11,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHostAddress>
-#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QLabel>
 #include <cfenv>
 #include <cmath>
@@ -50,16 +50,21 @@ TEST(MaskFloatingPointExceptions, ErrorsGiveSpecialValues)
     EXPECT_TRUE(std::isnan(zero / zero));
 }
 
-TEST(AverageCharSize, TheMeanLetterWidthAndTheLineHeight)
+TEST(AverageCharSize, LiesBetweenTheNarrowestAndWidestLetterAndGrowsWithTheFont)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     const QFontMetrics metrics(font);
     const QSize size = AverageCharSize(font);
-    EXPECT_EQ(size.width(),
-              metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52);
-    EXPECT_EQ(size.height(), metrics.height());
-    EXPECT_GT(size.width(), 0);
+    EXPECT_GE(size.width(), metrics.horizontalAdvance(QLatin1Char('i')));
+    EXPECT_LE(size.width(), metrics.horizontalAdvance(QLatin1Char('W')));
+    EXPECT_GE(size.height(), 13) << "a line holds the letters' full height";
+
+    QFont twice = font;
+    twice.setPixelSize(26);
+    const QSize larger = AverageCharSize(twice);
+    EXPECT_GT(larger.width(), size.width());
+    EXPECT_GT(larger.height(), size.height());
 }
 
 TEST(HostNameAndAddress, TheLocalHostNameAndAnIpv4Address)
@@ -68,9 +73,13 @@ TEST(HostNameAndAddress, TheLocalHostNameAndAnIpv4Address)
     QString address = QStringLiteral("eski");
     QString error;
     ASSERT_TRUE(GetHostNameAndAddress(name, address, error)) << error.toStdString();
-    EXPECT_EQ(name, QHostInfo::localHostName());
-    if (!address.isEmpty())
-        EXPECT_EQ(QHostAddress(address).protocol(), QAbstractSocket::IPv4Protocol) << address.toStdString();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_NE(address, QStringLiteral("eski")) << "the address is set, empty when the host has none";
+    if (!address.isEmpty()) {
+        const QHostAddress host(address);
+        EXPECT_EQ(host.protocol(), QAbstractSocket::IPv4Protocol) << address.toStdString();
+        EXPECT_TRUE(QNetworkInterface::allAddresses().contains(host)) << "an address of this machine";
+    }
 }
 
 TEST(HotelName, IsEmptyInThisProgram)

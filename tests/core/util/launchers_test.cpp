@@ -1,5 +1,8 @@
 #include "core/datamodule/Launchers.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -84,16 +87,20 @@ TEST_F(LauncherTest, NoCalculatorOnThePathIsReported)
                                                        "VELMORA_CALCULATOR ortam değişkeniyle belirtebilirsiniz."));
 }
 
-TEST_F(LauncherTest, TheEditorDefaultsToTheDesktopOpener)
+TEST_F(LauncherTest, TheEditorDefaultsToTheDesktopOpenerFoundOnThePath)
 {
     qunsetenv("VELMORA_EDITOR");
+    test::TempProgramFolder bin;
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", "/nonexistent");
-    EXPECT_TRUE(EditorCommand().isEmpty());
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    EXPECT_TRUE(EditorCommand().isEmpty()) << "no opener on the path";
+
+    bin.writeFile(QStringLiteral("xdg-open"), "#!/bin/sh\n");
+    QFile::setPermissions(bin.filePath(QStringLiteral("xdg-open")), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(EditorCommand(), QStringList{QStringLiteral("xdg-open")});
+    OpenInNotepad(QStringLiteral("Notlar.txt"));
     qputenv("PATH", path);
-    const QStringList command = EditorCommand();
-    if (!command.isEmpty())
-        EXPECT_EQ(command, QStringList{QStringLiteral("xdg-open")});
+    EXPECT_EQ(started, (QList<QStringList>{{QStringLiteral("xdg-open"), QStringLiteral("Notlar.txt")}}));
 }
 
 } // namespace

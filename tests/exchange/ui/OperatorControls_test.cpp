@@ -359,7 +359,7 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
     client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(w.statusSocket().port()));
     ASSERT_TRUE(client.waitForConnected(5000));
     QByteArray answers;
-    for (const QByteArray request : {QByteArray("DezoroKontrol"), QByteArray("dezorokontrol")}) {
+    for (const QByteArray& request : {QByteArray("DezoroKontrol"), QByteArray("dezorokontrol")}) {
         client.write(request);
         const qsizetype wanted = answers.size() + 2;
         ASSERT_TRUE(pumpUntil([&] {
