@@ -29,7 +29,7 @@ std::unique_ptr<Remotable> ObjectReader::readObject(const XmlElement& element, c
         data->readContent(element);
         return object;
     }
-    readMembers(element, *object);
+    object->soapToObject(*this, element);
     return object;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/soap/Remotable.h"
 
+#include "platform/soap/ObjectReader.h"
+
 #include <atomic>
 #include <stdexcept>
 
@@ -61,6 +63,11 @@ Remotable::~Remotable()
         s.object = nullptr;
     }
     --liveCount;
+}
+
+void Remotable::soapToObject(ObjectReader& reader, const XmlElement& element)
+{
+    reader.readMembers(element, *this);
 }
 
 int Remotable::liveInstances()

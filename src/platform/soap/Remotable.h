@@ -8,6 +8,9 @@
 
 namespace velmora::soap {
 
+class ObjectReader;
+class XmlElement;
+
 // Base of every remotable object: a value store with one slot per member of its class
 // (bases first). Optional members carry a presence flag that their setters set, whatever the
 // value. Object members and the items of object arrays belong to the holder (unless the
@@ -47,6 +50,10 @@ public:
     bool isStored(int slot) const;
     bool isPresent(int slot) const { return m_slots[checked(slot)].present; }
     void setPresent(int slot, bool present) { m_slots[checked(slot)].present = present; }
+
+    // Reads the object from its element: the members by their type information. A class that
+    // reads more (or otherwise) replaces it.
+    virtual void soapToObject(ObjectReader& reader, const XmlElement& element);
 
     // Remotable objects alive in the process; tests watch it for leaks and double frees.
     static int liveInstances();

@@ -22,7 +22,7 @@ public:
     virtual void objectToSoap(ObjectWriter& writer, const QString& name, const QString& ns,
                               const QString& childNs) const;
     // Reads the header from its element.
-    virtual void soapToObject(ObjectReader& reader, const XmlElement& element);
+    void soapToObject(ObjectReader& reader, const XmlElement& element) override;
 
     static const ClassInfo& staticClassInfo();
 
