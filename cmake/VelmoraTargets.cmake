@@ -43,6 +43,7 @@ function(velmora_soap_bindings target source_root folder output_root)
       OUTPUT ${out}/${module}.h ${out}/${module}.cpp
       COMMAND Python3::Interpreter ${generator} ${bind} ${out}
       DEPENDS ${bind} ${generator} ${data}
+      DEPFILE ${out}/${module}.d
       COMMENT "Generating the SOAP binding ${module}"
       VERBATIM)
     target_sources(${target} PRIVATE ${out}/${module}.h ${out}/${module}.cpp)

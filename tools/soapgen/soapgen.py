@@ -7,7 +7,9 @@ Lines (a '#' starts a comment; indented lines belong to the step above):
 
   module <Module>                          C++ namespace <cpp namespace>::<Module>
   cpp <cpp namespace>                      default velmora::einvoice; also holds register<Module>
-  namespace <role> "<uri>"                 a namespace by role; "<uri>" may stand for a role
+  namespace <role> "<uri>"|<role>         a namespace by role, its URI or another role's
+  namespaces "<header>"                    every `inline const QString X = QStringLiteral("uri");`
+                                           of a C++ header (path relative to the .bind) as role X
   import <Class> "<header>" [cpp <qualified name>]
                                            a hand-written class with staticClassInfo()
   interface <Name> <role> "<encoding>"     RegisterInterface
@@ -17,12 +19,21 @@ Lines (a '#' starts a comment; indented lines belong to the step above):
                                            declares the operation and runs RegisterMethodInfo
                                            (return defaults to [ReturnName="<op>Result"],
                                            xmloptions to 1); noinfo declares only
-    param <p> [ext "<name>"] [ns "<text>"] [xmloptions N]    RegisterParamInfo
+    param <p> [ext "<name>"] [ns "<text>"|<role>] [xmloptions N]    RegisterParamInfo; a role
+                                           stands for the text [Namespace="<uri>"]
   header <Class> "<name>" <role> [required]                  RegisterHeaderClass
-  class <Name> [: <Base>] <role> ["<xml name>"] [options <opt>,...] [noregister]
-    <member>: <Type> [OPTN UNBD NLBL UNQL ATTR TEXT REF QUAL ...] [ext "<text>"] [borrowed] [nopresence]
+  class <Name> [: <Base>] <role> ["<xml name>"] [options <opt>,...] [noregister] [customread]
+    <member>: <Type> [OPTN UNBD NLBL UNQL ATTR TEXT REF QUAL ...] [ext "<text>"] [ns <role>]
+                     [borrowed] [nopresence] [transient] [ref]
                                            borrowed: not freed by its holder; nopresence: IS_OPTN
-                                           without a presence flag, always written
+                                           without a presence flag, always written; ns: the
+                                           attribute text [Namespace="<uri>"] (with ext a plain
+                                           name joins it as ExtName); ref: a global element of
+                                           this module, IS_OPTN and IS_REF (and IS_UNBD for an
+                                           array) in the namespace its class (or the array's item
+                                           class) is registered in; transient: a string field
+                                           outside the XML form; customread: the class declares
+                                           soapToObject, written by hand
                                            RegisterXSClass (the xml name is its ExtName),
                                            then RegisterExternalPropName per member with ext,
                                            then RegisterSerializeOptions
@@ -39,11 +50,20 @@ Lines (a '#' starts a comment; indented lines belong to the step above):
                                            reserved code gets a trailing "_"; RegisterXSInfo,
                                            then one external name per identifier that differs
                                            from its code, in list order
+  basic <E> : <DataType> <role> [type <TypeClass> ["<xml>"]] [class <ElemClass> ["<xml>"]]
+                                           a basic element: the type class EType (derived from the
+                                           data type class, or holding a Text member when the data
+                                           type is a scalar or an XML Schema value class) and the
+                                           element class E derived from it, both registered
   typeinfo <Type> <role> "<name>" [ext "<ext name>"]    RegisterXSInfo of a type once more
   extname <Type> <internal> "<external>"   RegisterExternalPropName
   options <Type> <opt>,...                 RegisterSerializeOptions
 
-Usage: soapgen.py <file.bind> <output folder>   writes <Module>.h and <Module>.cpp
+Identifiers with letters outside ASCII keep them in the registrations; their C++ accessors
+and enumeration values are spelled in ASCII (Turkish letters lose their marks: "Ünvanı" is
+Unvani()).
+
+Usage: soapgen.py <file.bind> <output folder>   writes <Module>.h, <Module>.cpp and <Module>.d
 """
 
 import os
@@ -105,7 +125,19 @@ def getter(name):
     return name + "_" if name in CPP_KEYWORDS else name
 
 
+ASCII = str.maketrans("çğıİöşüÇĞÖŞÜâîûÂÎÛ", "cgiIosuCGOSUaiuAIU")
+
+
+def ident(name):
+    """The C++ spelling of an XML identifier."""
+    text = name.translate(ASCII)
+    if not re.fullmatch(r"[A-Za-z_]\w*", text, re.ASCII):
+        raise BindError("no C++ spelling for the identifier: " + name)
+    return text
+
+
 def setter(name):
+    name = ident(name)
     return "set" + name[0].upper() + name[1:]
 
 
@@ -124,6 +156,7 @@ class Module:
         self.used = set()      # platform classes the code refers to
         self.folder = "."      # of the .bind file
         self.depends = []      # files read besides the .bind file
+        self.refs = []         # (class, member, placeholder step) of members marked ref
 
     # --- lookups -------------------------------------------------------------------------
     def uri(self, token):
@@ -189,6 +222,9 @@ def option_value(options):
             raise BindError("unknown serialization option: " + o)
         value |= OPTIONS[o]
     return value
+
+
+XS_VALUES = {"TXSDecimal", "TXSDateTime", "TXSDate", "TXSTime"}
 
 
 def parse(path):
@@ -265,8 +301,21 @@ def parse_step(m, line):
         m.name = tokens[0]
         return None
     if word == "namespace":
-        m.roles[tokens[0]] = unquote(tokens[1])
+        m.roles[tokens[0]] = unquote(tokens[1]) if tokens[1].startswith('"') else m.uri(tokens[1])
         return None
+    if word == "namespaces":
+        header = os.path.normpath(os.path.join(m.folder, unquote(tokens[0])))
+        with open(header, encoding="utf-8") as f:
+            text = f.read()
+        found = re.findall(r'inline\s+const\s+QString\s+(\w+)\s*=\s*QStringLiteral\("([^"]*)"\)', text)
+        if not found:
+            raise BindError("no namespace constants in " + header)
+        for name, value in found:
+            m.roles[name] = value
+        m.depends.append(header)
+        return None
+    if word == "basic":
+        return parse_basic(m, tokens)
     if word == "cpp":
         m.cpp_ns = tokens[0]
         return None
@@ -302,6 +351,7 @@ def parse_step(m, line):
     if word == "class":
         options = split_options(take_keyword(tokens, "options", ""))
         noregister = take_flag(tokens, "noregister")
+        customread = take_flag(tokens, "customread")
         name = tokens.pop(0)
         base = "TRemotable"
         if tokens and tokens[0] == ":":
@@ -310,7 +360,7 @@ def parse_step(m, line):
         uri = m.uri(tokens.pop(0)) if tokens else ""
         xml = unquote(tokens.pop(0)) if tokens else name
         cls = {"name": name, "base": base, "uri": uri, "xml": xml, "options": options, "members": [],
-               "register": not noregister}
+               "register": not noregister, "customread": customread, "fields": []}
         m.classes.append(cls)
         if not noregister:
             m.steps.append("r.types().registerXSClass(%s::staticClassInfo(), %s, %s, %s);"
@@ -420,6 +470,31 @@ def parse_codelist(m, tokens):
     return None
 
 
+def parse_basic(m, tokens):
+    """basic <E> : <DataType> <role> [type <TypeClass> ["<xml>"]] [class <ElemClass> ["<xml>"]]"""
+    element = tokens.pop(0)
+    if tokens.pop(0) != ":":
+        raise BindError("basic <E> : <DataType> <role> ...")
+    data_type = tokens.pop(0)
+    role = tokens.pop(0)
+    names = {"type": [element + "Type", None], "class": [element, None]}
+    while tokens:
+        key = tokens.pop(0)
+        if key not in names:
+            raise BindError("basic: type or class expected, not " + key)
+        names[key][0] = tokens.pop(0)
+        if tokens and tokens[0].startswith('"'):
+            names[key][1] = tokens.pop(0)
+    own_text = data_type in SCALARS or data_type in XS_VALUES
+    type_line = "class %s : %s %s %s" % (names["type"][0], "TRemotable" if own_text else data_type, role,
+                                        names["type"][1] or "")
+    cls = parse_step(m, type_line)
+    if own_text:
+        parse_child(m, cls, "Text: %s TEXT" % data_type)
+    parse_step(m, "class %s : %s %s %s" % (names["class"][0], names["type"][0], role, names["class"][1] or ""))
+    return None
+
+
 def type_expr(m, name):
     ref = m.type_ref(name)
     return ref[1:] + "()" if ref.startswith("&") else ref
@@ -464,7 +539,8 @@ def parse_child(m, parent, text):
         xmloptions = take_keyword(tokens, "xmloptions", "0")
         m.steps.append("r.invocation().registerParamInfo(%sInfo(), %s, %s, %s, %s, %s);"
                        % (parent["interface"], cstr(parent["name"]), cstr(pname), cstr(unquote(ext) if ext else ""),
-                          cstr(m.uri(ns) if ns and not ns.startswith('"') else unquote(ns) if ns else ""), xmloptions))
+                          cstr('[Namespace="%s"]' % m.uri(ns) if ns and not ns.startswith('"') else unquote(ns) if ns else ""),
+                          xmloptions))
         return
     if parent.get("kind") == "enum":
         tokens = tokenize(text)
@@ -482,8 +558,20 @@ def parse_child(m, parent, text):
         name, type_name, rest = match.groups()
         tokens = tokenize(rest)
         ext = take_keyword(tokens, "ext")
+        ns = take_keyword(tokens, "ns")
         borrowed = take_flag(tokens, "borrowed")
         nopresence = take_flag(tokens, "nopresence")
+        ref = take_flag(tokens, "ref")
+        if take_flag(tokens, "transient"):
+            if tokens or ext or ns or type_name != "string":
+                raise BindError("a transient member is a string without flags")
+            parent["fields"].append(name)
+            return
+        if ns is not None:
+            pairs = ['Namespace="%s"' % m.uri(ns)]
+            if ext is not None:
+                pairs.append('ExtName="%s"' % unquote(ext))
+            ext = '"[%s]"' % ", ".join(pairs)
         index = 0
         has_index = False
         for t in tokens:
@@ -491,9 +579,17 @@ def parse_child(m, parent, text):
                 raise BindError("unknown flag: " + t)
             index |= FLAGS[t]
             has_index = True
-        parent["members"].append({"name": name, "type": type_name, "index": index if has_index else -1,
-                                  "borrowed": borrowed, "nopresence": nopresence})
-        if ext is not None:
+        member = {"name": name, "type": type_name, "index": index if has_index else -1,
+                  "borrowed": borrowed, "nopresence": nopresence}
+        parent["members"].append(member)
+        if ref:
+            # the namespace is known once every class is: finish() fills the placeholder
+            member["ref"] = unquote(ext) if ext is not None else None
+            placeholder = "@ref %d" % len(m.refs)
+            m.refs.append((parent, member, placeholder))
+            m.steps.insert(parent["step"], placeholder)
+            parent["step"] += 1
+        elif ext is not None:
             m.steps.insert(parent["step"], "r.types().registerExternalPropName(%s::staticClassInfo().type(), %s, %s);"
                            % (parent["name"], cstr(name), cstr(unquote(ext))))
             parent["step"] += 1
@@ -501,7 +597,21 @@ def parse_child(m, parent, text):
     raise BindError("an indented line where none belongs")
 
 
+def element_uri(m, type_name):
+    array = m.find("arrays", type_name)
+    cls = m.find("classes", array["item"] if array else type_name)
+    if not cls or not cls["register"]:
+        raise BindError("ref: %s is no registered class of this module" % type_name)
+    return cls["uri"], array is not None
+
+
 def finish(m):
+    for cls, member, placeholder in m.refs:
+        uri, is_array = element_uri(m, member["type"])
+        member["index"] = max(member["index"], 0) | FLAGS["OPTN"] | FLAGS["REF"] | (FLAGS["UNBD"] if is_array else 0)
+        pairs = ['Namespace="%s"' % uri] + (['ExtName="%s"' % member["ref"]] if member["ref"] else [])
+        m.steps[m.steps.index(placeholder)] = "r.types().registerExternalPropName(%s::staticClassInfo().type(), %s, %s);" \
+            % (cls["name"], cstr(member["name"]), cstr("[%s]" % ", ".join(pairs)))
     # serialization options of a class follow its external names
     for cls in reversed(m.classes):
         if cls["options"] and cls["register"]:
@@ -549,7 +659,7 @@ def accessors(m, cls, first):
     out = []
     for i, mem in enumerate(cls["members"]):
         slot = "slot0 + %d" % i if first is None else str(first + i)
-        name, kind = mem["name"], m.resolve(mem["type"])
+        name, kind = ident(mem["name"]), m.resolve(mem["type"])
         get_name = getter(name)
         if kind[0] == "scalar":
             _, cpp, get = SCALARS[kind[1]]
@@ -589,6 +699,9 @@ def accessors(m, cls, first):
                 out.append("    void %s(const QVariantList& v) { RemotableBase::setValue(%s, v); }" % (setter(name), slot))
         if mem["index"] != -1 and mem["index"] & FLAGS["OPTN"] and not mem["nopresence"]:
             out.append("    bool %s_Specified() const { return RemotableBase::isPresent(%s); }" % (name, slot))
+    for field in cls["fields"]:
+        out.append("    const QString& %s() const { return m_%s; }" % (ident(field), ident(field)))
+        out.append("    void %s(const QString& v) { m_%s = v; }" % (setter(field), ident(field)))
     return out
 
 
@@ -632,7 +745,7 @@ def generate(m, out_dir):
                 h.append("    " + ", ".join(e["values"][i:i + 12]) + ",")
             h.append("};")
         else:
-            h.append("enum class %s { %s };" % (e["name"], ", ".join(e["values"])))
+            h.append("enum class %s { %s };" % (e["name"], ", ".join(ident(v) for v in e["values"])))
         h.append("const soap::TypeInfo& %s_type();" % e["name"])
     for a in m.arrays:
         h.append("const soap::TypeInfo& %s_type();" % a["name"])
@@ -656,12 +769,21 @@ def generate(m, out_dir):
         h.append("public:")
         h.append("    %s();" % c["name"])
         h.append("    static const soap::ClassInfo& staticClassInfo();")
-        if c["members"]:
+        if c["members"] or c["fields"]:
             h.append("")
             h += accessors(m, c, first)
+        if c["customread"]:
+            h.append("")
+            h.append("    // Written by hand.")
+            h.append("    void soapToObject(soap::ObjectReader& reader, const soap::XmlElement& element) override;")
         h.append("")
         h.append("protected:")
         h.append("    explicit %s(const soap::ClassInfo& info);" % c["name"])
+        if c["fields"]:
+            h.append("")
+            h.append("private:")
+            for field in c["fields"]:
+                h.append("    QString m_%s;" % ident(field))
         if first is None and c["members"]:
             h.append("")
             h.append("private:")
@@ -770,8 +892,13 @@ def generate(m, out_dir):
         + ['#include "%s"' % x for x in headers] + [""] + h
 
     os.makedirs(out_dir, exist_ok=True)
-    write_if_changed(os.path.join(out_dir, m.name + ".h"), "\n".join(h) + "\n")
+    header_path = os.path.join(out_dir, m.name + ".h")
+    write_if_changed(header_path, "\n".join(h) + "\n")
     write_if_changed(os.path.join(out_dir, m.name + ".cpp"), "\n".join(cpp) + "\n")
+    # the files read besides the .bind file, for the build's dependency scan
+    write_if_changed(os.path.join(out_dir, m.name + ".d"),
+                     "%s: %s\n" % (os.path.abspath(header_path).replace(" ", "\\ "),
+                                    " ".join(d.replace(" ", "\\ ") for d in m.depends)))
 
 
 def write_if_changed(path, text):

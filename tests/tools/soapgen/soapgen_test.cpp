@@ -40,6 +40,10 @@ TEST(SoapgenTest, RefusesFaultyBindFilesNamingTheLine)
         {"module M\n    x: string\n", "M.bind:2: an indented line without a step above"},
         {"module M\nregister A\n", "M.bind:2: unknown step: register"},
         {"module Other\n", "the file must be named after its module Other"},
+        {"module M\nclass A - \"A\"\n    x: string ref\n", "ref: string is no registered class of this module"},
+        {"module M\nclass A - \"A\"\n    x: Integer transient\n", "M.bind:3: a transient member is a string without flags"},
+        {"module M\nbasic E : TextType n type\n", "M.bind:2: "},
+        {"module M\nclass A - \"A\"\n    x\u00e9: string\n", "no C++ spelling for the identifier: x\u00e9"},
     };
     for (const Case& c : cases) {
         velmora::test::TempProgramFolder folder;
@@ -112,4 +116,60 @@ TEST(SoapgenTest, CodeListsBecomeEnumerationsWithTheirCodesAsExternalNames)
         EXPECT_TRUE(refused.errors.contains(QString::fromUtf8(f.message))) << refused.errors.toStdString();
         EXPECT_TRUE(refused.errors.contains(QStringLiteral("M.bind:3:"))) << refused.errors.toStdString();
     }
+}
+
+TEST(SoapgenTest, ElementsOfAStandardAndTurkishNames)
+{
+    velmora::test::TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("Roles.h"),
+                     "inline const QString Basic = QStringLiteral(\"urn:basic\");\n"
+                     "inline const QString Agg\n    = QStringLiteral(\"urn:agg\");\n");
+    const GeneratorRun run = generate(folder, QStringLiteral("M"),
+                             "module M\nnamespaces \"Roles.h\"\nnamespace cbc Basic\nnamespace cac Agg\n"
+                             "interface I cbc \"utf-8\"\noperation op(p: Line)\n    param p ns cac\n"
+                             "class TextType cbc\n    Text: string TEXT\n"
+                             "basic Note : TextType cbc\nbasic Name : TextType cbc type NameType2 \"NameType\" class Name_ \"Name\"\n"
+                             "basic Flag : Boolean cbc\narray Notes of Note cbc\n"
+                             "class Line cac customread\n    Note: Note ref\n    Name_: Name_ ref ext \"Name\"\n"
+                             "    Notes: Notes ref\n    \xc3\x9cnvan\xc4\xb1: string OPTN\n    Kept: string transient\n"
+                             "enum Durum cac\n    \xc4\xb0\xc5\x9flendi\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString code = QString::fromUtf8(folder.readFile(QStringLiteral("out/M.cpp")));
+    const QString header = QString::fromUtf8(folder.readFile(QStringLiteral("out/M.h")));
+    const QStringList steps = {
+        QStringLiteral("registerParamInfo(IInfo(), QStringLiteral(\"op\"), QStringLiteral(\"p\"), QStringLiteral(\"\"), "
+                       "QStringLiteral(\"[Namespace=\\\"urn:agg\\\"]\"), 0)"),
+        QStringLiteral("registerXSClass(NoteType::staticClassInfo(), QStringLiteral(\"urn:basic\"), QStringLiteral(\"NoteType\"), QStringLiteral(\"\"))"),
+        QStringLiteral("registerXSClass(Note::staticClassInfo(), QStringLiteral(\"urn:basic\"), QStringLiteral(\"Note\"), QStringLiteral(\"\"))"),
+        QStringLiteral("registerXSClass(NameType2::staticClassInfo(), QStringLiteral(\"urn:basic\"), QStringLiteral(\"NameType2\"), QStringLiteral(\"NameType\"))"),
+        QStringLiteral("registerXSClass(Name_::staticClassInfo(), QStringLiteral(\"urn:basic\"), QStringLiteral(\"Name_\"), QStringLiteral(\"Name\"))"),
+        QStringLiteral("registerXSClass(FlagType::staticClassInfo()"),
+        QStringLiteral("registerXSClass(Line::staticClassInfo(), QStringLiteral(\"urn:agg\")"),
+        QStringLiteral("registerExternalPropName(Line::staticClassInfo().type(), QStringLiteral(\"Note\"), "
+                       "QStringLiteral(\"[Namespace=\\\"urn:basic\\\"]\"))"),
+        QStringLiteral("registerExternalPropName(Line::staticClassInfo().type(), QStringLiteral(\"Name_\"), "
+                       "QStringLiteral(\"[Namespace=\\\"urn:basic\\\", ExtName=\\\"Name\\\"]\"))"),
+        QStringLiteral("registerExternalPropName(Line::staticClassInfo().type(), QStringLiteral(\"Notes\"), "
+                       "QStringLiteral(\"[Namespace=\\\"urn:basic\\\"]\"))"),
+    };
+    qsizetype at = 0;
+    for (const QString& step : steps) {
+        const qsizetype found = code.indexOf(step, at);
+        EXPECT_GE(found, at) << "missing or out of order: " << step.toStdString() << "\n" << code.toStdString();
+        at = qMax(at, found);
+    }
+    // a basic element of a scalar holds its own text; ref members are IS_OPTN and IS_REF,
+    // an array of them IS_UNBD too (1 + 128, 1 + 2 + 128)
+    EXPECT_TRUE(code.contains(QStringLiteral("{QStringLiteral(\"Text\"), &soap::types::boolean, 32}")));
+    EXPECT_TRUE(code.contains(QStringLiteral("{QStringLiteral(\"Note\"), &soap::classType<::velmora::einvoice::M::Note>, 129}")));
+    EXPECT_TRUE(code.contains(QStringLiteral("{QStringLiteral(\"Notes\"), &Notes_type, 131}")));
+    EXPECT_TRUE(code.contains(QString::fromUtf8("{QStringLiteral(\"Ünvanı\"), &soap::types::string, 1}")));
+    EXPECT_FALSE(code.contains(QStringLiteral("\"Kept\"")));
+    EXPECT_TRUE(header.contains(QStringLiteral("void setUnvani(const QString& v)")));
+    EXPECT_TRUE(header.contains(QStringLiteral("const QString& Kept() const")));
+    EXPECT_TRUE(header.contains(QStringLiteral("enum class Durum { Islendi };")));
+    EXPECT_TRUE(code.contains(QString::fromUtf8("{QStringLiteral(\"İşlendi\")}")));
+    EXPECT_TRUE(header.contains(QStringLiteral("void soapToObject(soap::ObjectReader& reader, const soap::XmlElement& element) override;")));
+    // the header of namespaces is a dependency of the generated files
+    EXPECT_TRUE(folder.readFile(QStringLiteral("out/M.d")).contains("Roles.h"));
 }
