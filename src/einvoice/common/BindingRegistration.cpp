@@ -1,11 +1,12 @@
-#include "einvoice/common/BindingRegistration.h"
-
 #include "core/i18n/LanguageWebServices.h"
+#include "einvoice/common/BindingRegistration.h"
 #include "einvoice/cybersoft/WSDLCyberSoft.h"
 #include "einvoice/edoksis/WSDLEdokSis1.h"
 #include "einvoice/ingbank/WSDLIngBank.h"
 #include "einvoice/izibiz/WSDLIziBiz.h"
 #include "einvoice/link/WSDLLinkEnt.h"
+#include "einvoice/uyumsoft/WSDLUyumSoft.h"
+
 
 namespace velmora::einvoice {
 
@@ -15,6 +16,7 @@ void registerAllBindings(soap::Registries& registries)
     // namespace and wire name finds first: WSDLUyumSoft, EFaturaUyumSoft, WSDLCyberSoft,
     // WSDLLinkEnt, WSDLIngBank, WSDLKocSistem, WSDLEdokSis1, WSDLIziBiz, WSDLEntegrasyon.
     RegisterLanguageWebServices(registries);
+    registerWSDLUyumSoft(registries);
     registerWSDLCyberSoft(registries);
     registerWSDLLinkEnt(registries);
     registerWSDLIngBank(registries);
