@@ -1,5 +1,6 @@
 #include "core/i18n/LanguageWebServices.h"
 #include "einvoice/common/BindingRegistration.h"
+#include "einvoice/common/EFaturaUyumSoft.h"
 #include "einvoice/cybersoft/WSDLCyberSoft.h"
 #include "einvoice/edoksis/WSDLEdokSis1.h"
 #include "einvoice/ingbank/WSDLIngBank.h"
@@ -17,6 +18,7 @@ void registerAllBindings(soap::Registries& registries)
     // WSDLLinkEnt, WSDLIngBank, WSDLKocSistem, WSDLEdokSis1, WSDLIziBiz, WSDLEntegrasyon.
     RegisterLanguageWebServices(registries);
     registerWSDLUyumSoft(registries);
+    registerEFaturaUyumSoft(registries);
     registerWSDLCyberSoft(registries);
     registerWSDLLinkEnt(registries);
     registerWSDLIngBank(registries);
