@@ -1,13 +1,15 @@
-#include "core/i18n/LanguageWebServices.h"
 #include "einvoice/common/BindingRegistration.h"
+
+#include "core/i18n/LanguageWebServices.h"
 #include "einvoice/common/EFaturaUyumSoft.h"
 #include "einvoice/cybersoft/WSDLCyberSoft.h"
 #include "einvoice/edoksis/WSDLEdokSis1.h"
+#include "einvoice/entegrasyon/WSDLEntegrasyon.h"
 #include "einvoice/ingbank/WSDLIngBank.h"
 #include "einvoice/izibiz/WSDLIziBiz.h"
+#include "einvoice/kocsistem/WSDLKocSistem.h"
 #include "einvoice/link/WSDLLinkEnt.h"
 #include "einvoice/uyumsoft/WSDLUyumSoft.h"
-
 
 namespace velmora::einvoice {
 
@@ -22,8 +24,10 @@ void registerAllBindings(soap::Registries& registries)
     registerWSDLCyberSoft(registries);
     registerWSDLLinkEnt(registries);
     registerWSDLIngBank(registries);
+    registerWSDLKocSistem(registries);
     registerWSDLEdokSis1(registries);
     registerWSDLIziBiz(registries);
+    registerWSDLEntegrasyon(registries);
 }
 
 } // namespace velmora::einvoice
