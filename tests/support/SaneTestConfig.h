@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace velmora::test {
+
+// SANE's "test" backend as the only scanning device library: a private configuration folder
+// whose "dll.conf" names "test", with the given lines in "test.conf", in force through
+// SANE_CONFIG_DIR while the object lives. Create it before the SANE backend starts.
+class SaneTestConfig {
+public:
+    explicit SaneTestConfig(const QStringList& testConfLines = {});
+    ~SaneTestConfig();
+    SaneTestConfig(const SaneTestConfig&) = delete;
+    SaneTestConfig& operator=(const SaneTestConfig&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+} // namespace velmora::test
