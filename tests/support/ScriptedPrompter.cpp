@@ -48,15 +48,15 @@ std::optional<QString> ScriptedPrompter::askText(const QString& caption, const Q
     return takeFront(texts, prompt, std::optional<QString>());
 }
 
-QString ScriptedPrompter::askOpenFileName(const QString& caption, const QString& folder, const QString&)
+QString ScriptedPrompter::askOpenFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    asked.push_back({QStringLiteral("openFile"), caption, folder});
+    asked.push_back({QStringLiteral("openFile"), caption, folder, filter});
     return takeFront(fileNames, caption, QString());
 }
 
-QString ScriptedPrompter::askSaveFileName(const QString& caption, const QString& folder, const QString&)
+QString ScriptedPrompter::askSaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    asked.push_back({QStringLiteral("saveFile"), caption, folder});
+    asked.push_back({QStringLiteral("saveFile"), caption, folder, filter});
     return takeFront(fileNames, caption, QString());
 }
 

@@ -19,6 +19,7 @@ public:
         QString what; // "questionBox", "password", "text", "openFile", "saveFile"
         QString caption;
         QString prompt;
+        QString filter; // file choices only
     };
 
     // Answers for confirmations and question boxes, in order (ModalResult values).

@@ -5,6 +5,7 @@
 #include "platform/scan/SaneStatus.h"
 
 #include <cstring>
+#include <fcntl.h>
 
 namespace velmora {
 
@@ -84,6 +85,13 @@ void SaneScanJob::startFrame()
     }
 }
 
+int SaneScanJob::selectFd() const
+{
+    if (m_fd < 0 || ::fcntl(m_fd, F_GETFD) == -1)
+        return -1;
+    return m_fd;
+}
+
 void SaneScanJob::stop()
 {
     if (m_scanning) {
@@ -93,10 +101,10 @@ void SaneScanJob::stop()
     m_fd = -1;
 }
 
-bool SaneScanJob::readSome()
+ScanJob::Read SaneScanJob::readSome()
 {
     if (!m_scanning)
-        return false;
+        return Read::Done;
     const qsizetype before = m_data.size();
     m_data.resize(before + ChunkSize);
     SANE_Int length = 0;
@@ -108,18 +116,18 @@ bool SaneScanJob::readSome()
     m_data.resize(before + length);
     if (status == SANE_STATUS_GOOD) {
         m_received += length;
-        return true;
+        return length > 0 ? Read::Data : Read::Waiting;
     }
     if (status == SANE_STATUS_EOF) {
         m_frames.append({m_parameters, m_data});
         m_data.clear();
         if (!m_parameters.last_frame) {
             startFrame();
-            return true;
+            return Read::Data;
         }
         stop();
         buildImage();
-        return false;
+        return Read::Done;
     }
     stop();
     throwSaneError(m_device->name(), status);

@@ -14,15 +14,17 @@ class SaneDevice;
 // A page read from a SANE device, frame by frame (one for grey and colour devices, three for
 // a device that scans red, green and blue in turn). Non-blocking with the device's select
 // descriptor where the device offers one; otherwise each read is short and blocks only until
-// some data has arrived.
+// some data has arrived. Reads on a descriptor start only once it is readable: some
+// backends end the page when a non-blocking read finds nothing, and close the descriptor
+// once they have handed everything over.
 class SaneScanJob : public ScanJob {
 public:
     // Starts the first frame; raises AppError when the device refuses.
     explicit SaneScanJob(std::unique_ptr<SaneDevice> device);
     ~SaneScanJob() override;
 
-    int selectFd() const override { return m_fd; }
-    bool readSome() override;
+    int selectFd() const override;
+    Read readSome() override;
     void cancel() override;
     bool cancelled() const override { return m_cancelled; }
     int percent() const override;

@@ -4,18 +4,23 @@
 
 namespace velmora {
 
-// One page being read from a device. The reader calls readSome() until it returns false:
-// when the descriptor from selectFd() turns readable, or over and over with events
-// processed between the calls when there is none. A device fault raises AppError with the
-// device's status in words; after cancel() the page ends with no image.
+// One page being read from a device. The reader calls readSome() until it answers Done,
+// each time once the descriptor from selectFd() is readable, or with events processed
+// between the calls when the device offers none. A device
+// fault raises AppError with the device's status in words; after cancel() the page ends
+// with no image.
 class ScanJob {
 public:
+    enum class Read { Data, Waiting, Done };
+
     virtual ~ScanJob() = default;
 
-    // A descriptor that turns readable when data waits; -1 when the device offers none.
+    // The descriptor to wait on before the next read; -1 when the device offers none (or no
+    // longer has one open), and the next read may go ahead at once.
     virtual int selectFd() const = 0;
-    // Reads a short piece of the page; false once the page is complete or cancelled.
-    virtual bool readSome() = 0;
+    // Reads a short piece of the page: Data when some arrived, Waiting when a non-blocking
+    // device had none yet, Done once the page is complete or cancelled.
+    virtual Read readSome() = 0;
     // Asks the device to stop; the next readSome() returns false.
     virtual void cancel() = 0;
     virtual bool cancelled() const = 0;

@@ -11,7 +11,7 @@ namespace {
 
 using test::SaneTestConfig;
 
-// Reads as the window does: on a device's descriptor only once it is readable.
+// Reads as the window does: each read once the device's descriptor is readable.
 QImage readPage(ScanJob& job)
 {
     for (;;) {
@@ -19,7 +19,7 @@ QImage readPage(ScanJob& job)
             pollfd ready{job.selectFd(), POLLIN, 0};
             ::poll(&ready, 1, -1);
         }
-        if (!job.readSome())
+        if (job.readSome() == ScanJob::Read::Done)
             return job.image();
     }
 }
@@ -105,11 +105,11 @@ TEST(SaneScannerTest, CancelDuringTheReadEndsItCleanly)
     const ScanSettings slow{{QStringLiteral("read-limit"), true}, {QStringLiteral("read-limit-size"), 64.0},
                             {QStringLiteral("resolution"), 100.0}};
     std::unique_ptr<ScanJob> job = sane.start(QStringLiteral("test:0"), slow);
-    ASSERT_TRUE(job->readSome());
-    ASSERT_TRUE(job->readSome());
+    ASSERT_EQ(job->readSome(), ScanJob::Read::Data);
+    ASSERT_EQ(job->readSome(), ScanJob::Read::Data);
     job->cancel();
     EXPECT_TRUE(job->cancelled());
-    EXPECT_FALSE(job->readSome());
+    EXPECT_EQ(job->readSome(), ScanJob::Read::Done);
     EXPECT_TRUE(job->image().isNull());
     job.reset();
     // The device is free again for the next page.
