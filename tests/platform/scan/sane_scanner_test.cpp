@@ -98,12 +98,17 @@ TEST(SaneScannerTest, APageAt100DpiArrivesWhateverTheDeviceSends)
     }
 }
 
+// A page of 2 x 2 cm in grey: the test device's reader thread has handed all of it over
+// before the device is stopped. (Stopping it while that thread still writes can leave a C
+// library lock taken, which hangs the process at its exit.)
+const ScanSettings smallPage{{QStringLiteral("mode"), QStringLiteral("Gray")}, {QStringLiteral("resolution"), 100.0},
+                             {QStringLiteral("br-x"), 20.0}, {QStringLiteral("br-y"), 20.0}};
+
 TEST(SaneScannerTest, CancelDuringTheReadEndsItCleanly)
 {
     SaneTestConfig config;
     SaneScanner sane;
-    const ScanSettings slow{{QStringLiteral("read-limit"), true}, {QStringLiteral("read-limit-size"), 64.0},
-                            {QStringLiteral("resolution"), 100.0}};
+    const ScanSettings slow = with(smallPage, {{"read-limit", true}, {"read-limit-size", 64.0}});
     std::unique_ptr<ScanJob> job = sane.start(QStringLiteral("test:0"), slow);
     ASSERT_EQ(job->readSome(), ScanJob::Read::Data);
     ASSERT_EQ(job->readSome(), ScanJob::Read::Data);
@@ -131,8 +136,8 @@ TEST(SaneScannerTest, DeviceFaultsComeWithTheirStatusInWords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        std::unique_ptr<ScanJob> job = sane.start(QStringLiteral("test:0"), {{QStringLiteral("read-return-value"),
-                                                                              QString::fromLatin1(c.status)}});
+        std::unique_ptr<ScanJob> job =
+            sane.start(QStringLiteral("test:0"), with(smallPage, {{"read-return-value", QString::fromLatin1(c.status)}}));
         try {
             readPage(*job);
             ADD_FAILURE() << "the fault was not raised";
