@@ -1,5 +1,6 @@
 #include "einvoice/uyumsoft/WSDLUyumSoft.h"
 
+#include "einvoice/common/EFaturaUyumSoft.h"
 #include "einvoice/common/Namespaces.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/ObjectWriter.h"
@@ -165,4 +166,50 @@ TEST_F(WSDLUyumSoftTest, ReplyThatDoesNotReadRaisesConversionError)
     EXPECT_THROW(soap::SoapMessage::readResponse(r, IIntegrationInfo(), QStringLiteral("GetInboxInvoice"), reply),
                  soap::ConversionError);
     EXPECT_EQ(soap::Remotable::liveInstances(), before);
+}
+
+TEST_F(WSDLUyumSoftTest, CallCarriesTheHeadersItIsGivenAndReadsThoseOfTheReply)
+{
+    using namespace velmora::einvoice::EFaturaUyumSoft;
+    einvoice::registerEFaturaUyumSoft(r);
+    eFatura_Security security;
+    auto token = std::make_unique<eFatura_UsernameToken>();
+    token->setUsername(QStringLiteral("otel"));
+    auto password = std::make_unique<Password>();
+    password->setText(QStringLiteral("gizli"));
+    token->setPassword(std::move(password));
+    security.setUsernameToken(std::move(token));
+    security.setMustUnderstand(true);
+    Action action;
+    action.setValue(QStringLiteral("http://tempuri.org/IIntegration/SendDraft"));
+    ToHeader to;
+    to.setValue(QStringLiteral("https://uyumsoft.example/Services/Integration"));
+    const soap::SoapRequest request = soap::SoapMessage::buildRequest(
+        r, IIntegrationInfo(), QStringLiteral("SendDraft"), {{QStringList{QStringLiteral("a")}}}, {&security, &action, &to});
+    EXPECT_TRUE(test::xmlEqual(
+        "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:s=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" "
+        "xmlns:a=\"http://www.w3.org/2005/08/addressing\"><e:Header><s:Security e:mustUnderstand=\"1\"><s:UsernameToken>"
+        "<s:Username>otel</s:Username><s:Password>gizli</s:Password></s:UsernameToken></s:Security>"
+        "<a:Action>http://tempuri.org/IIntegration/SendDraft</a:Action>"
+        "<a:To>https://uyumsoft.example/Services/Integration</a:To></e:Header><e:Body><t:SendDraft "
+        "xmlns:t=\"http://tempuri.org/\"><t:invoiceIds><t:string>a</t:string></t:invoiceIds></t:SendDraft></e:Body>"
+        "</e:Envelope>",
+        request.body));
+
+    const soap::SoapResponse response = soap::SoapMessage::readResponse(
+        r, IIntegrationInfo(), QStringLiteral("SendDraft"),
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:a=\"http://www.w3.org/2005/08/addressing\"><s:Header><a:Action s:mustUnderstand=\"true\">"
+        "http://tempuri.org/IIntegration/SendDraftResponse</a:Action></s:Header><s:Body><SendDraftResponse "
+        "xmlns=\"http://tempuri.org/\"><SendDraftResult IsSucceded=\"true\" Value=\"true\"/></SendDraftResponse>"
+        "</s:Body></s:Envelope>");
+    ASSERT_EQ(response.headers.size(), 1u);
+    const auto* replyAction = dynamic_cast<const Action*>(response.headers[0].get());
+    ASSERT_NE(replyAction, nullptr);
+    EXPECT_TRUE(replyAction->mustUnderstand());
+    EXPECT_EQ(replyAction->Value().trimmed(), QStringLiteral("http://tempuri.org/IIntegration/SendDraftResponse"));
+    const auto* flag = dynamic_cast<const FlagResponse*>(response.object.get());
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->Value());
 }
