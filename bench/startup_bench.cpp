@@ -29,12 +29,8 @@ constexpr double ReferenceMs = 5000.0;
 
 class ProgramStart {
 public:
-    ProgramStart()
-    {
-        QFile ini(folder.filePath(QStringLiteral("Database.Ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Taban\xFD Dosyas\xFD=DB\\VELMORA.MDB\r\n");
-    }
+    // A first start (no settings file) makes the default local file.
+    ProgramStart() = default;
 
     // Starts the program, waits for the link, stops the program. The time to the link in
     // milliseconds, or -1 when it did not come within 60 s.

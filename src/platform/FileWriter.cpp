@@ -42,6 +42,26 @@ bool FileWriter::sync(QFileDevice& file)
     return file.flush() && ::fdatasync(file.handle()) == 0;
 }
 
+bool FileWriter::reserve(QFileDevice& file, qint64 bytes)
+{
+    if (bytes <= 0)
+        return true;
+    return ::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, file.size(), bytes) == 0;
+}
+
+bool FileWriter::reserveFile(const QString& path, qint64 bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append)) {
+        *error = reasonOf(file);
+        return false;
+    }
+    if (current().reserve(file, bytes))
+        return true;
+    *error = systemError();
+    return false;
+}
+
 FileWriter& FileWriter::current()
 {
     return installed ? *installed : systemWriter();

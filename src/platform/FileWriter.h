@@ -18,6 +18,9 @@ public:
     virtual bool write(QFileDevice& file, QByteArrayView bytes);
     // Has the file's data on the disk.
     virtual bool sync(QFileDevice& file);
+    // Sets aside room for `bytes` more at the end of the file without changing its length,
+    // so appends within that room succeed on a disk that fills up meanwhile.
+    virtual bool reserve(QFileDevice& file, qint64 bytes);
 
     static FileWriter& current();
     // nullptr restores the system's writer; the caller keeps ownership.
@@ -29,6 +32,8 @@ public:
     // Replaces the file by a complete new one: written aside, synced when asked, renamed
     // over the old one. On a fault the old file stays and the reason is in *error.
     static bool replaceFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error);
+    // reserve() on a file by its name (created when missing).
+    static bool reserveFile(const QString& path, qint64 bytes, QString* error);
     // Has a folder's entries (a new or renamed name) on the disk.
     static bool syncFolder(const QString& path);
 };

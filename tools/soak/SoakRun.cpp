@@ -1,5 +1,6 @@
 #include "SoakRun.h"
 
+#include "core/data/TVelmoraDB.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/ds200/Ds200Stub.h"
 #include "support/ds200/Ds200StubRunner.h"
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace velmora::soak {
@@ -42,16 +45,16 @@ void say(const QString& text)
     std::fflush(stdout);
 }
 
-// The dispatcher's ticks seen from outside: each tick replaces the frame-list file whole
-// (a new file), while received lines are appended to it (the same file).
+// The dispatcher's ticks seen from outside: a tick that books calls replaces the calls day
+// file whole (a new file); nothing else does.
 class TickWatch {
 public:
     explicit TickWatch(QString actionsFolder) : m_folder(std::move(actionsFolder)) {}
 
-    // Polls; true when the frame-list file was replaced since the last poll.
+    // Polls; true when the calls day file was replaced since the last poll.
     bool replaced()
     {
-        const QStringList lists = QDir(m_folder).entryList({QStringLiteral("*.snt")}, QDir::Files);
+        const QStringList lists = QDir(m_folder).entryList({QStringLiteral("*.grs")}, QDir::Files);
         if (lists.isEmpty())
             return false;
         struct stat info {};
@@ -65,6 +68,61 @@ public:
 private:
     QString m_folder;
     ino_t m_inode = 0;
+};
+
+// A statement of SQLite's own on the program's database file, past the program's translator,
+// from the soak's connection (which knows the collation and functions the schema uses).
+bool onDatabase(TVelmoraDB& db, const QString& sql)
+{
+    db.ensureConnected();
+    QSqlQuery query(db.database());
+    const bool done = query.exec(sql);
+    if (!done)
+        say(QStringLiteral("soak: ") + sql + QStringLiteral(": ") + query.lastError().text());
+    return done;
+}
+
+// A small file system of its own for the day files, so the soak can fill it up.
+class SmallDisk {
+public:
+    SmallDisk(const QString& path, int megabytes) : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                QStringLiteral("-o"),
+                                                                QStringLiteral("size=%1m").arg(megabytes),
+                                                                QStringLiteral("tmpfs"), path})
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+    }
+    bool mounted() const { return m_mounted; }
+    // Fills the free space but for `leaveBytes`; the bytes written.
+    qint64 fill(qint64 leaveBytes = 0)
+    {
+        QFile filler(QDir(m_path).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+            return 0;
+        const QByteArray block(4096, 'x');
+        qint64 written = 0;
+        for (;;) {
+            if (filler.write(block) != block.size() || !filler.flush())
+                break;
+            written += block.size();
+        }
+        filler.close();
+        if (leaveBytes > 0)
+            filler.resize(std::max<qint64>(0, filler.size() - leaveBytes));
+        return written;
+    }
+    void free() { QFile::remove(QDir(m_path).filePath(QStringLiteral("filler"))); }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
 };
 
 } // namespace
@@ -82,6 +140,9 @@ int SoakRun::run()
     test::LoadHotel::seed(env.db());
     const QString folder = env.folder().path();
     const QString actions = QDir(folder).filePath(QStringLiteral("Actions"));
+    SmallDisk disk(actions, 32);
+    say(disk.mounted() ? QStringLiteral("soak: day files on a 32 MB tmpfs of their own")
+                       : QStringLiteral("soak: no tmpfs could be mounted; the disk-full phase is left out"));
 
     test::PtyPair pty;
     Ds200Stub::Options lineOptions;
@@ -116,6 +177,8 @@ int SoakRun::run()
     qint64 beforeKillKb = 0;
     qint64 restartKb = 0;
     bool locked = false;
+    bool renamed = false;
+    bool diskFull = false;
     bool killed = false;
     int restartAcked = -1;
     int killAcked = 0;
@@ -199,11 +262,44 @@ int SoakRun::run()
             lock = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("SOAKLOCK"));
         }
+        if (!renamed && acked >= o.records * o.renameAt) {
+            // A table the bookings need is away for 30 s: its records wait and are booked later.
+            renamed = true;
+            const bool away = onDatabase(env.db(), QStringLiteral("ALTER TABLE FOLYOISL RENAME TO FOLYOISL_SOAK"));
+            const int before = exchange.acknowledgedRecords();
+            const auto from = SteadyClock::now();
+            while (secondsSince(from) < 30)
+                pass(50);
+            const bool back = onDatabase(env.db(), QStringLiteral("ALTER TABLE FOLYOISL_SOAK RENAME TO FOLYOISL"));
+            say(QStringLiteral("soak: FOLYOISL renamed for 30 s (%1, %2); %3 records acknowledged meanwhile")
+                    .arg(away ? QStringLiteral("renamed") : QStringLiteral("NOT renamed"),
+                         back ? QStringLiteral("back") : QStringLiteral("NOT back"))
+                    .arg(exchange.acknowledgedRecords() - before));
+            if (!away || !back)
+                return 1;
+        }
+        if (disk.mounted() && !diskFull && acked >= o.records * o.diskFullAt) {
+            // The day files' disk is full for 20 s: nothing is acknowledged that was not kept.
+            diskFull = true;
+            const int before = exchange.acknowledgedRecords();
+            const int resentBefore = exchange.resentRecords();
+            const qint64 filled = disk.fill();
+            const auto from = SteadyClock::now();
+            while (secondsSince(from) < 20)
+                pass(50);
+            const int duringFull = exchange.acknowledgedRecords() - before;
+            disk.free();
+            say(QStringLiteral("soak: day files' disk full for 20 s (%1 kB filled): %2 records acknowledged "
+                               "meanwhile, %3 sent again")
+                    .arg(filled / 1024)
+                    .arg(duringFull)
+                    .arg(exchange.resentRecords() - resentBefore));
+        }
         if (!killed && acked >= o.records * o.killAt) {
             // Killed a moment after a tick began, while its handlers book.
             killed = true;
             awaitTick();
-            QThread::msleep(40);
+            QThread::msleep(std::rand() % 200); // anywhere within the tick
             beforeKillKb = program.residentKb();
             killAcked = exchange.acknowledgedRecords();
             program.kill();
@@ -236,7 +332,7 @@ int SoakRun::run()
         if (counts.report() != lastReport) {
             lastReport = counts.report();
             lastChange = SteadyClock::now();
-        } else if (secondsSince(lastChange) > 30) {
+        } else if (secondsSince(lastChange) > 150) { // a pending record's pause may be 2 min
             break;
         }
     }

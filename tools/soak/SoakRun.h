@@ -10,6 +10,8 @@ struct SoakOptions {
     int faultEvery = 300;     // about one record in this many carries a fault
     double lockAt = 0.3;      // share of the records acknowledged before the lock
     int lockMs = 3000;
+    double renameAt = 0.45;   // share acknowledged before FOLYOISL is renamed for 30 s
+    double diskFullAt = 0.5;  // share acknowledged before the day files' disk is full for 20 s
     double killAt = 0.6;      // share of the records acknowledged before the kill
     double memoryGrowthLimit = 0.2;
     QString program;          // the velmora executable
@@ -17,7 +19,8 @@ struct SoakOptions {
 
 // One soak: a hotel database, the DS200 stand-in on a pseudo-terminal sending the records of
 // LoadRecords with faults, the program started on them, locked out of its database once,
-// killed within a dispatcher tick and started again; at the end every record must be booked
+// without its FOLYOISL table for 30 s, with the day files' disk full for 20 s (a small tmpfs,
+// when one can be mounted), killed within a dispatcher tick and started again; at the end every record must be booked
 // exactly once and the program's memory must not have grown past the limit. Prints its
 // progress and figures; run() is 0 when the soak passed.
 class SoakRun {

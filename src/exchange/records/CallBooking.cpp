@@ -78,13 +78,13 @@ PostingContext postingContext(const TFDM& module, const QDate& programDate, doub
     return context;
 }
 
-CallBooking::Outcome store(TFDM& module, const CallRow& row, bool byNote)
+CallBooking::Outcome store(TFDM& module, const CallRow& row, bool byNote, bool replayed)
 {
     const PostingContext context = postingContext(module, row.date, row.price);
     TVelmoraDB& db = module.DB;
     CallBooking::Outcome outcome = CallBooking::Outcome::AlreadyStored;
     runAtomically(db, QStringLiteral("CALLBOOKING"), [&] {
-        if (alreadyStored(db, row, byNote))
+        if (replayed && alreadyStored(db, row, byNote))
             return;
         StoredCall call;
         call.number = insertRow(db, QStringLiteral("SANTRAL"), rowValues(row), QStringLiteral("NO"));
@@ -136,7 +136,7 @@ CallPrice CallBooking::price(const CallRecord& record)
     return CallPricing::priceCall(record, m_module.settings.pricing, lookups);
 }
 
-CallBooking::Outcome CallBooking::storeCall(const CallRecord& record)
+CallBooking::Outcome CallBooking::storeCall(const CallRecord& record, bool replayed)
 {
     if (!record.isStored())
         return Outcome::NotStored;
@@ -154,10 +154,10 @@ CallBooking::Outcome CallBooking::storeCall(const CallRecord& record)
         WriteErrorLog(QStringLiteral("Görüşme süresi okunamadı, kontürle fiyatlandı: %1 %2 %3")
                           .arg(record.extension.trimmed(), record.time, record.duration));
     }
-    return store(m_module, row, false);
+    return store(m_module, row, false, replayed);
 }
 
-CallBooking::Outcome CallBooking::storeWakeUpReport(const WakeUpReportRecord& record)
+CallBooking::Outcome CallBooking::storeWakeUpReport(const WakeUpReportRecord& record, bool replayed)
 {
     CallRow row;
     row.date = programDate();
@@ -165,7 +165,7 @@ CallBooking::Outcome CallBooking::storeWakeUpReport(const WakeUpReportRecord& re
     row.extension = record.extension;
     row.duration = record.time;
     row.note = WakeUpReportRecord::Note;
-    return store(m_module, row, true);
+    return store(m_module, row, true, replayed);
 }
 
 bool CallBooking::readRecordSettings()

@@ -144,6 +144,15 @@ void DayFiles::appendBytes(const QString& extension, const QByteArray& bytes, Sy
     noteWritten();
 }
 
+void DayFiles::reserve(const QString& extension, qint64 bytes) const
+{
+    ensureFolder();
+    const QString path = filePath(extension);
+    QString error;
+    if (!FileWriter::reserveFile(path, bytes, &error))
+        raiseFileError(path, error);
+}
+
 void DayFiles::sync(const QString& extension) const
 {
     const QString path = filePath(extension);

@@ -64,6 +64,9 @@ public:
     // Adds the lines at the end of the file. Raises AppError.
     void append(const QString& extension, const QStringList& lines, Sync sync = Sync::Now) const;
     void appendBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
+    // Sets room aside for `bytes` more at the end of the file (see FileWriter::reserve).
+    // Raises AppError.
+    void reserve(const QString& extension, qint64 bytes) const;
     // Has what was written without waiting on the disk, and the file's name in its folder.
     // Raises AppError.
     void sync(const QString& extension) const;

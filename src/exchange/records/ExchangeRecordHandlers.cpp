@@ -92,7 +92,7 @@ void ExchangeRecordHandlers::GorusmeIsle(const QString& line)
     asOneRecord([&] {
         reloadOrRaise(m_dayLists, DayList::Calls);
         const CallRecord record = CallRecord::cut(recordTextOf(line, QLatin1Char('K')));
-        if (CallBooking(m_module).storeCall(record) != CallBooking::Outcome::AlreadyStored)
+        if (CallBooking(m_module).storeCall(record, m_replaying) != CallBooking::Outcome::AlreadyStored)
             m_dayLists.insertTop(DayList::Calls, record.dayLine());
     });
 }
@@ -102,7 +102,7 @@ void ExchangeRecordHandlers::UyandirmaLogIsle(const QString& line)
     asOneRecord([&] {
         reloadOrRaise(m_dayLists, DayList::Calls);
         const WakeUpReportRecord record = WakeUpReportRecord::cut(recordTextOf(line, QLatin1Char('A')));
-        if (CallBooking(m_module).storeWakeUpReport(record) != CallBooking::Outcome::AlreadyStored)
+        if (CallBooking(m_module).storeWakeUpReport(record, m_replaying) != CallBooking::Outcome::AlreadyStored)
             m_dayLists.insertTop(DayList::Calls, record.dayLine());
     });
 }

@@ -23,6 +23,7 @@ public:
     // one a record); on the server each record keeps its own transaction, since an error
     // there can doom the whole transaction.
     bool batchesRecords() const override;
+    void setReplaying(bool replaying) override { m_replaying = replaying; }
     void runBatch(const std::function<void()>& work) override;
 
 private:
@@ -33,6 +34,7 @@ private:
     TFDM& m_module;
     DayListStore& m_dayLists;
     bool m_inBatch = false;
+    bool m_replaying = true; // until the dispatcher says otherwise, a record may be booked already
 };
 
 } // namespace velmora

@@ -240,6 +240,11 @@ void RecordDispatcher::loadFrameList()
             break;
         }
     }
+    m_replayed.clear();
+    for (qsizetype index : loaded.unhandled()) {
+        if (isExchangeRecord(loaded.textAt(index)))
+            m_replayed.insert(index);
+    }
     // Lines the window added before the load.
     for (qsizetype i = 0; i < m_frameList.size(); ++i)
         loaded.append(m_frameList.at(i));
@@ -266,12 +271,15 @@ void RecordDispatcher::startNewDay(const QString& oldPtarih)
     const QString oldPath = m_dayFiles.filePathOf(oldPtarih, DayFiles::FrameList);
     QStringList pending;
     QHash<qsizetype, Retry> retries;
+    QSet<qsizetype> replayed;
     for (qsizetype index : m_frameList.unhandled()) {
         const QString text = m_frameList.textAt(index);
         if (!isExchangeRecord(text))
             continue;
         if (m_pending.contains(index))
             retries.insert(pending.size(), m_pending.value(index));
+        if (m_replayed.contains(index))
+            replayed.insert(pending.size());
         pending.append(text);
     }
     QStringList lines;
@@ -292,10 +300,13 @@ void RecordDispatcher::startNewDay(const QString& oldPtarih)
     for (const QString& line : std::as_const(lines))
         moved.append(line);
     m_pending.clear();
+    m_replayed.clear();
     for (qsizetype k = 0; k < pending.size(); ++k) {
         moved.append(pending.at(k));
         if (retries.contains(k))
             m_pending.insert(moved.size() - 1, retries.value(k));
+        if (replayed.contains(k))
+            m_replayed.insert(moved.size() - 1);
     }
     m_frameList = std::move(moved);
     m_frameListUnsynced = false;
@@ -371,12 +382,32 @@ void RecordDispatcher::retryPending()
 
 void RecordDispatcher::appendToFrameList(const QByteArray& bytes)
 {
+    m_unwrittenMarks += bytes;
+    if (m_unwrittenMarks.isEmpty())
+        return;
     try {
-        m_dayFiles.appendBytes(DayFiles::FrameList, bytes, DayFiles::Sync::Later);
+        m_dayFiles.appendBytes(DayFiles::FrameList, m_unwrittenMarks, DayFiles::Sync::Later);
+        m_unwrittenMarks.clear();
         m_frameListUnsynced = true;
     } catch (const AppError&) {
-        // Booked without its mark in the file: the booking's own check finds it at a restart.
+        // Kept, and written before anything more is booked (roomForMarks).
     }
+}
+
+bool RecordDispatcher::roomForMarks(const std::vector<qsizetype>& due)
+{
+    appendToFrameList({});
+    if (!m_unwrittenMarks.isEmpty())
+        return false;
+    qint64 bytes = 0;
+    for (qsizetype index : due)
+        bytes += m_frameList.textAt(index).size() * 2 + 8; // ">>", the line in code page 1254, CR LF
+    try {
+        m_dayFiles.reserve(DayFiles::FrameList, bytes);
+    } catch (const AppError&) {
+        return false; // the disk fault is logged and shown; the lines wait
+    }
+    return true;
 }
 
 void RecordDispatcher::syncWrites()
@@ -428,7 +459,7 @@ void RecordDispatcher::tick()
     }
 
     const std::vector<qsizetype> due = dueLines();
-    if (!due.empty()) {
+    if (!due.empty() && roomForMarks(due)) {
         walk(due);
         emit frameListChanged();
     }
@@ -541,6 +572,7 @@ void RecordDispatcher::handOn(qsizetype index)
     const QString line = m_frameList.textAt(index);
     if (isExchangeRecord(line)) {
         UnattendedPrompter unattended;
+        m_handlers->setReplaying(m_replayed.contains(index));
         try {
             SatirIsle(line);
         } catch (...) {
@@ -551,6 +583,7 @@ void RecordDispatcher::handOn(qsizetype index)
             return;
         }
         m_pending.remove(index);
+        m_replayed.remove(index);
         if (m_batching) {
             m_batch.push_back(index); // marked once the batch is committed
             return;

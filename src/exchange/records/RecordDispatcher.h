@@ -154,6 +154,10 @@ private:
     void keepBatch();
     void dropBatch(const QString& message);
     void appendToFrameList(const QByteArray& bytes);
+    // Room in the frame-list file for the marks of the lines about to be handed on, and the
+    // marks still unwritten: without it nothing is booked, since a booked record whose mark
+    // is lost would be booked again after a stop.
+    bool roomForMarks(const std::vector<qsizetype>& due);
     void saveOperationsLog();
     // What this tick wrote without waiting goes to the disk.
     void syncWrites();
@@ -169,6 +173,7 @@ private:
     bool m_operationsLogSaved = false;
     FrameList m_frameList;
     QHash<qsizetype, Retry> m_pending; // by frame-list index
+    QSet<qsizetype> m_replayed;        // lines a start found unhandled: booked before, maybe
     QSet<QString> m_loggedErrors;      // written once while lines are pending
     int m_publishedPending = 0;
     QString m_lastReceived; // the last frame received and when
@@ -177,6 +182,7 @@ private:
     DayListState m_calls;
     DayListState m_minibar;
     DayListState m_roomStatus;
+    QByteArray m_unwrittenMarks; // marks of booked lines the file could not take yet
     bool m_frameListUnsynced = false;
     bool m_receivedUnsynced = false;
     bool m_receivedUnsaved = false;

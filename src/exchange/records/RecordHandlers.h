@@ -35,6 +35,9 @@ public:
     virtual void GorusmeIsle(const QString& line) = 0;     // K: call
     virtual void UyandirmaLogIsle(const QString& line) = 0; // A: wake-up report
 
+    // The next records are handed on again after a stop: they may have been booked before it.
+    virtual void setReplaying(bool replaying) { (void)replaying; }
+
     // Whether runBatch() books a tick's records in one transaction, each record under a
     // savepoint of its own: then nothing of the tick is in the database until runBatch()
     // returns, and the dispatcher writes the tick's day lines and marks after it.

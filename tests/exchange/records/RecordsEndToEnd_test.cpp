@@ -69,8 +69,8 @@ TEST_F(RecordsEndToEndTest, RecordsOfEveryKindBookTheirRowsAndDayLines)
                                              "10:00 Gelen Satir : O 01 1111 15/03/24 10:08:00"}));
     EXPECT_EQ(window.mmRoomStatus->toPlainText().split('\n').size(), 2);
 
-    // The exchange sends the call again (our ACK was lost): nothing is booked twice.
-    send(call);
+    // The exchange sends its last frame again (our ACK was lost): nothing is booked twice.
+    send(QStringLiteral("A 1111 15/03/24 07:30:00"));
     ASSERT_TRUE(test::pumpUntil([&] { return stub->replies().size() >= 5; }));
     window.TimerGenelDosyaTimer();
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM SANTRAL"), 2);

@@ -92,7 +92,7 @@ sqlite3* handleOf(TVelmoraDB& db)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// A writer that fails the writes or the syncs of the frame-list files.
+// A writer that fails the writes, the syncs or the reserving of room of the frame-list files.
 class FailingJournal : public FileWriter {
 public:
     bool write(QFileDevice& file, QByteArrayView bytes) override
@@ -103,8 +103,13 @@ public:
     {
         return !(failSyncs && file.fileName().endsWith(QLatin1String(".snt"))) && FileWriter::sync(file);
     }
+    bool reserve(QFileDevice& file, qint64 bytes) override
+    {
+        return !(failReserves && file.fileName().endsWith(QLatin1String(".snt"))) && FileWriter::reserve(file, bytes);
+    }
     bool failWrites = false;
     bool failSyncs = false;
+    bool failReserves = false;
 };
 
 // The handlers of the exchange data module, cut off as a kill cuts them: after a number of
@@ -122,6 +127,7 @@ public:
     void MinibarIsle(const QString& line) override { enter([&] { m_inner->MinibarIsle(line); }); }
     void GorusmeIsle(const QString& line) override { enter([&] { m_inner->GorusmeIsle(line); }); }
     void UyandirmaLogIsle(const QString& line) override { enter([&] { m_inner->UyandirmaLogIsle(line); }); }
+    void setReplaying(bool replaying) override { m_inner->setReplaying(replaying); }
 
 private:
     void enter(const std::function<void()>& booking)
@@ -244,6 +250,22 @@ public:
         return files;
     }
 
+    // The program dies now and starts again on what it left on the disk.
+    void killAndRestart()
+    {
+        atKill = programFiles();
+        killable->killAfter(0);
+        window.reset();
+        for (const char* folder : {"Actions", "Errors"})
+            QDir(env.folder().filePath(QLatin1String(folder))).removeRecursively();
+        for (auto it = atKill.cbegin(); it != atKill.cend(); ++it)
+            env.folder().writeFile(it.key(), it.value());
+        fdm.reset();
+        env.restart();
+        fdm.reset(createExchangeDataModule());
+        openWindow();
+    }
+
     // The program dies after `bookings` further bookings of a tick and starts again on what
     // it left on the disk.
     void killWithinATickAndRestart(int bookings)
@@ -319,6 +341,7 @@ struct Row {
 TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
 {
     const QByteArray sale = test::Ds200Records::minibar(5);
+    const QByteArray call = test::Ds200Records::call(6);
     const Row rows[] = {
         {"a table missing for one tick", Mixed,
          [](ExchangeRun& r) {
@@ -371,6 +394,20 @@ TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
              }
              ASSERT_TRUE(r.acknowledged(8));
          }},
+        {"the disk full at a tick, then a kill", Mixed,
+         [](ExchangeRun& r) {
+             r.sendAll(Mixed);
+             ASSERT_TRUE(r.acknowledged(8));
+             FailingJournal full;
+             full.failWrites = full.failReserves = true;
+             {
+                 ScopedFileWriter scope(full);
+                 r.tick();
+                 // Nothing is booked whose mark the frame list could not take.
+                 EXPECT_EQ(r.booked().santral, 0);
+                 r.killAndRestart();
+             }
+         }},
         {"a kill within a tick", Mixed,
          [](ExchangeRun& r) {
              r.sendAll(Mixed);
@@ -393,13 +430,13 @@ TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
              r.window.reset();
              r.openWindow();
          }},
-        {"two equal minibar records 5 minutes apart", {sale, sale},
-         [&sale](ExchangeRun& r) {
-             r.sendAll({sale});
-             ASSERT_TRUE(r.acknowledged(1));
-             r.tick(5 * 60 * 1000);
-             r.sendAll({sale});
+        {"two equal minibar records and two equal calls 5 minutes apart", {sale, call, sale, call},
+         [&sale, &call](ExchangeRun& r) {
+             r.sendAll({sale, call});
              ASSERT_TRUE(r.acknowledged(2));
+             r.tick(5 * 60 * 1000);
+             r.sendAll({sale, call});
+             ASSERT_TRUE(r.acknowledged(4));
          }},
         {"a resend of the last frame", Mixed,
          [](ExchangeRun& r) {

@@ -23,6 +23,7 @@ public:
     void kill();
     // SIGTERM, and SIGKILL when it has not ended within 10 s.
     void stop();
+    qint64 processId() const { return m_process.processId(); }
     // Resident memory in kB; 0 when not running.
     qint64 residentKb() const;
 
