@@ -35,14 +35,11 @@ function(velmora_soap_bindings target source_root folder output_root)
     file(RELATIVE_PATH rel ${source_root} ${bind})
     get_filename_component(rel_dir ${rel} DIRECTORY)
     get_filename_component(module ${bind} NAME_WE)
-    get_filename_component(bind_dir ${bind} DIRECTORY)
-    # data files beside a module (its code lists) are read by the generator too
-    file(GLOB_RECURSE data CONFIGURE_DEPENDS ${bind_dir}/*.txt)
     set(out ${output_root}/${rel_dir})
     add_custom_command(
       OUTPUT ${out}/${module}.h ${out}/${module}.cpp
       COMMAND Python3::Interpreter ${generator} ${bind} ${out}
-      DEPENDS ${bind} ${generator} ${data}
+      DEPENDS ${bind} ${generator}
       DEPFILE ${out}/${module}.d
       COMMENT "Generating the SOAP binding ${module}"
       VERBATIM)

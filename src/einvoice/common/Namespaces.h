@@ -30,6 +30,8 @@ inline const QString Cbc = QStringLiteral("urn:oasis:names:specification:ubl:sch
 inline const QString Ext = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
 inline const QString Qdt = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:QualifiedDatatypes-2");
 inline const QString Udt = QStringLiteral("urn:un:unece:uncefact:data:specification:UnqualifiedDataTypesSchemaModule:2");
+// XML Schema itself (arrays of strings registered in it).
+inline const QString XmlSchema = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 // XML Signature (W3C, 2000/09).
 inline const QString Ds = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 

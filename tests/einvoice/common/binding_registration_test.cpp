@@ -1,9 +1,12 @@
 #include "einvoice/common/BindingRegistration.h"
 
+#include "einvoice/common/Namespaces.h"
 #include "einvoice/cybersoft/WSDLCyberSoft.h"
 #include "einvoice/edoksis/WSDLEdokSis1.h"
 #include "einvoice/ingbank/WSDLIngBank.h"
 #include "einvoice/izibiz/WSDLIziBiz.h"
+#include "einvoice/kocsistem/WSDLKocSistem.h"
+#include "einvoice/uyumsoft/WSDLUyumSoft.h"
 
 #include "platform/soap/Namespaces.h"
 #include "platform/soap/Registries.h"
@@ -40,8 +43,9 @@ TEST(BindingRegistrationTest, CoreServicesFirstThenTheModulesInTheirOrder)
     for (const QString& call : r.log().calls())
         if (call.startsWith(QLatin1String("RegisterInterface(")))
             interfaces << call.mid(18, call.indexOf(QLatin1Char(',')) - 18);
-    const QStringList order = {"LangExportSoap", "ZivraServisSoap", "ConnectorService", "LinkEntServSoap",
-                               "ClientEInvoiceServicesPort", "FaturaServiceSoap", "EFaturaOIBPort"};
+    const QStringList order = {"LangExportSoap", "ZivraServisSoap", "IIntegration", "ConnectorService",
+                               "LinkEntServSoap", "ClientEInvoiceServicesPort", "ConnectorSoap",
+                               "FaturaServiceSoap", "EFaturaOIBPort", "EFaturaSoap"};
     qsizetype at = -1;
     for (const QString& name : order) {
         const qsizetype found = interfaces.indexOf(name);
@@ -63,6 +67,12 @@ TEST(BindingRegistrationTest, SharedWireNamesFindTheEarlierRegistration)
         const char* wireName;
         const soap::TypeInfo* expected;
     } cases[] = {
+        // UyumSoft's data types come before Izibiz's (whose codes are code lists)
+        {einvoice::ns::Udt, "AmountType", &einvoice::WSDLUyumSoft::AmountType::staticClassInfo().type()},
+        {einvoice::ns::Udt, "BinaryObjectType", &einvoice::WSDLUyumSoft::BinaryObjectType::staticClassInfo().type()},
+        {einvoice::ns::Udt, "QuantityType", &einvoice::WSDLIziBiz::QuantityType::staticClassInfo().type()},
+        // KocSistem's base64Binary before Izibiz's and the generic service's
+        {einvoice::ns::XmlMime, "base64Binary", &einvoice::WSDLKocSistem::base64Binary::staticClassInfo().type()},
         // ING registers its array of strings before Izibiz does
         {soap::XmlSchema, "Array_Of_string", &einvoice::WSDLIngBank::Array_Of_string_type()},
         {QStringLiteral("http://microsoft.com/wsdl/types/"), "guid", &einvoice::WSDLEdokSis1::guid_type()},
