@@ -52,7 +52,11 @@ QDate CoreReportServices::ProgramDate()
 
 QString CoreReportServices::SQLProgramDate() { return velmora::SQLProgramDate(); }
 
-bool CoreReportServices::IsSqlServer() { return velmora::IsSqlServer; }
+bool CoreReportServices::IsSqlServer()
+{
+    // The connection in use decides, not the settings file's last word.
+    return FSDM && FSDM->DB.isSqlServer();
+}
 
 QString CoreReportServices::UserCode() { return FSDM ? FSDM->User : QString(); }
 

@@ -158,7 +158,7 @@ bool seed(TVelmoraDB& db)
         return false;
     // As opening the tariff list from the menu makes the table; calls are priced by it.
     MainWindowSchema::addTable(QStringLiteral("SANTRAL"), QStringLiteral("TELTARIFE Tablosu Olusturuldu"),
-                               QStringLiteral("TELTARIFE"), QString());
+                               QStringLiteral("TELTARIFE"));
     SetConfig(QStringLiteral("SANTRAL"), QStringLiteral("TELTARIFE Tablosunu Kullan"), QStringLiteral("1"));
     const QDate programDate = ExchangeQueries::programDate();
     runAtomically(db, QStringLiteral("DEMOHOTEL"), [&] {

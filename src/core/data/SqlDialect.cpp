@@ -93,6 +93,11 @@ QString SqlDialect::dateTimeLiteral(const QDateTime& value) const
     return QLatin1Char('\'') + sqliteDateTimeText(value) + QLatin1Char('\'');
 }
 
+QString SqlDialect::tableOfDatabase(const QString& serverName) const
+{
+    return m_sqlServer ? serverName : serverName.mid(serverName.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
 QString SqlDialect::textColumnType(int size) const
 {
     const QString type = QStringLiteral("NVARCHAR(%1)").arg(size);

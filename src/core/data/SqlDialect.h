@@ -43,6 +43,12 @@ public:
     QString dateLiteral(const QDate& date) const;
     // A date and time: 'yyyy-MM-ddTHH:mm:ss' on SQL Server, 'yyyy-MM-dd HH:mm:ss' on SQLite.
     QString dateTimeLiteral(const QDateTime& value) const;
+    // Whether each commit waits for the disk (the local file): work is then grouped into fewer
+    // transactions. The server commits to its own log.
+    bool commitIsASync() const { return !m_sqlServer; }
+    // A table of another database of the server ("RAVUVIRIVA..TRANSACTION_LOG"): as written on
+    // the server; the local file holds every table itself, so there it is the bare name.
+    QString tableOfDatabase(const QString& serverName) const;
     // The current date and time in SQL: GETDATE() (registered as a function on SQLite).
     QString currentDateTime() const { return QStringLiteral("GETDATE()"); }
 

@@ -262,6 +262,29 @@ void TVelmoraDB::notifyExecuteComplete(const QString& sql, const QString& error)
         o->executeComplete(*this, sql, error);
 }
 
+bool TVelmoraDB::tableExists(const QString& table)
+{
+    ensureConnected();
+    if (!isSqlServer())
+        return !scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
+                    .isNull();
+    return !scalar(QStringLiteral("select 1 from sysobjects where id = object_id(?) and OBJECTPROPERTY(id, N'IsUserTable') = 1"),
+                   {QStringLiteral("[dbo].") + dialect().quoteIdentifier(table)})
+                .isNull();
+}
+
+bool TVelmoraDB::columnExists(const QString& table, const QString& column)
+{
+    ensureConnected();
+    if (!isSqlServer())
+        return !scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {table, column})
+                    .isNull();
+    return !scalar(QStringLiteral("SELECT 1 FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = syscolumns.id "
+                                  "WHERE syscolumns.name = ? AND sysobjects.name = ?"),
+                   {column, table})
+                .isNull();
+}
+
 QStringList TVelmoraDB::sqliteText(const QString& sql)
 {
     ensureConnected();

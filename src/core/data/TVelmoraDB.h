@@ -95,6 +95,11 @@ public:
     // The first column of the first row; NULL when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // Whether the database has a user table of that name (in the schema dbo on the server),
+    // and whether a table has a column; both without regard to case.
+    bool tableExists(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
+
     // The SQLite statements a T-SQL text runs as on the local file (the text itself on the
     // server). Raises AppError where it has no translation.
     QStringList sqliteText(const QString& sql);

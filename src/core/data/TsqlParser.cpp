@@ -183,6 +183,17 @@ private:
             return alter();
         if (w == QLatin1String("DROP"))
             return drop();
+        // T-SQL savepoints: SAVE TRAN[SACTION] x, ROLLBACK TRAN[SACTION] x.
+        if ((w == QLatin1String("SAVE") || w == QLatin1String("ROLLBACK"))
+            && (isWord("TRAN", 1) || isWord("TRANSACTION", 1)) && isIdentifier(2)) {
+            Statement s;
+            s.kind = Statement::Native;
+            s.pos = first.pos;
+            const bool save = w == QLatin1String("SAVE");
+            m_i += 2;
+            s.native = (save ? QStringLiteral("SAVEPOINT ") : QStringLiteral("ROLLBACK TO ")) + next().raw;
+            return s;
+        }
         if (w == QLatin1String("SAVEPOINT") || w == QLatin1String("RELEASE") || w == QLatin1String("ROLLBACK")
             || w == QLatin1String("PRAGMA") || w == QLatin1String("BEGIN") || w == QLatin1String("COMMIT"))
             return native(false);

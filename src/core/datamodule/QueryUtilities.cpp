@@ -1,5 +1,7 @@
 #include "core/datamodule/QueryUtilities.h"
 
+#include "core/datamodule/SqlHelpers.h"
+
 #include "core/data/DefaultConnection.h"
 #include "core/data/SqlDialect.h"
 #include "core/data/TDDSet.h"
@@ -43,7 +45,7 @@ QString SQLDateTime(const QDateTime& value, const SqlDialect& dialect)
 
 QString SQLDateTime(const QDateTime& value)
 {
-    return SQLDateTime(value, SqlDialect(IsSqlServer));
+    return SQLDateTime(value, CurrentDialect());
 }
 
 QString AskConnectionString()

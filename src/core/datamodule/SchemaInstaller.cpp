@@ -229,53 +229,39 @@ void CreateTableIfMissing(const QString& table, const QString& keyColumn, const 
     QString defs = columnDefs;
     const qsizetype close = defs.lastIndexOf(QLatin1Char(')'));
     if (!defs.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive) && close >= 0) {
-        const SqlDialect d(false);
+        const SqlDialect d(true);
         defs.insert(close, QStringLiteral(", CONSTRAINT ") + d.quoteIdentifier(QStringLiteral("PK_") + table)
                                + QStringLiteral(" PRIMARY KEY (") + d.quoteIdentifier(keyColumn) + QLatin1Char(')'));
     }
-    ignoringErrors(QStringLiteral("CREATE TABLE ") + SqlDialect(false).quoteIdentifier(table) + QStringLiteral(" ( ")
+    ignoringErrors(QStringLiteral("CREATE TABLE ") + SqlDialect(true).quoteIdentifier(table) + QStringLiteral(" ( ")
                    + defs);
 }
 
+namespace {
+
+// Creates the named framework tables that are missing, from their definitions.
+void createFrameworkTables(TVelmoraDB& db, const QStringList& names)
+{
+    for (const TableDef& table : frameworkTables()) {
+        if (names.contains(table.name) && !TableExistsOn(db, table.name)) {
+            for (const QString& sql : SchemaDdl::createTableStatements(table))
+                RunSchemaStatement(db, sql, false);
+        }
+    }
+}
+
+} // namespace
+
 void CreateStartupTables()
 {
-    TVelmoraDB& db = InstallerConnection(nullptr);
-    if (!db.isSqlServer()) {
-        // The local file takes them from the embedded schema's definitions.
-        for (const TableDef& table : frameworkTables()) {
-            if ((table.name == QLatin1String("ERISIM") || table.name == QLatin1String("OTEL"))
-                && !TableExistsOn(db, table.name)) {
-                for (const QString& sql : SchemaDdl::createTableStatements(table))
-                    RunSchemaStatement(db, sql, false);
-            }
-        }
-        return;
-    }
-    CreateTableIfMissing(QStringLiteral("ERISIM"), QStringLiteral("ERISIMID"),
-                         QStringLiteral("[ERISIMID] [int] IDENTITY (1, 1) NOT NULL , [USERID] [int] NULL , "
-                                        "[SUBEID] [int] NULL , [TARIH] [datetime] NULL , [SAAT] [datetime] NULL , "
-                                        "[STATU] [nvarchar] (1) NULL ) ON [PRIMARY]"));
-    CreateTableIfMissing(QStringLiteral("OTEL"), QStringLiteral("OTEL"),
-                         QStringLiteral("[OTEL] [nvarchar] (50) NOT NULL , [ODASAYI] [int] NULL , [KISISAYI] [int] NULL , "
-                                        "[UNVAN] [nvarchar] (250) NULL , [ADRES] [nvarchar] (250) NULL , "
-                                        "[VD] [nvarchar] (30) NULL , [VDNO] [nvarchar] (15) NULL , "
-                                        "[YETKILI] [nvarchar] (20) NULL , [TEL] [nvarchar] (20) NULL , "
-                                        "[FAX] [nvarchar] (50) NULL , [CEP] [nvarchar] (20) NULL , "
-                                        "[OTELADI] [nvarchar] (50) NULL ) ON [PRIMARY]"));
+    createFrameworkTables(InstallerConnection(nullptr), {QStringLiteral("ERISIM"), QStringLiteral("OTEL")});
 }
 
 void CreateMenuTables()
 {
-    if (!InstallerConnection(nullptr).isSqlServer())
-        return;
-    CreateTableIfMissing(QStringLiteral("TDMENU"), QStringLiteral("MENUID"),
-                         QStringLiteral("[MENUID] [int] IDENTITY (1, 1) NOT NULL , [FORMADI] [nvarchar] (50) NULL , "
-                                        "[CAPTION] [nvarchar] (200) NULL , [USTMENU] [int] NULL , "
-                                        "[TUR] [nvarchar] (15) NULL , [KOMUT] [nvarchar] (200) NULL ) ON [PRIMARY]"));
-    CreateTableIfMissing(QStringLiteral("TDCONNSTR"), QStringLiteral("TDCONNSTRID"),
-                         QStringLiteral("[TDCONNSTRID] [int] IDENTITY (1, 1) NOT NULL , "
-                                        "[DEFAULTSTR] [nvarchar] (250) NULL , [CONNSTR] [nvarchar] (250) NULL , "
-                                        "[ADI] [nvarchar] (50) NULL , [DBNAME] [nvarchar] (50) NULL ) ON [PRIMARY]"));
+    TVelmoraDB& db = InstallerConnection(nullptr);
+    if (db.isSqlServer()) // the menu tables belong to the server's databases only
+        createFrameworkTables(db, {QStringLiteral("TDMENU"), QStringLiteral("TDCONNSTR")});
 }
 
 bool TableExists(const QString& table)
@@ -285,14 +271,7 @@ bool TableExists(const QString& table)
 
 bool TableExistsOn(TVelmoraDB& db, const QString& table)
 {
-    if (!db.isSqlServer())
-        return !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                          {table})
-                    .isNull();
-    return !db.execute(QStringLiteral("select * from sysobjects where id = object_id(")
-                       + objectNameLiteral(QStringLiteral("[dbo].") + SqlDialect(true).quoteIdentifier(table))
-                       + QStringLiteral(") and OBJECTPROPERTY(id, N'IsUserTable') = 1"))
-                .rows.empty();
+    return db.tableExists(table);
 }
 
 QString AddColumnIfMissingSql(const QString& table, const QString& column, const QString& sqlType)
@@ -311,25 +290,20 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
     if (markerSet(NewColumnsSection, marker))
         return;
     TVelmoraDB& db = InstallerConnection(nullptr);
-    bool done = false;
-    if (db.isSqlServer()) {
-        done = RunSchemaStatement(db, AddColumnIfMissingSql(table, column, sqlType), technicalMessagesOn());
-    } else {
-        // The statement runs through the dialect's rewriter, which gives text types the collation.
-        const SqlDialect d(false);
-        bool present = false;
-        try {
-            present = !db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                                 {table, column})
-                           .isNull();
-        } catch (const AppError&) {
-        }
-        done = present
-            || RunSchemaStatement(db,
-                                  QStringLiteral("ALTER TABLE ") + d.quoteIdentifier(table) + QStringLiteral(" ADD ")
-                                      + d.quoteIdentifier(column) + QLatin1Char(' ') + sqlType,
-                                  technicalMessagesOn());
+    // One text for both: the local file runs the ALTER through the translator, which gives a
+    // text type the collation.
+    bool present = false;
+    try {
+        present = db.columnExists(table, column);
+    } catch (const AppError&) {
+        present = false; // the ALTER below meets the same fault and reports it
     }
+    const SqlDialect server(true);
+    const bool done = present
+        || RunSchemaStatement(db,
+                              QStringLiteral("ALTER TABLE ") + server.quoteIdentifier(table) + QStringLiteral(" ADD ")
+                                  + server.quoteIdentifier(column) + QLatin1Char(' ') + sqlType,
+                              technicalMessagesOn());
     if (done)
         SetConfig(NewColumnsSection, marker, QStringLiteral("1"));
 }

@@ -135,7 +135,8 @@ SqlDialect CurrentDialect()
     TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
     if (dm && !dm->DB.connectionString().isEmpty())
         return dm->DB.dialect();
-    return SqlDialect(IsSqlServer);
+    // No connection yet: T-SQL's forms, which the local file's translator reads as well.
+    return SqlDialect(true);
 }
 
 QString SQLQuote(const QString& text)

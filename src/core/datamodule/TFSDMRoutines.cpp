@@ -58,12 +58,8 @@ QDate TFSDM::ProgramDate()
     const SqlDialect dialect = DB.dialect();
     const QString literal = SQLDate(today, dialect);
     // Another workstation may have written the row meanwhile: only an empty table gets one.
-    const int added = DB.executeStatement(
-        dialect.isSqlServer()
-            ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 \r\nINSERT INTO PTARIH (TARIH) VALUES(") + literal
-                + QLatin1Char(')')
-            : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + literal
-                + QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
+    const int added = DB.executeStatement(QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + literal
+                                          + QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
     date = SQLLookupDate(ProgramDateSelect).date();
     // Only the workstation that set the date logs it.
     if (added > 0)

@@ -31,30 +31,27 @@ TVelmoraDB& dataSetConnection(TDDSet& dataSet)
     return db;
 }
 
-// The definition a missing table is created with: its key column only, closing the table.
-QString keyColumnDefinition(const DataField& key, const SqlDialect& d)
+// The definition a missing table is created with: its key column only, closing the table. One
+// T-SQL text; the local file's translator gives it its own form.
+QString keyColumnDefinition(const DataField& key)
 {
-    const QString name = d.quoteIdentifier(key.fieldName());
-    const QString end = d.isSqlServer() ? QStringLiteral(" ) ON [PRIMARY] ") : QStringLiteral(" ) ");
+    const QString name = SqlDialect(true).quoteIdentifier(key.fieldName());
+    const QString end = QStringLiteral(" ) ON [PRIMARY] ");
     switch (key.kind()) {
     case FieldKind::Guid:
-        return name + (d.isSqlServer() ? QStringLiteral(" [uniqueidentifier] NOT NULL DEFAULT (newid())) ON [PRIMARY] ")
-                                       : QStringLiteral(" uniqueidentifier NOT NULL") + end);
+        return name + QStringLiteral(" [uniqueidentifier] NOT NULL DEFAULT (newid())) ON [PRIMARY] ");
     case FieldKind::Integer:
         return name + QStringLiteral(" INT NOT NULL") + end;
     case FieldKind::SmallInt:
         return name + QStringLiteral(" SMALLINT NOT NULL") + end;
     case FieldKind::AutoInc:
-        return name
-            + (d.isSqlServer() ? QStringLiteral(" INT IDENTITY(1,1) NOT NULL")
-                               : QLatin1Char(' ') + d.identityColumnType(true))
-            + end;
+        return name + QStringLiteral(" INT IDENTITY(1,1) NOT NULL") + end;
     case FieldKind::Date:
     case FieldKind::DateTime:
         return name + QStringLiteral(" DATETIME NOT NULL") + end;
     case FieldKind::String:
     case FieldKind::WideString:
-        return name + QLatin1Char(' ') + d.textColumnType(key.size()) + QStringLiteral(" NOT NULL") + end;
+        return name + QStringLiteral(" NVARCHAR(%1) NOT NULL").arg(key.size()) + end;
     default:
         return QString();
     }
@@ -101,7 +98,8 @@ std::unique_ptr<TDDSet> tableDataSet(const TableDef& table, TVelmoraDB& db)
 void AddMissingColumns(TDDSet& dataSet)
 {
     TVelmoraDB& db = dataSetConnection(dataSet);
-    const SqlDialect dialect = db.dialect();
+    // T-SQL for both: the local file's translator numbers an identity column with a trigger.
+    const SqlDialect dialect(true);
     const QString table = dataSet.TableNameFind();
     TDDSet probe(&db);
     probe.eTableName = table;
@@ -116,9 +114,7 @@ void AddMissingColumns(TDDSet& dataSet)
             ShowMsg(Translate(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + f.fieldName());
             continue;
         }
-        if (RunSchemaStatement(db, TableUpkeep::addColumnSql(table, f.fieldName(), type, dialect), true)
-            && f.isAutoIncrement() && !dialect.isSqlServer())
-            RunSchemaStatement(db, TableUpkeep::identityTriggerSql(table, f.fieldName()), true);
+        RunSchemaStatement(db, TableUpkeep::addColumnSql(table, f.fieldName(), type, dialect), true);
     }
     dataSet.open();
 }
@@ -134,7 +130,7 @@ void CheckDataSetTable(TDDSet& dataSet)
         ShowWaitForm(table + QStringLiteral(" is checked now..."));
         TVelmoraDB& db = dataSetConnection(dataSet);
         const DataField& key = dataSet.field(0);
-        const QString definition = keyColumnDefinition(key, db.dialect());
+        const QString definition = keyColumnDefinition(key);
         if (!definition.isEmpty())
             CreateTableIfMissing(table, key.fieldName(), definition, &db);
         if (key.kind() == FieldKind::Integer) {
@@ -174,7 +170,7 @@ void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* dbArg)
 
 void RecordCompanyDatabase(TVelmoraDB& db, const QString& company, const QString& connectionString)
 {
-    const QString table = db.isSqlServer() ? QStringLiteral("RAVUVIRIVA.DBO.SIRKETLER") : QStringLiteral("SIRKETLER");
+    const QString table = db.dialect().tableOfDatabase(QStringLiteral("RAVUVIRIVA.DBO.SIRKETLER"));
     db.executeStatement(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (SIRKETADI,SIRKETCS) VALUES (?,?)"),
                         {company, connectionString});
 }

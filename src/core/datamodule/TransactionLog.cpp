@@ -23,11 +23,10 @@ TransactionLog::~TransactionLog()
     m_main.removeObserver(this);
 }
 
-QString TransactionLog::beginStatement(bool sqlServer)
+QString TransactionLog::beginStatement(const SqlDialect& dialect)
 {
-    // The setup database is a database of the server; on the local file it is the file itself.
-    return QStringLiteral("INSERT INTO ") + (sqlServer ? QStringLiteral("RAVUVIRIVA..") : QString())
-        + QStringLiteral("TRANSACTION_LOG (UUID, PROGRAM, KULLANICI, BILGISAYAR) VALUES \r(?,?,?,?)");
+    return QStringLiteral("INSERT INTO ") + dialect.tableOfDatabase(QStringLiteral("RAVUVIRIVA..TRANSACTION_LOG"))
+        + QStringLiteral(" (UUID, PROGRAM, KULLANICI, BILGISAYAR) VALUES \r(?,?,?,?)");
 }
 
 QString TransactionLog::statementRowStatement()
@@ -62,7 +61,7 @@ void TransactionLog::beginTransComplete(TVelmoraDB&)
         return;
     m_transLogId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     m_started = true;
-    m_setup.executeStatement(beginStatement(m_setup.isSqlServer()),
+    m_setup.executeStatement(beginStatement(m_setup.dialect()),
                              {m_transLogId, QCoreApplication::applicationName(), m_userCode ? m_userCode() : QString(),
                               ComputerName()});
 }

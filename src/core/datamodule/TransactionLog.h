@@ -35,7 +35,7 @@ public:
     void FinishTransactionLog(const QString& outcome, const ProviderError* error);
 
     // The statement texts, for the dialect of the setup connection.
-    static QString beginStatement(bool sqlServer);
+    static QString beginStatement(const SqlDialect& dialect);
     static QString statementRowStatement();
     static QString finishStatement();
     // The error lines as SONUC_LOG holds them: each in double quotes, joined by ",".

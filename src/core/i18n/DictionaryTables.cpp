@@ -184,10 +184,10 @@ void PrepareDictionaryTables()
     if (!hasTable(db, QStringLiteral("LANGCODE")))
         ShowError(QStringLiteral("Tablo bulunamadı önce genel bakımı çalıştırınız."));
 
-    // SQLite has no IGNORE_DUP_KEY; the writers above never insert a key that exists.
+    // The local file drops IGNORE_DUP_KEY; the writers above never insert a key that exists.
     try {
-        db.executeStatement(QStringLiteral("CREATE UNIQUE INDEX LANGDICT_IDX ON [LANGDICT] ([APPNAME], [TYPE], [TR])")
-                            + QString(db.isSqlServer() ? " WITH (IGNORE_DUP_KEY = ON);" : ""));
+        db.executeStatement(QStringLiteral(
+            "CREATE UNIQUE INDEX LANGDICT_IDX ON [LANGDICT] ([APPNAME], [TYPE], [TR]) WITH (IGNORE_DUP_KEY = ON);"));
     } catch (const AppError&) {
     }
 

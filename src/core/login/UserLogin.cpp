@@ -63,13 +63,8 @@ void UpgradeUserTable()
     const QString marker = QStringLiteral("User Tablosu 5Guncellendi");
     if (GetConfig(Guncelleme, marker, QStringLiteral("0")) != QLatin1String("0"))
         return;
-    if (CurrentDialect().isSqlServer()) {
-        AddColumnIfMissing(user, QStringLiteral("USERID"), QStringLiteral("int NOT NULL IDENTITY (1, 1)"));
-        AddColumnIfMissing(user, QStringLiteral("NEVRA"), QStringLiteral("tinyint"));
-    } else {
-        AddColumnIfMissing(user, QStringLiteral("USERID"), QStringLiteral("INTEGER"));
-        AddColumnIfMissing(user, QStringLiteral("NEVRA"), QStringLiteral("SMALLINT"));
-    }
+    AddColumnIfMissing(user, QStringLiteral("USERID"), QStringLiteral("int NOT NULL IDENTITY (1, 1)"));
+    AddColumnIfMissing(user, QStringLiteral("NEVRA"), QStringLiteral("tinyint"));
     AddMissingColumns(FSDM->tUser);
     for (const char* column : {"NEVRA", "DEZORO", "PERSONEL", "MUHASEBE"}) {
         const QString name = QString::fromLatin1(column);

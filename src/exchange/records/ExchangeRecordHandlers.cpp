@@ -35,7 +35,7 @@ ExchangeRecordHandlers::ExchangeRecordHandlers(TFDM& module, DayListStore& dayLi
 
 bool ExchangeRecordHandlers::batchesRecords() const
 {
-    return !m_module.DB.isSqlServer();
+    return m_module.DB.dialect().commitIsASync();
 }
 
 void ExchangeRecordHandlers::runBatch(const std::function<void()>& work)

@@ -107,28 +107,24 @@ void MainWindowMenu::Hatlar1Click()
     openExchangeList(QStringLiteral("TFIcHatlar"), Hatlar1);
 }
 
-void MainWindowMenu::openRunTimeTable(const QString& table, const QString& serverStatement, const QString& caption,
+void MainWindowMenu::openRunTimeTable(const QString& table, const QString& caption,
                                       const QAction* item)
 {
     // The lists are open to everyone from here on, for the rest of the run.
     RightsActive = false;
-    MainWindowSchema::addTable(MarkerSection, table + QStringLiteral(" Tablosu Olusturuldu"), table, serverStatement);
+    MainWindowSchema::addTable(MarkerSection, table + QStringLiteral(" Tablosu Olusturuldu"), table);
     if (listAvailable(StandardListClass, item))
         ShowTableList(table, QString(), caption);
 }
 
 void MainWindowMenu::elefonTarifesi1Click()
 {
-    openRunTimeTable(QStringLiteral("TELTARIFE"),
-                     QStringLiteral("CREATE TABLE TELTARIFE (TARIFEID INT IDENTITY(1,1), ULKEADI NVARCHAR(50), "
-                                    "ULKEKODU NVARCHAR(10),FIYAT FLOAT, DOVIZKODU NVARCHAR(10))"),
-                     QStringLiteral("Telefon Tarife Tanımları"), elefonTarifesi1);
+    openRunTimeTable(QStringLiteral("TELTARIFE"), QStringLiteral("Telefon Tarife Tanımları"), elefonTarifesi1);
 }
 
 void MainWindowMenu::hatarpanlar1Click()
 {
-    openRunTimeTable(QStringLiteral("EXTRATEL"), QStringLiteral("CREATE TABLE EXTRATEL (TELNO NVARCHAR(50), CARPAN FLOAT)"),
-                     QStringLiteral("İçhat Çapanları Tanımları"), hatarpanlar1);
+    openRunTimeTable(QStringLiteral("EXTRATEL"), QStringLiteral("İçhat Çapanları Tanımları"), hatarpanlar1);
 }
 
 void MainWindowMenu::k1Click()

@@ -51,7 +51,7 @@ private:
     // Tells the operator when the list's form is missing; true when it can be opened.
     static bool listAvailable(const QString& formClass, const QAction* item);
     void openExchangeList(const QString& formClass, const QAction* item);
-    void openRunTimeTable(const QString& table, const QString& serverStatement, const QString& caption,
+    void openRunTimeTable(const QString& table, const QString& caption,
                           const QAction* item);
 
     QMainWindow& m_window;

@@ -53,14 +53,10 @@ TableDef runTimeTable(const QString& name)
     return {};
 }
 
-// The server gets the statement as the system writes it; the local file the same column from
-// the schema definitions, declared with its collation.
-void addColumn(TVelmoraDB& db, const QString& table, const QString& serverStatement)
+// The column as the schema definitions give it, for either database.
+void addColumn(const QString& table)
 {
-    if (db.isSqlServer())
-        RunSQL(serverStatement);
-    else
-        RunSQL(SchemaDdl::addColumnSql(table, runTimeColumn(table).column));
+    RunSQL(SchemaDdl::addColumnSql(table, runTimeColumn(table).column));
 }
 
 bool markerDue(const QString& section, const QString& key)
@@ -77,21 +73,19 @@ void addMissingParts()
     TVelmoraDB& db = FSDM->DB;
 
     if (!columnExists(db, QStringLiteral("ODALAR"), QStringLiteral("MINIBARDURUM")))
-        addColumn(db, QStringLiteral("ODALAR"), QStringLiteral("ALTER TABLE ODALAR ADD MINIBARDURUM NVARCHAR(10)"));
+        addColumn(QStringLiteral("ODALAR"));
 
     if (markerDue(Section, ScinMarker)) {
         if (!columnExists(db, QStringLiteral("RES"), QStringLiteral("SCIN")))
-            addColumn(db, QStringLiteral("RES"), QStringLiteral("ALTER TABLE RES ADD SCIN SMALLINT"));
+            addColumn(QStringLiteral("RES"));
         if (columnExists(db, QStringLiteral("RES"), QStringLiteral("SCIN")))
             SetConfig(Section, ScinMarker, QStringLiteral("1"));
     }
 
-    addTable(Section, SantralcinMarker, QStringLiteral("SANTRALCIN"),
-             QStringLiteral("CREATE TABLE [dbo].[SANTRALCIN]([KNO] [int] NOT NULL,[ODANO] [nvarchar](15) NULL,"
-                            "[MADI] [nvarchar](50) NULL,[UYRUK]   nvarchar(10) NULL ) ON [PRIMARY]"));
+    addTable(Section, SantralcinMarker, QStringLiteral("SANTRALCIN"));
 }
 
-void addTable(const QString& section, const QString& marker, const QString& table, const QString& serverStatement)
+void addTable(const QString& section, const QString& marker, const QString& table)
 {
     if (!FSDM)
         return;
@@ -99,12 +93,8 @@ void addTable(const QString& section, const QString& marker, const QString& tabl
     if (!markerDue(section, marker))
         return;
     if (!tableExists(db, table)) {
-        if (db.isSqlServer()) {
-            RunSQL(serverStatement);
-        } else {
-            for (const QString& statement : SchemaDdl::createTableStatements(runTimeTable(table)))
-                RunSQL(statement);
-        }
+        for (const QString& statement : SchemaDdl::createTableStatements(runTimeTable(table)))
+            RunSQL(statement);
     }
     if (tableExists(db, table))
         SetConfig(section, marker, QStringLiteral("1"));

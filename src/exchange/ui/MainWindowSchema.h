@@ -16,10 +16,10 @@ namespace MainWindowSchema {
 void addMissingParts();
 
 // Creates a table once, guarded by its marker in [section] (a value other than "0" means
-// done): on SQL Server with serverStatement, on the local file from the run-time table
+// done), from the run-time table
 // definitions, so its identity column is numbered there too. A table found there already
 // only sets the marker.
-void addTable(const QString& section, const QString& marker, const QString& table, const QString& serverStatement);
+void addTable(const QString& section, const QString& marker, const QString& table);
 
 } // namespace MainWindowSchema
 } // namespace velmora

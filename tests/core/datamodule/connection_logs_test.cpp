@@ -74,7 +74,7 @@ protected:
 
 TEST(TransactionLogStatements, ServerTexts)
 {
-    EXPECT_EQ(TransactionLog::beginStatement(true),
+    EXPECT_EQ(TransactionLog::beginStatement(SqlDialect(true)),
               "INSERT INTO RAVUVIRIVA..TRANSACTION_LOG (UUID, PROGRAM, KULLANICI, BILGISAYAR) VALUES \r(?,?,?,?)");
     EXPECT_EQ(TransactionLog::finishStatement(),
               "UPDATE TRANSACTION_LOG SET BITIS = ?, SONUC = ?, SONUC_LOG = ? WHERE UUID = ? ");

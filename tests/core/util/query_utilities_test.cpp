@@ -33,11 +33,13 @@ TEST(SQLDateTime, DoesNotDependOnTheWindowsFormats)
 {
     // The server reads 'mm.dd.yyyy' by its date language; the literal must not follow ours.
     const QDateTime value(QDate(2015, 11, 17), QTime(14, 5, 9));
+    // Without a connection the literal is T-SQL's, whatever the settings file names: the
+    // connection in use decides the dialect, and the local file's translator reads this form.
     const bool saved = IsSqlServer;
-    IsSqlServer = true;
-    EXPECT_EQ(SQLDateTime(value), QStringLiteral("'2015-11-17T14:05:09'"));
-    IsSqlServer = false;
-    EXPECT_EQ(SQLDateTime(value), QStringLiteral("'2015-11-17 14:05:09'"));
+    for (const bool setting : {true, false}) {
+        IsSqlServer = setting;
+        EXPECT_EQ(SQLDateTime(value), QStringLiteral("'2015-11-17T14:05:09'"));
+    }
     IsSqlServer = saved;
 }
 
