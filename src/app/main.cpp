@@ -10,6 +10,7 @@
 #include "einvoice/common/BindingRegistration.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
+#include "forms/stddev/TFSabitler.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/soap/Registries.h"
 #include "reports/CoreReportServices.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
         // The database choice (and after it the login) opens from the connection preparation
         // when no database is known.
         InstallLoginForms();
+        InstallStdDevForms();
         InstallHelpWindow();
         standardModule.reset(createStandardDataModule());
         // The report output's start values come from FSDM's settings; the core cannot reach

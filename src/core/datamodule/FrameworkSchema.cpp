@@ -218,6 +218,16 @@ TableDef formdetay()
             {}};
 }
 
+TableDef options()
+{
+    // Pick-list values of the standard list forms' combos, one section per dataset field.
+    return {QStringLiteral("OPTIONS"),
+            {nvarchar("NAME", 200), nvarchar("VALUE", 50), bit("ACTIVE"), nvarchar("SECTION", 200),
+             datetime("MODIFIED"), datetime("CREATED"), bit("DELETED"), identityKey("OPTIONID")},
+            {indexOn("IX_OPTIONS_SECTION", {"SECTION", "NAME"})},
+            {}};
+}
+
 TableDef rehber()
 {
     // The contact directory, reachable from every older list form.
@@ -241,7 +251,7 @@ QList<TableDef> frameworkTables()
 {
     return {sayaclar(), config(),  logTable(),   ptarih(),  erisim(),   otel(),      tdmenu(),
             tdconnstr(), user(),   userd(), doviz(),   dovizisl(), subeler(),   mesaj(),
-            langdict(), langcode(), langsent(), langsentd(), formlar(), formdetay(), rehber()};
+            langdict(), langcode(), langsent(), langsentd(), formlar(), formdetay(), rehber(), options()};
 }
 
 QList<ViewDef> frameworkViews()

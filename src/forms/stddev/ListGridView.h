@@ -1,0 +1,108 @@
+#pragma once
+
+#include "forms/stddev/DataSourceLink.h"
+#include "forms/stddev/ListRestrictions.h"
+#include "platform/grid/FilterCriteria.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace velmora {
+
+class DataSet;
+class DataSetModel;
+class DataSourceLink;
+
+// The table view of a list form's grid, bound to a data source: a filter row over the
+// columns, sorting by title clicks (Shift adds a column) and the view options the list form
+// sets. It never filters or sorts rows itself: it hands the filter row's criteria and the
+// sorted columns to its owner, which queries the dataset again.
+//
+// A filter-row cell takes a value, optionally led by an operator (=, <>, <, <=, >, >=);
+// Enter applies it, and Up/Down in a date column step the date a day and apply at once.
+class ListGridView : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool editing = false;
+        bool inserting = false;
+        bool deleting = false;
+        bool appending = false;
+        bool multiSelect = false;
+        bool gridMode = false;         // only the visible rows are fetched
+        bool filterRowVisible = true;
+        QString filterRowInfoText;
+        QString noDataText;
+        QString newItemRowText;
+        QString dateFormat;
+        bool columnAutoWidth = false;
+        bool columnHiding = false;
+    };
+
+    explicit ListGridView(QWidget* parent = nullptr);
+    ~ListGridView() override;
+
+    Options& options() { return m_options; }
+    void applyOptions();
+
+    DataSourceLink* dataSource() const { return m_dataSource; }
+    void setDataSource(DataSourceLink* source);
+    DataSet* dataSet() const;
+
+    // Columns: one per field of the dataset once it is open.
+    int columnCount() const;
+    int visibleColumnCount() const;
+    QString columnFieldName(int column) const;
+    // A column per field when the view has none.
+    void createColumnsFromFields();
+    // Only these fields' columns are shown (all when empty).
+    void setVisibleFields(const QStringList& fields);
+
+    FilterCriteria filterCriteria() const;
+    void setFilterText(int column, const QString& text);
+    void clearFilter();
+    std::vector<SortedColumn> sortedColumns() const { return m_sorted; }
+    void setSortedColumns(std::vector<SortedColumn> columns);
+
+    QTableView* table() const { return m_table; }
+    QLineEdit* filterEditor(int column) const;
+    void focusFirstRow();
+    void focusFilterRow();
+
+signals:
+    // The filter is about to change to criteria.
+    void filterChanging(const FilterCriteria& criteria);
+    void sortingChanged();
+    // Enter that nothing took, on the last column of the view.
+    void enterOnLastColumn();
+    void rowActivated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildColumns();
+    void placeFilterEditors();
+    void titleClicked(int section);
+    void applyFilterRow();
+    void stepDate(QLineEdit* editor, int days);
+    void updateEmptyText();
+
+    Options m_options;
+    QPointer<DataSourceLink> m_dataSource;
+    DataSetModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+    QWidget* m_filterRow = nullptr;
+    QLabel* m_emptyText = nullptr;
+    std::vector<QLineEdit*> m_filterEditors;
+    std::vector<SortedColumn> m_sorted;
+    QStringList m_columnFields;
+    QStringList m_visibleFields;
+};
+
+} // namespace velmora

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "core/ui/ListForm.h"
+#include "core/ui/TFormML.h"
+#include "forms/stddev/ListDateRange.h"
+#include "platform/grid/FilterCriteria.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace velmora {
+
+class DataSourceLink;
+class ListGridView;
+class TDDSet;
+class TVelmoraDB;
+
+// The standard maintenance form of one table: a list page with its grid, an optional record
+// page and an optional detail page with a second grid bound to the current row. Its settings
+// row in FORMLAR (made on first use), its column layout file in "Tnm" and a few settings steer
+// it. The list never filters rows in memory: every restriction becomes SQL and the list
+// dataset is queried again (Filitrele).
+//
+// Creation: the bare form runs FormCreate at the end of its constructor. A descendant
+// constructs the base with runFormCreate false, adds its own components and then calls
+// FormCreate itself, so that creation sees them.
+class TFStdDev : public TFormML, public ListForm {
+    Q_OBJECT
+public:
+    explicit TFStdDev(QWidget* parent = nullptr, bool runFormCreate = true);
+    ~TFStdDev() override;
+
+    // Components, by the names the other parts look them up with (also their objectName).
+    QTabWidget* PC = nullptr;
+    QWidget* TSG = nullptr;
+    QWidget* TSR = nullptr;
+    QWidget* TSD = nullptr;
+    ListGridView* DBG = nullptr;
+    ListGridView* RDBD = nullptr;
+    ListGridView* DBD = nullptr;
+    QWidget* cxStdGrid = nullptr;
+    QWidget* cxStdRGrid = nullptr;
+    QWidget* cxStdDGrid = nullptr;
+    QTabBar* TabG = nullptr;
+    QWidget* GBAlt = nullptr;
+    QLabel* LCount = nullptr;
+    QWidget* Panel3 = nullptr;
+    QWidget* LC = nullptr;
+    QWidget* Panel5 = nullptr;
+    QWidget* PAltToplam = nullptr;
+    DataSourceLink* dsDBG = nullptr;
+    DataSourceLink* dsDBD = nullptr;
+    DataSourceLink* dsRDBD = nullptr;
+    std::unique_ptr<TDDSet> tDBG;
+    std::unique_ptr<TDDSet> TDBD;
+    QToolBar* BMBarCaption = nullptr;
+    QToolBar* BMBarSmlStd = nullptr;
+    QToolBar* PStdT = nullptr;
+    QToolBar* BMBarDBNav = nullptr;
+    QMenu* bbislem = nullptr;
+    QLabel* mnuFormCaption = nullptr;
+    QLineEdit* BESubeler = nullptr;
+    QAction* BESubelerAction = nullptr; // the box's place on its bar (shown or hidden)
+    QToolButton* mnuDateSetter = nullptr;
+    QMenu* mnuDatePeriods = nullptr;
+    QDateEdit* SDTP1 = nullptr;
+    QDateEdit* SDTP2 = nullptr;
+    QLabel* mnuRecInfo = nullptr;
+    QMenuBar* StdMenu = nullptr;
+    QStatusBar* SBar = nullptr;
+    QLabel* SBarPanel0 = nullptr;
+    QLabel* SBarPanel1 = nullptr;
+    // The actions of StdActList, by name ("AEkle", "AFilitre", ...).
+    QAction* action(const QString& name) const;
+    QList<QAction*> StdActList;
+
+    // Public fields of the form.
+    TDDSet* tGrid = nullptr;
+    TDDSet* tDetay = nullptr;
+    QWidget* AktifGrid = nullptr;
+    ListGridView* AktifTblView = nullptr;
+    TDDSet* AktifTable = nullptr;
+    TDDSet* qForm = nullptr;
+    QString DETAYTABLO, DETAYKEY, MASTERKEY;
+    QString FormMaxKayitSayisi;
+    QString ZorunluAlan;
+    QStringList ZorunluAlanlar;
+    QString CTSR, CTSD; // CTSG is the opener's field (ListForm)
+    QString StdKayitFormCaption, StdDetayFormCaption;
+    QString TarihFilitrelemeAlani;
+    bool TarihFiltresiAktif = false;
+    QString TarihFilitresi;
+    QString FilitrelemeAlani;
+    int TabGenisligi = 0;
+    QString TabSql, Tabs, TabFilitresi;
+    bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true,
+         YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
+    bool TasarimAktif = true;
+    bool KayitSayfasiAktif = false;
+    QString TnmFile2;
+    QString RaporDizin;
+    bool Browser = false;
+    bool KaydettenSonraKapatma = false;
+    QString FBelgeBelgeNo, FOzelYazdirDizin;
+
+    TDDSet* tRec() const { return FtRec; }
+    void setTRec(TDDSet* dataSet);
+
+    // The virtual operations, in their order.
+    virtual void CreateParams();
+    virtual void BtnVazgecClick(QObject* sender);
+    virtual void RecordShow();
+    virtual void RecordNoShow();
+    virtual void PCChange(QObject* sender);
+    virtual void ADetayExecute(QObject* sender);
+    virtual void Filitrele();
+    virtual void UpdateBatch_DigerDetayTablolar();
+    virtual void CancelBatch_DigerDetayTablolar();
+
+    void AktifGridBul();
+    void AktifTblViewBul();
+    void AktifTableBul();
+    void ReadFormValues();
+    void AlanlariOku();
+    QString CTSD_Olustur() const;
+    void CaptionKaydet();
+    void SetTarihAralik();
+    // Rights of the user's group on the form's actions and on the items of SMenu.
+    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+
+    // Handlers of the list's filtering.
+    void DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria);
+    void DBGDataControllerSortingChanged();
+    void TabGChange();
+    void BESubelerPropertiesButtonClick();
+    void AFilitreExecute();
+    void mnuDatePeriodsClick(int index);
+    void BBBuayClick();
+    void bbOncekGunClick();
+    void bbSonrakiGunClick();
+    void SDTP1Change();
+    void AHizliModExecute();
+    void AOtoEditExecute();
+    // Choosing the current row in pick mode: SelectedValue, Secildi and the result 99.
+    void ASecExecute();
+
+    // Pick-list combos: the filter of the pick-list rows of a combo over dataSetName.field.
+    QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName);
+    void SabitlerKombolariniBagla();
+
+    // ListForm
+    Kind listKind() const override { return Kind::StdDev; }
+    QString eFilter() const override;
+    void setEFilter(const QString& filter) override;
+    void closeData() override;
+    void reopenData() override;
+    void insertRow() override;
+    void editRow() override;
+    bool hasRows() const override;
+    QString commandText() const override;
+    void setTableSource(const QString& tableOrSql) override;
+
+    // The state panel text of a dataset state.
+    static QString StateText(int state);
+
+protected:
+    void FormCreate();
+    void FormShow() override;
+    bool freesOnClose() const override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void FormClose();
+    void FormResize();
+
+    // Dataset handlers that descendants extend.
+    virtual void tDBGBeforeOpen() {}
+    virtual void tDBGAfterOpen() {}
+    virtual void tDBGBeforePost() {}
+    virtual void tDBGAfterPost() {}
+    virtual void tDBGBeforeDelete() {}
+    virtual void tDBGNewRecord() {}
+    virtual void tDBGCalcFields() {}
+    virtual void TDBDBeforeOpen() {}
+
+    QString FGridFilter;
+    QStringList FIgnoreList;
+
+private:
+    void buildComponents();
+    void buildBars();
+    void buildPages();
+    void buildActions();
+    void wireDataSets();
+    void buildTabs();
+    void openList();
+    void applyFormSettings();
+    void removeEmptyPages();
+    void dsDBGStateChange();
+    void tRecBeforeInsert(class DataSet& dataSet);
+    void applyDateRange(const ListDateRange& range);
+    QAction* addAction(const QString& name, const QString& caption);
+
+    TDDSet* FtRec = nullptr;
+    std::function<void(class DataSet&)> tRecOrgBeforeInsert;
+    QHash<QString, QAction*> m_actions;
+    bool m_created = false;
+    QSize m_designSize{800, 600};
+    bool m_resizing = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,285 @@
+// Filtering of the standard list form: the re-query, the grid's filter and sorting, the date
+// bar, list tabs, branches and the pick-list combos.
+#include "forms/stddev/TFStdDev.h"
+
+#include "core/data/TDDSet.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "core/datamodule/SettingsSeams.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/ui/BranchPickers.h"
+#include "core/ui/ErrorHandler.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/FormOpener.h"
+#include "core/ui/Messages.h"
+#include "core/ui/WaitDisplay.h"
+#include "forms/stddev/DataSourceLink.h"
+#include "forms/stddev/GridFilterSql.h"
+#include "forms/stddev/ListGridView.h"
+#include "forms/stddev/ListRestrictions.h"
+#include "forms/stddev/PickListCombo.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace velmora {
+
+void TFStdDev::Filitrele()
+{
+    WaitCursorScope wait;
+    tGrid = dynamic_cast<TDDSet*>(DBG->dataSet());
+    if (!tGrid)
+        return;
+    if (AP == 0 && tGrid->isActive() && tGrid->isEditingOrInserting() && tGrid->isModified()) {
+        try {
+            tGrid->post();
+        } catch (const AppError& e) {
+            ShowErrorFmt(QStringLiteral("Kayıt yapılamadı : %s"), {e.message()});
+        }
+    }
+    if (TarihFiltresiAktif && !PStdT->isHidden() && SDTP1->isVisibleTo(PStdT) && SDTP2->isVisibleTo(PStdT)
+        && SDTP1->date().isValid() && SDTP2->date().isValid())
+        TarihFilitresi = DateRangeCondition(TarihFilitrelemeAlani, {SDTP1->date(), SDTP2->date()}, CurrentDialect());
+
+    ListRestrictionInputs in;
+    in.gridFilter = FGridFilter;
+    in.dateFilter = TarihFilitresi;
+    in.tabFilter = TabFilitresi;
+    in.maxRecords = FormMaxKayitSayisi;
+    in.branchBoxVisible = BESubelerAction && BESubelerAction->isVisible();
+    in.branchBoxValue = BESubeler->text();
+    in.allowedBranches = AllowedBranches;
+    in.hasKskodu = tDBG->findField(QStringLiteral("KSKODU")) != nullptr;
+    in.hasSkodu = tDBG->findField(QStringLiteral("SKODU")) != nullptr;
+    in.hasSubeid = tGrid->findField(QStringLiteral("SUBEID")) != nullptr;
+    in.subeZorunlu = tGrid->eSubeZorunlu;
+    if (ApplyListRestrictions(*tGrid, ComposeListRestrictions(in)) && tGrid->isActive())
+        tGrid->CloseOpen();
+    if (!tGrid->isActive()) {
+        try {
+            tGrid->open();
+        } catch (const AppError& e) {
+            ShowMsg(e.message());
+            tGrid->AlterTable();
+        }
+    }
+    RecordNoShow();
+}
+
+void TFStdDev::DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria)
+{
+    GridFilterContext context;
+    context.dialect = CurrentDialect();
+    context.guestNameContains =
+        settingsSeams().getConfig(QStringLiteral("Rezervasyon"),
+                                  QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
+                                  QStringLiteral("1"))
+        == QLatin1String("1");
+    DataSet* data = DBG->dataSet();
+    context.field = [data](const QString& name) {
+        FilterFieldInfo info;
+        info.name = name;
+        if (const DataField* field = data ? data->findField(name) : nullptr)
+            info.kind = field->kind();
+        return info;
+    };
+    FGridFilter = GridFilterText(criteria, context);
+    Filitrele();
+}
+
+void TFStdDev::DBGDataControllerSortingChanged()
+{
+    DataSet* data = DBG->dataSet();
+    auto* list = dynamic_cast<TDDSet*>(data);
+    if (!list)
+        return;
+    if (!list->isActive())
+        list->open();
+    std::vector<SortedColumn> columns = DBG->sortedColumns();
+    for (SortedColumn& column : columns)
+        if (const DataField* field = list->findField(column.fieldName))
+            column.dataField = field->isData();
+    const QString order = SortOrderText(columns);
+    if (order.isEmpty())
+        return;
+    list->close();
+    list->eOrder = order;
+    Filitrele();
+}
+
+void TFStdDev::AFilitreExecute()
+{
+    QWidget* page = PC->currentWidget();
+    if (page == TSG) {
+        if (DBG->dataSet())
+            DBG->dataSet()->close();
+        Filitrele();
+    } else if (TSD && page == TSD) {
+        if (tDetay)
+            tDetay->CloseOpen();
+    }
+}
+
+void TFStdDev::SetTarihAralik()
+{
+    applyDateRange(InitialDateRange(SDTP1->property("tag").toInt(), Clock::instance().now().date()));
+}
+
+void TFStdDev::applyDateRange(const ListDateRange& range)
+{
+    const QSignalBlocker block(SDTP1);
+    SDTP1->setDate(range.first);
+    SDTP2->setDate(range.last);
+}
+
+void TFStdDev::mnuDatePeriodsClick(int index)
+{
+    const ListDateRange range = PeriodDateRange(index, Clock::instance().now().date());
+    if (!range.first.isValid())
+        return;
+    mnuDateSetter->setText(DatePeriodCaptions().at(index));
+    applyDateRange(range);
+    AFilitreExecute();
+}
+
+void TFStdDev::BBBuayClick()
+{
+    mnuDatePeriodsClick(2);
+}
+
+void TFStdDev::bbOncekGunClick()
+{
+    mnuDatePeriodsClick(1);
+}
+
+void TFStdDev::bbSonrakiGunClick()
+{
+    SDTP2->setDate(SDTP1->date().addDays(-1));
+}
+
+void TFStdDev::SDTP1Change()
+{
+    SDTP2->setDate(LastDateAfterFirstChanged(SDTP1->date(), SDTP2->date()));
+}
+
+void TFStdDev::buildTabs()
+{
+    if (FilitrelemeAlani.isEmpty())
+        return;
+    QStringList captions;
+    if (!TabSql.isEmpty()) {
+        TDDSet* query = nullptr;
+        if (OpenQueryDataSet(query, TabSql)) {
+            QStringList values;
+            for (query->first(); !query->eof(); query->next())
+                values.append(query->field(0).asString());
+            captions = TabCaptionsFromValues(values);
+        }
+        if (query)
+            query->close();
+    } else if (!Tabs.isEmpty()) {
+        captions = TabCaptionsFromLines(Tabs);
+    }
+    if (captions.isEmpty())
+        return;
+    const QSignalBlocker block(TabG);
+    while (TabG->count() > 0)
+        TabG->removeTab(0);
+    for (const QString& caption : captions)
+        TabG->addTab(caption);
+    if (TabGenisligi > 0)
+        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(TabGenisligi));
+    TabG->setFixedHeight(24);
+    TabG->show();
+}
+
+void TFStdDev::TabGChange()
+{
+    WaitCursorScope wait;
+    // A caption that is no date on a date tab bar raises here and keeps the old condition.
+    TabFilitresi = TabCondition(TabG->tabText(TabG->currentIndex()), FilitrelemeAlani, CurrentDialect());
+    Filitrele();
+}
+
+void TFStdDev::BESubelerPropertiesButtonClick()
+{
+    BESubeler->setText(ChooseBranches(BESubeler->text(), AllowedBranches));
+    if (PC->currentWidget() == TSG)
+        Filitrele();
+    else if (DBD && DBD->dataSet())
+        if (auto* detail = dynamic_cast<TDDSet*>(DBD->dataSet()))
+            detail->CloseOpen();
+}
+
+void TFStdDev::AHizliModExecute()
+{
+    DBG->options().gridMode = !DBG->options().gridMode;
+    DBG->applyOptions();
+    action(QStringLiteral("AHizliMod"))->setChecked(!DBG->options().gridMode);
+}
+
+void TFStdDev::AOtoEditExecute()
+{
+    dsDBG->setAutoEdit(true);
+    if (objectName() == QLatin1String("FUrun")) {
+        DBG->options().editing = true;
+        DBG->applyOptions();
+    }
+}
+
+QString TFStdDev::SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName)
+{
+    PickListSection = dataSetName + u'.' + fieldName;
+    return QStringLiteral("SECTION = '%1' AND ACTIVE = 1 AND DELETED = 0").arg(PickListSection.toUpper());
+}
+
+void TFStdDev::SabitlerKombolariniBagla()
+{
+    const QList<PickListCombo*> combos = findChildren<PickListCombo*>();
+    if (combos.isEmpty() || !FSDM)
+        return;
+    TDDSet& options = FSDM->TSABITLER;
+    if (!options.isActive()) {
+        options.setDB(&FSDM->DictionaryDB());
+        try {
+            options.open();
+        } catch (const AppError& e) {
+            ShowMsg(e.message());
+            return;
+        }
+    }
+    for (PickListCombo* combo : combos) {
+        if (!combo->listDataSetName().contains(QLatin1String("TSABITLER"), Qt::CaseInsensitive))
+            continue;
+        combo->setToolTip(QStringLiteral("Kayıt seçimi için F3 e basınız"));
+        combo->onDropDown = [this, combo] {
+            TDDSet& rows = FSDM->TSABITLER;
+            rows.eFilter = SabitlerFiltreMetni(combo->dataSetName(), combo->dataField());
+            rows.CloseOpen();
+            combo->reloadItems(rows);
+        };
+        combo->onPick = [this, combo] {
+            const QString filter = SabitlerFiltreMetni(combo->dataSetName(), combo->dataField());
+            QPointer<QDialog> form;
+            const int result = SelectFromForm(QStringLiteral("TFSabitler"), form, filter);
+            TDDSet& rows = FSDM->TSABITLER;
+            if (result == 99) {
+                rows.eFilter = filter;
+                rows.CloseOpen();
+                combo->reloadItems(rows);
+                combo->setValue(SelectedValue);
+            } else {
+                rows.CloseOpen();
+            }
+        };
+    }
+}
+
+} // namespace velmora

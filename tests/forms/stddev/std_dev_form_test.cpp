@@ -1,0 +1,263 @@
+#include "core/data/QtPrint.h"
+#include "core/data/TDDSet.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/FormOpener.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/ModalResult.h"
+#include "platform/Errors.h"
+#include "core/ui/UiTestSupport.h"
+#include "forms/stddev/ListGridView.h"
+#include "forms/stddev/PickListCombo.h"
+#include "forms/stddev/TFSabitler.h"
+#include "forms/stddev/TFStdDev.h"
+#include "support/FsdmTestEnvironment.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+void press(QWidget* widget, int key, const QString& text = QString())
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+void type(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        press(widget, 0, QString(c));
+}
+
+// A list form over REHBER as a descendant makes one.
+class FRehber : public TFStdDev {
+public:
+    explicit FRehber(QWidget* parent = nullptr) : TFStdDev(parent, false)
+    {
+        setObjectName(QStringLiteral("FRehber"));
+        setWindowTitle(QStringLiteral("Rehber"));
+        resize(800, 600);
+        tDBG->eTableName = QStringLiteral("REHBER");
+        grubu = new PickListCombo(QStringLiteral("TREHBER"), QStringLiteral("GRUBU"), QStringLiteral("TSABITLER"),
+                                  Panel3);
+        FormCreate();
+    }
+    PickListCombo* grubu = nullptr;
+    bool refusePost = false;
+
+protected:
+    void tDBGBeforePost() override
+    {
+        if (refusePost)
+            throw AppError(QStringLiteral("ADISOYADI boş olamaz"));
+    }
+};
+
+class StdDevFormTest : public ::testing::Test {
+protected:
+    StdDevFormTest()
+    {
+        RightsActive = false;
+        MdiMode = false;
+        InstallStdDevForms();
+    }
+    ~StdDevFormTest() override
+    {
+        RightsActive = true;
+        MdiMode = true;
+        AllowedBranches.clear();
+    }
+    void addContacts()
+    {
+        env.run({"INSERT INTO REHBER (ADISOYADI, GRUBU) VALUES ('Ahmet Kaya', 'VIP')",
+                 "INSERT INTO REHBER (ADISOYADI, GRUBU) VALUES ('Ahu Demir', 'VIP')",
+                 "INSERT INTO REHBER (ADISOYADI, GRUBU) VALUES ('Mehmet Ak', 'STD')"});
+    }
+    test::FsdmTestEnvironment env;
+};
+
+TEST_F(StdDevFormTest, FirstOpenMakesTheSettingsRowAndTheSecondReadsIt)
+{
+    {
+        FRehber form;
+        EXPECT_EQ(env.text("SELECT FORMADI || ',' || TASARIMAKTIF || ',' || CAPTION || ',' || WSTATE || ',' || MAXKAYIT "
+                           "|| ',' || KBASLIK || ',' || DBASLIK || ',' || LGIRIS || ',' || ETABLENAME || ',' || WIDTH "
+                           "|| ',' || HEIGHT || ',' || TARIHARALIGI FROM FORMLAR"),
+                  "FREHBER,1,Rehber,0,1000,Rehber,Rehber,0,REHBER,800,600,0");
+        EXPECT_EQ(form.FormMaxKayitSayisi, "1000");
+        EXPECT_EQ(form.CTSG, "Rehber");
+    }
+    env.run({"UPDATE FORMLAR SET WIDTH=90, HEIGHT=500, ETIKETLER='TSG=Kişiler;XYZ;TSD=Adresler', MAXKAYIT=2"});
+    FRehber second;
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM FORMLAR"), 1);
+    EXPECT_EQ(second.width(), 800) << "a width of 100 or less leaves the designed one";
+    EXPECT_EQ(second.height(), 500);
+    EXPECT_EQ(second.PC->tabText(0), "Kişiler");
+    EXPECT_EQ(second.PC->tabText(2), "Detay") << "the piece without a closing ';' is left out";
+    EXPECT_EQ(second.FormMaxKayitSayisi, "2");
+}
+
+TEST_F(StdDevFormTest, FilterRowInputRequeriesWithItsWhereText)
+{
+    addContacts();
+    env.run({"UPDATE FORMLAR SET MAXKAYIT=2"});
+    FRehber form;
+    env.run({"UPDATE FORMLAR SET MAXKAYIT=2"});
+    form.ReadFormValues();
+    form.show();
+    ASSERT_TRUE(form.tGrid->isActive());
+    EXPECT_EQ(form.tGrid->eTop, "2");
+    EXPECT_EQ(form.tGrid->recordCount(), 2) << "no restriction: the record limit";
+    EXPECT_EQ(form.mnuRecInfo->text(), "1 / 2");
+
+    const int column = static_cast<int>(form.DBG->columnCount() > 0 ? 1 : -1); // ADISOYADI
+    ASSERT_EQ(form.DBG->columnFieldName(column), "ADISOYADI");
+    QLineEdit* editor = form.DBG->filterEditor(column);
+    type(editor, "ah");
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(form.tGrid->eFilterUser, " (ADISOYADI  LIKE  'ah%')");
+    EXPECT_EQ(form.tGrid->eTop, "") << "a user restriction lifts the limit";
+    EXPECT_EQ(form.tGrid->recordCount(), 2);
+    EXPECT_TRUE(form.tGrid->commandText().contains("(ADISOYADI  LIKE  'ah%')")) << form.tGrid->commandText().toStdString();
+
+    editor->clear();
+    type(editor, "<>Ahu Demir");
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(form.tGrid->eFilterUser, " (ADISOYADI <> 'Ahu Demir')");
+    EXPECT_EQ(form.tGrid->recordCount(), 2);
+
+    // Sorting by title clicks; removing it keeps the last order.
+    form.DBG->setSortedColumns({{QStringLiteral("GRUBU"), true, true}, {QStringLiteral("ADISOYADI"), false, true}});
+    EXPECT_EQ(form.tGrid->eOrder, "GRUBU DESC,ADISOYADI");
+    EXPECT_EQ(form.tGrid->field(1).asString(), "Ahmet Kaya");
+    form.DBG->setSortedColumns({});
+    EXPECT_EQ(form.tGrid->eOrder, "GRUBU DESC,ADISOYADI");
+    form.close();
+}
+
+TEST_F(StdDevFormTest, AllowedBranchesRestrictAListWithBranchIds)
+{
+    FRehber form;
+    AllowedBranches = QStringLiteral(",A,");
+    form.tGrid->eTableName = QStringLiteral("SUBELER");
+    form.tGrid->eSubeZorunlu = true;
+    form.tGrid->open();
+    form.Filitrele();
+    EXPECT_EQ(form.tGrid->eFilterSube, " (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN ('A') )) ");
+    EXPECT_TRUE(form.tGrid->isActive());
+}
+
+TEST_F(StdDevFormTest, UnsavedChangesThatCannotBePostedStopTheRequery)
+{
+    addContacts();
+    FRehber form;
+    form.show();
+    form.tGrid->edit();
+    form.tGrid->fieldByName(QStringLiteral("CINSIYETI")).setValue(QStringLiteral("E"));
+    form.refusePost = true;
+    EXPECT_THROW(form.Filitrele(), SilentAbort);
+    ASSERT_FALSE(env.prompter().dialogs.empty());
+    EXPECT_EQ(env.prompter().dialogs.back().text, "Kayıt yapılamadı : ADISOYADI boş olamaz")
+        << env.prompter().dialogs.back().text.toStdString();
+    EXPECT_TRUE(form.tGrid->isEditing()) << "the edit stays for the user to mend";
+    form.tGrid->cancel();
+    form.close();
+}
+
+TEST_F(StdDevFormTest, AListThatCannotOpenOffersTheRepairAndTheFormStillOpens)
+{
+    FRehber form;
+    form.tGrid->eColumns = QStringLiteral("YOKALAN");
+    env.prompter().results = {ModalResult::No};
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_FALSE(env.prompter().asked.empty());
+    EXPECT_TRUE(env.prompter().asked.back().prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon "
+                                                               "Düzeltilsin mi?"))
+        << env.prompter().asked.back().prompt.toStdString();
+    form.close();
+}
+
+TEST_F(StdDevFormTest, ShowTableListOpensTheTariffs)
+{
+    // The tariff table is made by the main window at its first start, as here.
+    env.run({"CREATE TABLE TELTARIFE (TARIFEID INT IDENTITY(1,1), ULKEADI NVARCHAR(50), ULKEKODU NVARCHAR(10), "
+             "FIYAT FLOAT, DOVIZKODU NVARCHAR(10))",
+             "INSERT INTO TELTARIFE (ULKEADI, ULKEKODU, FIYAT) VALUES ('Almanya', '49', 1.5)",
+             "INSERT INTO TELTARIFE (ULKEADI, ULKEKODU, FIYAT) VALUES ('Fransa', '33', 1.25)"});
+    int rows = -1;
+    QString name;
+    const int result = test::whileModal(
+        [&](QWidget& shown) {
+            auto* list = qobject_cast<TFStdDev*>(&shown);
+            ASSERT_NE(list, nullptr);
+            name = list->objectName();
+            rows = list->tGrid && list->tGrid->isActive() ? list->tGrid->recordCount() : -1;
+            EXPECT_EQ(list->mnuFormCaption->text(), "Tarifeler");
+            list->close();
+        },
+        [] { return ShowTableList(QStringLiteral("TELTARIFE"), QString(), QStringLiteral("Tarifeler")); });
+    EXPECT_EQ(name, "TELTARIFE");
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='TELTARIFE'"), 1);
+}
+
+TEST_F(StdDevFormTest, F3InAPickListComboChoosesInThePickListForm)
+{
+    env.run({"INSERT INTO OPTIONS (NAME, VALUE, ACTIVE, SECTION, DELETED) VALUES ('VIP', 'VIP', 1, 'TREHBER.GRUBU', 0)",
+             "INSERT INTO OPTIONS (NAME, VALUE, ACTIVE, SECTION, DELETED) VALUES ('Eski', 'E', 1, 'TREHBER.GRUBU', 1)",
+             "INSERT INTO OPTIONS (NAME, VALUE, ACTIVE, SECTION, DELETED) VALUES ('Bay', 'B', 1, 'TREHBER.CINSIYETI', 0)"});
+    FRehber form;
+    EXPECT_EQ(form.grubu->toolTip(), "Kayıt seçimi için F3 e basınız");
+    QStringList offered;
+    test::whileModal(
+        [&](QWidget& shown) {
+            auto* pickList = qobject_cast<TFSabitler*>(&shown);
+            ASSERT_NE(pickList, nullptr);
+            for (pickList->tGrid->first(); !pickList->tGrid->eof(); pickList->tGrid->next())
+                offered.append(pickList->tGrid->fieldByName(QStringLiteral("NAME")).asString());
+            pickList->tGrid->first();
+            pickList->ASecExecute();
+        },
+        [&] {
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.grubu, &f3);
+            return 0;
+        });
+    EXPECT_EQ(offered, QStringList{"VIP"});
+    EXPECT_EQ(PickListSection, "TREHBER.GRUBU");
+    EXPECT_EQ(form.grubu->value(), "VIP");
+    EXPECT_EQ(form.SabitlerFiltreMetni("TREHBER", "GRUBU"), "SECTION = 'TREHBER.GRUBU' AND ACTIVE = 1 AND DELETED = 0");
+}
+
+TEST_F(StdDevFormTest, PickListRowsGetTheirSectionAndCreatedOnlyWhenNew)
+{
+    PickListSection = QStringLiteral("TRehber.Grubu");
+    TFSabitler form;
+    form.tGrid->eFilter = QStringLiteral("1=1");
+    form.tGrid->open();
+    env.clock().setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    form.tGrid->append();
+    form.tGrid->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Kurumsal"));
+    form.tGrid->post();
+    EXPECT_EQ(env.text("SELECT SECTION || '|' || VALUE || '|' || ACTIVE || '|' || DELETED || '|' || CREATED || '|' || "
+                       "IFNULL(MODIFIED, '-') FROM OPTIONS"),
+              "TREHBER.GRUBU|Kurumsal|1|0|2024-03-15 10:00:00|-");
+    env.clock().setNow(QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+    form.tGrid->edit();
+    form.tGrid->fieldByName(QStringLiteral("VALUE")).setValue(QStringLiteral("K"));
+    form.tGrid->post();
+    EXPECT_EQ(env.text("SELECT VALUE || '|' || CREATED || '|' || MODIFIED FROM OPTIONS"),
+              "K|2024-03-15 10:00:00|2024-03-16 09:00:00");
+}
+
+} // namespace
+} // namespace velmora
