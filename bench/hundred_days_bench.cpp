@@ -1,7 +1,7 @@
 // A program folder after 100 days of traffic: 400,000 calls and charges in the database, the
 // day files of every day in "Actions" (4,000 frames a day, their marks and the day's end),
 // today's frame list full. The velmora executable starts on it against the DS200 stand-in
-// and then stays idle past its first front-office poll.
+// and then stays idle past its first front-office poll (about 3 minutes in all).
 //   startup_ms              from the start to "DS200 e bağlanıldı."
 //   rss_mb                  resident memory after a minute of idling
 //   idle_bytes_per_min      bytes the program handed to write calls in an idle minute
