@@ -15,7 +15,13 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -257,6 +263,145 @@ TEST_F(StdDevFormTest, PickListRowsGetTheirSectionAndCreatedOnlyWhenNew)
     form.tGrid->post();
     EXPECT_EQ(env.text("SELECT VALUE || '|' || CREATED || '|' || MODIFIED FROM OPTIONS"),
               "K|2024-03-15 10:00:00|2024-03-16 09:00:00");
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A list form over the calls, with the date bar or tabs its settings row gives.
+class FSantral : public TFStdDev {
+public:
+    FSantral() : TFStdDev(nullptr, false)
+    {
+        setObjectName(QStringLiteral("FSantral"));
+        setWindowTitle(QStringLiteral("Santral"));
+        tDBG->eTableName = QStringLiteral("SANTRAL");
+        FormCreate();
+    }
+};
+
+class StdDevListTest : public StdDevFormTest {
+protected:
+    StdDevListTest()
+    {
+        env.clock().setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        env.run({"INSERT INTO SANTRAL (TARIH, ICHAT) VALUES ('2024-03-12 00:00:00', '101')",
+                 "INSERT INTO SANTRAL (TARIH, ICHAT) VALUES ('2024-03-14 00:00:00', '201')",
+                 "INSERT INTO SANTRAL (TARIH, ICHAT) VALUES ('2024-02-10 00:00:00', '101')"});
+    }
+    void settingsRow(const QString& columns, const QString& values)
+    {
+        env.run({"INSERT INTO FORMLAR (FORMADI, CAPTION, MAXKAYIT, LBASLIK, KBASLIK, DBASLIK, " + columns
+                 + ") VALUES ('FSANTRAL', 'Santral', 1000, 'Santral', 'Santral', 'Santral', " + values + ")"});
+    }
+};
+
+TEST_F(StdDevListTest, DateBarRestrictsTheListToItsPeriod)
+{
+    settingsRow("TARIHALANI, TARIHARALIGI", "'TARIH', 2");
+    FSantral form;
+    form.show();
+    EXPECT_TRUE(form.PStdT->isVisible());
+    EXPECT_EQ(form.tGrid->eFilterUser, "(TARIH BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00')");
+    EXPECT_EQ(form.tGrid->eTop, "");
+    EXPECT_EQ(form.tGrid->recordCount(), 2);
+
+    form.mnuDatePeriodsClick(3);
+    EXPECT_EQ(form.mnuDateSetter->text(), "Geçen Ay");
+    EXPECT_EQ(form.tGrid->recordCount(), 1);
+    EXPECT_EQ(form.SDTP2->date(), QDate(2024, 2, 29));
+
+    // A first date past the last moves the last; dates typed take effect at the next filter.
+    form.SDTP1->setDate(QDate(2024, 3, 14));
+    EXPECT_EQ(form.SDTP2->date(), QDate(2024, 3, 14));
+    EXPECT_EQ(form.tGrid->recordCount(), 1);
+    form.action("AFilitre")->trigger();
+    EXPECT_EQ(form.tGrid->recordCount(), 1);
+    EXPECT_EQ(form.tGrid->fieldByName("ICHAT").asString(), "201");
+    form.close();
+}
+
+TEST_F(StdDevListTest, WithoutAnInitialPeriodTheListStartsEmpty)
+{
+    settingsRow("TARIHALANI", "'TARIH'");
+    FSantral form;
+    form.show();
+    EXPECT_EQ(form.SDTP1->date(), QDate(1899, 12, 30));
+    EXPECT_EQ(form.SDTP2->date(), QDate(1899, 12, 30));
+    EXPECT_EQ(form.tGrid->recordCount(), 0);
+    form.BBBuayClick();
+    EXPECT_EQ(form.tGrid->recordCount(), 2);
+    form.close();
+}
+
+TEST_F(StdDevListTest, TabsFilterTheirFieldAndABadDateTabKeepsTheOldCondition)
+{
+    settingsRow("TABALAN, TABS", "'ICHAT', '1 101' || char(13) || char(10) || '2 201'");
+    FSantral form;
+    ASSERT_TRUE(form.TabG->isVisibleTo(&form));
+    ASSERT_EQ(form.TabG->count(), 3);
+    EXPECT_EQ(form.TabG->tabText(0), "&0 HEPSI");
+    form.show();
+    EXPECT_EQ(form.tGrid->recordCount(), 3);
+    form.TabG->setCurrentIndex(1);
+    EXPECT_EQ(form.TabFilitresi, "ICHAT='101'");
+    EXPECT_EQ(form.tGrid->recordCount(), 2);
+    EXPECT_EQ(form.tGrid->eTop, "");
+
+    // The same tabs on a date field: "201" is no date.
+    form.FilitrelemeAlani = QStringLiteral("TARIH");
+    form.TabG->setCurrentIndex(2);
+    EXPECT_EQ(form.TabFilitresi, "ICHAT='101'");
+    ASSERT_FALSE(env.prompter().dialogs.empty());
+    EXPECT_EQ(env.prompter().dialogs.back().text, "'201' geçerli bir tarih değil");
+    form.close();
+}
+
+TEST_F(StdDevListTest, WheelAndFilterRowKeysMoveByOneStep)
+{
+    FSantral form;
+    form.show();
+    ASSERT_EQ(form.tGrid->recordCount(), 3);
+    form.DBG->focusFirstRow();
+    QWidget* viewport = form.DBG->table()->viewport();
+    QWheelEvent down(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &down);
+    EXPECT_EQ(form.tGrid->recNo(), 2);
+
+    const int column = static_cast<int>(form.DBG->columnCount() > 1 ? 1 : 0);
+    ASSERT_EQ(form.DBG->columnFieldName(column), "TARIH");
+    QLineEdit* editor = form.DBG->filterEditor(column);
+    press(editor, Qt::Key_Down);
+    EXPECT_EQ(editor->text(), "16.03.2024") << "an empty date cell starts from today";
+    EXPECT_EQ(form.tGrid->eFilterUser, " (TARIH= '2024-03-16 00:00:00')");
+    press(editor, Qt::Key_Up);
+    press(editor, Qt::Key_Up);
+    press(editor, Qt::Key_Up);
+    EXPECT_EQ(form.tGrid->eFilterUser, " (TARIH= '2024-03-13 00:00:00')");
+    EXPECT_EQ(form.tGrid->recordCount(), 0);
+    press(editor, Qt::Key_Up);
+    EXPECT_EQ(form.tGrid->recordCount(), 1);
+    form.close();
+}
+
+TEST_F(StdDevListTest, StatePanelFollowsTheList)
+{
+    FSantral form;
+    form.show();
+    EXPECT_EQ(form.SBarPanel0->text(), "");
+    form.tGrid->edit();
+    EXPECT_EQ(form.SBarPanel0->text(), "Düzelt");
+    form.tGrid->cancel();
+    form.tGrid->append();
+    EXPECT_EQ(form.SBarPanel0->text(), "Yeni Kayıt");
+    EXPECT_EQ(form.mnuRecInfo->text(), "4 / 4");
+    form.tGrid->cancel();
+    form.tGrid->close();
+    EXPECT_EQ(form.SBarPanel0->text(), "Aktif Değil");
 }
 
 } // namespace
