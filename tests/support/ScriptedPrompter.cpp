@@ -32,19 +32,19 @@ int ScriptedPrompter::messageDialog(const MessageDialogRequest& request)
 
 int ScriptedPrompter::questionBox(const QString& text)
 {
-    asked.push_back({QStringLiteral("questionBox"), QString(), text});
+    asked.push_back({QStringLiteral("questionBox"), QString(), text, QString()});
     return takeFront(results, text, ModalResult::Cancel);
 }
 
 std::optional<QString> ScriptedPrompter::askPassword(const QString& caption, const QString& prompt)
 {
-    asked.push_back({QStringLiteral("password"), caption, prompt});
+    asked.push_back({QStringLiteral("password"), caption, prompt, QString()});
     return takeFront(texts, prompt, std::optional<QString>());
 }
 
 std::optional<QString> ScriptedPrompter::askText(const QString& caption, const QString& prompt, const QString&)
 {
-    asked.push_back({QStringLiteral("text"), caption, prompt});
+    asked.push_back({QStringLiteral("text"), caption, prompt, QString()});
     return takeFront(texts, prompt, std::optional<QString>());
 }
 

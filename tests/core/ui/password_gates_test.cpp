@@ -109,7 +109,7 @@ public:
 
     std::optional<QString> askText(const QString& caption, const QString& prompt, const QString& value) override
     {
-        ScriptedPrompter::asked.push_back({QStringLiteral("text"), caption, prompt});
+        ScriptedPrompter::asked.push_back({QStringLiteral("text"), caption, prompt, QString()});
         const auto match = QRegularExpression(QStringLiteral("^Guvenlik Kodu:(\\d+)$")).match(caption);
         EXPECT_TRUE(match.hasMatch()) << caption.toStdString();
         EXPECT_TRUE(value.isEmpty());
