@@ -93,6 +93,16 @@ QString SqlDialect::dateTimeLiteral(const QDateTime& value) const
     return QLatin1Char('\'') + sqliteDateTimeText(value) + QLatin1Char('\'');
 }
 
+QString SqlDialect::countStatement(const QString& select)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral(") AS COUNTED");
+}
+
+QString SqlDialect::pageStatement(const QString& select, const QString& orderBy, int offset, int count)
+{
+    return select + QStringLiteral(" ORDER BY ") + orderBy + QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
+}
+
 QString SqlDialect::tableOfDatabase(const QString& serverName) const
 {
     return m_sqlServer ? serverName : serverName.mid(serverName.lastIndexOf(QLatin1Char('.')) + 1);

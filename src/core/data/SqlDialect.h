@@ -46,6 +46,11 @@ public:
     // Whether each commit waits for the disk (the local file): work is then grouped into fewer
     // transactions. The server commits to its own log.
     bool commitIsASync() const { return !m_sqlServer; }
+    // The number of rows a SELECT gives, and one page of them in the given order (ORDER BY
+    // list without the words). T-SQL, which the local file runs through the translator; the
+    // SELECT must not end in ORDER BY itself.
+    static QString countStatement(const QString& select);
+    static QString pageStatement(const QString& select, const QString& orderBy, int offset, int count);
     // A table of another database of the server ("RAVUVIRIVA..TRANSACTION_LOG"): as written on
     // the server; the local file holds every table itself, so there it is the bare name.
     QString tableOfDatabase(const QString& serverName) const;

@@ -425,10 +425,10 @@ Emitter::SelectOut Emitter::select(const Select* s, Scope* outer)
             out.sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
         }
     }
-    if (s->limit) {
+    if (s->limit || s->offset) {
         Scope scope;
         scope.outer = outer;
-        out.sql += QStringLiteral(" LIMIT ") + value(s->limit, scope).sql;
+        out.sql += QStringLiteral(" LIMIT ") + (s->limit ? value(s->limit, scope).sql : QStringLiteral("-1"));
         if (s->offset)
             out.sql += QStringLiteral(" OFFSET ") + value(s->offset, scope).sql;
     }

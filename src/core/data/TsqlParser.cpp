@@ -114,16 +114,17 @@ private:
             refuse(QStringLiteral("ad bekleniyordu, \"%1\" var").arg(shown(peek())), peek().pos);
         return next().raw;
     }
-    // schema.name or name; a name in another database is refused.
+    // name, schema.name, or database.[schema].name of the setup database, which on the local
+    // file is the file itself; a name in any other database is refused.
     QString objectName()
     {
         const int pos = peek().pos;
         QStringList parts{identifier()};
         while (isPunct(".")) {
             ++m_i;
-            parts.append(identifier());
+            parts.append(isPunct(".") ? QString() : identifier()); // "db..table" leaves the schema out
         }
-        if (parts.size() > 2)
+        if (parts.size() > 3 || (parts.size() == 3 && parts.first().compare(QLatin1String("RAVUVIRIVA"), Qt::CaseInsensitive) != 0))
             refuse(QStringLiteral("başka bir veritabanındaki nesne"), pos);
         return parts.last();
     }
@@ -627,7 +628,20 @@ private:
                 sel->orderBy.push_back(item);
             } while (acceptPunct(","));
         }
-        if (acceptWord("LIMIT")) {
+        // T-SQL's page of an ordered SELECT: OFFSET n ROWS [FETCH NEXT m ROWS ONLY].
+        if (!sel->orderBy.empty() && acceptWord("OFFSET")) {
+            sel->offset = expression();
+            if (!acceptWord("ROWS"))
+                expectWord("ROW");
+            if (acceptWord("FETCH")) {
+                if (!acceptWord("NEXT"))
+                    expectWord("FIRST");
+                sel->limit = expression();
+                if (!acceptWord("ROWS"))
+                    expectWord("ROW");
+                expectWord("ONLY");
+            }
+        } else if (acceptWord("LIMIT")) {
             sel->limit = expression();
             if (acceptWord("OFFSET"))
                 sel->offset = expression();

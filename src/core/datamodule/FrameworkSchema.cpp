@@ -249,9 +249,10 @@ TableDef rehber()
 
 QList<TableDef> frameworkTables()
 {
-    return {sayaclar(), config(),  logTable(),   ptarih(),  erisim(),   otel(),      tdmenu(),
-            tdconnstr(), user(),   userd(), doviz(),   dovizisl(), subeler(),   mesaj(),
-            langdict(), langcode(), langsent(), langsentd(), formlar(), formdetay(), rehber(), options()};
+    return QList<TableDef>{sayaclar(), config(),  logTable(),   ptarih(),  erisim(),   otel(),      tdmenu(),
+                           tdconnstr(), user(),   userd(), doviz(),   dovizisl(), subeler(),   mesaj(),
+                           langdict(), langcode(), langsent(), langsentd(), formlar(), formdetay(), rehber(), options()}
+        + frameworkModuleTables();
 }
 
 QList<ViewDef> frameworkViews()

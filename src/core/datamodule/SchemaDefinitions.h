@@ -62,6 +62,10 @@ struct AddedColumn {
 // translation dictionary with its languages and sentence translations, and the contact
 // directory.
 QList<TableDef> frameworkTables();
+// The framework tables the table-schema module names beyond those (exchange desk, units,
+// calendar, stores, notes, general information, setup, job tracking, the report tool's
+// definitions and rights, branch companies, accounts, activity plans); part of frameworkTables().
+QList<TableDef> frameworkModuleTables();
 // The framework's views (the change-log list).
 QList<ViewDef> frameworkViews();
 

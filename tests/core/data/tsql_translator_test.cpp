@@ -96,6 +96,9 @@ const Case cases[] = {
      "CREATE UNIQUE INDEX \"IX_T\" ON \"T\" (\"ADI\", \"N\" DESC)"},
     {"data layer's own SQLite", "SAVEPOINT SPREADID2", "SAVEPOINT SPREADID2"},
     {"batch", "DELETE FROM T; SELECT 1", "DELETE FROM \"T\"\nSELECT 1"},
+    {"page of an ordered select", "SELECT N FROM T ORDER BY N OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY",
+     "SELECT \"N\" FROM \"T\" ORDER BY \"N\" LIMIT 10 OFFSET 20"},
+    {"other database on the server", "SELECT * FROM RAVUVIRIVA..T", "SELECT * FROM \"T\""},
 };
 
 } // namespace

@@ -217,6 +217,21 @@ TEST(EmbeddedSchemaTest, EveryTableIsCreatedOnAnEmptyFile)
     }
 }
 
+TEST(EmbeddedSchemaTest, TheTablesTheFrameworkModuleNamesAreThere)
+{
+    test::SchemaTestDatabase db;
+    ASSERT_EQ(db.execAll(embeddedStatements()), "");
+    for (const char* table : {"DOVIZBOZISL", "SBIRIM", "TAKVIM", "DEPO", "TBL_NOTLAR", "GENELBILGI", "SETUP", "ISTAKIP",
+                              "ISTAKIPDEPARTMAN", "RT_REPORTS", "SUBEFIRMALAR", "MUH_HESAP", "FAALIYET_PLAN"})
+        EXPECT_TRUE(db.connection().tableExists(QLatin1String(table))) << table;
+    // A report row gets its number from the database, its key is the GUID text.
+    ASSERT_EQ(db.execAll({QStringLiteral("INSERT INTO RT_REPORTS ([GUID], TITLE) VALUES ('{A}', N'Satış')"),
+                          QStringLiteral("INSERT INTO RT_REPORTS ([GUID], TITLE) VALUES ('{B}', N'Çağrı')")}), "");
+    EXPECT_EQ(db.column(QStringLiteral("SELECT CAST(REPORTID AS VARCHAR) + ' ' + TITLE FROM RT_REPORTS ORDER BY REPORTID")),
+              QStringList({QStringLiteral("1 Satış"), QStringLiteral("2 Çağrı")}));
+    EXPECT_NE(db.exec(QStringLiteral("INSERT INTO RT_REPORTS ([GUID]) VALUES ('{a}')")), "") << "the key ignores case";
+}
+
 TEST(EmbeddedSchemaTest, ValuesAreStoredAsTheDialectExpects)
 {
     test::SchemaTestDatabase db;
