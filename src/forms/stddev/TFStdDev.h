@@ -184,8 +184,10 @@ protected:
     bool freesOnClose() const override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void FormClose();
     void FormResize();
+    void FormDeactivate();
 
     // Dataset handlers that descendants extend.
     virtual void tDBGBeforeOpen() {}

@@ -13,6 +13,7 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormNameList.h"
 #include "core/ui/FormOpener.h"
+#include "core/ui/FormTabBar.h"
 #include "core/ui/Messages.h"
 #include "core/ui/StatusOutput.h"
 #include "core/ui/WaitDisplay.h"
@@ -445,15 +446,16 @@ void TFStdDev::RecordNoShow()
 
 void TFStdDev::tRecBeforeInsert(DataSet& dataSet)
 {
-    if (!tGrid || !tGrid->isInserting())
-        return;
-    try {
-        tGrid->post();
-        if (tRecOrgBeforeInsert)
-            tRecOrgBeforeInsert(dataSet);
-    } catch (const AppError& e) {
-        ShowMsg(e.message());
+    // The record page's own handler runs in either case, so a descendant's never goes lost.
+    if (tGrid && tGrid->isInserting()) {
+        try {
+            tGrid->post();
+        } catch (const AppError& e) {
+            ShowMsg(e.message());
+        }
     }
+    if (tRecOrgBeforeInsert)
+        tRecOrgBeforeInsert(dataSet);
 }
 
 void TFStdDev::BtnVazgecClick(QObject*)
@@ -510,6 +512,19 @@ void TFStdDev::FormClose()
         ShowMsg(e.message() + QStringLiteral(" : Table Kapatılamıyor"));
     }
     SecModu = false;
+}
+
+void TFStdDev::changeEvent(QEvent* event)
+{
+    TFormML::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        FormDeactivate();
+}
+
+void TFStdDev::FormDeactivate()
+{
+    if (FormTabBar* tabs = FormTabs())
+        tabs->setCurrentIndex(-1);
 }
 
 void TFStdDev::resizeEvent(QResizeEvent* event)

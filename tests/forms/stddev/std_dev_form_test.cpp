@@ -406,3 +406,49 @@ TEST_F(StdDevListTest, StatePanelFollowsTheList)
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A list form with a record-page grid over the contacts' details.
+class FRehberKayit : public TFStdDev {
+public:
+    FRehberKayit() : TFStdDev(nullptr, false), details(nullptr)
+    {
+        setObjectName(QStringLiteral("FRehberKayit"));
+        tDBG->eTableName = QStringLiteral("REHBER");
+        details.eTableName = QStringLiteral("REHBER");
+        details.events.beforeInsert = [this](DataSet&) { ownHookRan = true; };
+        dsRDBD->setDataSet(&details);
+        RDBD->setDataSource(dsRDBD);
+        FormCreate();
+        details.setDB(tDBG->db());
+    }
+    TDDSet details;
+    bool ownHookRan = false;
+};
+
+TEST_F(StdDevFormTest, RecordPageInsertPostsTheListsNewRowFirst)
+{
+    FRehberKayit form;
+    ASSERT_EQ(form.tRec(), &form.details);
+    form.show();
+    form.details.open();
+    form.tGrid->append();
+    form.tGrid->fieldByName(QStringLiteral("ADISOYADI")).setValue(QStringLiteral("Yeni Kişi"));
+    form.details.append();
+    EXPECT_TRUE(form.tGrid->isBrowsing());
+    EXPECT_TRUE(form.ownHookRan);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM REHBER WHERE ADISOYADI='Yeni Kişi'"), 1);
+    form.details.cancel();
+
+    // While the list inserts nothing, only the record page's own hook runs.
+    form.ownHookRan = false;
+    form.details.append();
+    EXPECT_TRUE(form.ownHookRan);
+    form.details.cancel();
+    form.close();
+}
+
+} // namespace
+} // namespace velmora
