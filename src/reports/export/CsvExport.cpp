@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "reports/export/ValueKey.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace velmora {
@@ -58,7 +58,7 @@ public:
         const QVariant value = m_data.value(m_field);
         if (value.isNull())
             return QString();
-        const quint64 key = keyOf(value);
+        const quint64 key = valueKey(value, m_kind);
         const auto found = m_texts.constFind(key);
         if (found != m_texts.cend())
             return found.value();
@@ -69,26 +69,6 @@ public:
     }
 
 private:
-    quint64 keyOf(const QVariant& value) const
-    {
-        switch (m_kind) {
-        case ReportFieldKind::Date:
-            return quint64(value.toDate().toJulianDay());
-        case ReportFieldKind::Time:
-            return quint64(value.toTime().msecsSinceStartOfDay());
-        case ReportFieldKind::DateTime: {
-            const QDateTime stamp = value.toDateTime();
-            return (quint64(stamp.date().toJulianDay()) << 27) ^ quint64(stamp.time().msecsSinceStartOfDay());
-        }
-        default: {
-            const double number = value.toDouble();
-            quint64 bits = 0;
-            std::memcpy(&bits, &number, sizeof bits);
-            return bits;
-        }
-        }
-    }
-
     const ReportRowSource& m_data;
     int m_field;
     ReportFieldKind m_kind;

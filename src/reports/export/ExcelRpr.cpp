@@ -4,12 +4,12 @@
 #include "platform/FormatSettings.h"
 #include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/export/ExcelColumnLetter.h"
+#include "reports/export/ValueKey.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace velmora {
@@ -50,27 +50,6 @@ int digitsOf(qint64 value)
     return length;
 }
 
-// A key naming a date, time or number value, for the lengths already measured.
-quint64 keyOf(const QVariant& value, ReportFieldKind kind)
-{
-    switch (kind) {
-    case ReportFieldKind::Date:
-        return quint64(value.toDate().toJulianDay());
-    case ReportFieldKind::Time:
-        return quint64(value.toTime().msecsSinceStartOfDay());
-    case ReportFieldKind::DateTime: {
-        const QDateTime stamp = value.toDateTime();
-        return (quint64(stamp.date().toJulianDay()) << 27) ^ quint64(stamp.time().msecsSinceStartOfDay());
-    }
-    default: {
-        const double number = value.toDouble();
-        quint64 bits = 0;
-        std::memcpy(&bits, &number, sizeof bits);
-        return bits;
-    }
-    }
-}
-
 struct Column {
     int field = 0;
     ReportFieldKind kind = ReportFieldKind::Text;
@@ -87,7 +66,7 @@ struct Column {
     {
         if (kind == ReportFieldKind::Integer || kind == ReportFieldKind::LargeInt)
             return digitsOf(value.toLongLong());
-        const quint64 key = keyOf(value, kind);
+        const quint64 key = valueKey(value, kind);
         const auto found = lengths.constFind(key);
         if (found != lengths.cend())
             return found.value();
