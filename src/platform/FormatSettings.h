@@ -35,6 +35,9 @@ QString formatDelphiDateTime(const QString& pattern, const QDateTime& value);
 
 // A number with thousands separators and a fixed number of decimals: 1234.5, 2 -> "1.234,50".
 QString formatNumber(double value, int decimals);
+// formatNumber's text through the general decimal digits formatFixed uses: slower, kept as the
+// reference the fast path is checked against.
+QString formatNumberByDecimalDigits(double value, int decimals);
 // A fixed number of decimals without thousands separators: 1234.5, 2 -> "1234,50".
 QString formatFixed(double value, int decimals);
 // The general form: shortest text with up to 15 significant digits: 2.5 -> "2,5", 3 -> "3".

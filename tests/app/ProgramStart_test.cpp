@@ -1,6 +1,6 @@
 // The program as an operator starts it: the `velmora` executable on a fresh program folder
 // (a first start: no "Database.Ini" yet), and COM2 led to the DS200 stand-in.
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "support/TempProgramFolder.h"
 #include "support/ds200/Ds200Records.h"
 #include "support/ds200/Ds200Stub.h"

@@ -14,12 +14,6 @@
 
 #include <ostream>
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace velmora::test {
 
 // Core services for report tests: settings from a table, a fixed program date, recorded

@@ -60,4 +60,22 @@ QString ScriptedPrompter::askSaveFileName(const QString& caption, const QString&
     return takeFront(fileNames, caption, QString());
 }
 
+QStringList ScriptedPrompter::shownTexts() const
+{
+    QStringList shown;
+    for (const MessageDialogRequest& dialog : dialogs)
+        shown << dialog.text;
+    return shown;
+}
+
+QStringList ScriptedPrompter::shownTexts(MessageKind kind) const
+{
+    QStringList shown;
+    for (const MessageDialogRequest& dialog : dialogs) {
+        if (dialog.kind == kind)
+            shown << dialog.text;
+    }
+    return shown;
+}
+
 } // namespace velmora::test

@@ -3,6 +3,7 @@
 #include "core/ui/Prompter.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // Every message dialog shown, and every other prompt, in order.
     std::vector<MessageDialogRequest> dialogs;
     std::vector<Asked> asked;
+
+    // The texts of the message dialogs shown, in order; with a kind, of that kind only.
+    QStringList shownTexts() const;
+    QStringList shownTexts(MessageKind kind) const;
 
     int messageDialog(const MessageDialogRequest& request) override;
     int questionBox(const QString& text) override;

@@ -1,12 +1,11 @@
 #include "core/i18n/FoldTurkish.h"
 
+#include "platform/TurkishLetters.h"
+
 namespace velmora {
 
 QString FoldTurkish(const QString& text)
 {
-    static const QString turkish = QStringLiteral("çÇşŞıİğĞüÜöÖ");
-    static const QString plain = QStringLiteral("cCsSiIgGuUoO");
-
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin).unicode() <= 0x20)
@@ -20,9 +19,7 @@ QString FoldTurkish(const QString& text)
         QChar c = text.at(i);
         if (c == u'&')
             continue;
-        const qsizetype at = turkish.indexOf(c);
-        if (at >= 0)
-            c = plain.at(at);
+        c = TurkishLetters::plain(c);
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - 'a' + 'A');
         folded.append(c);

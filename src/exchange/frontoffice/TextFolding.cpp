@@ -1,18 +1,12 @@
 #include "exchange/frontoffice/TextFolding.h"
 
+#include "platform/TurkishLetters.h"
+
 namespace velmora {
 
 QString TurkceKarakterCevir(const QString& text)
 {
-    static const struct {
-        char16_t from;
-        char to;
-    } folds[] = {{u'ı', 'i'}, {u'İ', 'I'}, {u'ş', 's'}, {u'Ş', 'S'}, {u'ç', 'c'}, {u'Ç', 'C'},
-                 {u'ü', 'u'}, {u'Ü', 'U'}, {u'ö', 'o'}, {u'Ö', 'O'}, {u'ğ', 'g'}, {u'Ğ', 'G'}};
-    QString folded = text;
-    for (const auto& fold : folds)
-        folded.replace(QChar(fold.from), QLatin1Char(fold.to));
-    return folded;
+    return TurkishLetters::toPlain(text);
 }
 
 QString SagaDoldur(const QString& text, int length)

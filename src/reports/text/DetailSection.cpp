@@ -5,7 +5,6 @@
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/text/LayoutFillState.h"
-#include "reports/text/ReportNumberFormat.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QDateTime>
@@ -315,7 +314,7 @@ void DetailSection::produceRecord()
         if (numeric) {
             double shown = number;
             col.scale.apply(&shown, &present);
-            value = present ? ReportNumberFormat::format(shown, decimals) : QString();
+            value = present ? formatNumber(shown, decimals) : QString();
             if (col.kind == Kind::Computed && col.debitCredit)
                 value += debitCreditSuffix(number);
         }
@@ -440,7 +439,7 @@ QString DetailSection::totalsLine(const std::vector<double>& totals, bool subtra
             continue;
         }
         const double value = subtractLine ? totals[c] - m_lineValues[c] + 0.00000000001 : totals[c];
-        QString text = ReportNumberFormat::format(value, totalsDecimals(col));
+        QString text = formatNumber(value, totalsDecimals(col));
         if (debitCredit && col.kind == DetailColumn::Kind::Computed && col.debitCredit)
             text += debitCreditSuffix(value);
         PlaceholderText::write(line, col.start, col.width, text, PlaceholderText::Alignment::Right);

@@ -9,7 +9,6 @@
 #include "reports/text/LayoutFillState.h"
 #include "reports/text/MillionScale.h"
 #include "reports/text/PlaceholderText.h"
-#include "reports/text/ReportNumberFormat.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QDateTime>
@@ -160,7 +159,7 @@ QString HeadingFiller::fill(const QString& line, ReportRowSource* master)
             if (m_state.currencyMark && decimals == 0)
                 decimals = 2;
             if (present)
-                value = ReportNumberFormat::format(number, decimals);
+                value = formatNumber(number, decimals);
         }
         PlaceholderText::write(out, open, width, value, alignment);
         from = open + width;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrint.h"
+#include "support/RowsAsText.h"
 #include "core/data/TDDSet.h"
 #include "core/ui/Prompter.h"
 #include "platform/Clock.h"
@@ -28,26 +28,8 @@ protected:
 
     TVelmoraDB& db() { return data.db(); }
     // Every row of a query, each row's columns joined by "|".
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        for (const auto& row : db().execute(sql).rows) {
-            QStringList cells;
-            for (const QVariant& v : row)
-                cells << (v.isNull()                                ? QStringLiteral("NULL")
-                          : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
-                                                               : v.toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    QStringList notices() const
-    {
-        QStringList out;
-        for (const auto& d : prompter.dialogs)
-            out << d.text;
-        return out;
-    }
+    QStringList rows(const QString& sql) { return rowsAsText(db(), sql); }
+    QStringList notices() const { return prompter.shownTexts(); }
 
     ManualClock clock;
     ScopedClock scopedClock;

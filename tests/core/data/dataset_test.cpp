@@ -1,4 +1,4 @@
-#include "QtPrint.h"
+#include "support/RowsAsText.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
@@ -23,10 +23,7 @@ protected:
 
     QStringList column(const QString& sql) const
     {
-        QStringList out;
-        for (const auto& row : const_cast<test::SqliteTestDatabase&>(data).db().execute(sql).rows)
-            out << row.value(0).toString();
-        return out;
+        return test::rowsAsText(const_cast<test::SqliteTestDatabase&>(data).db(), sql);
     }
 
     test::SqliteTestDatabase data;

@@ -1,4 +1,3 @@
-#include "QtPrint.h"
 #include "core/data/RowStatements.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "QtPrint.h"
 #include "core/data/SqlDialect.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 // Statements kept prepared on the local file: what runs again must behave as a fresh one.
-#include "QtPrint.h"
 #include "core/data/SqlDialect.h"
 #include "core/data/StatementCache.h"
 #include "core/data/TVelmoraDB.h"

@@ -1,4 +1,3 @@
-#include "QtPrint.h"
 #include "TDDSetFixture.h"
 
 #include "core/data/TableUpkeep.h"

@@ -1,6 +1,6 @@
 // T-SQL on the local file with the embedded schema: each case holds the answer SQL Server
 // gives to the same statement on the same rows.
-#include "QtPrint.h"
+#include "support/RowsAsText.h"
 #include "core/datamodule/SchemaInstaller.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -32,17 +32,7 @@ protected:
     QString answer(const QString& sql)
     {
         try {
-            QStringList rows;
-            for (const auto& row : data.db().execute(sql).rows) {
-                QStringList cells;
-                for (const QVariant& v : row) {
-                    cells << (v.isNull()                                ? QStringLiteral("NULL")
-                              : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
-                                                                   : v.toString());
-                }
-                rows << cells.join(QLatin1Char('|'));
-            }
-            return rows.join(QLatin1Char('\n'));
+            return test::rowsAsText(data.db(), sql).join(QLatin1Char('\n'));
         } catch (const AppError&) {
             return QStringLiteral("error");
         }

@@ -1,4 +1,3 @@
-#include "QtPrint.h"
 #include "core/data/TsqlEmitter.h"
 #include "core/data/TsqlTranslator.h"
 #include "platform/Errors.h"

@@ -1,4 +1,3 @@
-#include "QtPrint.h"
 #include "core/data/TurkishCollation.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"

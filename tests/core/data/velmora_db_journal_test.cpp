@@ -1,6 +1,5 @@
 // The local file's journal: write-ahead log with full syncs, and how its locks meet other
 // connections.
-#include "QtPrint.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/login/DatabaseChoice.h"
 #include "platform/Errors.h"

@@ -1,4 +1,3 @@
-#include "QtPrint.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/Errors.h"
 #include "support/SqliteTestDatabase.h"

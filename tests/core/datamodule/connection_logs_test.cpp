@@ -1,4 +1,4 @@
-#include "../data/QtPrint.h"
+#include "support/RowsAsText.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/SettingsSeams.h"
 #include "core/datamodule/SlowStatementLog.h"
@@ -17,14 +17,7 @@ namespace {
 
 QStringList rows(TVelmoraDB& db, const QString& sql)
 {
-    QStringList out;
-    for (const auto& row : db.execute(sql).rows) {
-        QStringList cells;
-        for (const QVariant& v : row)
-            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return test::rowsAsText(db, sql);
 }
 
 // The main database and, in a file of its own, the setup database with the log tables.

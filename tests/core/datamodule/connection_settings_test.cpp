@@ -1,4 +1,3 @@
-#include "../data/QtPrint.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/datamodule/ConnectionSettings.h"

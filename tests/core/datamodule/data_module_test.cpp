@@ -1,4 +1,4 @@
-#include "../data/QtPrint.h"
+#include "support/RowsAsText.h"
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/IniRoutines.h"
@@ -47,10 +47,7 @@ QStringList configRows(test::FsdmTestEnvironment& env)
 
 QStringList column(test::FsdmTestEnvironment& env, const QString& sql)
 {
-    QStringList values;
-    for (const auto& row : env.db().execute(sql).rows)
-        values.append(row.at(0).toString());
-    return values;
+    return test::rowsAsText(env.db(), sql);
 }
 
 } // namespace
@@ -115,7 +112,7 @@ TEST(DataModuleStartUp, SeedsExactlyTheRowsAndFilesItNames)
     const QStringList rows = configRows(env);
     EXPECT_EQ(rows, expected) << rows.join("\n").toStdString();
 
-    EXPECT_EQ(column(env, "SELECT TARIH FROM PTARIH"), QStringList{"2024-03-15T00:00:00.000"});
+    EXPECT_EQ(column(env, "SELECT TARIH FROM PTARIH"), QStringList{"2024-03-15 00:00:00"});
     EXPECT_EQ(column(env, "SELECT ISLEM || ' ' || [TABLE] || ' ' || KAYITNO || ' ' || DEGISIKLIK FROM LOG"),
               QStringList{"SETPROGDATE PTARIH 0 2024-03-15 00:00:00 DEZORO"});
     EXPECT_EQ(column(env, "SELECT KODU || ' ' || ADI FROM DOVIZ"), QStringList{"TL TURK LIRASI"});

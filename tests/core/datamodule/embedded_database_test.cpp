@@ -1,3 +1,4 @@
+#include "support/RowsAsText.h"
 #include "core/data/ConnectionTarget.h"
 #include "core/datamodule/ConnectionSettings.h"
 #include "core/datamodule/SchemaInstaller.h"
@@ -55,18 +56,11 @@ protected:
         QStringList out;
         for (const char* sql : {"SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name",
                                 "SELECT SECTIONSTR || '/' || KEYNAME || '=' || VALUESTR FROM CONFIG ORDER BY KEYNAME"}) {
-            for (const auto& row : env.db().execute(sql).rows)
-                out << row.at(0).toString();
+            out << test::rowsAsText(env.db(), QString::fromLatin1(sql));
         }
         return out;
     }
-    QStringList dialogs()
-    {
-        QStringList out;
-        for (const auto& d : env.prompter().dialogs)
-            out << d.text;
-        return out;
-    }
+    QStringList dialogs() { return env.prompter().shownTexts(); }
 
     mutable test::FsdmTestEnvironment env;
 };
@@ -84,10 +78,7 @@ TEST_F(EmbeddedDatabaseTest, ANewFileGetsTheWholeSchema)
         QStringList expected;
         for (const ColumnDef& c : table.columns)
             expected << c.name;
-        QStringList found;
-        for (const auto& row : env.db().execute("SELECT name FROM pragma_table_info(?)", {table.name}).rows)
-            found << row.at(0).toString();
-        EXPECT_EQ(found, expected);
+        EXPECT_EQ(test::rowsAsText(env.db(), "SELECT name FROM pragma_table_info(?)", {table.name}), expected);
     }
     for (const char* table : {"SAYACLAR", "LOG", "CONFIG", "PTARIH", "ERISIM", "OTEL", "USER", "USERD", "DOVIZ",
                               "DOVIZISL", "MESAJ", "SUBELER", "SANTRAL", "ICHAT", "ICHAT2", "FOLYOISL", "RES", "CIN",

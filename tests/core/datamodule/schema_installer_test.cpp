@@ -52,13 +52,7 @@ protected:
             out << row.at(0).toString();
         return out;
     }
-    QStringList dialogs()
-    {
-        QStringList out;
-        for (const auto& d : env.prompter().dialogs)
-            out << d.text;
-        return out;
-    }
+    QStringList dialogs() { return env.prompter().shownTexts(); }
 
     test::FsdmTestEnvironment env;
     StatementRecorder recorder;

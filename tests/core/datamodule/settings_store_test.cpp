@@ -1,4 +1,3 @@
-#include "../data/QtPrint.h"
 #include "core/datamodule/ErrorLog.h"
 #include "core/datamodule/IniRoutines.h"
 #include "core/datamodule/SettingsStore.h"

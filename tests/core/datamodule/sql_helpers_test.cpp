@@ -1,4 +1,3 @@
-#include "../data/QtPrint.h"
 #include "core/datamodule/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/RowsAsText.h"
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/TextDictionary.h"
 #include "core/i18n/Translate.h"
@@ -62,17 +63,7 @@ protected:
                                    {key, english});
     }
     // Every row of a query, each row's columns joined by "|" (NULL written as NULL).
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        for (const auto& row : data.db().execute(sql).rows) {
-            QStringList cells;
-            for (const QVariant& value : row)
-                cells << (value.isNull() ? QStringLiteral("NULL") : value.toString());
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return test::rowsAsText(data.db(), sql); }
     // The trace lines without their time.
     QStringList traced() const
     {

@@ -62,13 +62,7 @@ protected:
     }
 
     FormTabBar* bar() const { return FormTabs(); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const MessageDialogRequest& dialog : prompter.dialogs)
-            texts << dialog.text;
-        return texts;
-    }
+    QStringList messages() const { return prompter.shownTexts(); }
 
     QWidget host;
     test::TempProgramFolder folder;

@@ -20,13 +20,7 @@ const QString Refusal = QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !
 class PasswordGatesTest : public ::testing::Test {
 protected:
     // The message dialogs shown, by text.
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const MessageDialogRequest& dialog : prompter.dialogs)
-            texts << dialog.text;
-        return texts;
-    }
+    QStringList shown() const { return prompter.shownTexts(); }
 
     test::ScopedSettings settings;
     test::ScriptedPrompter prompter;

@@ -3,7 +3,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/link/LinkSession.h"
-#include "exchange/link/PtyLineTest.h"
+#include "support/PtyLineTest.h"
 #include "exchange/link/TDS200.h"
 #include "support/SqliteTestDatabase.h"
 
@@ -26,16 +26,7 @@ protected:
 
     // Starts the stand-in and connects; the receive timer then runs in the event loop.
     // startExchange alone puts a new stand-in on the line while the link stays up.
-    Ds200Stub& connectExchange(Ds200Stub::Options options = {})
-    {
-        startExchange(std::move(options));
-        clock.setAutoAdvance(1);
-        const int result = driver.tConnect(Port);
-        clock.setAutoAdvance(0); // answer time-outs only when a test moves the clock
-        EXPECT_EQ(result, 0);
-        EXPECT_TRUE(pumpUntil([&] { return stub->linked(); }));
-        return *stub;
-    }
+    Ds200Stub& connectExchange(Ds200Stub::Options options = {}) { return PtyLineTest::connectExchange(driver, std::move(options)); }
 
     static Ds200Stub::Options replying(Ds200Stub::CommandReply reply)
     {

@@ -1,5 +1,6 @@
 // The front-office poll end to end: a SQLite file with the front-office tables, the command
 // queue on the DS200 stand-in through a pseudo-terminal, the injected clock.
+#include "support/RowsAsText.h"
 #include "exchange/frontoffice/FrontOfficePoll.h"
 #include "exchange/frontoffice/FrontOfficeLineTest.h"
 #include "exchange/frontoffice/FrontOfficePollHost.h"
@@ -109,14 +110,7 @@ protected:
     // Every row of a query, its values joined by "|".
     QStringList rows(const QString& sql)
     {
-        QStringList result;
-        for (const auto& row : db.execute(sql).rows) {
-            QStringList values;
-            for (const QVariant& value : row)
-                values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
-            result << values.join(QLatin1Char('|'));
-        }
-        return result;
+        return test::rowsAsText(db, sql);
     }
     QStringList announced() { return rows(QStringLiteral("SELECT KNO, ODANO, MADI, UYRUK FROM SANTRALCIN ORDER BY KNO")); }
     QString scin(int kno) { return rows(QStringLiteral("SELECT SCIN FROM RES WHERE KNO = %1").arg(kno)).value(0); }

@@ -1,5 +1,5 @@
 // The opening handshake against the DS200 stand-in through a real pseudo-terminal pair.
-#include "exchange/link/PtyLineTest.h"
+#include "support/PtyLineTest.h"
 #include "exchange/link/TDS200.h"
 
 #include <QDir>

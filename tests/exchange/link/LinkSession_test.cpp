@@ -1,7 +1,7 @@
 // The receiver on a live line: the driver, the receive tick and the DS200 stand-in on a
 // real pseudo-terminal pair.
 #include "exchange/link/LinkSession.h"
-#include "exchange/link/PtyLineTest.h"
+#include "support/PtyLineTest.h"
 #include "exchange/link/TDS200.h"
 #include "platform/CodePage.h"
 #include "support/ds200/Ds200Records.h"
@@ -29,14 +29,9 @@ protected:
     // Starts the stand-in and connects; the receive timer then runs in the event loop.
     Ds200Stub& connect(Ds200Stub::Options options = {})
     {
-        startExchange(std::move(options));
-        clock.setAutoAdvance(1);
-        const int result = driver.tConnect(Port);
-        clock.setAutoAdvance(0); // frame time-outs only when a test moves the clock
-        EXPECT_EQ(result, 0);
+        Ds200Stub& exchange = connectExchange(driver, std::move(options));
         EXPECT_TRUE(session.dataTimer().isActive());
-        EXPECT_TRUE(pumpUntil([&] { return stub->linked(); }));
-        return *stub;
+        return exchange;
     }
 
     QStringList frameLines(const char* prefix) const

@@ -1,4 +1,4 @@
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "exchange/link/TDS200.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"

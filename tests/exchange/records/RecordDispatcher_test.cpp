@@ -1,5 +1,5 @@
 // The dispatcher on TimerGenelDosya: markers, order, day files, restart replay, failures.
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "exchange/records/DayFiles.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/records/RecordingHandlers.h"

@@ -1,6 +1,6 @@
 // The program killed while the dispatcher hands records on: what is on the disk at that
 // moment must be enough for the next start to hand on exactly the records not yet booked.
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "exchange/records/DayFiles.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/records/RecordingHandlers.h"

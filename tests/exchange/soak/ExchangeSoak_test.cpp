@@ -5,7 +5,7 @@
 // (scripts/soak runs the same at the line's speed against the real program.)
 #include "exchange/folio/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/RecordDispatcher.h"

@@ -6,7 +6,7 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/RecordDispatcher.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/folio/TFDM.h"
-#include "exchange/link/LinkFixture.h"
+#include "support/LinkFixture.h"
 #include "exchange/records/RecordingHandlers.h"
 #include "exchange/ui/TFMain.h"
 #include "platform/CodePage.h"

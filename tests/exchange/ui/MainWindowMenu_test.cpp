@@ -104,13 +104,7 @@ protected:
         item->trigger();
     }
 
-    QStringList dialogTexts()
-    {
-        QStringList texts;
-        for (const MessageDialogRequest& dialog : env.prompter().dialogs)
-            texts << dialog.text;
-        return texts;
-    }
+    QStringList dialogTexts() { return env.prompter().shownTexts(); }
 
     test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
     QMainWindow window;

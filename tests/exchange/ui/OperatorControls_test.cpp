@@ -60,15 +60,7 @@ protected:
         return stub->commands();
     }
 
-    QStringList dialogTexts(MessageKind kind)
-    {
-        QStringList texts;
-        for (const MessageDialogRequest& dialog : env.prompter().dialogs) {
-            if (dialog.kind == kind)
-                texts << dialog.text;
-        }
-        return texts;
-    }
+    QStringList dialogTexts(MessageKind kind) { return env.prompter().shownTexts(kind); }
 
     void clickLabel10()
     {

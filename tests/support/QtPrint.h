@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <ostream>
 
-// Readable Qt texts in test failure messages.
+// Readable Qt texts in test failure messages. Every test file gets this header first (the
+// test areas force-include it), so one printer serves every test program.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';

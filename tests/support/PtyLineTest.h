@@ -1,6 +1,7 @@
 #pragma once
 
-#include "exchange/link/LinkFixture.h"
+#include "exchange/link/TDS200.h"
+#include "support/LinkFixture.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "support/TempProgramFolder.h"
@@ -28,6 +29,19 @@ protected:
         runner.reset();
         stub = std::make_unique<Ds200Stub>(pty.masterFd(), std::move(options));
         runner = std::make_unique<Ds200StubRunner>(*stub);
+        return *stub;
+    }
+
+    // Starts the stand-in and connects driver to it on the line; the receive timer then runs in
+    // the event loop. Time-outs run only when a test moves the clock.
+    Ds200Stub& connectExchange(TDS200& driver, Ds200Stub::Options options = {})
+    {
+        startExchange(std::move(options));
+        clock.setAutoAdvance(1);
+        const int result = driver.tConnect(Port);
+        clock.setAutoAdvance(0);
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(pumpUntil([&] { return stub->linked(); }));
         return *stub;
     }
 
