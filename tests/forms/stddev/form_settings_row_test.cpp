@@ -1,4 +1,3 @@
-#include "core/data/QtPrint.h"
 #include "core/data/TDDSet.h"
 #include "core/datamodule/SettingsStore.h"
 #include "forms/stddev/FormSettingsRow.h"

@@ -1,4 +1,3 @@
-#include "core/data/QtPrint.h"
 #include "core/data/TDDSet.h"
 #include "forms/stddev/GridFilterSql.h"
 #include "support/FsdmTestEnvironment.h"

@@ -1,4 +1,3 @@
-#include "core/data/QtPrint.h"
 #include "forms/stddev/GridFilterSql.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "core/data/QtPrint.h"
 #include "forms/stddev/ListRestrictions.h"
 
 #include "core/data/TDDSet.h"
