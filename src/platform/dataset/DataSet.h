@@ -13,6 +13,7 @@
 
 namespace velmora {
 
+class AppError;
 class DataSet;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
@@ -29,6 +30,9 @@ struct DataSetEvents {
     Handler beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete, beforeScroll, afterScroll;
     Handler onNewRecord;
+    // A post failed (the write, a required field or beforePost): true abandons the post
+    // silently (SilentAbort), the row staying in edit or insert; false lets the error pass.
+    std::function<bool(DataSet&, const AppError&)> onPostError;
     // When set and the dataset is filtered, a row is visible when this returns true.
     std::function<bool(DataSet&)> filterRecord;
 };
@@ -143,6 +147,8 @@ public:
     void insert();
     void append();
     void edit();
+    // Posts the pending row. A required data field (not auto-increment) without a value
+    // refuses it with "Field 'NAME' must have a value".
     void post();
     void cancel();
     void deleteRecord();
@@ -227,6 +233,8 @@ private:
     Row* currentRow();
     const Row* currentRow() const;
     void moveTo(int viewIndex, bool fireScroll);
+    void postRow();
+    void checkRequiredFields() const;
     void beginInsert(bool append);
     void writeInsert(Row& row);
     void writeUpdate(Row& row);

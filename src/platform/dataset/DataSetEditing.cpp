@@ -76,7 +76,27 @@ void DataSet::post()
     checkActive();
     if (!isEditingOrInserting())
         return;
+    try {
+        postRow();
+    } catch (const AppError& e) {
+        if (events.onPostError && events.onPostError(*this, e))
+            abortSilently();
+        throw;
+    }
+}
+
+void DataSet::checkRequiredFields() const
+{
+    for (const auto& f : m_fields) {
+        if (f->isData() && f->isRequired() && !f->isAutoIncrement() && f->isNull())
+            throw AppError(QStringLiteral("Field '%1' must have a value").arg(f->fieldName()));
+    }
+}
+
+void DataSet::postRow()
+{
     doBeforePost();
+    checkRequiredFields();
     if (isInserting()) {
         Row row;
         row.id = m_nextRowId++;
