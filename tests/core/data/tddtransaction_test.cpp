@@ -90,7 +90,10 @@ TEST_F(TDDTransactionTest, PostWritesTwoDataSetsTogether)
 
 TEST_F(TDDTransactionTest, AFailureOfTheSecondRollsBothBackAndKeepsTheChanges)
 {
-    addHeadAndLine(QString()); // an empty text is saved as NULL: the line breaks NOT NULL
+    // An empty text is saved as NULL: the line breaks NOT NULL. The field's required flag is
+    // dropped so that the database refuses it when the transaction posts, not the line's post.
+    lines.fieldByName("ACIKLAMA").setRequired(false);
+    addHeadAndLine(QString());
     EXPECT_THROW(transaction.Post(), AppError);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM FIS"), QStringList{"2"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM SATIR"), QStringList{"0"});
