@@ -1,0 +1,159 @@
+#include "forms/stdado/TFStdAdo.h"
+
+#include "core/data/TDDSet.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "platform/CodePage.h"
+#include "platform/FormatSettings.h"
+#include "support/FsdmTestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class StdAdoForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.run({"INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, FIYAT, AKTARILDI) VALUES "
+                 "('2024-03-12 00:00:00', '1899-12-30 08:15:00', '101', 12.5, 1)",
+                 "INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, FIYAT, AKTARILDI) VALUES "
+                 "('2024-03-12 00:00:00', '1899-12-30 23:59:00', 'O''B', 20, 0)",
+                 "INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, FIYAT, AKTARILDI) VALUES "
+                 "('2024-03-13 00:00:00', '1899-12-30 00:00:00', '201', 3.75, 0)"});
+        env.db().open();
+        env.clock().setNow(QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+    }
+
+    void design(const QString& text)
+    {
+        QDir(env.folder().path()).mkpath("Tnm");
+        env.folder().writeFile("Tnm/FSantral.tnm", CodePage::encodeText(text));
+    }
+
+    std::unique_ptr<TFStdAdo> makeForm()
+    {
+        auto form = std::make_unique<TFStdAdo>(nullptr, false);
+        form->setObjectName("FSantralListesi");
+        form->setWindowTitle("Santral");
+        form->tDBG->eTableName = "SANTRAL";
+        form->tDBG->eOrder = "TARIH";
+        form->FormCreate();
+        return form;
+    }
+
+    static void key(QWidget* target, int code)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+    }
+
+    test::FsdmTestEnvironment env;
+};
+
+TEST_F(StdAdoForm, FirstShowListsTheLimitedTableAndFillsTheDesignFile)
+{
+    auto form = makeForm();
+    form->show();
+    EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY TARIH ");
+    EXPECT_EQ(form->tDBG->recordCount(), 3);
+    EXPECT_EQ(form->LCount->text(), "Toplam : 3 Kayıt");
+    EXPECT_TRUE(form->listColumns().empty());
+    // Creation writes the window state and row limit, the first show the rest (code page 1254).
+    const QByteArray expected = CodePage::encodeText(
+        QStringLiteral("[Gorunum]\r\nIlk Form Buyuklugu (1:Normal,2:Max)=1\r\n"
+                       "[Max]\r\nAçılırken Max Kayıt=1000\r\n"
+                       "[Genel]\r\nTarih Filitresi Aktif=0\r\nListeden Bilgi Girilemesin=0\r\n"
+                       "[Başlık]\r\nListe Başlığı=Santral\r\nKart Başlığı=Santral\r\nDetay Başlığı=Santral\r\n"
+                       "[Ilk Formdaki Tab Ayarlari]\r\nTab de kullanilacak Alan=\r\n"));
+    EXPECT_EQ(env.folder().readFile("Tnm/FSantral.tnm").toStdString(), expected.toStdString());
+}
+
+TEST_F(StdAdoForm, RowLimitIsTheFormsOwn)
+{
+    design(QStringLiteral("[Max]\r\nAçılırken Max Kayıt=2\r\n"));
+    auto form = makeForm();
+    form->show();
+    EXPECT_EQ(DefaultMaxRecords, "1000");
+    EXPECT_EQ(form->commandText(), "SELECT TOP 2  * FROM [SANTRAL] ORDER BY TARIH ");
+    EXPECT_EQ(form->LCount->text(), "İlk 2 Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+}
+
+TEST_F(StdAdoForm, BoxesTabsAndExtraFilterMakeTheStatement)
+{
+    design(QStringLiteral("[Alanlar]\r\nICHAT=Dahili,60\r\nFIYAT=Fiyat,50\r\nTARIH=Tarih,80\r\nYOK=Yok,40\r\n"
+                          "[Ilk Formdaki Tab Ayarlari]\r\nTab de kullanilacak Alan=AKTARILDI\r\n"
+                          "1=0:: aktarılmadı\r\n"));
+    auto form = makeForm();
+    form->tDBG->eFilter = "FIYAT<100";
+    form->show();
+    ASSERT_EQ(form->listColumns().size(), 3u); // the unknown field is skipped
+    EXPECT_EQ(form->filterBox("YOK"), nullptr);
+    QLineEdit* ichat = form->filterBox("ICHAT");
+    ASSERT_NE(ichat, nullptr);
+    EXPECT_EQ(form->LBul->text(), "ICHAT");
+
+    ichat->setText("O'B");
+    form->btnFilitrele->click();
+    EXPECT_EQ(form->commandText(), "SELECT  * FROM [SANTRAL] WHERE FIYAT<100 AND [ICHAT]  LIKE 'O''B%' ORDER BY TARIH ");
+    EXPECT_EQ(form->tDBG->recordCount(), 1);
+
+    ichat->clear();
+    form->TabG->setCurrentIndex(1);
+    form->setExtraFilter("FIYAT>5");
+    EXPECT_EQ(form->AllFilter, "FIYAT<100 AND AKTARILDI=0 AND FIYAT>5");
+    EXPECT_EQ(form->tDBG->recordCount(), 1);
+
+    // Clearing the boxes keeps the tab and the extra filter.
+    form->SBSil->click();
+    EXPECT_EQ(form->AllFilter, "FIYAT<100 AND AKTARILDI=0 AND FIYAT>5");
+}
+
+TEST_F(StdAdoForm, FilterTwiceReadsOnceAndARefusedStatementKeepsTheList)
+{
+    auto form = makeForm();
+    form->show();
+    env.run({"INSERT INTO SANTRAL (TARIH, ICHAT, FIYAT, AKTARILDI) VALUES ('2024-03-14 00:00:00', '301', 1, 0)"});
+    form->btnFilitrele->click();
+    EXPECT_EQ(form->tDBG->recordCount(), 3);
+
+    const QString before = form->commandText();
+    EXPECT_ANY_THROW(form->setExtraFilter("NOSUCHCOLUMN=1"));
+    EXPECT_EQ(form->commandText(), before);
+    EXPECT_TRUE(form->tDBG->isActive());
+    EXPECT_EQ(form->tDBG->recordCount(), 4);
+}
+
+TEST_F(StdAdoForm, KeysOnTheBoxesAndTheForm)
+{
+    design(QStringLiteral("[Alanlar]\r\nICHAT=Dahili,60\r\nTARIH=Tarih,80\r\n"));
+    auto form = makeForm();
+    form->show();
+    QLineEdit* date = form->filterBox("TARIH");
+    ASSERT_NE(date, nullptr);
+    key(date, Qt::Key_Up); // an empty date box gets today
+    EXPECT_EQ(date->text(), "12.03.2024");
+    key(date, Qt::Key_Down);
+    EXPECT_EQ(date->text(), "13.03.2024");
+    key(date, Qt::Key_Return);
+    EXPECT_EQ(form->tDBG->recordCount(), 1);
+
+    QLineEdit* ichat = form->filterBox("ICHAT");
+    key(ichat, Qt::Key_Up); // not a date box: nothing
+    EXPECT_EQ(ichat->text(), "");
+
+    key(form->DBG, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+} // namespace velmora
