@@ -13,7 +13,7 @@
 
 #include "ExchangeBench.h"
 
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
 #include "exchange/link/LinkSession.h"

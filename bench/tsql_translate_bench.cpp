@@ -10,7 +10,7 @@
 #include "core/data/SqliteCatalog.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/data/TsqlTranslator.h"
-#include "core/datamodule/SchemaInstaller.h"
+#include "core/schema/SchemaInstaller.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/ExchangeSettings.h"

@@ -4,7 +4,7 @@
 // refuse a record (AppError, SilentAbort); anything else the sanitizers or Qt's checks see
 // is a finding.
 
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/ExchangeSettings.h"

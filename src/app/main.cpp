@@ -1,6 +1,6 @@
 // The program block: globals, the data modules, the main window and the event loop.
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/FloatingPoint.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/util/FloatingPoint.h"
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/login/LoginForms.h"

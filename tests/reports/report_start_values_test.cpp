@@ -1,7 +1,7 @@
 // The report output's start values as the program block reads them once the standard data
 // module has started: through the core's services, from its settings store and the
 // connection settings file.
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "platform/CodePage.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"

@@ -1,10 +1,10 @@
 #include "support/FsdmTestEnvironment.h"
 
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/ProgramGlobals.h"
-#include "core/datamodule/SchemaInstaller.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/schema/SchemaInstaller.h"
+#include "core/settings/SettingsStore.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/SkinLook.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "exchange/folio/ExchangeQueries.h"
 #include "exchange/records/MinibarSale.h"
 #include "exchange/ui/MainWindowSchema.h"

@@ -4,10 +4,10 @@
 
 #include "DemoHotel.h"
 
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/FloatingPoint.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/util/FloatingPoint.h"
 #include "core/datamodule/ProgramGlobals.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "exchange/records/UnattendedPrompter.h"
 #include "platform/Errors.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/ConnectionTarget.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/ui/Messages.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"

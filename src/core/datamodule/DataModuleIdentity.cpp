@@ -1,7 +1,7 @@
 #include "core/datamodule/DataModuleIdentity.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "platform/Errors.h"
 
 #include <QHostAddress>

@@ -6,7 +6,7 @@
 #include "core/data/SqlDialect.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Prompter.h"
 

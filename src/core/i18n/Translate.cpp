@@ -4,7 +4,7 @@
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/TextDictionary.h"
-#include "core/ui/MessageFormat.h"
+#include "core/util/MessageFormat.h"
 #include "core/ui/StatusOutput.h"
 
 namespace velmora {

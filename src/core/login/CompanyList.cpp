@@ -2,7 +2,7 @@
 
 #include "core/data/PlainMessage.h"
 #include "core/datamodule/ConnectionPreparation.h"
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/login/CompanyConnection.h"
 #include "platform/Errors.h"

@@ -1,8 +1,8 @@
 #include "core/login/PasswordChange.h"
 
 #include "core/data/TDDSet.h"
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"

@@ -1,7 +1,7 @@
 #include "core/net/FtpTransfer.h"
 
 #include "core/datamodule/ProgramGlobals.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/i18n/Translate.h"
 #include "core/net/FtpTransferHooks.h"
 #include "core/net/UpdateServer.h"

@@ -3,7 +3,7 @@
 #include "core/data/DefaultConnection.h"
 #include "core/data/SqlDialect.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/ErrorLog.h"
+#include "core/logs/ErrorLog.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/SmallDialogPrompter.h"
 #include "platform/Errors.h"

@@ -1,6 +1,6 @@
 #include "core/ui/ComboItems.h"
 
-#include "core/datamodule/ComboItemsFile.h"
+#include "core/settings/ComboItemsFile.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "core/ui/FormOpener.h"
 
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormNameList.h"
 #include "core/ui/FormRegistry.h"

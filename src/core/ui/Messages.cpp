@@ -2,7 +2,7 @@
 
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/MessageFormat.h"
+#include "core/util/MessageFormat.h"
 #include "core/ui/ModalResult.h"
 #include "core/ui/Prompter.h"
 #include "platform/Errors.h"

@@ -1,6 +1,6 @@
 #include "core/ui/PasswordGates.h"
 
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Prompter.h"

@@ -1,6 +1,6 @@
 #include "core/ui/SqlRightsSource.h"
 
-#include "core/datamodule/ErrorLog.h"
+#include "core/logs/ErrorLog.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -4,7 +4,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/Messages.h"
 #include "core/ui/ModalResult.h"
-#include "core/ui/RtfText.h"
+#include "core/util/RtfText.h"
 #include "core/ui/TFSimple.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #include "core/ui/TFSimple.h"
 
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/i18n/FoldTurkish.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"

@@ -1,7 +1,7 @@
 #include "core/ui/TFormML.h"
 
 #include "core/data/SqlDialect.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/ErrorHandler.h"

@@ -1,7 +1,7 @@
 #include "exchange/folio/TFDM.h"
 
 #include "core/datamodule/ConnectionPreparation.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 namespace velmora {
 

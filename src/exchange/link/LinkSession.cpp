@@ -1,6 +1,6 @@
 #include "exchange/link/LinkSession.h"
 
-#include "core/datamodule/ErrorLog.h"
+#include "core/logs/ErrorLog.h"
 #include "exchange/link/FrameFormat.h"
 #include "exchange/link/TDS200.h"
 #include "platform/Clock.h"

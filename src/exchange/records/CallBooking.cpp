@@ -2,8 +2,8 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
-#include "core/datamodule/ErrorLog.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/logs/ErrorLog.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/folio/CallPosting.h"
 #include "exchange/folio/ExchangeQueries.h"

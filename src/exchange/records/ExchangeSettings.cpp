@@ -1,6 +1,6 @@
 #include "exchange/records/ExchangeSettings.h"
 
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/folio/ExchangeQueries.h"
 #include "exchange/folio/TFDM.h"

@@ -1,6 +1,6 @@
 #include "exchange/records/RecordDispatcher.h"
 
-#include "core/datamodule/ErrorLog.h"
+#include "core/logs/ErrorLog.h"
 #include "exchange/records/UnattendedPrompter.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"

@@ -1,8 +1,8 @@
 #include "exchange/ui/MainWindowSchema.h"
 
-#include "core/datamodule/SchemaDdl.h"
-#include "core/datamodule/SchemaDefinitions.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaDefinitions.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 

@@ -1,7 +1,7 @@
 #include "exchange/ui/TFMain.h"
 
-#include "core/datamodule/ErrorLog.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/logs/ErrorLog.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"

@@ -1,7 +1,7 @@
 #include "forms/documents/DocumentsWindow.h"
 
-#include "core/datamodule/ProgramFolders.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/util/ProgramFolders.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/ui/FormRegistry.h"
 #include "forms/documents/TFStdBelge.h"
 #include "platform/Errors.h"

@@ -1,8 +1,8 @@
 #include "forms/documents/TFStdBelge.h"
 
-#include "core/datamodule/FileContents.h"
-#include "core/datamodule/ProgramFolders.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/util/FileContents.h"
+#include "core/util/ProgramFolders.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/ModalResult.h"

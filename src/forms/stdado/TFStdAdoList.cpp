@@ -5,7 +5,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "forms/stdado/DesignColumnModel.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/StatusOutput.h"

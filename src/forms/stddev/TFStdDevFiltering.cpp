@@ -4,7 +4,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/ui/BranchPickers.h"

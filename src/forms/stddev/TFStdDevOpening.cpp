@@ -3,9 +3,9 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/ProgramFolders.h"
-#include "core/datamodule/SchemaInstaller.h"
-#include "core/datamodule/SettingsSeams.h"
+#include "core/util/ProgramFolders.h"
+#include "core/schema/SchemaInstaller.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"

@@ -1,6 +1,6 @@
 #include "reports/export/SpreadsheetExport.h"
 
-#include "core/datamodule/ProgramFolders.h"
+#include "core/util/ProgramFolders.h"
 #include "platform/Clock.h"
 #include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/ReportContext.h"

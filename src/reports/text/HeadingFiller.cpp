@@ -1,6 +1,6 @@
 #include "reports/text/HeadingFiller.h"
 
-#include "core/ui/AmountInWords.h"
+#include "core/util/AmountInWords.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"

@@ -1,7 +1,7 @@
 #include "reports/text/TFDosCikti.h"
 
-#include "core/datamodule/Launchers.h"
-#include "core/datamodule/ProgramFolders.h"
+#include "core/util/Launchers.h"
+#include "core/util/ProgramFolders.h"
 #include "core/ui/ModalResult.h"
 #include "reports/text/TPrnComboBox.h"
 

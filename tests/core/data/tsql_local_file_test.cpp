@@ -1,7 +1,7 @@
 // T-SQL on the local file with the embedded schema: each case holds the answer SQL Server
 // gives to the same statement on the same rows.
 #include "support/RowsAsText.h"
-#include "core/datamodule/SchemaInstaller.h"
+#include "core/schema/SchemaInstaller.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "support/SqliteTestDatabase.h"

@@ -1,9 +1,9 @@
 #include "support/RowsAsText.h"
 #include "core/datamodule/ConnectionPreparation.h"
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/IniRoutines.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/IniRoutines.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
@@ -12,7 +12,7 @@
 #include "core/ui/SkinLook.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "core/datamodule/SchemaInstaller.h"
+#include "core/schema/SchemaInstaller.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // What the standard data module plugs in when it starts: the rights source over its main
 // connection, the translation dictionary on the connection that holds it, and the globals
 // the form opener reads; and the company row a new database is filed with.
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/SchemaInstaller.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/schema/SchemaInstaller.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/TextDictionary.h"

@@ -1,4 +1,4 @@
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/i18n/Translate.h"
 #include "core/i18n/ui/LangDictOpening.h"
 #include "core/ui/FormGlobals.h"

@@ -1,9 +1,9 @@
 #include "LoginTestSupport.h"
 
 #include "core/datamodule/ConnectionPreparation.h"
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SchemaInstaller.h"
+#include "core/schema/SchemaInstaller.h"
 #include "core/login/LoginForms.h"
 #include "core/login/LoginGlobals.h"
 #include "core/login/ProgramEnd.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/ConnectionTarget.h"
 #include "core/datamodule/ConnectionPreparation.h"
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/login/DatabaseChoice.h"
 #include "core/login/LoginForms.h"
 #include "core/login/ui/TFDYSec.h"

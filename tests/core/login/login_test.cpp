@@ -1,9 +1,9 @@
 #include "LoginTestSupport.h"
 
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/login/CompanyList.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/i18n/Translate.h"
 #include "core/login/LoginForms.h"
 #include "core/login/LoginGlobals.h"

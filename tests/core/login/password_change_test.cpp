@@ -1,7 +1,7 @@
 #include "LoginTestSupport.h"
 
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/SettingsStore.h"
 #include "core/login/LoginGlobals.h"
 #include "core/login/ui/TFLogin2.h"
 #include "core/login/ui/TFSifreD.h"

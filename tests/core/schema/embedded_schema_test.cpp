@@ -1,5 +1,5 @@
 #include "SchemaTestDatabase.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
@@ -9,8 +9,8 @@
 #include "support/RecordedDayLists.h"
 #include "support/load/LoadHotel.h"
 #include "support/load/LoadRecords.h"
-#include "core/datamodule/SchemaDdl.h"
-#include "core/datamodule/SchemaDefinitions.h"
+#include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaDefinitions.h"
 
 #include <QSet>
 #include <algorithm>

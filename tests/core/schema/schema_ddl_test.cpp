@@ -1,6 +1,6 @@
 #include "SchemaTestDatabase.h"
-#include "core/datamodule/SchemaColumns.h"
-#include "core/datamodule/SchemaDdl.h"
+#include "core/schema/SchemaColumns.h"
+#include "core/schema/SchemaDdl.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/ui/UserRights.h"
 
 #include <QCoreApplication>

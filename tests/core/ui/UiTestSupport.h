@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/datamodule/SettingsSeams.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/ui/ListForm.h"
 #include "core/ui/RightsSource.h"
 #include "core/ui/TFormML.h"

@@ -1,4 +1,4 @@
-#include "core/ui/AmountInWords.h"
+#include "core/util/AmountInWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/data/TDDSet.h"
-#include "core/datamodule/BalanceTexts.h"
+#include "core/util/BalanceTexts.h"
 #include "platform/FormatSettings.h"
 #include "support/SqliteTestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "core/datamodule/Launchers.h"
+#include "core/util/Launchers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 

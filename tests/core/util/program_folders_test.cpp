@@ -1,4 +1,4 @@
-#include "core/datamodule/ProgramFolders.h"
+#include "core/util/ProgramFolders.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>

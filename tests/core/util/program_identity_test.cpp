@@ -1,4 +1,4 @@
-#include "core/datamodule/ProgramIdentity.h"
+#include "core/util/ProgramIdentity.h"
 #include "platform/MachineIdentity.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/RtfText.h"
+#include "core/util/RtfText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ExchangeDatabase.h"
 
-#include "core/datamodule/SchemaDdl.h"
-#include "core/datamodule/SchemaDefinitions.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaDefinitions.h"
+#include "core/settings/SettingsStore.h"
 #include "platform/Errors.h"
 #include "support/ReceivedFrameLine.h"
 

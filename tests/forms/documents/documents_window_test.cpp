@@ -1,4 +1,4 @@
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "forms/documents/DocumentFilter.h"
 #include "forms/documents/DocumentsWindow.h"
 #include "forms/documents/TFStdBelge.h"

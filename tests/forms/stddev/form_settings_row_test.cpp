@@ -1,5 +1,5 @@
 #include "core/data/TDDSet.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "forms/stddev/FormSettingsRow.h"
 #include "support/FsdmTestEnvironment.h"
 

@@ -1,8 +1,8 @@
 #include "support/load/LoadHotel.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/SchemaDdl.h"
-#include "core/datamodule/SchemaDefinitions.h"
+#include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaDefinitions.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "core/i18n/ui/LangDictOpening.h"
 
-#include "core/datamodule/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormOpener.h"
 

@@ -1,8 +1,8 @@
 #include "core/login/ui/TFDYSec.h"
 
 #include "core/data/PlainMessage.h"
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/IniRoutines.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/IniRoutines.h"
 #include "core/login/DatabaseChoice.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Messages.h"

@@ -2,8 +2,8 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SchemaInstaller.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/schema/SchemaInstaller.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/DictionaryTables.h"

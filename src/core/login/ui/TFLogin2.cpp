@@ -1,8 +1,8 @@
 #include "core/login/ui/TFLogin2.h"
 
 #include "core/data/PlainMessage.h"
-#include "core/datamodule/ConnectionSettings.h"
-#include "core/datamodule/SettingsStore.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/login/CompanyConnection.h"

@@ -1,0 +1,71 @@
+#include "core/logs/ErrorLog.h"
+
+#include "core/settings/SettingsSeams.h"
+#include "core/ui/Messages.h"
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace velmora {
+
+namespace {
+
+const QString Section = QStringLiteral("Error Handling");
+
+bool settingOn(const QString& key)
+{
+    return settingsSeams().getConfig(Section, key, QStringLiteral("1")) == QLatin1String("1");
+}
+
+// The key itself when free, else the first of "key (2)", "key (3)", ... that is.
+QString freeKey(const IniFile& ini, const QString& section, const QString& key)
+{
+    QString candidate = key;
+    for (int n = 2; ini.valueExists(section, candidate); ++n)
+        candidate = key + QStringLiteral(" (%1)").arg(n);
+    return candidate;
+}
+
+} // namespace
+
+void ReportError(const QString& text)
+{
+    if (settingOn(QStringLiteral("Error Mesajlarini Goster")))
+        ShowErrorAsIs(text);
+    if (settingOn(QStringLiteral("Error Mesajlarini Kaydet")))
+        WriteErrorLog(text);
+}
+
+void WriteErrorLog(const QString& text) noexcept
+{
+    QString folder;
+    QString dateText;
+    QString path;
+    try {
+        const QDateTime now = Clock::instance().now();
+        dateText = formatShortDate(now.date());
+        folder = ensureProgramSubFolder(QStringLiteral("Errors"));
+        path = programPath(QStringLiteral("Errors\\ErrorLog.Txt"));
+        IniFile ini(path);
+        bool written = ini.reload();
+        if (written) {
+            const QString key = formatLongTime(now.time()) + QStringLiteral(" : ") + settingsSeams().userCode();
+            ini.writeString(dateText, freeKey(ini, dateText, key), text);
+            written = ini.save();
+        }
+        if (written)
+            return;
+    } catch (...) {
+    }
+    try {
+        if (!path.isEmpty())
+            QFile::rename(path, QDir(folder).filePath(dateText + QStringLiteral("ErrorLog.Txt")));
+    } catch (...) {
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,311 @@
+#include "core/schema/SchemaInstaller.h"
+
+#include "core/data/DefaultConnection.h"
+#include "core/data/SqlDialect.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/AtomicWork.h"
+#include "core/logs/ErrorLog.h"
+#include "core/schema/SchemaDdl.h"
+#include "core/settings/SettingsStore.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/ui/StatusOutput.h"
+#include "core/ui/WaitDisplay.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+
+namespace velmora {
+namespace {
+
+const QString UpdateSection = QStringLiteral("Guncelleme");
+const QString NewColumnsSection = QStringLiteral("Guncelleme YeniAlanlar");
+const QString CrLf = QStringLiteral("\r\n");
+
+bool technicalMessagesOn()
+{
+    return GetPcConfig(QStringLiteral("Database Islemleri"), QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+                       QStringLiteral("0"))
+        == QLatin1String("1");
+}
+
+bool markerSet(const QString& section, const QString& key)
+{
+    return GetConfig(section, key, QStringLiteral("0")) != QLatin1String("0");
+}
+
+// A name as an N'..' literal in its bracketed form, for OBJECT_ID.
+QString objectNameLiteral(const QString& quotedName)
+{
+    return QLatin1Char('N') + SqlDialect::quoteText(quotedName);
+}
+
+void installDbObject(DbObjectKind kind, const QString& version, const QString& name, const QString& body,
+                     bool reportErrors, bool dropFirst, TVelmoraDB* dbArg)
+{
+    TVelmoraDB& db = InstallerConnection(dbArg);
+    if (!db.isSqlServer()) // the local file's views come with its schema, its routines with the connection
+        return;
+    const QString marker = name + QLatin1Char(' ') + version + QStringLiteral(" Olusturuldu");
+    if (markerSet(UpdateSection, marker))
+        return;
+    const QString user = FSDM ? FSDM->User : QString();
+    const QString text = body + DbObjectVersionComment(kind, version, user, Clock::instance().now());
+    ShowWaitForm(name + QStringLiteral(" is being created..."));
+    const QStringList statements = DbObjectStatements(kind, name, text, dropFirst);
+    const bool report = reportErrors || technicalMessagesOn();
+    bool created = false;
+    try {
+        // The old version goes only when the new one takes its place.
+        runAtomically(db, QStringLiteral("INSTALLOBJECT"), [&] {
+            if (!statements.at(0).isEmpty())
+                db.executeStatement(statements.at(0));
+            db.executeStatement(statements.at(1));
+        });
+        created = true;
+    } catch (const AppError& e) {
+        const QString message = e.message() + QLatin1Char(' ') + statements.at(1);
+        if (report)
+            ReportError(message);
+        else
+            TraceSQL(QStringLiteral("***********************          Hata : ") + message, true);
+    }
+    if (created)
+        SetConfig(UpdateSection, marker, QStringLiteral("1"));
+    if (kind == DbObjectKind::Function)
+        CloseWaitForm();
+}
+
+} // namespace
+
+TVelmoraDB& InstallerConnection(TVelmoraDB* db)
+{
+    if (db)
+        return *db;
+    if (FSDM)
+        return FSDM->DB;
+    return defaultConnection();
+}
+
+bool RunSchemaStatement(TVelmoraDB& db, const QString& sql, bool report)
+{
+    try {
+        db.executeStatement(sql);
+        return true;
+    } catch (const AppError& e) {
+        if (report)
+            ReportError(e.message() + QLatin1Char(' ') + sql);
+        else
+            TraceSQL(QStringLiteral("***********************          Hata : ") + e.message() + QLatin1Char('\r') + sql,
+                     true);
+    }
+    return false;
+}
+
+QString DbObjectVersionComment(DbObjectKind kind, const QString& version, const QString& user, const QDateTime& at)
+{
+    const QString created = kind == DbObjectKind::Procedure ? QStringLiteral(" Created by ")
+                                                            : QStringLiteral("  Created by ");
+    return CrLf + CrLf + QStringLiteral("/* Ver No:") + version + created + user + QStringLiteral(" at ")
+        + formatDateTime(at) + QStringLiteral(" */");
+}
+
+QStringList DbObjectStatements(DbObjectKind kind, const QString& name, const QString& body, bool dropFirst)
+{
+    const QString quoted = SqlDialect(true).quoteIdentifier(name);
+    switch (kind) {
+    case DbObjectKind::View:
+        return {QStringLiteral("IF  EXISTS (SELECT * FROM sys.views WHERE object_id = OBJECT_ID(")
+                    + objectNameLiteral(quoted) + QStringLiteral(")) \r DROP VIEW ") + quoted,
+                QStringLiteral(" CREATE VIEW ") + quoted + QStringLiteral(" AS ") + CrLf + body};
+    case DbObjectKind::Function:
+        return {dropFirst ? QStringLiteral("IF OBJECT_ID(") + objectNameLiteral(quoted)
+                                + QStringLiteral(") IS NOT NULL DROP FUNCTION ") + quoted
+                          : QString(),
+                QStringLiteral(" CREATE FUNCTION ") + quoted + QStringLiteral("  ") + CrLf + body};
+    case DbObjectKind::Procedure: {
+        const QString full = QStringLiteral("[dbo].") + quoted;
+        return {dropFirst ? QStringLiteral("IF OBJECT_ID(") + objectNameLiteral(full)
+                                + QStringLiteral(") IS NOT NULL DROP PROCEDURE ") + full
+                          : QString(),
+                QStringLiteral(" CREATE  PROCEDURE ") + full + QStringLiteral("  ") + CrLf + body};
+    }
+    }
+    return {};
+}
+
+void InstallView(const QString& version, const QString& name, const QString& body, bool reportErrors,
+                 TVelmoraDB* db)
+{
+    installDbObject(DbObjectKind::View, version, name, body, reportErrors, true, db);
+}
+
+void InstallFunction(const QString& version, const QString& name, const QString& body, bool reportErrors,
+                     bool dropFirst, TVelmoraDB* db)
+{
+    installDbObject(DbObjectKind::Function, version, name, body, reportErrors, dropFirst, db);
+}
+
+void InstallProcedure(const QString& version, const QString& name, const QString& body, bool reportErrors,
+                      bool dropFirst, TVelmoraDB* db)
+{
+    installDbObject(DbObjectKind::Procedure, version, name, body, reportErrors, dropFirst, db);
+}
+
+void InstallCounterProcedure(TVelmoraDB* db)
+{
+    TVelmoraDB& connection = InstallerConnection(db);
+    InstallProcedure(QStringLiteral("2 ") + connection.componentName(), QStringLiteral("SPREADID2"),
+                     CounterProcedureBody(), false, true, &connection);
+}
+
+QString CounterProcedureBody()
+{
+    // The UPDATE reads the number and moves the row on in one statement, so two workstations
+    // never get the same id. A row whose number is NULL is replaced, never doubled.
+    const QStringList lines = {
+        QStringLiteral("@TNAME nvarchar(255),@FIELDNAME NVARCHAR(50) = '' , @NEWID int OUTPUT"),
+        QStringLiteral("AS"),
+        QStringLiteral("BEGIN"),
+        QStringLiteral("  SET NOCOUNT ON"),
+        QStringLiteral("  DECLARE @SQL nvarchar(4000)"),
+        QStringLiteral("  DECLARE @OUTVALUE int"),
+        QStringLiteral("  UPDATE SAYACLAR SET @NEWID = SIRANO, SIRANO = SIRANO + 1 WHERE TABLENAME = @TNAME"),
+        QStringLiteral("  IF @NEWID IS NULL"),
+        QStringLiteral("  BEGIN"),
+        QStringLiteral("    IF ISNULL(@FIELDNAME, '') = '' OR OBJECT_ID(@TNAME) IS NULL"),
+        QStringLiteral("      SET @NEWID = 1"),
+        QStringLiteral("    ELSE"),
+        QStringLiteral("    BEGIN"),
+        QStringLiteral("      SET @SQL = N'SELECT @OUTVALUE_OUT = MAX(' + QUOTENAME(@FIELDNAME) + N') FROM ' + @TNAME"),
+        QStringLiteral("      EXEC sp_executesql @SQL, N'@OUTVALUE_OUT int OUTPUT', @OUTVALUE_OUT = @OUTVALUE OUTPUT"),
+        QStringLiteral("      SET @NEWID = ISNULL(@OUTVALUE, 0) + 1"),
+        QStringLiteral("    END"),
+        QStringLiteral("    DELETE FROM SAYACLAR WHERE TABLENAME = @TNAME"),
+        QStringLiteral("    INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (@TNAME, @NEWID + 1)"),
+        QStringLiteral("  END"),
+        QStringLiteral("END"),
+    };
+    return lines.join(CrLf);
+}
+
+QStringList CreateTableIfMissingStatements(const QString& table, const QString& keyColumn, const QString& columnDefs)
+{
+    const SqlDialect d(true);
+    const QString full = QStringLiteral("[dbo].") + d.quoteIdentifier(table);
+    const QString pk = d.quoteIdentifier(QStringLiteral("PK_") + table);
+    const QString ix = d.quoteIdentifier(QStringLiteral("IX_") + table);
+    const QString key = d.quoteIdentifier(keyColumn);
+    return {
+        QStringLiteral("if not exists (select * from sysobjects where id = object_id(") + objectNameLiteral(full)
+            + QStringLiteral(") and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE ") + full
+            + QStringLiteral(" ( ") + columnDefs,
+        QStringLiteral("IF  NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(")
+            + objectNameLiteral(full) + QStringLiteral(") AND name = ")
+            + objectNameLiteral(QStringLiteral("PK_") + table) + QStringLiteral(") ALTER TABLE ") + full
+            + QStringLiteral(" WITH NOCHECK ADD CONSTRAINT ") + pk + QStringLiteral(" PRIMARY KEY  CLUSTERED ( ") + key
+            + QStringLiteral(" ) ON [PRIMARY], CONSTRAINT ") + ix + QStringLiteral(" UNIQUE  NONCLUSTERED ( ") + key
+            + QStringLiteral(" ) ON [PRIMARY]"),
+    };
+}
+
+void CreateTableIfMissing(const QString& table, const QString& keyColumn, const QString& columnDefs, TVelmoraDB* dbArg)
+{
+    TVelmoraDB& db = InstallerConnection(dbArg);
+    const auto ignoringErrors = [&db](const QString& sql) {
+        try {
+            db.executeStatement(sql);
+        } catch (const AppError&) {
+        }
+    };
+    if (db.isSqlServer()) {
+        for (const QString& sql : CreateTableIfMissingStatements(table, keyColumn, columnDefs))
+            ignoringErrors(sql);
+        return;
+    }
+    if (TableExistsOn(db, table))
+        return;
+    // SQLite takes the key with the table: before the definitions' closing bracket, unless
+    // they name one themselves (an INTEGER PRIMARY KEY that numbers the rows).
+    QString defs = columnDefs;
+    const qsizetype close = defs.lastIndexOf(QLatin1Char(')'));
+    if (!defs.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive) && close >= 0) {
+        const SqlDialect d(true);
+        defs.insert(close, QStringLiteral(", CONSTRAINT ") + d.quoteIdentifier(QStringLiteral("PK_") + table)
+                               + QStringLiteral(" PRIMARY KEY (") + d.quoteIdentifier(keyColumn) + QLatin1Char(')'));
+    }
+    ignoringErrors(QStringLiteral("CREATE TABLE ") + SqlDialect(true).quoteIdentifier(table) + QStringLiteral(" ( ")
+                   + defs);
+}
+
+namespace {
+
+// Creates the named framework tables that are missing, from their definitions.
+void createFrameworkTables(TVelmoraDB& db, const QStringList& names)
+{
+    for (const TableDef& table : frameworkTables()) {
+        if (names.contains(table.name) && !TableExistsOn(db, table.name)) {
+            for (const QString& sql : SchemaDdl::createTableStatements(table))
+                RunSchemaStatement(db, sql, false);
+        }
+    }
+}
+
+} // namespace
+
+void CreateStartupTables()
+{
+    createFrameworkTables(InstallerConnection(nullptr), {QStringLiteral("ERISIM"), QStringLiteral("OTEL")});
+}
+
+void CreateMenuTables()
+{
+    TVelmoraDB& db = InstallerConnection(nullptr);
+    if (db.isSqlServer()) // the menu tables belong to the server's databases only
+        createFrameworkTables(db, {QStringLiteral("TDMENU"), QStringLiteral("TDCONNSTR")});
+}
+
+bool TableExists(const QString& table)
+{
+    return TableExistsOn(InstallerConnection(nullptr), table);
+}
+
+bool TableExistsOn(TVelmoraDB& db, const QString& table)
+{
+    return db.tableExists(table);
+}
+
+QString AddColumnIfMissingSql(const QString& table, const QString& column, const QString& sqlType)
+{
+    const SqlDialect d(true);
+    return QStringLiteral("IF NOT EXISTS (SELECT * FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = "
+                          "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ")
+        + SqlDialect::quoteText(column) + QStringLiteral(" AND sysobjects.name = ") + SqlDialect::quoteText(table)
+        + QStringLiteral(")  ALTER TABLE ") + d.quoteIdentifier(table) + QStringLiteral(" ADD ")
+        + d.quoteIdentifier(column) + QLatin1Char(' ') + sqlType;
+}
+
+void AddColumnIfMissing(const QString& table, const QString& column, const QString& sqlType)
+{
+    const QString marker = table + QLatin1Char(' ') + column + QStringLiteral(" Eklendi");
+    if (markerSet(NewColumnsSection, marker))
+        return;
+    TVelmoraDB& db = InstallerConnection(nullptr);
+    // One text for both: the local file runs the ALTER through the translator, which gives a
+    // text type the collation.
+    bool present = false;
+    try {
+        present = db.columnExists(table, column);
+    } catch (const AppError&) {
+        present = false; // the ALTER below meets the same fault and reports it
+    }
+    const SqlDialect server(true);
+    const bool done = present
+        || RunSchemaStatement(db,
+                              QStringLiteral("ALTER TABLE ") + server.quoteIdentifier(table) + QStringLiteral(" ADD ")
+                                  + server.quoteIdentifier(column) + QLatin1Char(' ') + sqlType,
+                              technicalMessagesOn());
+    if (done)
+        SetConfig(NewColumnsSection, marker, QStringLiteral("1"));
+}
+
+} // namespace velmora

@@ -1,0 +1,104 @@
+#include "core/settings/IniRoutines.h"
+
+#include "core/settings/SettingsSeams.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace velmora {
+
+namespace {
+
+const QString Sentinel = QStringLiteral("xyz123");
+
+QString orXXX(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("XXX") : name;
+}
+
+void saveOrThrow(const IniFile& ini)
+{
+    if (!ini.save())
+        throw AppError(QStringLiteral("Dosyaya yazılamadı: %1").arg(QDir::toNativeSeparators(ini.path())));
+}
+
+} // namespace
+
+QString ReadIniValue(const QString& fileBase, const QString& section, const QString& key,
+                     const QString& defaultValue)
+{
+    const QString sec = orXXX(section);
+    const QString name = orXXX(key);
+    try {
+        const bool cached = !fileBase.toUpper().startsWith(QLatin1String("DATA"));
+        QString value;
+        if (cached && settingsSeams().iniCacheLookup(sec, name, &value))
+            return value;
+        IniFile ini(programPath(fileBase + QStringLiteral(".Ini")));
+        value = ini.readString(sec, name, Sentinel);
+        if (value == Sentinel) {
+            value = defaultValue;
+            ini.writeString(sec, name, defaultValue);
+            ini.save();
+        }
+        if (cached)
+            settingsSeams().iniCacheAdd(sec, name, value);
+        return value;
+    } catch (...) {
+        return defaultValue;
+    }
+}
+
+void WriteIniValue(const QString& fileBase, const QString& section, const QString& key, const QString& value)
+{
+    IniFile ini(programPath(fileBase + QStringLiteral(".Ini")));
+    ini.writeString(orXXX(section), orXXX(key), value);
+    saveOrThrow(ini);
+}
+
+QString GetDatabaseIni(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return ReadIniValue(QStringLiteral("Database"), section, key, defaultValue);
+}
+
+void SetDatabaseIni(const QString& section, const QString& key, const QString& value)
+{
+    WriteIniValue(QStringLiteral("Database"), section, key, value);
+}
+
+QString ReadTnmValue(const QString& formName, const QString& section, const QString& key,
+                     const QString& defaultValue)
+{
+    const QString sec = orXXX(section);
+    const QString name = orXXX(key);
+    IniFile ini(programPath(QStringLiteral("Tnm\\") + formName + QStringLiteral(".Tnm")));
+    const QString value = ini.readString(sec, name, QString());
+    if (!value.isEmpty())
+        return value;
+    ini.writeString(sec, name, defaultValue);
+    saveOrThrow(ini);
+    return defaultValue;
+}
+
+void WriteActionLog(const QString& fileName, const QString& text) noexcept
+{
+    try {
+        QString name = fileName;
+        name.replace(QLatin1Char('/'), QLatin1Char('.'));
+        name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+        ensureProgramSubFolder(QStringLiteral("Actions"));
+        const QString key = formatDateTime(Clock::instance().now()) + QStringLiteral(" (")
+                            + QString::number(QRandomGenerator::global()->bounded(10, 99)) + QLatin1Char(')');
+        IniFile ini(programPath(QStringLiteral("Actions\\") + name));
+        ini.writeString(QStringLiteral("Liste"), key, text);
+        ini.save();
+    } catch (...) {
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,64 @@
+#include "core/util/ProgramFolders.h"
+
+#include "core/datamodule/DataModuleGlobals.h"
+#include "platform/ProgramFolder.h"
+
+namespace velmora {
+
+namespace {
+
+QString withSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+} // namespace
+
+QString GetProgramSubFolder(const QString& name)
+{
+    if (name.isEmpty())
+        return withSlash(programFolder());
+    return withSlash(ensureProgramSubFolder(name));
+}
+
+QString GetRprFolder()
+{
+    return GetProgramSubFolder(RprFolderName);
+}
+
+QString GetFr3Folder()
+{
+    return GetProgramSubFolder(Fr3FolderName);
+}
+
+QString GetFrfFolder()
+{
+    return GetProgramSubFolder(FrfFolderName);
+}
+
+QString GetRprTsrFolder()
+{
+    return GetProgramSubFolder(QStringLiteral("RPRTSR"));
+}
+
+QString GetTsrFolder()
+{
+    return GetProgramSubFolder(QStringLiteral("TSR"));
+}
+
+QString GetOptFolder()
+{
+    return GetProgramSubFolder(QStringLiteral("OPT"));
+}
+
+QString GetExportFolder()
+{
+    return GetProgramSubFolder(QStringLiteral("EXPORT"));
+}
+
+void PrepareUserFolder(const QString& user)
+{
+    UserFolder = GetProgramSubFolder(QStringLiteral("Users\\") + user);
+}
+
+} // namespace velmora

@@ -1,0 +1,187 @@
+#include "support/ScriptedSmallDialogs.h"
+
+#include "core/ui/BranchPickers.h"
+#include "core/ui/UiTestSupport.h"
+#include "platform/Errors.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(BranchCodeFilter, QuotesEachCodeOfTheList)
+{
+    const QString two = QStringLiteral(" (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN ('01','02') )) ");
+    const struct {
+        const char* codes;
+        QString condition;
+    } cases[] = {
+        {",01,02,", two},
+        {"01,02", two},
+        {",01,02", two},
+        {"01,02,", two},
+        {",07,", QStringLiteral(" (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN ('07') )) ")},
+        {",0'1,02,", QStringLiteral(" (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN ('0''1','02') )) ")},
+        {"') OR 1=1 --", QStringLiteral(" (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN (''') OR 1=1 --') )) ")},
+        {"", QStringLiteral(" 1=1 ")},
+        {"   ", QStringLiteral(" 1=1 ")},
+        {",", QStringLiteral(" 1=1 ")},
+        {",,", QStringLiteral(" 1=1 ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BranchCodeFilter(QString::fromLatin1(c.codes)), c.condition) << c.codes;
+}
+
+TEST(BranchCodeFilter, AQuotedCodeStaysOneLiteralInSql)
+{
+    test::SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE SUBELER (SUBEID INT, SUBEKODU NVARCHAR(10), SUBEADI NVARCHAR(50))"),
+              QStringLiteral("INSERT INTO SUBELER VALUES (1, '0''1', 'Tırnaklı')"),
+              QStringLiteral("INSERT INTO SUBELER VALUES (2, '02', 'Plaj')"),
+              QStringLiteral("INSERT INTO SUBELER VALUES (3, '03', 'Merkez')")});
+    const QString where = BranchCodeFilter(QStringLiteral(",0'1,02,"));
+    EXPECT_EQ(data.text(QStringLiteral("SELECT GROUP_CONCAT(SUBEID) FROM (SELECT SUBEID FROM SUBELER WHERE") + where
+                        + QStringLiteral("ORDER BY SUBEID)")),
+              QStringLiteral("1,2"));
+}
+
+TEST(BranchListFieldFilter, JoinsOneLikeTermPerCodeAndTheEmptyColumn)
+{
+    const QString expected = QStringLiteral("(SKODU LIKE '%,01,%') OR (SKODU LIKE '%,02,%') OR  ISNULL(SKODU,'')=''");
+    for (const char* codes : {",01,02,", "01,02", ",01,02", "01,02,"}) {
+        QString condition;
+        BranchListFieldFilter(QString::fromLatin1(codes), QStringLiteral("SKODU"), condition);
+        EXPECT_EQ(condition, expected) << codes;
+    }
+}
+
+TEST(BranchListFieldFilter, ExtendsTheConditionItIsGiven)
+{
+    QString condition = QStringLiteral("(A LIKE '%,01,%')");
+    BranchListFieldFilter(QStringLiteral(",0'3,"), QStringLiteral("B"), condition);
+    EXPECT_EQ(condition, QStringLiteral("(A LIKE '%,01,%') OR (B LIKE '%,0''3,%') OR  ISNULL(B,'')=''"));
+}
+
+TEST(BranchListFieldFilter, NoCodesEmptyTheCondition)
+{
+    QString condition = QStringLiteral("(A LIKE '%,01,%')");
+    BranchListFieldFilter(QString(), QStringLiteral("B"), condition);
+    EXPECT_EQ(condition, QString());
+}
+
+class PickerTest : public ::testing::Test {
+protected:
+    PickerTest()
+        : scopedDialogs(dialogs)
+        , scopedPrompter(prompter)
+    {
+        data.run({QStringLiteral("CREATE TABLE SUBELER (SUBEID INT, SUBEKODU NVARCHAR(10), SUBEADI NVARCHAR(50))"),
+                  QStringLiteral("INSERT INTO SUBELER VALUES (1, '01', 'Merkez')"),
+                  QStringLiteral("INSERT INTO SUBELER VALUES (2, '02', 'Plaj')"),
+                  QStringLiteral("INSERT INTO SUBELER VALUES (3, '03', 'Dağ Evi')"),
+                  QStringLiteral("CREATE TABLE YER (ADI NVARCHAR(30), SIRA INT)"),
+                  QStringLiteral("INSERT INTO YER VALUES ('Merkez Otel', 1)"),
+                  QStringLiteral("INSERT INTO YER VALUES ('Plaj', 2)")});
+    }
+
+    QString pickPlaces(const QString& current)
+    {
+        return PickFromCheckList(QStringLiteral("SELECT ADI FROM YER ORDER BY SIRA"), current, &data.db());
+    }
+
+    test::SqliteTestDatabase data;
+    test::ScriptedSmallDialogs dialogs;
+    ScopedSmallDialogPrompter scopedDialogs;
+    test::ScriptedPrompter prompter;
+    ScopedPrompter scopedPrompter;
+};
+
+TEST_F(PickerTest, PickFromCheckListReturnsTheTickedEntriesUpToTheirBlank)
+{
+    dialogs.ticks = {QList<int>{1}, QList<int>{0, 1}, QList<int>{}, std::nullopt};
+    EXPECT_EQ(pickPlaces(QString()), QStringLiteral("Plaj,"));
+    EXPECT_EQ(pickPlaces(QString()), QStringLiteral("Merkez ,Plaj,"));
+    EXPECT_EQ(pickPlaces(QString()), QStringLiteral(","));
+    EXPECT_EQ(pickPlaces(QStringLiteral("Merkez , Plaj")), QStringLiteral("Merkez , Plaj"));
+    ASSERT_EQ(dialogs.checkLists.size(), 4u);
+    EXPECT_EQ(dialogs.checkLists[0].entries, (QStringList{QStringLiteral("Merkez Otel"), QStringLiteral("Plaj")}));
+}
+
+TEST_F(PickerTest, PickFromCheckListTicksWhatCurrentHolds)
+{
+    dialogs.ticks = {QList<int>{}, QList<int>{}, QList<int>{}};
+    pickPlaces(QStringLiteral("Merkez ,Plaj,"));
+    pickPlaces(QStringLiteral("Plaj"));   // a "," is put in front
+    pickPlaces(QStringLiteral("Merkez")); // no comma after it: not ticked
+    EXPECT_EQ(dialogs.checkLists[0].checked, (QList<bool>{true, true}));
+    EXPECT_EQ(dialogs.checkLists[1].checked, (QList<bool>{false, false}));
+    EXPECT_EQ(dialogs.checkLists[2].checked, (QList<bool>{false, false}));
+}
+
+TEST_F(PickerTest, PickCodeListReturnsTheCommaFormOfTheKeys)
+{
+    dialogs.ticks = {QList<int>{0, 2}, QList<int>{}, std::nullopt};
+    const QString sql = QStringLiteral("SELECT SUBEKODU||' '||SUBEADI FROM SUBELER ORDER BY SUBEID");
+    EXPECT_EQ(PickCodeList(sql, QString(), &data.db()), QStringLiteral(",01,03,"));
+    EXPECT_EQ(PickCodeList(sql, QString(), &data.db()), QString());
+    EXPECT_EQ(PickCodeList(sql, QStringLiteral(",02,"), &data.db()), QStringLiteral(",02,"));
+    EXPECT_EQ(dialogs.checkLists[2].checked, (QList<bool>{false, true, false}));
+}
+
+TEST_F(PickerTest, ChooseBranchesOffersTheBranchesAndTicksTheCurrentOnes)
+{
+    dialogs.ticks = {QList<int>{0, 2}};
+    EXPECT_EQ(ChooseBranches(QStringLiteral(",01,"), QString(), &data.db()), QStringLiteral(",01,03,"));
+    ASSERT_EQ(dialogs.checkLists.size(), 1u);
+    EXPECT_EQ(dialogs.checkLists[0].entries,
+              (QStringList{QStringLiteral("01 Merkez"), QStringLiteral("02 Plaj"), QStringLiteral("03 Dağ Evi")}));
+    EXPECT_EQ(dialogs.checkLists[0].checked, (QList<bool>{true, false, false}));
+}
+
+TEST_F(PickerTest, ChooseBranchesOffersOnlyTheAllowedBranches)
+{
+    dialogs.ticks = {QList<int>{1}};
+    EXPECT_EQ(ChooseBranches(QString(), QStringLiteral(",01,03,"), &data.db()), QStringLiteral(",03,"));
+    EXPECT_EQ(dialogs.checkLists[0].entries, (QStringList{QStringLiteral("01 Merkez"), QStringLiteral("03 Dağ Evi")}));
+}
+
+TEST_F(PickerTest, AFailingQueryIsShownAndEndsThePick)
+{
+    EXPECT_THROW(PickCodeList(QStringLiteral("SELECT X FROM YOK"), QStringLiteral(",01,"), &data.db()), SilentAbort);
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_TRUE(prompter.dialogs[0].text.startsWith(QStringLiteral("Query Calismadi : ")));
+    EXPECT_TRUE(dialogs.checkLists.empty());
+}
+
+TEST_F(PickerTest, AFailingQueryNotShownListsNothing)
+{
+    test::ScopedSettings settings;
+    settings.set(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("0"));
+    settings.set(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("0"));
+    dialogs.ticks = {QList<int>{}};
+    EXPECT_EQ(PickCodeList(QStringLiteral("SELECT X FROM YOK"), QStringLiteral(",01,"), &data.db()), QString());
+    ASSERT_EQ(dialogs.checkLists.size(), 1u);
+    EXPECT_TRUE(dialogs.checkLists[0].entries.isEmpty());
+}
+
+TEST(ChooseBranchesSql, TheServerTextLimitsToTheAllowedBranches)
+{
+    EXPECT_EQ(ChooseBranchesSql(QString()), QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER "));
+    EXPECT_EQ(ChooseBranchesSql(QStringLiteral(",01,0'2,")),
+              QStringLiteral("SELECT SUBEKODU+' '+SUBEADI FROM SUBELER WHERE CHARINDEX(','+SUBEKODU+',',',01,0''2,')>0"));
+}
+
+TEST(AskName, GivesTheTypedNameOrNothing)
+{
+    test::ScriptedSmallDialogs dialogs;
+    ScopedSmallDialogPrompter scoped(dialogs);
+    dialogs.names = {QStringLiteral("OTEL2024"), std::nullopt};
+    EXPECT_EQ(AskName(QStringLiteral("Veritabanı Adını Giriniz")), QStringLiteral("OTEL2024"));
+    EXPECT_EQ(AskName(QStringLiteral("Yeni Ad")), QString());
+    EXPECT_EQ(dialogs.titles, (QStringList{QStringLiteral("Veritabanı Adını Giriniz"), QStringLiteral("Yeni Ad")}));
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,86 @@
+#include "core/settings/ComboItemsFile.h"
+#include "core/ui/ComboItems.h"
+#include "platform/CodePage.h"
+#include "support/TempProgramFolder.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(ComboItemsFileName, NamesTheListFile)
+{
+    const struct {
+        const char* combo;
+        const char* fileName;
+        const char* name;
+    } cases[] = {
+        {"DBCins", "", "DBCins.txt"},
+        {"DBCins", "TelGrup", "TelGrup.txt"},
+        {"DBCins", "TelGrup.txt", "TelGrup.txt"},
+        {"DBCins", "TelGrup.TXT", "TelGrup.TXT.txt"}, // only ".txt" in lower case counts
+        {"DBCins", "a.txt.bak", "a.txt.bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComboItemsFileName(QString::fromLatin1(c.combo), QString::fromLatin1(c.fileName)),
+                  QString::fromLatin1(c.name))
+            << c.fileName;
+}
+
+class ComboItemsTest : public ::testing::Test {
+protected:
+    ComboItemsTest()
+    {
+        combo.setObjectName(QStringLiteral("DBCins"));
+        combo.addItems({QStringLiteral("Bay"), QStringLiteral("Bayan")});
+    }
+
+    QStringList items() const
+    {
+        QStringList out;
+        for (int i = 0; i < combo.count(); ++i)
+            out << combo.itemText(i);
+        return out;
+    }
+
+    test::TempProgramFolder folder;
+    QComboBox combo;
+};
+
+TEST_F(ComboItemsTest, LoadsTheListFromTheOptFolder)
+{
+    folder.writeFile(QStringLiteral("OPT/TelGrup.txt"), CodePage::fromUnicode(QStringLiteral("Şehir İçi\r\nŞehirlerarası\r\n")));
+    LoadComboItems(&combo, QStringLiteral("TelGrup"));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Şehir İçi"), QStringLiteral("Şehirlerarası")}));
+}
+
+TEST_F(ComboItemsTest, CopiesAListLyingBesideTheProgramIntoOpt)
+{
+    folder.writeFile(QStringLiteral("DBCins.txt"), QByteArray("Erkek\r\nKad\xfdn"));
+    LoadComboItems(&combo);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Erkek"), QStringLiteral("Kadın")}));
+    EXPECT_EQ(folder.readFile(QStringLiteral("OPT/DBCins.txt")), QByteArray("Erkek\r\nKad\xfdn"));
+}
+
+TEST_F(ComboItemsTest, WithoutAFileTheBuiltInListStaysAndIsWritten)
+{
+    combo.addItem(QStringLiteral("Çocuk"));
+    LoadComboItems(&combo);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Bay"), QStringLiteral("Bayan"), QStringLiteral("Çocuk")}));
+    EXPECT_EQ(folder.readFile(QStringLiteral("OPT/DBCins.txt")), QByteArray("Bay\r\nBayan\r\n\xc7ocuk\r\n"));
+}
+
+TEST_F(ComboItemsTest, KeepsTheTextShown)
+{
+    combo.setEditable(true);
+    combo.setEditText(QStringLiteral("Diğer"));
+    folder.writeFile(QStringLiteral("OPT/DBCins.txt"), QByteArray("A\nB\n"));
+    LoadComboItems(&combo);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Diğer"));
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,342 @@
+// The front-office poll end to end: a SQLite file with the front-office tables, the command
+// queue on the DS200 stand-in through a pseudo-terminal, the injected clock.
+#include "support/RowsAsText.h"
+#include "exchange/frontoffice/FrontOfficePoll.h"
+#include "exchange/frontoffice/FrontOfficeLineTest.h"
+#include "exchange/frontoffice/FrontOfficePollHost.h"
+
+#include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaDefinitions.h"
+#include "exchange/link/FrameFormat.h"
+#include "platform/CodePage.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+using test::Ds200Stub;
+using test::pumpUntil;
+
+const QString Dashes(44, QLatin1Char('-'));
+const QString Sent = QStringLiteral("Komut santrale iletildi....");
+const QString NotSent = QStringLiteral("Komut santrale iletilemedi....");
+
+class TestHost : public FrontOfficePollHost {
+public:
+    bool up = true;
+    QString status;
+    QStringList log;
+    QHash<QString, QString> settings; // "section/key"
+    QStringList errors;
+
+    bool linkUp() const override { return up; }
+    void setStatusText(const QString& text) override { status = text; }
+    void appendLog(const QStringList& lines) override { log += lines; }
+    QStringList logLines() const override { return log; }
+    void clearLog() override { log.clear(); }
+    QString config(const QString& section, const QString& key, const QString& defaultValue) override
+    {
+        return settings.value(section + QLatin1Char('/') + key, defaultValue);
+    }
+    void reportError(const QString& message) override { errors << message; }
+};
+
+class FrontOfficePollTest : public test::FrontOfficeLineTest {
+protected:
+    FrontOfficePollTest()
+    {
+        QList<TableDef> tables = frontOfficeTables() + frontOfficeRunTimeTables();
+        for (TableDef& table : tables) {
+            if (table.name != QLatin1String("CIN"))
+                continue;
+            // As a front office may keep it: no key, so a row can lack its number.
+            table.columns[0].primaryKey = false;
+            table.columns[0].nullable = true;
+        }
+        for (const TableDef& table : tables) {
+            for (const QString& sql : SchemaDdl::createTableStatements(table))
+                exec(sql);
+        }
+        for (const AddedColumn& added : frontOfficeRunTimeColumns())
+            exec(SchemaDdl::addColumnSql(added.table, added.column));
+    }
+
+    void SetUp() override
+    {
+        FrontOfficeLineTest::SetUp();
+        connectExchange();
+    }
+
+    // One tick of tmData, then the event loop until every command it queued is answered.
+    void tick()
+    {
+        poll.tmDataTimer();
+        ASSERT_TRUE(drainQueue());
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        db.executeStatement(sql, values);
+    }
+    void addExtension(const QString& extension, const QString& room)
+    {
+        exec(QStringLiteral("INSERT INTO ICHAT (KODU, YERI) VALUES (?, ?)"), {extension, room});
+    }
+    // An in-house guest with the telephone allowed, in RES and, unless told, in CIN.
+    void addGuest(int kno, const QString& room, const QString& name, bool inCin = true)
+    {
+        exec(QStringLiteral("INSERT INTO RES (KNO, ODANO, MADI1, MUYRUK1, DURUM, SANTRAL) VALUES (?, ?, ?, 'TC', 'I', 1)"),
+             {kno, room, name});
+        if (inCin)
+            exec(QStringLiteral("INSERT INTO CIN (KNO, ODANO, MADI1, MUYRUK1) VALUES (?, ?, ?, 'TC')"), {kno, room, name});
+    }
+    void moveGuest(int kno, const QString& room)
+    {
+        exec(QStringLiteral("UPDATE RES SET ODANO = ? WHERE KNO = ?"), {room, kno});
+        exec(QStringLiteral("UPDATE CIN SET ODANO = ? WHERE KNO = ?"), {room, kno});
+    }
+    void addWakeUp(int wupid, const QString& room, QDate day, QTime time, int statu)
+    {
+        exec(QStringLiteral("INSERT INTO WAKEUP (WUPID, ODANO, TARIH, SAAT, YETKILI, STATU) VALUES (?, ?, ?, ?, 'ALI', ?)"),
+             {wupid, room, day, time, statu});
+    }
+
+    // Every row of a query, its values joined by "|".
+    QStringList rows(const QString& sql)
+    {
+        return test::rowsAsText(db, sql);
+    }
+    QStringList announced() { return rows(QStringLiteral("SELECT KNO, ODANO, MADI, UYRUK FROM SANTRALCIN ORDER BY KNO")); }
+    QString scin(int kno) { return rows(QStringLiteral("SELECT SCIN FROM RES WHERE KNO = %1").arg(kno)).value(0); }
+
+    TestHost host;
+    FrontOfficePoll poll{host, db, queue};
+};
+
+TEST_F(FrontOfficePollTest, CheckInSendsTheFoldedNameAndRecordsTheGuestOnlyAfterTheAck)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ÖĞRENCİ GRUBU"));
+    // Rooms that are never announced.
+    const struct {
+        int kno;
+        const char* room;
+    } neverAnnounced[] = {{11, "T01"}, {12, "101S"}, {13, "G01"}};
+    for (const auto& guest : neverAnnounced) {
+        addExtension(QString::fromLatin1(guest.room), QString::fromLatin1(guest.room));
+        addGuest(guest.kno, QString::fromLatin1(guest.room), QStringLiteral("X"));
+    }
+
+    poll.tmDataTimer();
+    EXPECT_EQ(host.status, QStringLiteral("Santrale bağlandınız..."));
+    EXPECT_TRUE(announced().isEmpty()); // nothing is recorded before the exchange answers
+    ASSERT_TRUE(drainQueue());
+
+    const QString text = QStringLiteral("C 101  1 101.OGRENCI GRUBU   \r\n");
+    EXPECT_THAT(commands(), ElementsAre(text));
+    EXPECT_EQ(FrameFormat::checksum(text.toLatin1()), QByteArray("69"));
+    EXPECT_TRUE(stub->received().contains("\x02" + text.toLatin1() + "69\x03"));
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("1|101|ÖĞRENCİ GRUBU|TC")));
+    EXPECT_EQ(scin(1), QStringLiteral("1"));
+    EXPECT_EQ(host.log, (QStringList{Dashes, QStringLiteral("CIN mesajı alındı...."), QStringLiteral("    Oda No  : 101"),
+                                     QStringLiteral("    Musteri : ÖĞRENCİ GRUBU"),
+                                     Sent + QStringLiteral("C 101  1 101.OGRENCI GRUBU   "), QString()}));
+
+    tick();
+    EXPECT_EQ(commands().size(), 1); // announced once
+}
+
+TEST_F(FrontOfficePollTest, CheckOutOfAGuestWhoLeftFoldsTheNameAndIsNotHiddenByANullNumber)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ÖĞRENCİ GRUBU"), false);
+    exec(QStringLiteral("INSERT INTO SANTRALCIN (KNO, ODANO, MADI, UYRUK) VALUES (1, '101', 'ÖĞRENCİ GRUBU', 'TC')"));
+    // A guest being entered without a number yet: NOT IN over CIN would hide every check-out.
+    exec(QStringLiteral("INSERT INTO CIN (KNO, ODANO, MADI1) VALUES (NULL, '105', 'YENI')"));
+
+    tick();
+    EXPECT_THAT(commands(), ElementsAre(QStringLiteral("C 101  0 OGRENCI GRUBU       \r\n")));
+    EXPECT_TRUE(announced().isEmpty());
+    EXPECT_EQ(scin(1), QStringLiteral("2"));
+    EXPECT_EQ(host.log, (QStringList{Dashes, QStringLiteral("COUT mesajı alındı...."), QStringLiteral("    Oda No  : 101"),
+                                     QStringLiteral("    Musteri : ÖĞRENCİ GRUBU"), Sent, QString()}));
+}
+
+TEST_F(FrontOfficePollTest, MovedGuestIsSignedOffTheOldRoomAndAnnouncedInTheNewOneAtTheNextTick)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addExtension(QStringLiteral("102"), QStringLiteral("102"));
+    addGuest(7, QStringLiteral("101"), QStringLiteral("Ayşe Çelik"));
+    tick();
+    moveGuest(7, QStringLiteral("102"));
+
+    tick();
+    EXPECT_EQ(commands().mid(1), QStringList{QStringLiteral("C 101  0 Ayse Celik          \r\n")});
+    EXPECT_TRUE(announced().isEmpty());
+
+    tick();
+    EXPECT_EQ(commands().mid(2), QStringList{QStringLiteral("C 102  1 102.Ayse Celik      \r\n")});
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("7|102|Ayşe Çelik|TC")));
+}
+
+TEST_F(FrontOfficePollTest, WakeUpsOfTodayAreSentOnceWithTheLaterOfNowAndTheirTime)
+{
+    const QDate today(2007, 12, 28);
+    addWakeUp(1, QStringLiteral("101"), today, QTime(6, 30), 1); // passed at 06:45: sent with 06:45
+    addWakeUp(2, QStringLiteral("102"), today, QTime(7, 0), 1);  // still to come: its own time
+    addWakeUp(3, QStringLiteral("103"), today, QTime(8, 0), 2);  // cancellation
+    addWakeUp(4, QStringLiteral("104"), today, QTime(9, 0), 0);  // done
+    addWakeUp(5, QStringLiteral("105"), today.addDays(1), QTime(6, 0), 1);
+
+    tick();
+    EXPECT_THAT(commands(), ElementsAre(QStringLiteral("G 101 06:45\r\n"), QStringLiteral("G 102 07:00\r\n"),
+                                        QStringLiteral("I 103\r\n")));
+    EXPECT_THAT(rows(QStringLiteral("SELECT WUPID, STATU FROM WAKEUP ORDER BY WUPID")),
+                ElementsAre("1|0", "2|0", "3|0", "4|0", "5|1"));
+    const auto head = [&](const char* heading, const char* room) {
+        return QStringList{Dashes, QString::fromUtf8(heading), QStringLiteral("    Yetkili : ALI"),
+                           QStringLiteral("    Oda No  : ") + QLatin1String(room), QStringLiteral("    Tarih   : 28.12.2007")};
+    };
+    const QStringList expected = head("Uyandırma mesajı alındı....", "101")
+        + QStringList{QStringLiteral("    Saat    : 06:30"), Sent, QString()}
+        + head("Uyandırma mesajı alındı....", "102") + QStringList{QStringLiteral("    Saat    : 07:00"), Sent, QString()}
+        + head("Uyandırma İPTAL mesajı alındı....", "103") + QStringList{QStringLiteral("    Saat    : - "), Sent, QString()};
+    EXPECT_EQ(host.log, expected);
+
+    tick();
+    EXPECT_EQ(commands().size(), 3);
+}
+
+TEST_F(FrontOfficePollTest, RoomWithoutExtensionIsRecordedWithoutACommand)
+{
+    addGuest(3, QStringLiteral("105"), QStringLiteral("VELI"));
+    // A wake-up for a room whose extension entry is too long is refused every tick.
+    addExtension(QStringLiteral("10101"), QStringLiteral("10101"));
+    addWakeUp(1, QStringLiteral("10101"), QDate(2007, 12, 28), QTime(7, 0), 1);
+
+    tick();
+    tick();
+    EXPECT_TRUE(commands().isEmpty());
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("3|105|VELI|TC")));
+    EXPECT_EQ(scin(3), QStringLiteral("NULL"));
+    const QStringList refused{Dashes, QStringLiteral("Uyandırma mesajı alındı...."), QStringLiteral("    Oda No  : 10101"),
+                              QStringLiteral("    Oda telefonu yanlis tanimli!!! (Hatalı Ic hat:10101"), QString()};
+    const QStringList withoutExtension{Dashes, QStringLiteral("105 nolu odanın ichat numarası tanımlı değil....")};
+    EXPECT_EQ(host.log, refused + withoutExtension + refused);
+    EXPECT_THAT(rows(QStringLiteral("SELECT STATU FROM WAKEUP")), ElementsAre("1"));
+}
+
+TEST_F(FrontOfficePollTest, NothingIsSentWhileTheLinkIsDownAndPassedWakeUpsGoWithTheCurrentTime)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    addWakeUp(1, QStringLiteral("101"), QDate(2007, 12, 28), QTime(6, 30), 1);
+    host.up = false;
+
+    tick();
+    pumpUntil([] { return false; }, 50); // a frame that should not go out gets the time to show
+    EXPECT_EQ(host.status, QStringLiteral("Santrale bağlanamadınız..."));
+    EXPECT_TRUE(stub->commands().isEmpty());
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_TRUE(announced().isEmpty());
+
+    host.up = true;
+    clock.setNow(QDateTime(QDate(2007, 12, 28), QTime(7, 10)));
+    tick();
+    EXPECT_EQ(host.status, QStringLiteral("Santrale bağlandınız..."));
+    EXPECT_THAT(commands(), ElementsAre(QStringLiteral("G 101 07:10\r\n"), QStringLiteral("C 101  1 101.ALI             \r\n")));
+}
+
+TEST_F(FrontOfficePollTest, CheckInNakedThreeTimesIsLeftUnrecordedAndRecordedAtTheNextTickWhenAcknowledged)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    const QString text = QStringLiteral("C 101  1 101.ALI             \r\n");
+    startExchange(replying(Ds200Stub::CommandReply::Nak));
+
+    tick();
+    EXPECT_EQ(commands(), QStringList(3, text));
+    EXPECT_TRUE(announced().isEmpty());
+    EXPECT_EQ(scin(1), QStringLiteral("NULL"));
+    EXPECT_EQ(host.log.mid(4), (QStringList{NotSent + text.chopped(2), QString()}));
+
+    startExchange(); // acknowledges again
+    host.log.clear();
+    tick();
+    EXPECT_EQ(commands(), QStringList{text});
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("1|101|ALI|TC")));
+    EXPECT_EQ(scin(1), QStringLiteral("1"));
+    EXPECT_EQ(host.log.mid(4), (QStringList{Sent + text.chopped(2), QString()}));
+}
+
+TEST_F(FrontOfficePollTest, UnansweredWakeUpStaysPendingUntilAcknowledged)
+{
+    addWakeUp(1, QStringLiteral("101"), QDate(2007, 12, 28), QTime(7, 0), 1);
+    startExchange(replying(Ds200Stub::CommandReply::None));
+
+    poll.tmDataTimer();
+    for (int frames = 1; frames <= CommandQueue::MaxTries; ++frames) {
+        ASSERT_TRUE(pumpUntil([&] { return commands().size() == frames; }));
+        poll.tmDataTimer(); // a tick while the order waits queues nothing twice
+        clock.advance(CommandQueue::AckWaitMs);
+    }
+    ASSERT_TRUE(drainQueue());
+    EXPECT_EQ(commands().size(), CommandQueue::MaxTries);
+    EXPECT_THAT(rows(QStringLiteral("SELECT STATU FROM WAKEUP")), ElementsAre("1"));
+    EXPECT_EQ(host.log.mid(6), (QStringList{NotSent, QString()}));
+}
+
+TEST_F(FrontOfficePollTest, OnlyAllowedRoomsTakesReservationsWithTelephoneAndSignsOffClosedOnes)
+{
+    host.settings.insert(QStringLiteral("Karel/Sadece Izin Verilen Odalar Gorusmeye Acilsin"), QStringLiteral("1"));
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addExtension(QStringLiteral("102"), QStringLiteral("102"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"), false);
+    addGuest(2, QStringLiteral("102"), QStringLiteral("VELI"), false);
+    exec(QStringLiteral("UPDATE RES SET SANTRAL = 0 WHERE KNO = 2"));
+    exec(QStringLiteral("INSERT INTO CIN (KNO, ODANO, MADI1) VALUES (1, '101', 'ALI'), (2, '102', 'VELI')"));
+
+    tick();
+    EXPECT_THAT(commands(), ElementsAre(QStringLiteral("C 101  1 101.ALI             \r\n")));
+
+    exec(QStringLiteral("UPDATE RES SET SANTRAL = NULL WHERE KNO = 1"));
+    tick();
+    EXPECT_EQ(commands().mid(1), QStringList{QStringLiteral("C 101  0 ALI                 \r\n")});
+    EXPECT_TRUE(announced().isEmpty());
+}
+
+TEST_F(FrontOfficePollTest, LogIsArchivedWhenItReaches350Lines)
+{
+    for (int n = 1; n <= 349; ++n)
+        host.log << QStringLiteral("satır %1").arg(n);
+    tick();
+    EXPECT_EQ(host.log.size(), 349);
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("KarelLog"))).exists());
+
+    host.log << QStringLiteral("satır 350");
+    const QStringList full = host.log;
+    tick();
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_EQ(folder.readFile(QStringLiteral("KarelLog/ARSIV/WAKEUP_CINCOUT_122807-0645.LOG")),
+              CodePage::fromUnicode(full.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+TEST_F(FrontOfficePollTest, FailingStatementIsReportedAndEndsTheTick)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    exec(QStringLiteral("DROP TABLE WAKEUP"));
+
+    EXPECT_NO_THROW(tick());
+    EXPECT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(commands().isEmpty());
+}
+
+} // namespace
+} // namespace velmora
