@@ -1,6 +1,7 @@
 #include "core/data/TVelmoraDB.h"
 
 #include "core/data/ColumnTypes.h"
+#include "core/data/PagedSql.h"
 #include "core/data/RowStatements.h"
 #include "core/data/SqliteCatalog.h"
 #include "core/data/SqliteExtensions.h"
@@ -291,6 +292,13 @@ QStringList TVelmoraDB::sqliteText(const QString& sql)
     if (isSqlServer())
         return {sql};
     return m_translator->translate(sql)->statements;
+}
+
+const PagedStatements* TVelmoraDB::pagedStatements() const
+{
+    static const PagedSql server(true);
+    static const PagedSql local(false);
+    return dialect().isSqlServer() ? &server : &local;
 }
 
 QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)

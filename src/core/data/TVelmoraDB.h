@@ -115,6 +115,7 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_inTransaction; }
+    const PagedStatements* pagedStatements() const override;
 
 private:
     void openLocalFile(const ConnectionTarget& target);

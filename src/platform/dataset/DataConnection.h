@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/FieldKind.h"
+#include "platform/dataset/PagedStatements.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,9 @@ public:
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
     virtual bool inTransaction() const = 0;
+    // The writer of count, page and aggregate statements in this connection's dialect; null
+    // where lists are read whole.
+    virtual const PagedStatements* pagedStatements() const { return nullptr; }
 };
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/report/DisplayFormat.h"
 
 #include <QByteArray>
 #include <limits>
@@ -206,6 +207,24 @@ bool DataField::asBoolean() const
 QDateTime DataField::asDateTime() const
 {
     return toDateTime(value());
+}
+
+int DataField::alignment() const
+{
+    if (m_alignment != 0)
+        return m_alignment;
+    return FieldKinds::isNumeric(m_kind) ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString DataField::displayText(const QVariant& value) const
+{
+    if (value.isNull() || m_displayFormat.isEmpty())
+        return textOf(value, m_kind);
+    if (FieldKinds::isNumeric(m_kind))
+        return report::formatFloatPattern(value.toDouble(), m_displayFormat);
+    if (FieldKinds::isDateTime(m_kind))
+        return formatDelphiDateTime(m_displayFormat, value.toDateTime());
+    return textOf(value, m_kind);
 }
 
 QString DataField::textOf(const QVariant& value, FieldKind kind)

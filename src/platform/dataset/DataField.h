@@ -36,6 +36,25 @@ public:
     const QString& defaultExpression() const { return m_defaultExpression; }
     void setDefaultExpression(const QString& expression) { m_defaultExpression = expression; }
 
+    // How lists show the field: a caption (the field name when empty), a display format
+    // (a number or date pattern of the format settings; empty for the default text) and an
+    // alignment (0: numbers right, the rest left).
+    QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
+    void setDisplayLabel(const QString& label) { m_displayLabel = label; }
+    const QString& displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format) { m_displayFormat = format; }
+    int alignment() const;
+    void setAlignment(int alignment) { m_alignment = alignment; }
+    // A value shown in the display format.
+    QString displayText(const QVariant& value) const;
+
+    // A lookup field takes `lookupResultField` of the row of `lookupDataSet` whose
+    // `lookupKeyFields` ("A;B") hold this dataset's `keyFields` values, as rows are read.
+    DataSet* lookupDataSet = nullptr;
+    QString keyFields;
+    QString lookupKeyFields;
+    QString lookupResultField;
+
     // The value of the current row; NULL when there is none.
     QVariant value() const;
     // The value as it was read from the database (or last written); NULL while inserting.
@@ -72,6 +91,9 @@ private:
     bool m_required = false;
     bool m_visible = true;
     QString m_defaultExpression;
+    QString m_displayLabel;
+    QString m_displayFormat;
+    int m_alignment = 0;
 };
 
 } // namespace velmora

@@ -4,6 +4,8 @@
 #include "platform/dataset/SqlParameters.h"
 #include "platform/dataset/ValueCompare.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
 
@@ -94,8 +96,14 @@ QueryResult DataSet::runCommand()
     checkConnection();
     if (m_commandText.trimmed().isEmpty())
         throw AppError(QStringLiteral("%1: Komut metni boş.").arg(m_name));
+    return runStatement(m_commandText);
+}
+
+QueryResult DataSet::runStatement(const QString& sql, const QVariantList& extra)
+{
+    checkConnection();
     m_connection->ensureConnected();
-    const PositionalSql positional = toPositionalParameters(m_commandText);
+    const PositionalSql positional = toPositionalParameters(sql);
     QVariantList values;
     for (const QString& name : positional.names) {
         const QString key = name.toUpper();
@@ -106,11 +114,46 @@ QueryResult DataSet::runCommand()
         else
             values.append(QVariant());
     }
+    values.append(extra);
     return m_connection->execute(positional.sql, values);
+}
+
+void DataSet::readRows()
+{
+    m_readFailed = false;
+    if (startPaging())
+        return;
+    m_paging = false;
+    m_pagedRows.clear();
+    loadResult(runCommand());
+}
+
+int DataSet::recordCount() const
+{
+    return m_paging ? m_pagedRows.count() : static_cast<int>(m_view.size());
+}
+
+DataSet::Row& DataSet::rowAt(int viewIndex)
+{
+    if (m_paging)
+        return m_pagedRows.at(viewIndex);
+    return m_rows[static_cast<size_t>(m_view[static_cast<size_t>(viewIndex)])];
 }
 
 void DataSet::loadResult(const QueryResult& result)
 {
+    bindColumns(result.columns);
+    m_rows.clear();
+    m_deletedRows.clear();
+    m_rows.reserve(result.rows.size());
+    for (const QVector<QVariant>& source : result.rows)
+        m_rows.push_back(makeRow(source));
+    rebuildView();
+}
+
+void DataSet::bindColumns(const QVector<ColumnInfo>& columns)
+{
+    const QueryResult result{columns, {}, -1, true};
     if (!m_persistentFields) {
         m_fields.clear();
         for (const ColumnInfo& column : result.columns) {
@@ -136,22 +179,21 @@ void DataSet::loadResult(const QueryResult& result)
             throw AppError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(m_name, field->fieldName()));
         m_fieldColumns[static_cast<size_t>(field->index())] = found;
     }
-    m_rows.clear();
-    m_deletedRows.clear();
-    m_rows.reserve(result.rows.size());
-    for (const QVector<QVariant>& source : result.rows) {
-        Row row;
-        row.id = m_nextRowId++;
-        row.values.resize(fieldCount());
-        for (int i = 0; i < fieldCount(); ++i) {
-            const int column = m_fieldColumns[static_cast<size_t>(i)];
-            if (column >= 0 && column < source.size())
-                row.values[i] = DataField::convert(source.at(column), field(i).kind());
-        }
-        row.original = row.values;
-        m_rows.push_back(std::move(row));
+}
+
+DataSet::Row DataSet::makeRow(const QVector<QVariant>& source)
+{
+    Row row;
+    row.id = m_nextRowId++;
+    row.values.resize(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        const int column = m_fieldColumns[static_cast<size_t>(i)];
+        if (column >= 0 && column < source.size())
+            row.values[i] = DataField::convert(source.at(column), field(i).kind());
     }
-    rebuildView();
+    calculate(row);
+    row.original = row.values;
+    return row;
 }
 
 bool DataSet::rowVisible(const Row& row)
@@ -174,6 +216,8 @@ bool DataSet::rowVisible(const Row& row)
 void DataSet::rebuildView()
 {
     m_view.clear();
+    if (m_paging)
+        return;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (rowVisible(m_rows[i]))
             m_view.push_back(static_cast<int>(i));
@@ -184,7 +228,7 @@ DataSet::Row* DataSet::currentRow()
 {
     if (m_cursor < 0 || m_cursor >= recordCount())
         return nullptr;
-    return &m_rows[static_cast<size_t>(m_view[static_cast<size_t>(m_cursor)])];
+    return &rowAt(m_cursor);
 }
 
 const DataSet::Row* DataSet::currentRow() const
@@ -198,8 +242,10 @@ void DataSet::open()
         return;
     doBeforeOpen();
     try {
-        loadResult(runCommand());
+        readRows();
     } catch (...) {
+        m_paging = false;
+        m_pagedRows.clear();
         m_rows.clear();
         m_view.clear();
         if (!m_persistentFields)
@@ -229,6 +275,8 @@ void DataSet::close()
     m_rows.clear();
     m_deletedRows.clear();
     m_view.clear();
+    m_paging = false;
+    m_pagedRows.clear();
     m_cursor = -1;
     m_bof = m_eof = true;
     m_modified = false;
@@ -245,7 +293,7 @@ void DataSet::refresh()
     checkActive();
     checkBrowseMode();
     const int rec = recNo();
-    loadResult(runCommand());
+    readRows();
     m_cursor = isEmpty() ? -1 : std::clamp(rec - 1, 0, recordCount() - 1);
     m_bof = m_cursor <= 0;
     m_eof = isEmpty();
@@ -257,7 +305,7 @@ void DataSet::requeryForMaster()
     if (!isActive())
         return;
     checkBrowseMode();
-    loadResult(runCommand());
+    readRows();
     m_cursor = isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = isEmpty();
@@ -406,6 +454,16 @@ QByteArray DataSet::bookmark() const
     const Row* row = currentRow();
     if (!row || isInserting())
         return {};
+    if (m_paging) {
+        // Pages are read again with new rows: a bookmark names the row by its key values.
+        QVariantList key;
+        for (const QString& name : m_pageKeys)
+            key.append(row->values.value(fieldByName(name).index()));
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << key;
+        return bytes;
+    }
     QByteArray bytes(8, '\0');
     qToBigEndian(row->id, bytes.data());
     return bytes;
@@ -413,6 +471,12 @@ QByteArray DataSet::bookmark() const
 
 bool DataSet::bookmarkValid(const QByteArray& bookmark) const
 {
+    if (m_paging) {
+        QVariantList key;
+        QDataStream in(bookmark);
+        in >> key;
+        return in.status() == QDataStream::Ok && key.size() == m_pageKeys.size() && !key.isEmpty();
+    }
     if (bookmark.size() != 8)
         return false;
     const quint64 id = qFromBigEndian<quint64>(bookmark.constData());
@@ -423,7 +487,15 @@ bool DataSet::bookmarkValid(const QByteArray& bookmark) const
 void DataSet::gotoBookmark(const QByteArray& bookmark)
 {
     checkActive();
-    if (bookmark.size() == 8) {
+    if (m_paging) {
+        if (bookmarkValid(bookmark)) {
+            QVariantList key;
+            QDataStream in(bookmark);
+            in >> key;
+            if (locate(m_pageKeys.join(QLatin1Char(';')), key))
+                return;
+        }
+    } else if (bookmark.size() == 8) {
         const quint64 id = qFromBigEndian<quint64>(bookmark.constData());
         for (int v = 0; v < recordCount(); ++v) {
             if (m_rows[static_cast<size_t>(m_view[static_cast<size_t>(v)])].id == id) {
@@ -446,30 +518,45 @@ bool DataSet::locate(const QString& fieldNames, const QVariantList& values, int 
         fields.push_back(&fieldByName(n.trimmed()));
     if (static_cast<qsizetype>(fields.size()) != values.size())
         throw AppError(QStringLiteral("Arama alanları ile değerlerin sayısı tutmuyor."));
-    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int v = 0; v < recordCount(); ++v) {
-        const Row& row = m_rows[static_cast<size_t>(m_view[static_cast<size_t>(v)])];
-        bool match = true;
-        for (size_t i = 0; i < fields.size() && match; ++i) {
-            const QVariant& have = row.values[fields[i]->index()];
-            const QVariant& want = values.at(static_cast<qsizetype>(i));
-            if (want.isNull() || have.isNull()) {
-                match = want.isNull() && have.isNull();
-            } else if (FieldKinds::isText(fields[i]->kind()) || FieldKinds::isMemo(fields[i]->kind())) {
-                const QString h = have.toString();
-                const QString w = want.toString();
-                match = (options & LocatePartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
-            } else {
-                match = sameValue(have, DataField::convert(want, fields[i]->kind()));
-            }
-        }
-        if (match) {
-            m_bof = m_eof = false;
-            moveTo(v, true);
-            return true;
+    int found = -1;
+    if (m_paging) {
+        found = pagedLocate(fields, values, options);
+    } else {
+        for (int v = 0; v < recordCount() && found < 0; ++v) {
+            if (rowMatches(rowAt(v), fields, values, options))
+                found = v;
         }
     }
-    return false;
+    if (found < 0)
+        return false;
+    m_bof = m_eof = false;
+    moveTo(found, true);
+    return true;
+}
+
+bool DataSet::rowMatches(const Row& row, const std::vector<const DataField*>& fields, const QVariantList& values,
+                         int options) const
+{
+    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (row.values.isEmpty())
+        return false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QVariant& have = row.values[fields[i]->index()];
+        const QVariant& want = values.at(static_cast<qsizetype>(i));
+        bool match;
+        if (want.isNull() || have.isNull()) {
+            match = want.isNull() && have.isNull();
+        } else if (FieldKinds::isText(fields[i]->kind()) || FieldKinds::isMemo(fields[i]->kind())) {
+            const QString h = have.toString();
+            const QString w = want.toString();
+            match = (options & LocatePartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+        } else {
+            match = sameValue(have, DataField::convert(want, fields[i]->kind()));
+        }
+        if (!match)
+            return false;
+    }
+    return true;
 }
 
 void DataSet::setFiltered(bool filtered)
@@ -519,11 +606,28 @@ QVariant DataSet::rowValue(int row, int fieldIndex) const
         return {};
     if (row == m_cursor && isEditing())
         return m_buffer.value(fieldIndex);
-    return m_rows[static_cast<size_t>(m_view[static_cast<size_t>(row)])].values.value(fieldIndex);
+    if (!m_paging)
+        return m_rows[static_cast<size_t>(m_view[static_cast<size_t>(row)])].values.value(fieldIndex);
+    auto* self = const_cast<DataSet*>(this);
+    if (const Row* loaded = self->m_pagedRows.peek(row))
+        return loaded->values.value(fieldIndex);
+    if (m_readFailed)
+        return {};
+    try {
+        return self->m_pagedRows.at(row).values.value(fieldIndex);
+    } catch (const AppError& e) {
+        // Shown once; the rows read so far stay as they are until the next read.
+        m_readFailed = true;
+        for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+            o->readFailed(e.message());
+    }
+    return {};
 }
 
 QVariant DataSet::fieldValue(int index) const
 {
+    if (m_calcRow)
+        return m_calcRow->values.value(index);
     if (m_evalRow)
         return m_evalRow->values.value(index);
     if (isEditingOrInserting())
@@ -544,7 +648,9 @@ void DataSet::setFieldValue(int index, const QVariant& value)
 {
     const DataField& f = field(index);
     if (!f.isData()) {
-        if (isEditingOrInserting())
+        if (m_calcRow)
+            m_calcRow->values[index] = value;
+        else if (isEditingOrInserting())
             m_buffer[index] = value;
         else if (Row* row = currentRow())
             row->values[index] = value;

@@ -2,6 +2,9 @@
 
 #include "platform/dataset/DataConnection.h"
 #include "platform/dataset/DataField.h"
+#include "platform/dataset/DataRow.h"
+#include "platform/dataset/PagedRows.h"
+#include "platform/dataset/PagedStatements.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,9 +21,6 @@ class DataSet;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-// Status of a row while cached updates are held in memory.
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
-
 // Handlers a form or module attaches, as it attaches event handlers to a dataset. Each runs
 // where the base class's matching do...() step runs (see DataSet's protected hooks).
 struct DataSetEvents {
@@ -33,6 +33,8 @@ struct DataSetEvents {
     // A post failed (the write, a required field or beforePost): true abandons the post
     // silently (SilentAbort), the row staying in edit or insert; false lets the error pass.
     std::function<bool(DataSet&, const AppError&)> onPostError;
+    // Fills the calculated fields of each row as it is read or posted.
+    Handler onCalcFields;
     // When set and the dataset is filtered, a row is visible when this returns true.
     std::function<bool(DataSet&)> filterRecord;
 };
@@ -46,6 +48,7 @@ public:
     virtual void rowInserted(int /*row*/) {}  // a visible row was added at that position
     virtual void rowRemoved(int /*row*/) {}
     virtual void stateChanged() {}
+    virtual void readFailed(const QString& /*message*/) {} // a page could not be read
 };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
@@ -124,8 +127,8 @@ public:
     void refreshCurrentRow();
 
     // Navigation over the visible rows. recNo is 1-based; 0 when there is no row.
-    int recordCount() const { return static_cast<int>(m_view.size()); }
-    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
     int recNo() const;
     void setRecNo(int recNo);
     bool bof() const { return m_bof; }
@@ -185,8 +188,25 @@ public:
     void addObserver(DataSetObserver* observer);
     void removeObserver(DataSetObserver* observer);
 
-    // Value of a visible row for views; NULL outside the rows.
+    // Value of a visible row for views; NULL outside the rows. In paged mode a page that
+    // cannot be read gives NULL values and tells the observers once (readFailed).
     QVariant rowValue(int row, int fieldIndex) const;
+
+    // Paged mode: open and refresh read the count of the command, then pages of rows as they
+    // are wanted, in the command's order completed by the update table's key (else by an
+    // auto-increment column). Without such a key, with cached updates, a client filter or a
+    // connection that writes no page statements, every row is read.
+    bool isPaged() const { return m_paged; }
+    void setPaged(bool paged) { m_paged = paged; }
+    void setPageSize(int rows, int cachedPages = 16);
+    bool readsInPages() const { return m_paging; }
+    // The statement writer of the connection; null when it has none.
+    const PagedStatements* statements() const;
+    // Aggregates over every row of the command text (see PagedStatements::aggregateStatement).
+    QueryResult aggregate(const QList<AggregateTerm>& terms, const QStringList& groupBy = {});
+    // Replaces the order of the command text and reads again.
+    void setOrder(const QList<SortTerm>& order);
+    QList<SortTerm> order() const;
 
     DataSetEvents events;
 
@@ -216,17 +236,24 @@ protected:
 private:
     friend class DataField;
 
-    struct Row {
-        quint64 id = 0;
-        QVector<QVariant> values;
-        QVector<QVariant> original;
-        UpdateStatus status = UpdateStatus::Unmodified;
-    };
+    using Row = DataRow;
 
     void fire(const DataSetEvents::Handler& handler) { if (handler) handler(*this); }
     void checkActive() const;
     void checkConnection() const;
     QueryResult runCommand();
+    QueryResult runStatement(const QString& sql, const QVariantList& extra = {});
+    void readRows();
+    bool startPaging();
+    std::vector<Row> readPage(const QStringList& keys, int offset, int count, int total);
+    int pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options);
+    bool rowMatches(const Row& row, const std::vector<const DataField*>& fields, const QVariantList& values,
+                    int options) const;
+    void bindColumns(const QVector<ColumnInfo>& columns);
+    Row makeRow(const QVector<QVariant>& source);
+    void calculate(Row& row);
+    QVariant lookupValue(const DataField& field, const Row& row) const;
+    Row& rowAt(int viewIndex);
     void loadResult(const QueryResult& result);
     void rebuildView();
     bool rowVisible(const Row& row);
@@ -278,6 +305,15 @@ private:
     bool m_modified = false;
 
     const Row* m_evalRow = nullptr; // the row a filter handler is looking at
+    Row* m_calcRow = nullptr;       // the row the calculation handler fills
+
+    bool m_paged = false;
+    bool m_paging = false;
+    int m_pageSize = 200;
+    int m_cachedPages = 16;
+    PagedRows m_pagedRows;
+    QStringList m_pageKeys;
+    mutable bool m_readFailed = false;
 
     bool m_cachedUpdates = false;
     bool m_filtered = false;

@@ -107,6 +107,21 @@ void DataSet::postRow()
             writeInsert(row);
             row.status = UpdateStatus::Unmodified;
         }
+        calculate(row);
+        if (m_paging) {
+            // The row shows where it was made until the next read.
+            m_cursor = std::min(m_insertAt, recordCount());
+            m_pagedRows.insert(m_cursor, std::move(row));
+            m_state = DataSetState::Browse;
+            m_buffer.clear();
+            m_bof = m_eof = false;
+            notifyRowInserted(m_cursor);
+            m_modified = false;
+            notifyStateChanged();
+            doAfterPost();
+            masterChanged();
+            return;
+        }
         const size_t at = m_insertAt < recordCount() ? static_cast<size_t>(m_view[static_cast<size_t>(m_insertAt)])
                                                      : m_rows.size();
         m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
@@ -122,15 +137,18 @@ void DataSet::postRow()
         m_bof = m_eof = false;
         notifyRowInserted(m_cursor);
     } else {
-        Row& row = *currentRow();
-        Row updated = row;
+        Row updated = *currentRow();
         updated.values = m_buffer;
         if (!m_cachedUpdates) {
             writeUpdate(updated);
         } else if (updated.status == UpdateStatus::Unmodified) {
             updated.status = UpdateStatus::Modified;
         }
-        row = std::move(updated);
+        calculate(updated);
+        if (m_paging)
+            m_pagedRows.pin(m_cursor); // the row keeps its place until the next read
+        Row& target = *currentRow();
+        target = std::move(updated);
         m_state = DataSetState::Browse;
         m_buffer.clear();
         notifyRowChanged(m_cursor);
@@ -174,6 +192,19 @@ void DataSet::deleteRecord()
     }
     doBeforeDelete();
     doBeforeScroll();
+    if (m_paging) {
+        writeDelete(*currentRow());
+        const int removedAt = m_cursor;
+        m_pagedRows.remove(m_cursor);
+        m_cursor = std::min(m_cursor, recordCount() - 1);
+        m_bof = m_cursor <= 0;
+        m_eof = isEmpty();
+        notifyRowRemoved(removedAt);
+        doAfterDelete();
+        doAfterScroll();
+        masterChanged();
+        return;
+    }
     const size_t at = static_cast<size_t>(m_view[static_cast<size_t>(m_cursor)]);
     Row& row = m_rows[at];
     if (!m_cachedUpdates) {

@@ -1,0 +1,265 @@
+#include "core/data/PagedSql.h"
+
+#include "core/data/TsqlTokenizer.h"
+#include "platform/Errors.h"
+
+namespace velmora {
+namespace {
+
+struct OrderItem {
+    QString text;  // the expression as written
+    QString field; // the column name when the expression is one, else empty
+    bool descending = false;
+};
+
+// A SELECT taken apart at its outermost ORDER BY.
+struct SplitSelect {
+    QString body;
+    QList<OrderItem> order;
+    bool isSelect = false;
+    bool hasTop = false;
+};
+
+const QString kAlias = QStringLiteral(" AS VELMORA_Q");
+
+SplitSelect split(const QString& select)
+{
+    QString sql = select.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    std::vector<tsql::Token> tokens;
+    try {
+        tokens = tsql::tokenize(sql);
+    } catch (const tsql::Refusal& refusal) {
+        throw AppError(QStringLiteral("Liste sorgusu okunamadı: %1\n%2").arg(refusal.reason, select));
+    }
+    SplitSelect out;
+    out.body = sql;
+    if (tokens.empty() || tokens.front().kind != tsql::Token::Word)
+        return out;
+    out.isSelect = tokens.front().text == QLatin1String("SELECT");
+    size_t first = 1;
+    if (first < tokens.size() && (tokens[first].text == QLatin1String("DISTINCT") || tokens[first].text == QLatin1String("ALL")))
+        ++first;
+    out.hasTop = out.isSelect && first < tokens.size() && tokens[first].kind == tsql::Token::Word
+        && tokens[first].text == QLatin1String("TOP");
+    int depth = 0;
+    size_t orderAt = 0;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const tsql::Token& t = tokens[i];
+        if (t.kind == tsql::Token::Punct && t.text == QLatin1String("("))
+            ++depth;
+        else if (t.kind == tsql::Token::Punct && t.text == QLatin1String(")"))
+            --depth;
+        else if (depth == 0 && t.kind == tsql::Token::Word && t.text == QLatin1String("ORDER")
+                 && tokens[i + 1].kind == tsql::Token::Word && tokens[i + 1].text == QLatin1String("BY"))
+            orderAt = i;
+    }
+    if (orderAt == 0)
+        return out;
+    out.body = sql.left(tokens[orderAt].pos).trimmed();
+    size_t start = orderAt + 2;
+    depth = 0;
+    for (size_t i = start; i < tokens.size(); ++i) {
+        const tsql::Token& t = tokens[i];
+        const bool end = t.kind == tsql::Token::End;
+        if (!end && t.kind == tsql::Token::Punct && t.text == QLatin1String("("))
+            ++depth;
+        else if (!end && t.kind == tsql::Token::Punct && t.text == QLatin1String(")"))
+            --depth;
+        if (!end && !(depth == 0 && t.kind == tsql::Token::Punct && t.text == QLatin1String(",")))
+            continue;
+        size_t last = i; // one past the term's tokens
+        OrderItem item;
+        if (last > start && tokens[last - 1].kind == tsql::Token::Word
+            && (tokens[last - 1].text == QLatin1String("ASC") || tokens[last - 1].text == QLatin1String("DESC"))) {
+            item.descending = tokens[last - 1].text == QLatin1String("DESC");
+            --last;
+        }
+        const int from = tokens[start].pos;
+        item.text = sql.mid(from, tokens[last].pos - from).trimmed();
+        // A column: NAME, or QUALIFIER.NAME.
+        const size_t n = last - start;
+        const auto isName = [](const tsql::Token& t) {
+            return t.kind == tsql::Token::Word || t.kind == tsql::Token::Name;
+        };
+        if (n == 1 && isName(tokens[start]))
+            item.field = tokens[start].kind == tsql::Token::Word ? tokens[start].raw : tokens[start].text;
+        else if (n == 3 && isName(tokens[start]) && tokens[start + 1].text == QLatin1String(".") && isName(tokens[start + 2]))
+            item.field = tokens[start + 2].kind == tsql::Token::Word ? tokens[start + 2].raw : tokens[start + 2].text;
+        out.order.append(item);
+        start = i + 1;
+        if (end)
+            break;
+    }
+    return out;
+}
+
+// The order completed by the key columns that are not in it yet.
+QList<OrderItem> completed(const SplitSelect& s, const QStringList& keys)
+{
+    QList<OrderItem> items = s.order;
+    for (const QString& key : keys) {
+        const bool present = std::any_of(items.begin(), items.end(), [&key](const OrderItem& i) {
+            return i.field.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (!present)
+            items.append(OrderItem{PagedSql::column(key), key, false});
+    }
+    return items;
+}
+
+QString orderClause(const QList<OrderItem>& items, bool reversed, bool byField)
+{
+    QStringList terms;
+    for (const OrderItem& item : items)
+        terms.append((byField ? PagedSql::column(item.field) : item.text)
+                     + (item.descending != reversed ? QStringLiteral(" DESC") : QString()));
+    return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+bool allPlain(const QList<OrderItem>& items)
+{
+    return std::all_of(items.begin(), items.end(), [](const OrderItem& i) { return !i.field.isEmpty(); });
+}
+
+QString aggregateText(const AggregateTerm& term)
+{
+    const QString field = PagedSql::column(term.field);
+    switch (term.kind) {
+    case AggregateKind::Sum:
+        return QStringLiteral("SUM(%1)").arg(field);
+    case AggregateKind::Min:
+        return QStringLiteral("MIN(%1)").arg(field);
+    case AggregateKind::Max:
+        return QStringLiteral("MAX(%1)").arg(field);
+    case AggregateKind::Average:
+        return QStringLiteral("AVG(CAST(%1 AS FLOAT))").arg(field);
+    case AggregateKind::Count:
+        break;
+    }
+    return term.field.isEmpty() ? QStringLiteral("COUNT(*)") : QStringLiteral("COUNT(%1)").arg(field);
+}
+
+} // namespace
+
+QString PagedSql::column(const QString& name)
+{
+    return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+}
+
+bool PagedSql::canPage(const QString& select) const
+{
+    try {
+        const SplitSelect s = split(select);
+        return s.isSelect && !s.hasTop;
+    } catch (const AppError&) {
+        return false; // read whole: the statement's own error then comes from the database
+    }
+}
+
+QString PagedSql::countStatement(const QString& select) const
+{
+    const SplitSelect s = split(select);
+    const QString source = s.hasTop ? select.trimmed() : s.body;
+    return QStringLiteral("SELECT COUNT(*) FROM (") + source + QLatin1Char(')') + kAlias;
+}
+
+QString PagedSql::pageStatement(const QString& select, const QStringList& keyColumns, int offset, int count,
+                                bool fromEnd) const
+{
+    const SplitSelect s = split(select);
+    QString sql = s.body + orderClause(completed(s, keyColumns), fromEnd, false);
+    if (m_sqlServer)
+        sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
+    else
+        sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
+    return sql;
+}
+
+QString PagedSql::orderedStatement(const QString& select, const QList<SortTerm>& order) const
+{
+    const SplitSelect s = split(select);
+    QList<OrderItem> items;
+    for (const SortTerm& term : order)
+        items.append(OrderItem{column(term.field), term.field, term.descending});
+    return s.body + orderClause(items, false, false);
+}
+
+QList<SortTerm> PagedSql::orderOf(const QString& select) const
+{
+    const SplitSelect s = split(select);
+    QList<SortTerm> out;
+    if (!allPlain(s.order))
+        return out;
+    for (const OrderItem& item : s.order)
+        out.append(SortTerm{item.field, item.descending});
+    return out;
+}
+
+QString PagedSql::aggregateStatement(const QString& select, const QList<AggregateTerm>& terms,
+                                     const QStringList& groupBy) const
+{
+    const SplitSelect s = split(select);
+    // A row limit applies to the rows in its own order, so it stays inside.
+    const QString source = s.hasTop ? select.trimmed() : s.body;
+    QStringList columns;
+    QStringList groups;
+    for (const QString& group : groupBy)
+        groups.append(column(group));
+    columns = groups;
+    if (!groups.isEmpty())
+        columns.append(QStringLiteral("COUNT(*)"));
+    for (const AggregateTerm& term : terms)
+        columns.append(aggregateText(term));
+    if (columns.isEmpty())
+        columns.append(QStringLiteral("COUNT(*)"));
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + source
+        + QLatin1Char(')') + kAlias;
+    if (!groups.isEmpty()) {
+        sql += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ")
+            + groups.join(QStringLiteral(", "));
+    }
+    return sql;
+}
+
+QString PagedSql::rowsBeforeStatement(const QString& select, const QStringList& keyColumns,
+                                      QStringList* boundFields) const
+{
+    const SplitSelect s = split(select);
+    const QList<OrderItem> items = completed(s, keyColumns);
+    if (!allPlain(items) || items.isEmpty())
+        return {};
+    // Rows before (a, b): a before, or a equal and b before, ... NULLs come first when
+    // ascending and last when descending; the row's own values are never NULL here.
+    QStringList alternatives;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QStringList parts;
+        for (qsizetype j = 0; j < i; ++j) {
+            parts.append(column(items[j].field) + QStringLiteral(" = ?"));
+            boundFields->append(items[j].field);
+        }
+        const QString c = column(items[i].field);
+        parts.append(items[i].descending ? c + QStringLiteral(" > ?")
+                                         : QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(c));
+        boundFields->append(items[i].field);
+        alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE ")
+        + alternatives.join(QStringLiteral(" OR "));
+}
+
+QString PagedSql::firstMatchStatement(const QString& select, const QStringList& keyColumns, const QStringList& fields,
+                                      const QList<bool>& isNull) const
+{
+    const SplitSelect s = split(select);
+    QStringList conditions;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        conditions.append(column(fields[i]) + (isNull.value(i) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")));
+    const QList<OrderItem> items = completed(s, keyColumns);
+    const QList<OrderItem> order = allPlain(items) ? items : completed(SplitSelect{}, keyColumns);
+    return QStringLiteral("SELECT TOP 1 * FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE ")
+        + conditions.join(QStringLiteral(" AND ")) + orderClause(order, false, true);
+}
+
+} // namespace velmora

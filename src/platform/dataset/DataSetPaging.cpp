@@ -1,0 +1,239 @@
+// Paged reading, calculated and lookup fields, and the statements a list asks of its dataset.
+#include "platform/dataset/DataSet.h"
+
+#include "platform/Errors.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+void DataSet::setPageSize(int rows, int cachedPages)
+{
+    m_pageSize = std::max(1, rows);
+    m_cachedPages = std::max(2, cachedPages);
+}
+
+const PagedStatements* DataSet::statements() const
+{
+    return m_connection ? m_connection->pagedStatements() : nullptr;
+}
+
+bool DataSet::startPaging()
+{
+    m_paging = false;
+    m_pagedRows.clear();
+    const PagedStatements* writer = statements();
+    if (!m_paged || m_cachedUpdates || m_filtered || !writer || !writer->canPage(m_commandText))
+        return false;
+    m_connection->ensureConnected();
+    // The order is completed by the update table's key, else by an auto-increment column;
+    // the first page tells which columns there are.
+    QStringList keys;
+    if (!updateTableName().isEmpty())
+        keys = m_connection->primaryKey(updateTableName());
+    QueryResult first = runStatement(writer->pageStatement(m_commandText, keys, 0, m_pageSize, false));
+    const auto hasColumn = [&first](const QString& name) {
+        return std::any_of(first.columns.begin(), first.columns.end(), [&name](const ColumnInfo& c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (keys.isEmpty() || !std::all_of(keys.begin(), keys.end(), hasColumn)) {
+        keys.clear();
+        for (const ColumnInfo& column : first.columns) {
+            if (column.autoIncrement) {
+                keys.append(column.name);
+                break;
+            }
+        }
+        if (keys.isEmpty())
+            return false;
+        first = runStatement(writer->pageStatement(m_commandText, keys, 0, m_pageSize, false));
+    }
+    bindColumns(first.columns);
+    for (const QString& key : keys) {
+        if (!findField(key) || !findField(key)->isData())
+            return false;
+    }
+    const QueryResult counted = runStatement(writer->countStatement(m_commandText));
+    const int total = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+    m_rows.clear();
+    m_deletedRows.clear();
+    m_view.clear();
+    m_pageKeys = keys;
+    std::vector<Row> firstRows;
+    for (const QVector<QVariant>& source : first.rows)
+        firstRows.push_back(makeRow(source));
+    while (static_cast<int>(firstRows.size()) < std::min(total, m_pageSize)) {
+        Row gap; // counted but gone by now: empty until the next read
+        gap.id = m_nextRowId++;
+        gap.values.resize(fieldCount());
+        gap.original = gap.values;
+        firstRows.push_back(std::move(gap));
+    }
+    m_pagedRows.reset(total, m_pageSize, m_cachedPages, [this](int offset, int count, int serverTotal) {
+        return readPage(m_pageKeys, offset, count, serverTotal);
+    });
+    m_pagedRows.seed(std::move(firstRows));
+    m_paging = true;
+    return true;
+}
+
+std::vector<DataSet::Row> DataSet::readPage(const QStringList& keys, int offset, int count, int total)
+{
+    // Pages past the middle are read from the end, so the database skips fewer rows.
+    const bool fromEnd = offset > total / 2 && offset + count <= total;
+    const int skip = fromEnd ? total - offset - count : offset;
+    const QueryResult result = runStatement(statements()->pageStatement(m_commandText, keys, skip, count, fromEnd));
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (const QVector<QVariant>& source : result.rows)
+        rows.push_back(makeRow(source));
+    if (fromEnd)
+        std::reverse(rows.begin(), rows.end());
+    while (static_cast<int>(rows.size()) < count) {
+        Row gap; // a row removed by another user meanwhile: empty until the next read
+        gap.id = m_nextRowId++;
+        gap.values.resize(fieldCount());
+        gap.original = gap.values;
+        rows.push_back(std::move(gap));
+    }
+    m_readFailed = false;
+    return rows;
+}
+
+int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options)
+{
+    const PagedStatements* writer = statements();
+    const bool allData = std::all_of(fields.begin(), fields.end(), [](const DataField* f) { return f->isData(); });
+    if (options == 0 && allData) {
+        QStringList names;
+        QList<bool> nulls;
+        QVariantList bound;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            names.append(fields[i]->fieldName());
+            const QVariant& v = values.at(static_cast<qsizetype>(i));
+            nulls.append(v.isNull());
+            if (!v.isNull())
+                bound.append(DataField::convert(v, fields[i]->kind()));
+        }
+        const QueryResult match =
+            runStatement(writer->firstMatchStatement(m_commandText, m_pageKeys, names, nulls), bound);
+        if (match.rows.empty())
+            return -1;
+        const Row found = makeRow(match.rows.front());
+        QStringList boundFields;
+        const QString before = writer->rowsBeforeStatement(m_commandText, m_pageKeys, &boundFields);
+        QVariantList orderValues;
+        bool usable = !before.isEmpty();
+        for (const QString& name : boundFields) {
+            const DataField* f = findField(name);
+            const QVariant v = f ? found.values.value(f->index()) : QVariant();
+            usable = usable && !v.isNull();
+            orderValues.append(v);
+        }
+        std::vector<const DataField*> keyFields;
+        QVariantList keyValues;
+        for (const QString& key : m_pageKeys) {
+            keyFields.push_back(&fieldByName(key));
+            keyValues.append(found.values.value(keyFields.back()->index()));
+        }
+        if (usable) {
+            const QueryResult counted = runStatement(before, orderValues);
+            const int position = counted.rows.empty() ? -1 : counted.rows.front().value(0).toInt();
+            if (position >= 0 && position < recordCount() && rowMatches(rowAt(position), keyFields, keyValues, 0))
+                return position;
+        }
+        // Rows inserted or removed here since the read move positions: look at the pages held.
+        const int held = m_pagedRows.findLoaded([&](const Row& r) { return rowMatches(r, keyFields, keyValues, 0); });
+        if (held >= 0)
+            return held;
+    }
+    // Otherwise page by page.
+    for (int v = 0; v < recordCount(); ++v) {
+        if (rowMatches(rowAt(v), fields, values, options))
+            return v;
+    }
+    return -1;
+}
+
+void DataSet::calculate(Row& row)
+{
+    bool calculated = false;
+    for (const auto& f : m_fields) {
+        if (f->role() == FieldRole::Lookup)
+            row.values[f->index()] = lookupValue(*f, row);
+        calculated = calculated || f->role() == FieldRole::Calculated;
+    }
+    if (!calculated || !events.onCalcFields)
+        return;
+    Row* saved = m_calcRow;
+    m_calcRow = &row;
+    try {
+        events.onCalcFields(*this);
+    } catch (...) {
+        m_calcRow = saved;
+        throw;
+    }
+    m_calcRow = saved;
+}
+
+QVariant DataSet::lookupValue(const DataField& field, const Row& row) const
+{
+    const DataSet* source = field.lookupDataSet;
+    if (!source || !source->isActive() || source->m_paging)
+        return {};
+    const QStringList keys = field.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList lookupKeys = field.lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const DataField* result = source->findField(field.lookupResultField);
+    if (!result || keys.size() != lookupKeys.size())
+        return {};
+    std::vector<const DataField*> theirs;
+    QVariantList values;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const DataField* ours = findField(keys.at(i).trimmed());
+        const DataField* other = source->findField(lookupKeys.at(i).trimmed());
+        if (!ours || !other)
+            return {};
+        theirs.push_back(other);
+        values.append(row.values.value(ours->index()));
+    }
+    for (int v : source->m_view) {
+        const Row& candidate = source->m_rows[static_cast<size_t>(v)];
+        if (source->rowMatches(candidate, theirs, values, 0))
+            return candidate.values.value(result->index());
+    }
+    return {};
+}
+
+QueryResult DataSet::aggregate(const QList<AggregateTerm>& terms, const QStringList& groupBy)
+{
+    const PagedStatements* writer = statements();
+    if (!writer)
+        throw AppError(QStringLiteral("%1: Bu bağlantıda özet sorgusu yazılamaz.").arg(m_name));
+    return runStatement(writer->aggregateStatement(m_commandText, terms, groupBy));
+}
+
+QList<SortTerm> DataSet::order() const
+{
+    const PagedStatements* writer = statements();
+    return writer ? writer->orderOf(m_commandText) : QList<SortTerm>();
+}
+
+void DataSet::setOrder(const QList<SortTerm>& order)
+{
+    const PagedStatements* writer = statements();
+    if (!writer)
+        throw AppError(QStringLiteral("%1: Bu bağlantıda sıralama yazılamaz.").arg(m_name));
+    m_commandText = writer->orderedStatement(m_commandText, order);
+    if (isActive()) {
+        checkBrowseMode();
+        readRows();
+        m_cursor = isEmpty() ? -1 : 0;
+        m_bof = true;
+        m_eof = isEmpty();
+        notifyReset();
+        doAfterScroll();
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,178 @@
+#include "platform/dataset/PagedRows.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+void PagedRows::reset(int total, int pageSize, int cachePages, Loader loader)
+{
+    clear();
+    m_loader = std::move(loader);
+    m_pageSize = std::max(1, pageSize);
+    m_cachePages = std::max(1, cachePages);
+    m_count = m_serverTotal = std::max(0, total);
+    const int pages = (m_count + m_pageSize - 1) / m_pageSize;
+    m_pages.resize(static_cast<size_t>(pages));
+    for (int p = 0; p < pages; ++p) {
+        Page& page = m_pages[static_cast<size_t>(p)];
+        page.serverStart = p * m_pageSize;
+        page.length = std::min(m_pageSize, m_count - page.serverStart);
+    }
+}
+
+void PagedRows::clear()
+{
+    m_pages.clear();
+    m_starts.clear();
+    m_loadedOrder.clear();
+    m_count = m_serverTotal = 0;
+    m_uniform = true;
+}
+
+void PagedRows::seed(std::vector<DataRow> rows)
+{
+    if (m_pages.empty())
+        return;
+    Page& p = m_pages.front();
+    rows.resize(static_cast<size_t>(p.length));
+    p.rows = std::move(rows);
+    p.loaded = true;
+    touch(0);
+}
+
+int PagedRows::pageOf(int index) const
+{
+    if (m_uniform)
+        return std::min(index / m_pageSize, static_cast<int>(m_pages.size()) - 1);
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), index);
+    return static_cast<int>(it - m_starts.begin()) - 1;
+}
+
+void PagedRows::restart()
+{
+    m_uniform = false;
+    m_starts.resize(m_pages.size());
+    int start = 0;
+    for (size_t p = 0; p < m_pages.size(); ++p) {
+        m_starts[p] = start;
+        start += m_pages[p].length;
+    }
+    m_count = start;
+}
+
+void PagedRows::touch(int page)
+{
+    const auto it = std::find(m_loadedOrder.begin(), m_loadedOrder.end(), page);
+    if (it != m_loadedOrder.end())
+        m_loadedOrder.erase(it);
+    m_loadedOrder.push_back(page);
+}
+
+void PagedRows::load(int page)
+{
+    Page& p = m_pages[static_cast<size_t>(page)];
+    std::vector<DataRow> rows = m_loader(p.serverStart, p.length, m_serverTotal);
+    // Rows another user removed meanwhile leave empty rows, so that positions hold until the
+    // next read; rows beyond the page are left to the next page.
+    rows.resize(static_cast<size_t>(p.length));
+    p.rows = std::move(rows);
+    p.loaded = true;
+    touch(page);
+    for (size_t i = 0; i + 1 < m_loadedOrder.size() && static_cast<int>(m_loadedOrder.size()) > m_cachePages;) {
+        Page& old = m_pages[static_cast<size_t>(m_loadedOrder[i])];
+        if (old.pinned) {
+            ++i;
+            continue;
+        }
+        old.rows = {};
+        old.loaded = false;
+        m_loadedOrder.erase(m_loadedOrder.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+DataRow& PagedRows::at(int index)
+{
+    const int page = pageOf(index);
+    Page& p = m_pages[static_cast<size_t>(page)];
+    if (!p.loaded)
+        load(page);
+    else if (m_loadedOrder.back() != page)
+        touch(page);
+    const int offset = m_uniform ? index - page * m_pageSize : index - m_starts[static_cast<size_t>(page)];
+    return p.rows[static_cast<size_t>(offset)];
+}
+
+DataRow* PagedRows::peek(int index)
+{
+    if (index < 0 || index >= m_count)
+        return nullptr;
+    const int page = pageOf(index);
+    Page& p = m_pages[static_cast<size_t>(page)];
+    if (!p.loaded)
+        return nullptr;
+    const int offset = m_uniform ? index - page * m_pageSize : index - m_starts[static_cast<size_t>(page)];
+    return &p.rows[static_cast<size_t>(offset)];
+}
+
+void PagedRows::pin(int index)
+{
+    at(index);
+    m_pages[static_cast<size_t>(pageOf(index))].pinned = true;
+}
+
+void PagedRows::insert(int index, DataRow row)
+{
+    if (m_pages.empty()) {
+        Page page;
+        page.loaded = page.pinned = true;
+        m_pages.push_back(std::move(page));
+        m_loadedOrder.push_back(0);
+    }
+    // Appending goes to the end of the last page.
+    const bool append = index >= m_count;
+    const int page = append ? static_cast<int>(m_pages.size()) - 1 : pageOf(index);
+    Page& p = m_pages[static_cast<size_t>(page)];
+    if (!p.loaded)
+        load(page);
+    p.pinned = true;
+    const int start = m_uniform ? page * m_pageSize : m_starts[static_cast<size_t>(page)];
+    const int offset = append ? p.length : index - start;
+    p.rows.insert(p.rows.begin() + offset, std::move(row));
+    ++p.length;
+    ++m_serverTotal; // the database has it too, in a place of its order not known here
+    restart();
+}
+
+void PagedRows::remove(int index)
+{
+    const int page = pageOf(index);
+    Page& p = m_pages[static_cast<size_t>(page)];
+    if (!p.loaded)
+        load(page);
+    p.pinned = true;
+    const int start = m_uniform ? page * m_pageSize : m_starts[static_cast<size_t>(page)];
+    p.rows.erase(p.rows.begin() + (index - start));
+    --p.length;
+    for (size_t later = static_cast<size_t>(page) + 1; later < m_pages.size(); ++later)
+        --m_pages[later].serverStart;
+    --m_serverTotal;
+    restart();
+}
+
+int PagedRows::findLoaded(const std::function<bool(const DataRow&)>& match)
+{
+    std::vector<int> pages = m_loadedOrder;
+    std::sort(pages.begin(), pages.end());
+    for (int page : pages) {
+        const Page& p = m_pages[static_cast<size_t>(page)];
+        for (size_t i = 0; i < p.rows.size(); ++i) {
+            if (match(p.rows[i])) {
+                const int start = m_uniform ? page * m_pageSize : m_starts[static_cast<size_t>(page)];
+                return start + static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace velmora

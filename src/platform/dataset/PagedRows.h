@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/dataset/DataRow.h"
+
+#include <functional>
+#include <vector>
+
+namespace velmora {
+
+// The rows of a dataset read in pages. Positions run over the whole result; a page is read
+// when one of its rows is first wanted, and at most a bounded number of unchanged pages stay
+// in memory. A page where a row was posted, inserted or removed stays as it is until the next
+// full read, so the row keeps its place.
+class PagedRows {
+public:
+    // Reads `count` rows from position `offset` of the result as the database now has
+    // `total` rows. May raise; the page then stays unread.
+    using Loader = std::function<std::vector<DataRow>(int offset, int count, int total)>;
+
+    void reset(int total, int pageSize, int cachePages, Loader loader);
+    void clear();
+    // The first page as read along with the count.
+    void seed(std::vector<DataRow> rows);
+
+    int count() const { return m_count; }
+    // The row at a position, its page read when needed. The reference holds until the next
+    // call that reads a page.
+    DataRow& at(int index);
+    // The row when its page is in memory, else null.
+    DataRow* peek(int index);
+    // Inserts a row the database now has at a position (count() appends).
+    void insert(int index, DataRow row);
+    // Removes a row the database no longer has; pages after it start one row earlier there.
+    void remove(int index);
+    // Keeps the page of a position in memory as it is.
+    void pin(int index);
+    // The first position whose row (among the pages in memory) passes, else -1.
+    int findLoaded(const std::function<bool(const DataRow&)>& match);
+
+    int pageSize() const { return m_pageSize; }
+    int loadedPages() const { return static_cast<int>(m_loadedOrder.size()); }
+
+private:
+    struct Page {
+        std::vector<DataRow> rows;
+        int serverStart = 0;
+        int length = 0;
+        bool loaded = false;
+        bool pinned = false;
+    };
+
+    int pageOf(int index) const;
+    void load(int page);
+    void touch(int page);
+    void restart();
+
+    Loader m_loader;
+    std::vector<Page> m_pages;
+    std::vector<int> m_starts;       // first position of each page, while lengths differ
+    std::vector<int> m_loadedOrder;  // pages in memory, least recently used first
+    int m_count = 0;
+    int m_serverTotal = 0;
+    int m_pageSize = 1;
+    int m_cachePages = 1;
+    bool m_uniform = true;
+};
+
+} // namespace velmora

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// One term of an order: a result column and its direction.
+struct SortTerm {
+    QString field;
+    bool descending = false;
+    bool operator==(const SortTerm&) const = default;
+};
+
+enum class AggregateKind { Sum, Min, Max, Count, Average };
+
+// An aggregate over a result column.
+struct AggregateTerm {
+    AggregateKind kind = AggregateKind::Count;
+    QString field;
+    bool operator==(const AggregateTerm&) const = default;
+};
+
+// The statements a dataset needs to read a large result in pages and to summarise it. The
+// connection's dialect writes them; each takes the dataset's own SELECT as it stands.
+class PagedStatements {
+public:
+    virtual ~PagedStatements() = default;
+
+    // False where the statement cannot be read in pages (a row limit, not a SELECT).
+    virtual bool canPage(const QString& select) const = 0;
+    // One row, one column: the number of rows of the statement.
+    virtual QString countStatement(const QString& select) const = 0;
+    // The rows [offset, offset + count) of the statement in its own order completed by the
+    // key columns. fromEnd: the offset counts from the last row and the rows come last first.
+    virtual QString pageStatement(const QString& select, const QStringList& keyColumns, int offset, int count,
+                                  bool fromEnd) const = 0;
+    // The statement with its order replaced (an empty list drops the order).
+    virtual QString orderedStatement(const QString& select, const QList<SortTerm>& order) const = 0;
+    // The columns the statement is ordered by (plain column names only; else empty).
+    virtual QList<SortTerm> orderOf(const QString& select) const = 0;
+    // One row with each aggregate over every row of the statement, its row limit kept. With
+    // group columns: one row per group, the group values first, then the row count, then the
+    // aggregates, in the order of the groups.
+    virtual QString aggregateStatement(const QString& select, const QList<AggregateTerm>& terms,
+                                       const QStringList& groupBy) const = 0;
+    // One row, one column: the number of rows ordered before a row. Its "?" placeholders take
+    // the row's values of the fields in `boundFields`, in that order. Empty where the order is
+    // not one of plain columns.
+    virtual QString rowsBeforeStatement(const QString& select, const QStringList& keyColumns,
+                                        QStringList* boundFields) const = 0;
+    // The statement's rows whose fields hold the values ("?" placeholders, in the fields'
+    // order; a NULL value matches NULL), in its order completed by the keys, the first only.
+    virtual QString firstMatchStatement(const QString& select, const QStringList& keyColumns,
+                                        const QStringList& fields, const QList<bool>& isNull) const = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,88 @@
+#include "core/data/PagedSql.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+struct PageCase {
+    const char* select;
+    bool sqlServer;
+    bool fromEnd;
+    const char* expected;
+};
+
+} // namespace
+
+TEST(PagedSqlTest, PagesKeepTheOrderCompletedByTheKeyInEachDialect)
+{
+    const QStringList key{QStringLiteral("NO")};
+    const PageCase cases[] = {
+        {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", false, false,
+         "SELECT * FROM [SANTRAL] ORDER BY TARIH DESC, [NO] LIMIT 50 OFFSET 100"},
+        {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", true, false,
+         "SELECT * FROM [SANTRAL] ORDER BY TARIH DESC, [NO] OFFSET 100 ROWS FETCH NEXT 50 ROWS ONLY"},
+        {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", false, true,
+         "SELECT * FROM [SANTRAL] ORDER BY TARIH, [NO] DESC LIMIT 50 OFFSET 100"},
+        // The key in the order already is not added again; S.NO counts as NO.
+        {"SELECT S.* FROM SANTRAL S ORDER BY S.ICHAT, S.NO DESC;", false, false,
+         "SELECT S.* FROM SANTRAL S ORDER BY S.ICHAT, S.NO DESC LIMIT 50 OFFSET 100"},
+        // ORDER BY inside a literal or a sub-query is not the statement's order.
+        {"SELECT * FROM SANTRAL WHERE NOTE <> 'ORDER BY X' AND NO IN (SELECT TOP 5 NO FROM SANTRAL ORDER BY FIYAT)",
+         false, false,
+         "SELECT * FROM SANTRAL WHERE NOTE <> 'ORDER BY X' AND NO IN (SELECT TOP 5 NO FROM SANTRAL ORDER BY FIYAT) "
+         "ORDER BY [NO] LIMIT 50 OFFSET 100"},
+        {"SELECT * FROM SANTRAL ORDER BY ISNULL(FIYAT, 0) ASC", true, true,
+         "SELECT * FROM SANTRAL ORDER BY ISNULL(FIYAT, 0) DESC, [NO] DESC OFFSET 100 ROWS FETCH NEXT 50 ROWS ONLY"},
+    };
+    for (const PageCase& c : cases) {
+        const PagedSql writer(c.sqlServer);
+        EXPECT_EQ(writer.pageStatement(QString::fromUtf8(c.select), key, 100, 50, c.fromEnd), QString::fromUtf8(c.expected))
+            << c.select;
+    }
+}
+
+TEST(PagedSqlTest, CountOrderAndAggregatesWrapTheStatement)
+{
+    const PagedSql writer(false);
+    const QString select = QStringLiteral("SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT ORDER BY TARIH DESC");
+    EXPECT_EQ(writer.countStatement(select),
+              "SELECT COUNT(*) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q");
+    EXPECT_EQ(writer.orderedStatement(select, {{"ICHAT", false}, {"FIYAT", true}}),
+              "SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT ORDER BY [ICHAT], [FIYAT] DESC");
+    EXPECT_EQ(writer.orderedStatement(select, {}), "SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT");
+    EXPECT_EQ(writer.orderOf(select), (QList<SortTerm>{{"TARIH", true}}));
+    EXPECT_TRUE(writer.orderOf(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH, 1 + KONTUR")).isEmpty());
+    EXPECT_EQ(writer.aggregateStatement(select, {{AggregateKind::Sum, "FIYAT"}, {AggregateKind::Count, ""}}, {}),
+              "SELECT SUM([FIYAT]), COUNT(*) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q");
+    EXPECT_EQ(writer.aggregateStatement(select, {{AggregateKind::Average, "FIYAT"}}, {"ICHAT"}),
+              "SELECT [ICHAT], COUNT(*), AVG(CAST([FIYAT] AS FLOAT)) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) "
+              "AS VELMORA_Q GROUP BY [ICHAT] ORDER BY [ICHAT]");
+    // A row limit stays with its order inside, and such a statement is read whole.
+    const QString top = QStringLiteral("SELECT TOP 10 * FROM SANTRAL ORDER BY FIYAT DESC");
+    EXPECT_EQ(writer.aggregateStatement(top, {{AggregateKind::Max, "FIYAT"}}, {}),
+              "SELECT MAX([FIYAT]) FROM (SELECT TOP 10 * FROM SANTRAL ORDER BY FIYAT DESC) AS VELMORA_Q");
+    EXPECT_FALSE(writer.canPage(top));
+    EXPECT_FALSE(writer.canPage(QStringLiteral("EXEC SPREADID2 'X'")));
+    EXPECT_FALSE(writer.canPage(QStringLiteral("SELECT 'unclosed")));
+    EXPECT_TRUE(writer.canPage(select));
+}
+
+TEST(PagedSqlTest, RowsBeforeARowFollowTheOrderWithNullsWhereTheyAreSorted)
+{
+    const PagedSql writer(false);
+    QStringList bound;
+    EXPECT_EQ(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC"), {"NO"}, &bound),
+              "SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ([TARIH] > ?) OR "
+              "([TARIH] = ? AND ([NO] IS NULL OR [NO] < ?))");
+    EXPECT_EQ(bound, (QStringList{"TARIH", "TARIH", "NO"}));
+    bound.clear();
+    EXPECT_TRUE(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY LEN(ICHAT)"), {"NO"}, &bound)
+                    .isEmpty());
+    EXPECT_EQ(writer.firstMatchStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY ICHAT"), {"NO"},
+                                         {"ICHAT", "NOTE"}, {false, true}),
+              "SELECT TOP 1 * FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [ICHAT] = ? AND [NOTE] IS NULL "
+              "ORDER BY [ICHAT], [NO]");
+}
