@@ -387,6 +387,10 @@ void DataSet::moveTo(int viewIndex, bool fireScroll)
     if (fireScroll)
         doBeforeScroll();
     m_cursor = viewIndex;
+    if (!controlsDisabled()) {
+        for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+            o->cursorMoved();
+    }
     if (fireScroll)
         doAfterScroll();
     masterChanged();

@@ -48,6 +48,7 @@ public:
     virtual void rowInserted(int /*row*/) {}  // a visible row was added at that position
     virtual void rowRemoved(int /*row*/) {}
     virtual void stateChanged() {}
+    virtual void cursorMoved() {}           // the current row is another one
     virtual void readFailed(const QString& /*message*/) {} // a page could not be read
 };
 

@@ -1,0 +1,353 @@
+#include "platform/grid/FilterRow.h"
+
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/dataset/DataField.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace velmora {
+namespace {
+
+const QString kRange = QStringLiteral("..");
+
+// A value typed for a column of this kind, or an invalid QVariant.
+QVariant typedValue(const QString& text, FieldKind kind)
+{
+    const QString t = text.trimmed();
+    if (FieldKinds::isNumeric(kind)) {
+        double number = 0;
+        if (!tryParseNumber(t, &number))
+            return {};
+        if (FieldKinds::isInteger(kind)) {
+            if (number != static_cast<double>(static_cast<qint64>(number)))
+                return {};
+            return QVariant(static_cast<qlonglong>(number));
+        }
+        return number;
+    }
+    if (kind == FieldKind::Date || kind == FieldKind::DateTime) {
+        const QDate date = parseShortDate(t);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    if (kind == FieldKind::Time) {
+        const QTime time = QTime::fromString(t, FormatSettings::current().shortTimeFormat);
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    if (kind == FieldKind::Boolean) {
+        static const QStringList yes{QStringLiteral("1"), QStringLiteral("EVET"), QStringLiteral("TRUE")};
+        static const QStringList no{QStringLiteral("0"), QStringLiteral("HAYIR"), QStringLiteral("FALSE")};
+        const QString upper = t.toUpper();
+        if (yes.contains(upper))
+            return true;
+        if (no.contains(upper))
+            return false;
+        return {};
+    }
+    return t;
+}
+
+QString example(FieldKind kind)
+{
+    if (FieldKinds::isInteger(kind))
+        return QStringLiteral("125");
+    if (FieldKinds::isNumeric(kind))
+        return formatNumber(1250.5, 2);
+    if (kind == FieldKind::Date || kind == FieldKind::DateTime)
+        return formatShortDate(QDate(2026, 12, 1)) + kRange + formatShortDate(QDate(2026, 12, 31));
+    if (kind == FieldKind::Time)
+        return QTime(14, 30).toString(FormatSettings::current().shortTimeFormat);
+    if (kind == FieldKind::Boolean)
+        return QStringLiteral("Evet / Hayır");
+    return QStringLiteral("ABC%");
+}
+
+} // namespace
+
+const QStringList& FilterRow::operators()
+{
+    static const QStringList ops{QStringLiteral("="),    QStringLiteral("<>"),       QStringLiteral("<"),
+                                 QStringLiteral("<="),   QStringLiteral(">"),        QStringLiteral(">="),
+                                 QStringLiteral("LIKE"), QStringLiteral("NOT LIKE"), QStringLiteral("IS NULL"),
+                                 QStringLiteral("IS NOT NULL")};
+    return ops;
+}
+
+QString filterValueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return formatShortDate(value.toDate());
+    case QMetaType::QDateTime:
+        return formatDateTime(value.toDateTime());
+    case QMetaType::Double:
+        return formatGeneral(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+    case QMetaType::QString:
+        return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+    default:
+        return value.toString();
+    }
+}
+
+FilterRow::FilterRow(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void FilterRow::setColumns(const std::vector<Column>& columns)
+{
+    for (Cell& cell : m_cells)
+        delete cell.box;
+    m_cells.clear();
+    m_columns = columns;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        Cell cell;
+        cell.box = new QWidget(this);
+        auto* layout = new QHBoxLayout(cell.box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        cell.op = new QComboBox(cell.box);
+        cell.op->addItems(operators());
+        cell.edit = new QLineEdit(cell.box);
+        cell.edit->installEventFilter(this);
+        layout->addWidget(cell.op);
+        layout->addWidget(cell.edit, 1);
+        const int column = static_cast<int>(c);
+        connect(cell.edit, &QLineEdit::textEdited, this, [this, column] { edited(column, false); });
+        connect(cell.edit, &QLineEdit::returnPressed, this, [this, column] { edited(column, true); });
+        connect(cell.op, &QComboBox::currentIndexChanged, this, [this, column] { edited(column, false); });
+        m_cells.push_back(cell);
+    }
+    m_applied = criteria();
+    layoutCells();
+}
+
+void FilterRow::followHeader(QHeaderView* header, int leftMargin)
+{
+    m_header = header;
+    m_leftMargin = leftMargin;
+    connect(header, &QHeaderView::sectionResized, this, &FilterRow::layoutCells);
+    connect(header, &QHeaderView::sectionMoved, this, &FilterRow::layoutCells);
+    connect(header, &QHeaderView::geometriesChanged, this, &FilterRow::layoutCells);
+    layoutCells();
+}
+
+void FilterRow::layoutCells()
+{
+    const int height = m_cells.empty() ? 0 : m_cells.front().box->sizeHint().height();
+    setFixedHeight(height);
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        QWidget* box = m_cells[c].box;
+        if (!m_header) {
+            box->setGeometry(static_cast<int>(c) * 120, 0, 120, height);
+            continue;
+        }
+        const int logical = static_cast<int>(c);
+        box->setVisible(!m_header->isSectionHidden(logical));
+        box->setGeometry(m_leftMargin + m_header->sectionViewportPosition(logical), 0, m_header->sectionSize(logical),
+                         height);
+    }
+}
+
+QLineEdit* FilterRow::editor(int column) const
+{
+    return m_cells.at(size_t(column)).edit;
+}
+
+QComboBox* FilterRow::operatorBox(int column) const
+{
+    return m_cells.at(size_t(column)).op;
+}
+
+void FilterRow::setOperator(int column, const QString& op)
+{
+    m_cells.at(size_t(column)).op->setCurrentIndex(static_cast<int>(operators().indexOf(op)));
+}
+
+QString FilterRow::hint(int column) const
+{
+    return m_cells.at(size_t(column)).hint;
+}
+
+bool FilterRow::parseValue(int column, QVariant* value, QString* hint) const
+{
+    const Column& col = m_columns[size_t(column)];
+    const QString text = m_cells[size_t(column)].edit->text();
+    const QString op = m_cells[size_t(column)].op->currentText();
+    const bool textual = !FieldKinds::isNumeric(col.kind) && !FieldKinds::isDateTime(col.kind)
+        && col.kind != FieldKind::Boolean;
+    const QStringList parts = (op == QLatin1String("=") || op == QLatin1String("<>")) && !textual
+        ? text.split(kRange)
+        : QStringList{text};
+    if (parts.size() > 2 || (op.contains(QLatin1String("LIKE")) && !textual)) {
+        *hint = QStringLiteral("Bu sütunda bu işleç kullanılamaz. Örnek: %1").arg(example(col.kind));
+        return false;
+    }
+    QVariantList values;
+    for (const QString& part : parts) {
+        const QVariant typed = typedValue(part, col.kind);
+        if (!typed.isValid()) {
+            *hint = QStringLiteral("'%1' bu sütuna uygun bir değer değil. Örnek: %2").arg(part.trimmed(), example(col.kind));
+            return false;
+        }
+        values.append(typed);
+    }
+    *value = values.size() == 2 ? QVariant(values) : values.front();
+    return true;
+}
+
+void FilterRow::edited(int column, bool enter)
+{
+    Cell& cell = m_cells[size_t(column)];
+    QVariant value;
+    QString hint;
+    const QString op = cell.op->currentText();
+    cell.valid = op.startsWith(QLatin1String("IS ")) || cell.edit->text().trimmed().isEmpty()
+        || parseValue(column, &value, &hint);
+    cell.hint = cell.valid ? QString() : hint;
+    cell.edit->setToolTip(cell.hint);
+    cell.edit->setStyleSheet(cell.valid ? QString() : QStringLiteral("QLineEdit { color: red; }"));
+    if (!cell.valid) {
+        emit valueRefused(column, hint);
+        return;
+    }
+    if (enter || !m_applyOnEnter)
+        emitChanged();
+}
+
+FilterCriteria FilterRow::criteria() const
+{
+    FilterCriteria out;
+    out.active = m_active;
+    out.root.op = FilterListOperator::And;
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        const Cell& cell = m_cells[c];
+        const QString op = cell.op->currentText();
+        const QString field = m_columns[c].fieldName;
+        if (op == QLatin1String("IS NULL") || op == QLatin1String("IS NOT NULL")) {
+            out.root.items.push_back(FilterCriteriaItem::of(
+                FilterCriterion{field, op == QLatin1String("IS NULL") ? QStringLiteral("=") : QStringLiteral("<>"), true, {}}));
+            continue;
+        }
+        QVariant value;
+        QString hint;
+        if (cell.edit->text().trimmed().isEmpty() || !parseValue(static_cast<int>(c), &value, &hint))
+            continue;
+        FilterCriterion criterion{field, op, false, value};
+        if (criterion.isRange())
+            criterion.operatorText = op == QLatin1String("=") ? QStringLiteral("BETWEEN") : QStringLiteral("NOT BETWEEN");
+        out.root.items.push_back(FilterCriteriaItem::of(criterion));
+    }
+    for (const Column& column : m_columns) {
+        const QVariantList ticked = m_ticked.value(column.fieldName.toUpper());
+        if (ticked.isEmpty())
+            continue;
+        FilterCriteriaList list;
+        list.op = FilterListOperator::Or;
+        for (const QVariant& value : ticked)
+            list.items.push_back(FilterCriteriaItem::of(FilterCriterion{column.fieldName, QStringLiteral("="), false, value}));
+        out.root.items.push_back(FilterCriteriaItem::of(std::move(list)));
+    }
+    return out;
+}
+
+void FilterRow::setTickedValues(const QString& fieldName, const QVariantList& values)
+{
+    if (values.isEmpty())
+        m_ticked.remove(fieldName.toUpper());
+    else
+        m_ticked.insert(fieldName.toUpper(), values);
+    emitChanged();
+}
+
+namespace {
+
+QString listText(const FilterCriteriaList& list)
+{
+    QStringList parts;
+    for (const FilterCriteriaItem& item : list.items) {
+        if (item.isList) {
+            parts.append(QLatin1Char('(') + listText(item.list) + QLatin1Char(')'));
+            continue;
+        }
+        const FilterCriterion& c = item.criterion;
+        if (c.expression)
+            parts.append(c.fieldName + (c.operatorText == QLatin1String("=") ? QStringLiteral(" BOŞ") : QStringLiteral(" BOŞ DEĞİL")));
+        else if (c.isRange())
+            parts.append(QStringLiteral("%1 %2 %3 İLE %4")
+                             .arg(c.fieldName, c.operatorText == QLatin1String("BETWEEN") ? QStringLiteral("ARASINDA")
+                                                                                          : QStringLiteral("DIŞINDA"),
+                                  filterValueText(c.first()), filterValueText(c.second())));
+        else
+            parts.append(c.fieldName + QLatin1Char(' ') + c.operatorText + QLatin1Char(' ') + filterValueText(c.value));
+    }
+    const bool any = list.op == FilterListOperator::Or || list.op == FilterListOperator::OrNot;
+    const bool negated = list.op == FilterListOperator::AndNot || list.op == FilterListOperator::OrNot;
+    const QString text = parts.join(any ? QStringLiteral(" VEYA ") : QStringLiteral(" VE "));
+    return negated ? QStringLiteral("DEĞİL (") + text + QLatin1Char(')') : text;
+}
+
+} // namespace
+
+QString FilterRow::filterText() const
+{
+    return listText(m_applied.root);
+}
+
+void FilterRow::setFilterActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emitChanged();
+}
+
+void FilterRow::clear()
+{
+    m_ticked.clear();
+    for (Cell& cell : m_cells) {
+        const QSignalBlocker blockOp(cell.op);
+        cell.edit->clear();
+        cell.op->setCurrentIndex(0);
+        cell.hint.clear();
+        cell.valid = true;
+        cell.edit->setStyleSheet(QString());
+    }
+    emitChanged();
+}
+
+void FilterRow::emitChanged()
+{
+    m_applied = criteria();
+    emit filterChanged(m_applied);
+}
+
+bool FilterRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (size_t c = 0; c < m_cells.size(); ++c) {
+            const FieldKind kind = m_columns[c].kind;
+            if (m_cells[c].edit != watched || (kind != FieldKind::Date && kind != FieldKind::DateTime)
+                || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+                continue;
+            QDate date = parseShortDate(m_cells[c].edit->text().trimmed());
+            if (!date.isValid())
+                date = Clock::instance().now().date();
+            else
+                date = date.addDays(key->key() == Qt::Key_Up ? 1 : -1);
+            m_cells[c].edit->setText(formatShortDate(date));
+            edited(static_cast<int>(c), false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+namespace velmora {
+
+// A summary of a column, numbered as layouts store it.
+enum class SummaryKind { None = 0, Sum = 1, Min = 2, Max = 3, Count = 4, Average = 5 };
+
+enum class SortDirection { None = 0, Ascending = 1, Descending = 2 };
+
+// One column of a grid view, bound to a dataset field by name. Its position is its place in
+// the view's column list.
+struct GridColumn {
+    QString fieldName;
+    QString caption;
+    int width = 80;
+    bool visible = true;
+    int groupIndex = -1;
+    SortDirection sortOrder = SortDirection::None;
+    int sortIndex = -1;
+    QColor titleColor;               // invalid: the style's
+    std::optional<QFont> titleFont;  // none: the view's
+    QColor color;                    // cell background; lookup and calculated columns may differ
+    SummaryKind footerKind = SummaryKind::None;
+    QString footerFormat;
+    SummaryKind groupFooterKind = SummaryKind::None;
+    QString groupFooterFormat;
+    SummaryKind groupKind = SummaryKind::None;
+    QString groupFormat;
+};
+
+} // namespace velmora

@@ -1,0 +1,290 @@
+#include "platform/grid/GridModel.h"
+
+#include "platform/Errors.h"
+
+#include <QBrush>
+#include <algorithm>
+
+namespace velmora {
+
+GridModel::GridModel(DataSet& dataSet, const std::vector<GridColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
+    , m_columns(columns)
+{
+    m_dataSet.addObserver(this);
+    columnsChanged();
+}
+
+GridModel::~GridModel()
+{
+    m_dataSet.removeObserver(this);
+}
+
+void GridModel::columnsChanged()
+{
+    beginResetModel();
+    m_fieldIndex.clear();
+    for (const GridColumn& column : m_columns) {
+        const DataField* field = m_dataSet.findField(column.fieldName);
+        m_fieldIndex.push_back(field ? field->index() : -1);
+    }
+    rebuildStarts();
+    endResetModel();
+}
+
+const DataField* GridModel::fieldOf(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_fieldIndex.size()) || m_fieldIndex[size_t(column)] < 0
+        || m_fieldIndex[size_t(column)] >= m_dataSet.fieldCount())
+        return nullptr;
+    return &m_dataSet.field(m_fieldIndex[size_t(column)]);
+}
+
+void GridModel::setGroups(std::vector<GridGroup> groups)
+{
+    beginResetModel();
+    m_grouped = !groups.empty();
+    m_groups = std::move(groups);
+    rebuildStarts();
+    endResetModel();
+}
+
+void GridModel::rebuildStarts()
+{
+    m_groupStarts.clear();
+    if (!m_grouped) {
+        m_rowCount = m_dataSet.isActive() ? m_dataSet.recordCount() : 0;
+        return;
+    }
+    int row = 0;
+    for (const GridGroup& group : m_groups) {
+        m_groupStarts.push_back(row);
+        row += 1 + (group.expanded ? group.count : 0);
+    }
+    m_rowCount = row;
+}
+
+void GridModel::setExpanded(int group, bool expanded)
+{
+    if (group < 0 || group >= static_cast<int>(m_groups.size()) || m_groups[size_t(group)].expanded == expanded)
+        return;
+    const int at = m_groupStarts[size_t(group)] + 1;
+    const int count = m_groups[size_t(group)].count;
+    if (count > 0) {
+        if (expanded)
+            beginInsertRows({}, at, at + count - 1);
+        else
+            beginRemoveRows({}, at, at + count - 1);
+    }
+    m_groups[size_t(group)].expanded = expanded;
+    rebuildStarts();
+    if (count > 0) {
+        if (expanded)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
+}
+
+int GridModel::groupAt(int viewRow) const
+{
+    if (!m_grouped)
+        return -1;
+    const auto it = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), viewRow);
+    const int group = static_cast<int>(it - m_groupStarts.begin()) - 1;
+    return group >= 0 && m_groupStarts[size_t(group)] == viewRow ? group : -1;
+}
+
+int GridModel::dataRow(int viewRow) const
+{
+    if (!m_grouped)
+        return viewRow;
+    const auto it = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), viewRow);
+    const int group = static_cast<int>(it - m_groupStarts.begin()) - 1;
+    if (group < 0 || m_groupStarts[size_t(group)] == viewRow)
+        return -1;
+    return m_groups[size_t(group)].firstRow + (viewRow - m_groupStarts[size_t(group)] - 1);
+}
+
+int GridModel::viewRow(int dataRow) const
+{
+    if (!m_grouped)
+        return dataRow;
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        const GridGroup& group = m_groups[g];
+        if (dataRow >= group.firstRow && dataRow < group.firstRow + group.count)
+            return group.expanded ? m_groupStarts[g] + 1 + (dataRow - group.firstRow) : m_groupStarts[g];
+    }
+    return -1;
+}
+
+QString GridModel::groupText(int group) const
+{
+    const GridGroup& g = m_groups.at(size_t(group));
+    QStringList parts;
+    int valueIndex = 0;
+    int summaryIndex = 0;
+    std::vector<const GridColumn*> grouped;
+    for (const GridColumn& column : m_columns) {
+        if (column.groupIndex >= 0)
+            grouped.push_back(&column);
+    }
+    std::sort(grouped.begin(), grouped.end(), [](auto* a, auto* b) { return a->groupIndex < b->groupIndex; });
+    for (const GridColumn* column : grouped) {
+        const DataField* field = m_dataSet.findField(column->fieldName);
+        const QVariant value = g.values.value(valueIndex++);
+        parts.append(column->caption + QStringLiteral(" : ") + (field ? field->displayText(value) : value.toString()));
+    }
+    QString text = parts.join(QStringLiteral(", ")) + QStringLiteral(" (%1)").arg(g.count);
+    for (const GridColumn& column : m_columns) {
+        if (column.groupKind == SummaryKind::None)
+            continue;
+        const QVariant value = g.summaries.value(summaryIndex++);
+        const DataField* field = m_dataSet.findField(column.fieldName);
+        text += QStringLiteral("  ") + column.caption + QStringLiteral(": ")
+            + (column.groupFormat.isEmpty() || !field ? value.toString() : field->displayText(value));
+    }
+    return text;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int group = groupAt(index.row());
+    if (group >= 0) {
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return (m_groups[size_t(group)].expanded ? QStringLiteral("- ") : QStringLiteral("+ ")) + groupText(group);
+        return {};
+    }
+    const DataField* field = fieldOf(index.column());
+    if (!field)
+        return {};
+    const int row = dataRow(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return field->displayText(m_dataSet.rowValue(row, field->index()));
+    case Qt::EditRole:
+        return m_dataSet.rowValue(row, field->index());
+    case Qt::TextAlignmentRole:
+        return field->alignment();
+    case Qt::BackgroundRole: {
+        const QColor color = m_columns[size_t(index.column())].color;
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant() : QVariant();
+    if (section < 0 || section >= static_cast<int>(m_columns.size()))
+        return {};
+    const GridColumn& column = m_columns[size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.caption;
+    case Qt::ForegroundRole:
+        return column.titleColor.isValid() ? QVariant(QBrush(column.titleColor)) : QVariant();
+    case Qt::FontRole:
+        return column.titleFont ? QVariant(*column.titleFont) : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || groupAt(index.row()) >= 0)
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const DataField* field = fieldOf(index.column());
+    if (field && !field->isReadOnly() && (field->isData() || field->role() == FieldRole::Lookup))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const DataField* field = fieldOf(index.column());
+    if (!index.isValid() || role != Qt::EditRole || !field || groupAt(index.row()) >= 0)
+        return false;
+    m_lastError.clear();
+    try {
+        m_dataSet.setRecNo(dataRow(index.row()) + 1);
+        m_dataSet.edit();
+        m_dataSet.field(field->index()).setValue(value);
+        m_dataSet.post();
+        return true;
+    } catch (const AppError& e) {
+        m_lastError = e.message();
+    } catch (const SilentAbort&) {
+        m_lastError.clear();
+    }
+    try {
+        m_dataSet.cancel();
+    } catch (const AppError& e) {
+        m_lastError += QLatin1Char('\n') + e.message();
+    }
+    return false;
+}
+
+void GridModel::dataSetReset()
+{
+    beginResetModel();
+    m_fieldIndex.clear();
+    for (const GridColumn& column : m_columns) {
+        const DataField* field = m_dataSet.findField(column.fieldName);
+        m_fieldIndex.push_back(field ? field->index() : -1);
+    }
+    if (m_grouped && (!m_dataSet.isActive() || m_dataSet.recordCount() != m_rowCount)) {
+        // The owner groups again after a read; until then the rows show ungrouped.
+        int total = 0;
+        for (const GridGroup& g : m_groups)
+            total += g.count;
+        if (total != m_dataSet.recordCount()) {
+            m_grouped = false;
+            m_groups.clear();
+        }
+    }
+    rebuildStarts();
+    endResetModel();
+}
+
+void GridModel::rowChanged(int row)
+{
+    const int at = viewRow(row);
+    if (at >= 0)
+        emit dataChanged(index(at, 0), index(at, std::max(0, columnCount() - 1)));
+}
+
+void GridModel::rowInserted(int)
+{
+    dataSetReset();
+}
+
+void GridModel::rowRemoved(int)
+{
+    dataSetReset();
+}
+
+void GridModel::readFailed(const QString& message)
+{
+    emit readFailedOnce(message);
+}
+
+} // namespace velmora

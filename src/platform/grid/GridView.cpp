@@ -1,0 +1,576 @@
+#include "platform/grid/GridView.h"
+
+#include "platform/Errors.h"
+#include "platform/grid/GridTable.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velmora {
+
+GridView::GridView(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_groupBox = new QLabel(this);
+    m_groupBox->setText(QStringLiteral("Gruplamak istediğiniz sütun başlığını buraya sürükleyin"));
+    m_groupBox->hide();
+    m_filterRow = new FilterRow(this);
+    m_table = new GridTable(&cellPainter, this);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_footer = new QWidget(this);
+    auto* footerLayout = new QHBoxLayout(m_footer);
+    footerLayout->setContentsMargins(4, 2, 4, 2);
+    m_footerLabel = new QLabel(m_footer);
+    footerLayout->addWidget(m_footerLabel, 1);
+    m_footer->hide();
+    m_navigatorLabel = new QLabel(this);
+    layout->addWidget(m_groupBox);
+    layout->addWidget(m_filterRow);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_footer);
+    layout->addWidget(m_navigatorLabel);
+    m_filterRow->hide();
+    connect(m_filterRow, &FilterRow::filterChanged, this, &GridView::filterChanged);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (sortOnClick)
+            titleClicked(logical, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (logical >= 0 && logical < static_cast<int>(m_columns.size()))
+            m_columns[size_t(logical)].width = size;
+    });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const int group = m_model ? m_model->groupAt(index.row()) : -1;
+        if (group >= 0)
+            expandGroup(group, !m_model->groups()[size_t(group)].expanded);
+    });
+}
+
+GridView::~GridView()
+{
+    if (m_dataSet)
+        m_dataSet->removeObserver(this);
+}
+
+QTableView* GridView::table() const
+{
+    return m_table;
+}
+
+void GridView::setDataSet(DataSet* dataSet)
+{
+    if (m_dataSet)
+        m_dataSet->removeObserver(this);
+    m_table->setModel(nullptr);
+    m_model.reset();
+    m_dataSet = dataSet;
+    if (!m_dataSet)
+        return;
+    m_dataSet->addObserver(this);
+    if (m_columns.empty())
+        syncColumns();
+    m_model = std::make_unique<GridModel>(*m_dataSet, m_columns);
+    m_table->setModel(m_model.get());
+    connect(m_model.get(), &GridModel::readFailedOnce, this, &GridView::showError);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { currentChanged(current); });
+    m_filterRow->followHeader(m_table->horizontalHeader(), m_table->verticalHeader()->width() + m_table->frameWidth());
+    columnsChanged();
+}
+
+GridColumn* GridView::column(const QString& fieldName)
+{
+    const int at = columnIndex(fieldName);
+    return at < 0 ? nullptr : &m_columns[size_t(at)];
+}
+
+int GridView::columnIndex(const QString& fieldName) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(c);
+    }
+    return -1;
+}
+
+void GridView::syncColumns()
+{
+    if (!m_dataSet)
+        return;
+    for (int f = 0; f < m_dataSet->fieldCount(); ++f) {
+        const DataField& field = m_dataSet->field(f);
+        if (columnIndex(field.fieldName()) >= 0)
+            continue;
+        GridColumn column;
+        column.fieldName = field.fieldName();
+        column.caption = field.displayLabel();
+        column.visible = field.isVisible();
+        if (field.role() != FieldRole::Data)
+            column.color = QColor(field.role() == FieldRole::Lookup ? 0xF0F8FF : 0xFFFFF0);
+        m_columns.push_back(column);
+    }
+    if (m_dataSet->isActive() || m_dataSet->hasPersistentFields()) {
+        m_columns.erase(std::remove_if(m_columns.begin(), m_columns.end(),
+                                       [this](const GridColumn& c) { return !m_dataSet->findField(c.fieldName); }),
+                        m_columns.end());
+    }
+    if (m_model)
+        columnsChanged();
+}
+
+void GridView::columnsChanged()
+{
+    if (!m_model)
+        return;
+    m_model->columnsChanged();
+    QHeaderView* header = m_table->horizontalHeader();
+    const QSignalBlocker block(header);
+    // The model's column c is the view's column c; the header shows them in that order.
+    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+        const int visual = header->visualIndex(c);
+        if (visual != c)
+            header->moveSection(visual, c);
+        const GridColumn& column = m_columns[size_t(c)];
+        header->setSectionHidden(c, !column.visible || column.groupIndex >= 0);
+        header->resizeSection(c, column.width);
+    }
+    std::vector<FilterRow::Column> filterColumns;
+    for (const GridColumn& column : m_columns) {
+        const DataField* field = m_dataSet->findField(column.fieldName);
+        filterColumns.push_back({column.fieldName, field ? field->kind() : FieldKind::WideString});
+    }
+    m_filterRow->setColumns(filterColumns);
+    // Sort indicator of the first sorted column.
+    const QList<SortTerm> order = sortOrder();
+    header->setSortIndicatorShown(!order.isEmpty());
+    if (!order.isEmpty())
+        header->setSortIndicator(columnIndex(order.front().field),
+                                 order.front().descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    updateFooter();
+    followDataSet();
+}
+
+void GridView::moveColumn(const QString& fieldName, int position)
+{
+    const int from = columnIndex(fieldName);
+    if (from < 0)
+        return;
+    GridColumn column = m_columns[size_t(from)];
+    m_columns.erase(m_columns.begin() + from);
+    position = std::clamp(position, 0, static_cast<int>(m_columns.size()));
+    m_columns.insert(m_columns.begin() + position, column);
+    columnsChanged();
+}
+
+bool GridView::showFilterRow() const
+{
+    return !m_filterRow->isHidden();
+}
+
+void GridView::setShowFilterRow(bool show)
+{
+    m_filterRow->setVisible(show);
+}
+
+bool GridView::showGroupBox() const
+{
+    return !m_groupBox->isHidden();
+}
+
+void GridView::setShowGroupBox(bool show)
+{
+    m_groupBox->setVisible(show);
+}
+
+bool GridView::showFooter() const
+{
+    return !m_footer->isHidden();
+}
+
+void GridView::setShowFooter(bool show)
+{
+    m_footer->setVisible(show);
+}
+
+void GridView::setEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    m_table->emptyText = text;
+    m_table->viewport()->update();
+}
+
+int GridView::wheelRows() const
+{
+    return m_table->wheelRows;
+}
+
+void GridView::setWheelRows(int rows)
+{
+    m_table->wheelRows = std::max(0, rows);
+}
+
+void GridView::titleClicked(int columnIndex, bool shift)
+{
+    if (columnIndex < 0 || columnIndex >= static_cast<int>(m_columns.size()))
+        return;
+    GridColumn& clicked = m_columns[size_t(columnIndex)];
+    const SortDirection next =
+        clicked.sortOrder == SortDirection::Ascending ? SortDirection::Descending : SortDirection::Ascending;
+    if (!shift) {
+        for (GridColumn& c : m_columns) {
+            c.sortOrder = SortDirection::None;
+            c.sortIndex = -1;
+        }
+    }
+    if (clicked.sortIndex < 0) {
+        int rank = 0;
+        for (const GridColumn& c : m_columns)
+            rank = std::max(rank, c.sortIndex + 1);
+        clicked.sortIndex = rank;
+    }
+    clicked.sortOrder = next;
+    applySortOrder();
+}
+
+QList<SortTerm> GridView::sortOrder() const
+{
+    std::vector<const GridColumn*> sorted;
+    for (const GridColumn& c : m_columns) {
+        if (c.sortOrder != SortDirection::None && c.sortIndex >= 0)
+            sorted.push_back(&c);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->sortIndex < b->sortIndex; });
+    QList<SortTerm> out;
+    for (const GridColumn* c : sorted)
+        out.append(SortTerm{c->fieldName, c->sortOrder == SortDirection::Descending});
+    return out;
+}
+
+void GridView::applySortOrder()
+{
+    QList<SortTerm> order = sortOrder();
+    // Grouped lists stay ordered by their groups first.
+    QList<SortTerm> full;
+    for (const QString& field : groupedFields())
+        full.append(SortTerm{field, false});
+    for (const SortTerm& term : order) {
+        if (!std::any_of(full.begin(), full.end(), [&term](const SortTerm& t) { return t.field == term.field; }))
+            full.append(term);
+    }
+    emit sortChanged(full);
+    if (!ownerSorts && m_dataSet && m_dataSet->isActive()) {
+        try {
+            m_dataSet->setOrder(full);
+            rebuildGroups();
+        } catch (const AppError& e) {
+            showError(e.message());
+        }
+    }
+    columnsChanged();
+}
+
+QList<AggregateTerm> GridView::footerTerms(std::vector<int>* columns) const
+{
+    QList<AggregateTerm> terms;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const GridColumn& column = m_columns[c];
+        if (column.footerKind == SummaryKind::None)
+            continue;
+        terms.append(AggregateTerm{static_cast<AggregateKind>(static_cast<int>(column.footerKind) - 1),
+                                   column.footerKind == SummaryKind::Count ? QString() : column.fieldName});
+        columns->push_back(static_cast<int>(c));
+    }
+    return terms;
+}
+
+void GridView::refreshSummaries()
+{
+    m_footerValues.clear();
+    std::vector<int> columns;
+    const QList<AggregateTerm> terms = footerTerms(&columns);
+    if (terms.isEmpty() || !m_dataSet || !m_dataSet->isActive()) {
+        updateFooter();
+        return;
+    }
+    try {
+        const QueryResult result = m_dataSet->aggregate(terms);
+        const QVector<QVariant> row = result.rows.empty() ? QVector<QVariant>() : result.rows.front();
+        for (size_t i = 0; i < columns.size(); ++i)
+            m_footerValues.insert(m_columns[size_t(columns[i])].fieldName.toUpper(), row.value(qsizetype(i)));
+    } catch (const AppError& e) {
+        showError(e.message());
+    }
+    updateFooter();
+}
+
+QVariant GridView::footerValue(const QString& fieldName) const
+{
+    return m_footerValues.value(fieldName.toUpper());
+}
+
+QString GridView::footerText(const QString& fieldName) const
+{
+    const int at = columnIndex(fieldName);
+    if (at < 0 || m_columns[size_t(at)].footerKind == SummaryKind::None)
+        return {};
+    const QVariant value = footerValue(fieldName);
+    const GridColumn& column = m_columns[size_t(at)];
+    const DataField* field = m_dataSet ? m_dataSet->findField(fieldName) : nullptr;
+    if (column.footerKind == SummaryKind::Count || !field)
+        return value.toString();
+    if (!column.footerFormat.isEmpty()) {
+        DataField copy(*m_dataSet, field->index(), field->fieldName(), FieldKind::Float, 0, FieldRole::Calculated);
+        copy.setDisplayFormat(column.footerFormat);
+        return copy.displayText(value);
+    }
+    return field->displayText(value);
+}
+
+void GridView::updateFooter()
+{
+    QStringList parts;
+    for (const GridColumn& column : m_columns) {
+        if (column.footerKind != SummaryKind::None)
+            parts.append(column.caption + QStringLiteral(": ") + footerText(column.fieldName));
+    }
+    m_footerLabel->setText(parts.join(QStringLiteral("   ")));
+}
+
+QStringList GridView::groupedFields() const
+{
+    std::vector<const GridColumn*> grouped;
+    for (const GridColumn& c : m_columns) {
+        if (c.groupIndex >= 0)
+            grouped.push_back(&c);
+    }
+    std::sort(grouped.begin(), grouped.end(), [](auto* a, auto* b) { return a->groupIndex < b->groupIndex; });
+    QStringList out;
+    for (const GridColumn* c : grouped)
+        out.append(c->fieldName);
+    return out;
+}
+
+void GridView::groupBy(const QStringList& fieldNames)
+{
+    if (groupedFields().isEmpty() && m_dataSet)
+        m_baseOrder = sortOrder().isEmpty() ? m_dataSet->order() : sortOrder();
+    for (GridColumn& c : m_columns)
+        c.groupIndex = -1;
+    int level = 0;
+    for (const QString& name : fieldNames) {
+        if (GridColumn* c = column(name))
+            c->groupIndex = level++;
+    }
+    m_groupBox->setText(fieldNames.isEmpty() ? QStringLiteral("Gruplamak istediğiniz sütun başlığını buraya sürükleyin")
+                                             : fieldNames.join(QStringLiteral(" > ")));
+    if (fieldNames.isEmpty()) {
+        if (m_model)
+            m_model->setGroups({});
+        if (m_dataSet && m_dataSet->isActive() && !ownerSorts) {
+            try {
+                m_dataSet->setOrder(m_baseOrder);
+            } catch (const AppError& e) {
+                showError(e.message());
+            }
+        }
+        columnsChanged();
+        return;
+    }
+    QList<SortTerm> full;
+    for (const QString& field : groupedFields())
+        full.append(SortTerm{field, false});
+    const QList<SortTerm> rest = sortOrder().isEmpty() ? m_baseOrder : sortOrder();
+    for (const SortTerm& term : rest) {
+        if (!std::any_of(full.begin(), full.end(), [&term](const SortTerm& t) { return t.field.compare(term.field, Qt::CaseInsensitive) == 0; }))
+            full.append(term);
+    }
+    emit sortChanged(full);
+    if (m_dataSet && m_dataSet->isActive() && !ownerSorts) {
+        try {
+            m_dataSet->setOrder(full);
+        } catch (const AppError& e) {
+            showError(e.message());
+        }
+    }
+    rebuildGroups();
+    columnsChanged();
+}
+
+void GridView::ungroup()
+{
+    groupBy({});
+}
+
+void GridView::rebuildGroups()
+{
+    const QStringList fields = groupedFields();
+    if (!m_model || !m_dataSet || !m_dataSet->isActive() || fields.isEmpty())
+        return;
+    QList<AggregateTerm> terms;
+    for (const GridColumn& c : m_columns) {
+        if (c.groupKind != SummaryKind::None)
+            terms.append(AggregateTerm{static_cast<AggregateKind>(static_cast<int>(c.groupKind) - 1),
+                                       c.groupKind == SummaryKind::Count ? QString() : c.fieldName});
+    }
+    std::vector<GridGroup> groups;
+    try {
+        const QueryResult result = m_dataSet->aggregate(terms, fields);
+        int first = 0;
+        for (const QVector<QVariant>& row : result.rows) {
+            GridGroup group;
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                group.values.append(row.value(i));
+            group.count = row.value(fields.size()).toInt();
+            for (qsizetype i = fields.size() + 1; i < row.size(); ++i)
+                group.summaries.append(row.value(i));
+            group.firstRow = first;
+            first += group.count;
+            groups.push_back(group);
+        }
+    } catch (const AppError& e) {
+        showError(e.message());
+        return;
+    }
+    m_model->setGroups(std::move(groups));
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->groupAt(r) >= 0)
+            m_table->setSpan(r, 0, 1, static_cast<int>(m_columns.size()));
+    }
+}
+
+void GridView::expandGroup(int group, bool expanded)
+{
+    if (!m_model)
+        return;
+    m_table->clearSpans();
+    m_model->setExpanded(group, expanded);
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->groupAt(r) >= 0)
+            m_table->setSpan(r, 0, 1, static_cast<int>(m_columns.size()));
+    }
+}
+
+void GridView::expandAll(bool expanded)
+{
+    if (!m_model)
+        return;
+    for (int g = 0; g < static_cast<int>(m_model->groups().size()); ++g)
+        m_model->setExpanded(g, expanded);
+    expandGroup(-1, expanded);
+}
+
+QList<QPair<int, int>> GridView::selectedRanges() const
+{
+    QList<QPair<int, int>> out;
+    if (!m_table->selectionModel())
+        return out;
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection()) {
+        const int first = m_model->dataRow(range.top());
+        const int last = m_model->dataRow(range.bottom());
+        if (first >= 0 && last >= 0 && (out.isEmpty() || out.back() != qMakePair(first, last)))
+            out.append(qMakePair(first, last));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void GridView::selectAll()
+{
+    m_table->selectAll();
+}
+
+void GridView::selectNone()
+{
+    if (m_table->selectionModel())
+        m_table->selectionModel()->clearSelection();
+}
+
+void GridView::bestFit(const QString& fieldName)
+{
+    const int c = columnIndex(fieldName);
+    if (c < 0 || !m_model)
+        return;
+    const QFontMetrics metrics = m_table->fontMetrics();
+    int width = metrics.horizontalAdvance(m_columns[size_t(c)].caption) + 24;
+    const int top = std::max(0, m_table->rowAt(0));
+    const int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
+    const int last = bottom < 0 ? m_model->rowCount() - 1 : bottom;
+    for (int r = top; r <= last; ++r)
+        width = std::max(width, metrics.horizontalAdvance(m_model->data(m_model->index(r, c)).toString()) + 12);
+    m_columns[size_t(c)].width = width;
+    m_table->horizontalHeader()->resizeSection(c, width);
+}
+
+void GridView::setAutoWidth(bool on)
+{
+    m_table->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+QString GridView::navigatorText() const
+{
+    if (!m_dataSet || !m_dataSet->isActive())
+        return {};
+    return QStringLiteral("Kayıt %1 / %2").arg(m_dataSet->recNo()).arg(m_dataSet->recordCount());
+}
+
+void GridView::currentChanged(const QModelIndex& current)
+{
+    if (m_following || !m_dataSet || !current.isValid())
+        return;
+    const int row = m_model->dataRow(current.row());
+    if (row < 0)
+        return;
+    m_following = true;
+    try {
+        m_dataSet->setRecNo(row + 1);
+    } catch (const AppError& e) {
+        showError(e.message());
+    }
+    m_following = false;
+    m_navigatorLabel->setText(navigatorText());
+}
+
+void GridView::followDataSet()
+{
+    if (m_following || !m_model || !m_dataSet || !m_dataSet->isActive() || m_dataSet->recNo() < 1)
+        return;
+    const int row = m_model->viewRow(m_dataSet->recNo() - 1);
+    if (row < 0)
+        return;
+    m_following = true;
+    const QModelIndex current = m_table->currentIndex();
+    m_table->setCurrentIndex(m_model->index(row, current.isValid() ? current.column() : 0));
+    m_following = false;
+    m_navigatorLabel->setText(navigatorText());
+}
+
+void GridView::stateChanged()
+{
+    m_navigatorLabel->setText(navigatorText());
+}
+
+void GridView::dataSetReset()
+{
+    QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
+}
+
+void GridView::showError(const QString& message)
+{
+    emit errorShown(message);
+}
+
+} // namespace velmora

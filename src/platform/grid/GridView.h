@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/FilterRow.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/GridModel.h"
+
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace velmora {
+
+class GridTable;
+
+// The list widget of the list forms: a table over a dataset (paged or not) with a group-by
+// box, a filter row, footer summaries and a navigator. It neither filters nor sorts rows
+// itself: filter and title clicks hand the owner a FilterCriteria tree and an order (see the
+// signals), and summaries and groups come from SQL over the dataset's statement.
+class GridView : public QWidget, private DataSetObserver {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
+
+    // Binds the view; columns are made for the fields unless some exist already.
+    void setDataSet(DataSet* dataSet);
+    DataSet* dataSet() const { return m_dataSet; }
+    GridModel* model() const { return m_model.get(); }
+    QTableView* table() const;
+    FilterRow* filterRow() const { return m_filterRow; }
+
+    // The columns in their order. After changing them call columnsChanged().
+    std::vector<GridColumn>& columns() { return m_columns; }
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+    GridColumn* column(const QString& fieldName);
+    int columnIndex(const QString& fieldName) const;
+    // One column per dataset field (captions from the fields' labels), and none without one.
+    void syncColumns();
+    void columnsChanged();
+    // Moves a column to a position.
+    void moveColumn(const QString& fieldName, int position);
+
+    // The view's switches.
+    bool showFilterRow() const;
+    void setShowFilterRow(bool show);
+    bool showGroupBox() const;
+    void setShowGroupBox(bool show);
+    bool showFooter() const;
+    void setShowFooter(bool show);
+    QString emptyText() const { return m_emptyText; }
+    void setEmptyText(const QString& text);
+    // Rows the wheel moves a notch: 0 one screen row (the style's scroll), N that many lines.
+    int wheelRows() const;
+    void setWheelRows(int rows);
+    // Sorting by title clicks (on by default); the owner reads the order again.
+    bool sortOnClick = true;
+    // The owner applies the order (false: the view sets it on the dataset itself).
+    bool ownerSorts = false;
+
+    // Title clicks: Shift adds a column to the order; a click on a sorted column turns it.
+    void titleClicked(int column, bool shift);
+    QList<SortTerm> sortOrder() const;
+    // Hands the columns' order (grouped columns first) to the owner, or reads the list again.
+    void applySortOrder();
+
+    // Footer summaries: one SQL aggregate over every row of the dataset's statement.
+    void refreshSummaries();
+    QVariant footerValue(const QString& fieldName) const;
+    QString footerText(const QString& fieldName) const;
+
+    // Grouping by the columns with a group index: they are hidden, the list is read again
+    // ordered by them first and the groups come from one GROUP BY.
+    void groupBy(const QStringList& fieldNames);
+    void ungroup();
+    QStringList groupedFields() const;
+    void expandGroup(int group, bool expanded);
+    void expandAll(bool expanded);
+
+    // Selection as ranges of dataset positions (first, last); the focused row apart.
+    QList<QPair<int, int>> selectedRanges() const;
+    void selectAll();
+    void selectNone();
+
+    // Width by the text of the rows on screen and the caption; autoWidth shares the width.
+    void bestFit(const QString& fieldName);
+    void setAutoWidth(bool on);
+
+    // Paints a cell itself when it returns true.
+    std::function<bool(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)> cellPainter;
+
+    QString navigatorText() const;
+
+signals:
+    void filterChanged(const velmora::FilterCriteria& criteria);
+    void sortChanged(const QList<velmora::SortTerm>& order);
+    void errorShown(const QString& message);
+
+private:
+    void stateChanged() override;
+    void dataSetReset() override;
+    void cursorMoved() override { followDataSet(); }
+    void currentChanged(const QModelIndex& current);
+    void followDataSet();
+    void rebuildGroups();
+    void updateFooter();
+    void showError(const QString& message);
+    QList<AggregateTerm> footerTerms(std::vector<int>* columns) const;
+
+    DataSet* m_dataSet = nullptr;
+    std::vector<GridColumn> m_columns;
+    std::unique_ptr<GridModel> m_model;
+    GridTable* m_table = nullptr;
+    FilterRow* m_filterRow = nullptr;
+    QLabel* m_groupBox = nullptr;
+    QWidget* m_footer = nullptr;
+    QLabel* m_footerLabel = nullptr;
+    QLabel* m_navigatorLabel = nullptr;
+    QString m_emptyText;
+    QHash<QString, QVariant> m_footerValues; // by upper-cased field name
+    QList<SortTerm> m_baseOrder;              // the order before grouping
+    bool m_following = false;
+};
+
+} // namespace velmora

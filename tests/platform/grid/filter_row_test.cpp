@@ -1,0 +1,126 @@
+#include "platform/grid/FilterRow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+// A criterion as text, to compare trees in one line.
+QString describe(const FilterCriteriaList& list);
+
+QString describe(const FilterCriterion& c)
+{
+    QString value;
+    if (c.isRange())
+        value = c.first().toString() + ".." + c.second().toString();
+    else
+        value = c.value.isNull() ? "NULL" : QString("%1:%2").arg(c.value.typeName(), c.value.toString());
+    return QString("%1 %2%3 %4").arg(c.fieldName, c.operatorText, c.expression ? " expr" : "", value);
+}
+
+QString describe(const FilterCriteriaList& list)
+{
+    QStringList parts;
+    for (const FilterCriteriaItem& item : list.items)
+        parts.append(item.isList ? "(" + describe(item.list) + ")" : describe(item.criterion));
+    return parts.join(list.op == FilterListOperator::Or ? " | " : " & ");
+}
+
+class FilterRowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        row.setColumns({{"ICHAT", FieldKind::WideString}, {"KONTUR", FieldKind::Integer},
+                        {"TARIH", FieldKind::DateTime}, {"NOTE", FieldKind::WideString}});
+        QObject::connect(&row, &FilterRow::filterChanged, [this](const FilterCriteria& c) {
+            ++changes;
+            last = describe(c.root);
+        });
+    }
+    void type(int column, const QString& text)
+    {
+        row.editor(column)->setText(text);
+        emit row.editor(column)->textEdited(text);
+    }
+
+    FilterRow row;
+    int changes = 0;
+    QString last;
+};
+
+} // namespace
+
+TEST_F(FilterRowTest, InputsGiveTheirCriteria)
+{
+    struct Case {
+        int column;
+        QString op;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, "=", "abc", "ICHAT = QString:abc"},
+        {1, "<>", "5", "KONTUR <> qlonglong:5"},
+        {2, "=", "01.12.2026..05.12.2026", "TARIH BETWEEN 2026-12-01..2026-12-05"},
+        {2, "<>", "01.12.2026..05.12.2026", "TARIH NOT BETWEEN 2026-12-01..2026-12-05"},
+        {2, ">=", "01.12.2026", "TARIH >= QDate:2026-12-01"},
+        {3, "IS NULL", "", "NOTE = expr NULL"},
+        {3, "IS NOT NULL", "", "NOTE <> expr NULL"},
+        {0, "NOT LIKE", "10%", "ICHAT NOT LIKE QString:10%"},
+    };
+    for (const Case& c : cases) {
+        row.clear();
+        row.setOperator(c.column, c.op);
+        if (!c.text.isEmpty())
+            type(c.column, c.text);
+        EXPECT_EQ(last, c.expected) << c.op.toStdString() << " " << c.text.toStdString();
+    }
+    row.clear();
+    row.setTickedValues("ICHAT", {"117", "118"});
+    EXPECT_EQ(last, "(ICHAT = QString:117 | ICHAT = QString:118)");
+    type(1, "3");
+    EXPECT_EQ(last, "KONTUR = qlonglong:3 & (ICHAT = QString:117 | ICHAT = QString:118)");
+    EXPECT_EQ(row.filterText(), "KONTUR = 3 VE (ICHAT = '117' VEYA ICHAT = '118')");
+    row.setFilterActive(false);
+    EXPECT_FALSE(row.criteria().active);
+    row.clear();
+    EXPECT_TRUE(row.criteria().isEmpty());
+}
+
+TEST_F(FilterRowTest, AValueThatDoesNotFitIsRefusedWithAHint)
+{
+    type(1, "7");
+    const int before = changes;
+    for (const auto& [column, text] : {std::pair{1, "abc"}, std::pair{1, "2,5"}, std::pair{2, "32.13.2026"}}) {
+        type(column, text);
+        EXPECT_TRUE(row.hint(column).contains("uygun bir değer değil")) << text;
+        EXPECT_EQ(changes, before) << text;
+    }
+    row.setOperator(1, "LIKE");
+    EXPECT_TRUE(row.hint(1).contains("işleç")) << row.hint(1).toStdString();
+    EXPECT_EQ(changes, before);
+    EXPECT_EQ(last, "KONTUR = qlonglong:7");
+}
+
+TEST_F(FilterRowTest, DatesStepADayAndEnterAppliesWhenAsked)
+{
+    type(2, "31.12.2026");
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(row.editor(2), &up);
+    EXPECT_EQ(row.editor(2)->text(), "01.01.2027");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(row.editor(2), &down);
+    QApplication::sendEvent(row.editor(2), &down);
+    EXPECT_EQ(last, "TARIH = QDate:2026-12-30");
+    row.setApplyOnEnter(true);
+    const int before = changes;
+    type(0, "117");
+    EXPECT_EQ(changes, before);
+    emit row.editor(0)->returnPressed();
+    EXPECT_EQ(last, "ICHAT = QString:117 & TARIH = QDate:2026-12-30");
+}

@@ -1,0 +1,144 @@
+#include "core/data/TVelmoraDB.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/GridView.h"
+#include "support/SantralRows.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class StatementLog : public ConnectionObserver {
+public:
+    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
+    QStringList statements;
+};
+
+} // namespace
+
+TEST(GridViewTest, AHundredThousandCallsShowPageByPageAndAnEditKeepsItsRow)
+{
+    constexpr int kRows = 100000;
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), kRows);
+    const QString lastNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH, NO DESC LIMIT 1");
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setUpdateTableName("SANTRAL");
+    calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC");
+    calls.setPaged(true);
+    StatementLog log;
+    data.db().addObserver(&log);
+
+    GridView view;
+    view.resize(900, 600);
+    calls.open();
+    view.setDataSet(&calls);
+    view.show();
+    QApplication::processEvents();
+    view.grab();
+    EXPECT_EQ(log.statements.size(), 2) << log.statements.join("\n").toStdString();
+    EXPECT_TRUE(log.statements.at(0).contains("LIMIT")) << log.statements.at(0).toStdString();
+    EXPECT_TRUE(log.statements.at(1).startsWith("SELECT COUNT(*)")) << log.statements.at(1).toStdString();
+    EXPECT_EQ(view.model()->rowCount(), kRows);
+    EXPECT_EQ(view.navigatorText(), "Kayıt 1 / 100000");
+
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(view.table(), &ctrlEnd);
+    QApplication::processEvents();
+    view.grab();
+    EXPECT_EQ(calls.recNo(), kRows);
+    EXPECT_EQ(view.model()->data(view.model()->index(kRows - 1, 0)).toString(), lastNo);
+    EXPECT_EQ(view.table()->rowAt(view.table()->viewport()->height() - 2), kRows - 1);
+
+    // Row 60,000 gets the latest date: one UPDATE by its key, and it stays where it was.
+    const int kontur = view.columnIndex("KONTUR");
+    const int tarih = view.columnIndex("TARIH");
+    const QString number = view.model()->data(view.model()->index(59999, 0)).toString();
+    log.statements.clear();
+    ASSERT_TRUE(view.model()->setData(view.model()->index(59999, tarih), QDateTime(QDate(2030, 1, 1), QTime(0, 0))));
+    ASSERT_TRUE(view.model()->setData(view.model()->index(59999, kontur), 9));
+    QStringList updates = log.statements.filter(QRegularExpression("^UPDATE"));
+    ASSERT_EQ(updates.size(), 2);
+    EXPECT_TRUE(updates.front().contains("WHERE") && updates.front().contains("NO")) << updates.front().toStdString();
+    EXPECT_EQ(view.model()->data(view.model()->index(59999, 0)).toString(), number);
+    EXPECT_EQ(view.model()->data(view.model()->index(59999, kontur)).toString(), "9");
+    EXPECT_EQ(data.text("SELECT KONTUR FROM SANTRAL WHERE NO = " + number), "9");
+    data.db().removeObserver(&log);
+}
+
+TEST(GridViewTest, TitleClicksGiveTheOrderAndTheListIsReadInIt)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 300);
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setUpdateTableName("SANTRAL");
+    calls.setCommandText("SELECT * FROM SANTRAL ORDER BY TARIH DESC");
+    calls.setPaged(true);
+    calls.setPageSize(50);
+    calls.open();
+    GridView view;
+    view.setDataSet(&calls);
+    QList<QList<SortTerm>> orders;
+    QObject::connect(&view, &GridView::sortChanged, [&](const QList<SortTerm>& o) { orders.append(o); });
+    view.titleClicked(view.columnIndex("ICHAT"), false);
+    view.titleClicked(view.columnIndex("KONTUR"), true);
+    view.titleClicked(view.columnIndex("KONTUR"), true);
+    view.titleClicked(view.columnIndex("FIYAT"), false);
+    const QList<QList<SortTerm>> expected{
+        {{"ICHAT", false}},
+        {{"ICHAT", false}, {"KONTUR", false}},
+        {{"ICHAT", false}, {"KONTUR", true}},
+        {{"FIYAT", false}},
+    };
+    EXPECT_EQ(orders, expected);
+    EXPECT_EQ(calls.order(), expected.back());
+    EXPECT_EQ(view.model()->data(view.model()->index(0, view.columnIndex("NO"))).toString(),
+              data.text("SELECT NO FROM SANTRAL ORDER BY FIYAT, NO LIMIT 1"));
+    // The owner may take the order itself: the view then reads nothing.
+    view.ownerSorts = true;
+    view.titleClicked(view.columnIndex("NO"), false);
+    EXPECT_EQ(orders.back(), (QList<SortTerm>{{"NO", false}}));
+    EXPECT_EQ(calls.order(), expected.back());
+}
+
+TEST(GridViewTest, AFailingPageIsShownOnceAndTheEmptyListShowsItsText)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 500);
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setUpdateTableName("SANTRAL");
+    calls.setCommandText("SELECT * FROM SANTRAL ORDER BY NO");
+    calls.setPaged(true);
+    calls.setPageSize(50, 2);
+    calls.open();
+    GridView view;
+    view.resize(600, 400);
+    view.setDataSet(&calls);
+    QStringList errors;
+    QObject::connect(&view, &GridView::errorShown, [&](const QString& m) { errors.append(m); });
+    data.run({"DROP TABLE SANTRAL"});
+    view.table()->scrollToBottom();
+    view.grab();
+    view.table()->scrollTo(view.model()->index(250, 0));
+    view.grab();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(view.model()->rowCount(), 500);
+    calls.close();
+    calls.setPaged(false);
+    data.run({"CREATE TABLE BOS (NO INT PRIMARY KEY)"});
+    calls.setCommandText("SELECT * FROM BOS");
+    calls.setUpdateTableName("BOS");
+    calls.open();
+    view.setEmptyText("Kayıt yok");
+    EXPECT_EQ(view.model()->rowCount(), 0);
+    view.grab(); // paints the text over the empty rows
+}
