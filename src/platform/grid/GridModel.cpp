@@ -227,7 +227,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     try {
         m_dataSet.setRecNo(dataRow(index.row()) + 1);
         m_dataSet.edit();
-        m_dataSet.field(field->index()).setValue(value);
+        if (field->role() == FieldRole::Lookup)
+            setLookupKeys(*field, value);
+        else
+            m_dataSet.field(field->index()).setValue(value);
         m_dataSet.post();
         return true;
     } catch (const AppError& e) {
@@ -241,6 +244,21 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         m_lastError += QLatin1Char('\n') + e.message();
     }
     return false;
+}
+
+void GridModel::setLookupKeys(const DataField& field, const QVariant& shown)
+{
+    // A lookup column is edited by choosing a shown value: the row's key fields take the keys
+    // of the lookup row that shows it.
+    DataSet* source = field.lookupDataSet;
+    if (!source || !source->isActive())
+        throw AppError(QStringLiteral("%1 için seçenek listesi açık değil.").arg(field.displayLabel()));
+    if (!source->locate(field.lookupResultField, {shown}))
+        throw AppError(QStringLiteral("'%1' listede yok.").arg(shown.toString()));
+    const QStringList keys = field.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList lookupKeys = field.lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < keys.size() && i < lookupKeys.size(); ++i)
+        m_dataSet.fieldByName(keys.at(i).trimmed()).setValue(source->fieldByName(lookupKeys.at(i).trimmed()).value());
 }
 
 void GridModel::dataSetReset()

@@ -29,6 +29,8 @@ public:
 
     DataSet& dataSet() const { return m_dataSet; }
     const QString& lastError() const { return m_lastError; }
+    // The field a column shows; null when the dataset lacks it.
+    const DataField* field(int column) const { return fieldOf(column); }
     void columnsChanged();
 
     // Grouping: an empty list shows the rows ungrouped.
@@ -62,6 +64,7 @@ private:
     void rowRemoved(int row) override;
     void readFailed(const QString& message) override;
     const DataField* fieldOf(int column) const;
+    void setLookupKeys(const DataField& field, const QVariant& shown);
     void rebuildStarts();
 
     DataSet& m_dataSet;

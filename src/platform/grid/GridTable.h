@@ -29,6 +29,11 @@ class GridCellDelegate : public QStyledItemDelegate {
 public:
     GridCellDelegate(const GridTable::CellPainter* painter, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Lookup columns get a combo box of the lookup rows' shown values; other kinds the
+    // editor of their value type.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
     const GridTable::CellPainter* m_painter;

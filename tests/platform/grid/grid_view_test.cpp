@@ -5,6 +5,7 @@
 #include "support/SqliteTestDatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -141,4 +142,43 @@ TEST(GridViewTest, AFailingPageIsShownOnceAndTheEmptyListShowsItsText)
     view.setEmptyText("Kayıt yok");
     EXPECT_EQ(view.model()->rowCount(), 0);
     view.grab(); // paints the text over the empty rows
+}
+
+TEST(GridViewTest, ALookupColumnEditsTheKeyOfTheChosenRow)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 10);
+    data.run({"CREATE TABLE DAHILI (ICHAT NVARCHAR(10) PRIMARY KEY, ODANO NVARCHAR(10))",
+              "INSERT INTO DAHILI VALUES ('100', '1000'), ('118', '1018')"});
+    DataSet rooms;
+    rooms.setConnection(&data.db());
+    rooms.setCommandText("SELECT * FROM DAHILI");
+    rooms.open();
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setUpdateTableName("SANTRAL");
+    calls.setCommandText("SELECT NO, ICHAT FROM SANTRAL ORDER BY NO");
+    calls.addField("NO", FieldKind::AutoInc);
+    calls.addField("ICHAT", FieldKind::WideString, 10);
+    DataField& room = calls.addField("ODANO", FieldKind::WideString, 10, FieldRole::Lookup);
+    room.lookupDataSet = &rooms;
+    room.keyFields = "ICHAT";
+    room.lookupKeyFields = "ICHAT";
+    room.lookupResultField = "ODANO";
+    calls.open();
+    GridView view;
+    view.setDataSet(&calls);
+    const QModelIndex cell = view.model()->index(0, view.columnIndex("ODANO"));
+    EXPECT_EQ(view.model()->data(cell).toString(), "1000");
+    EXPECT_TRUE(view.model()->flags(cell) & Qt::ItemIsEditable);
+    std::unique_ptr<QWidget> editor(view.table()->itemDelegate()->createEditor(view.table()->viewport(), {}, cell));
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(combo->findText("1018"));
+    view.table()->itemDelegate()->setModelData(combo, view.model(), cell);
+    EXPECT_EQ(view.model()->data(cell).toString(), "1018");
+    EXPECT_EQ(data.text("SELECT ICHAT FROM SANTRAL WHERE NO = 1"), "118");
+    EXPECT_FALSE(view.model()->setData(cell, "9999"));
+    EXPECT_EQ(view.model()->lastError(), "'9999' listede yok.");
 }

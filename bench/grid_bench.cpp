@@ -1,0 +1,105 @@
+// A grid view offscreen over 1,000,000 SANTRAL rows in a SQLite file, read in pages, ordered
+// by TARIH descending. Targets: the first screen painted in 50 ms, the scroll bar moved to the
+// end in 20 steps (each screen painted) in 1 s, resident memory under 80 MB at the end;
+// "target_ratio" above 1 is faster than the target. "rss_mb" is the resident memory after
+// the last step (the database's own page cache included).
+
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/GridView.h"
+#include "support/SantralRows.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace velmora;
+
+constexpr int kRows = 1000000;
+
+test::SqliteTestDatabase& database()
+{
+    static test::SqliteTestDatabase* data = [] {
+        auto* d = new test::SqliteTestDatabase;
+        test::createSantral(d->db(), kRows);
+        return d;
+    }();
+    return *data;
+}
+
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+void openList(DataSet& calls)
+{
+    calls.setConnection(&database().db());
+    calls.setUpdateTableName(QStringLiteral("SANTRAL"));
+    calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC"));
+    calls.setPaged(true);
+    calls.open();
+}
+
+void BM_GridFirstScreen(benchmark::State& state)
+{
+    database();
+    for (auto _ : state) {
+        DataSet calls;
+        GridView view;
+        view.resize(1000, 700);
+        openList(calls);
+        view.setDataSet(&calls);
+        benchmark::DoNotOptimize(view.grab());
+    }
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.05, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GridFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_GridScrollToEnd(benchmark::State& state)
+{
+    database();
+    double rss = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto calls = std::make_unique<DataSet>();
+        auto view = std::make_unique<GridView>();
+        view->resize(1000, 700);
+        openList(*calls);
+        view->setDataSet(calls.get());
+        view->grab();
+        state.ResumeTiming();
+        QScrollBar* bar = view->table()->verticalScrollBar();
+        for (int step = 1; step <= 20; ++step) {
+            bar->setValue(bar->maximum() * step / 20);
+            benchmark::DoNotOptimize(view->grab());
+        }
+        state.PauseTiming();
+        rss = residentMb();
+        view.reset();
+        calls.reset();
+        state.ResumeTiming();
+    }
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.0, benchmark::Counter::kIsRate);
+    state.counters["rss_mb"] = rss;
+}
+BENCHMARK(BM_GridScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
