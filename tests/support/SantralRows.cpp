@@ -1,7 +1,7 @@
 #include "support/SantralRows.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/SchemaInstaller.h"
+#include "core/schema/SchemaInstaller.h"
 
 #include <QRegularExpression>
 
