@@ -52,6 +52,7 @@ QTableView* grid(QWidget* parent, const char* name)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->horizontalHeader()->setSectionsMovable(true);
+    view->horizontalHeader()->setMinimumSectionSize(1);
     return view;
 }
 
@@ -256,6 +257,10 @@ void TFStdAdo::buildMenu()
         QAction* action = PupM->addAction(QString::fromUtf8(entry.caption));
         action->setObjectName(QString::fromLatin1(entry.name));
     }
+    connect(PupM->findChild<QAction*>(QStringLiteral("AlanlarListedenSe1")), &QAction::triggered, this,
+            [this] { guarded([this] { AlanlarListedenSe1Click(); }); });
+    connect(PupM->findChild<QAction*>(QStringLiteral("ListeAlanlarnKaydet1")), &QAction::triggered, this,
+            [this] { guarded([this] { ListeAlanlarnKaydet1Click(); }); });
 }
 
 QLineEdit* TFStdAdo::filterBox(const QString& fieldName) const

@@ -7,6 +7,7 @@
 #include "platform/dataset/FieldKind.h"
 
 #include <QHash>
+#include <functional>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ namespace velmora {
 class DataSetModel;
 class DataSourceLink;
 class TDDSet;
+class TFKolonD;
 class DesignColumnModel;
 
 // The older maintenance form of one table: a list page whose plain grid has a row of filter
@@ -130,6 +132,14 @@ public:
     void TabAyarlariniOku();
     void SBSilClick();
     void TabGChange(int index);
+    // "Formda Gözükecek Alanları Seç": the column chooser, after the system password;
+    // runColumnChooser runs it (modally when not set) and returns its modal result.
+    void AlanlarListedenSe1Click();
+    std::function<int(TFKolonD&)> runColumnChooser;
+    // "Alanlar" keeps the chosen fields in order, the first 20 sharing the grid's width.
+    void applyChosenColumns(const QStringList& chosen);
+    // "Form Tasarımını Kaydet" on the list page: the visible columns wider than 10 pixels.
+    void ListeAlanlarnKaydet1Click();
     // The extra condition (the label's caption); its password is asked by the caller.
     void setExtraFilter(const QString& condition);
 

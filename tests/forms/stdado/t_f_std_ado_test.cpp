@@ -1,5 +1,7 @@
 #include "forms/stdado/TFStdAdo.h"
 
+#include "forms/stdado/TFKolonD.h"
+
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "platform/CodePage.h"
@@ -8,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -153,6 +157,41 @@ TEST_F(StdAdoForm, KeysOnTheBoxesAndTheForm)
 
     key(form->DBG, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StdAdoForm, ColumnChooserSharesTheWidthAndSavingKeepsWideColumns)
+{
+    design(QStringLiteral("[Alanlar]\r\nICHAT=Dahili,60\r\nFIYAT=Fiyat,50\r\nTARIH=Tarih,80\r\n"));
+    auto form = makeForm();
+    form->show();
+    form->DBG->resize(809, 300);
+    env.prompter().texts = {QString()}; // the (empty) system password
+    QStringList offered;
+    form->runColumnChooser = [&](TFKolonD& chooser) {
+        for (int i = 0; i < chooser.SrcList->count(); ++i)
+            offered << chooser.SrcList->item(i)->text();
+        EXPECT_TRUE(chooser.ExcludeBtn->isEnabled());
+        delete chooser.DstList->takeItem(1); // FIYAT out
+        chooser.SrcList->findItems("SAAT", Qt::MatchExactly).front()->setSelected(true);
+        chooser.IncludeBtnClick();
+        return 1;
+    };
+    form->AlanlarListedenSe1Click();
+    EXPECT_TRUE(offered.contains("SAAT"));
+    EXPECT_FALSE(offered.contains("ICHAT"));
+    IniFile& ini = form->designFile().ini();
+    EXPECT_EQ(ini.keys("Alanlar"), QStringList({"ICHAT", "TARIH", "SAAT"}));
+    EXPECT_EQ(ini.readString("Alanlar", "ICHAT"), "Dahili,257");
+    EXPECT_EQ(ini.readString("Alanlar", "SAAT"), "SAAT,250");
+    ASSERT_EQ(form->listColumns().size(), 3u);
+    EXPECT_NE(form->filterBox("SAAT"), nullptr);
+    EXPECT_EQ(form->filterBox("FIYAT"), nullptr);
+
+    // Saving drops the columns narrower than 11 pixels.
+    QHeaderView* header = form->DBG->horizontalHeader();
+    header->resizeSection(form->tDBG->findField("TARIH")->index(), 10);
+    form->ListeAlanlarnKaydet1Click();
+    EXPECT_EQ(ini.keys("Alanlar"), QStringList({"ICHAT", "SAAT"}));
 }
 
 } // namespace
