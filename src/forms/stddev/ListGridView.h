@@ -15,16 +15,12 @@ class QTableView;
 namespace velmora {
 
 class DataSet;
-class DataSetModel;
 class DataSourceLink;
+class GridView;
 
-// The table view of a list form's grid, bound to a data source: a filter row over the
-// columns, sorting by title clicks (Shift adds a column) and the view options the list form
-// sets. It never filters or sorts rows itself: it hands the filter row's criteria and the
-// sorted columns to its owner, which queries the dataset again.
-//
-// A filter-row cell takes a value, optionally led by an operator (=, <>, <, <=, >, >=);
-// Enter applies it, and Up/Down in a date column step the date a day and apply at once.
+// A list form's grid: the grid view bound to a data source, with the view options the list
+// form sets. It never filters or sorts rows itself: it hands the filter row's criteria and
+// the sorted columns to its owner, which queries the dataset again.
 class ListGridView : public QWidget {
     Q_OBJECT
 public:
@@ -69,7 +65,11 @@ public:
     std::vector<SortedColumn> sortedColumns() const { return m_sorted; }
     void setSortedColumns(std::vector<SortedColumn> columns);
 
-    QTableView* table() const { return m_table; }
+    QTableView* table() const;
+    GridView* gridView() const { return m_grid; }
+    // The column layout stored in file under the view's name; what cannot be applied is
+    // skipped, and a file that cannot be read leaves the columns as they are.
+    void restoreLayout(const QString& file);
     QLineEdit* filterEditor(int column) const;
     void focusFirstRow();
     void focusFilterRow();
@@ -86,23 +86,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuildColumns();
-    void placeFilterEditors();
-    void titleClicked(int section);
-    void applyFilterRow();
-    void stepDate(QLineEdit* editor, int days);
-    void updateEmptyText();
+    void bind();
+    void syncColumns();
+    void applyVisibleFields();
 
     Options m_options;
     QPointer<DataSourceLink> m_dataSource;
-    DataSetModel* m_model = nullptr;
-    QTableView* m_table = nullptr;
-    QWidget* m_filterRow = nullptr;
-    QLabel* m_emptyText = nullptr;
-    std::vector<QLineEdit*> m_filterEditors;
+    GridView* m_grid = nullptr;
     std::vector<SortedColumn> m_sorted;
-    QStringList m_columnFields;
     QStringList m_visibleFields;
+    bool m_forwardingKey = false;
 };
 
 } // namespace velmora

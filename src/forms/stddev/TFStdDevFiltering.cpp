@@ -86,8 +86,19 @@ void TFStdDev::DBGDataControllerFilterBeforeChange(const FilterCriteria& criteri
     context.field = [data](const QString& name) {
         FilterFieldInfo info;
         info.name = name;
-        if (const DataField* field = data ? data->findField(name) : nullptr)
-            info.kind = field->kind();
+        const DataField* field = data ? data->findField(name) : nullptr;
+        if (!field)
+            return info;
+        info.kind = field->kind();
+        info.displayFormat = field->displayFormat();
+        if (field->role() == FieldRole::Lookup && field->lookupDataSet) {
+            info.lookup = true;
+            info.keyFields = field->keyFields;
+            info.lookupKeyFields = field->lookupKeyFields;
+            info.lookupResultField = field->lookupResultField;
+            const auto* lookupSet = dynamic_cast<const TDDSet*>(field->lookupDataSet);
+            info.lookupTable = lookupSet ? lookupSet->TableNameFind() : field->lookupDataSet->updateTableName();
+        }
         return info;
     };
     FGridFilter = GridFilterText(criteria, context);

@@ -298,6 +298,7 @@ void TFStdDev::AlanlariOku()
             }
         }
         view->createColumnsFromFields();
+        view->restoreLayout(TnmFile2);
         if (openedHere)
             data->close();
     }

@@ -11,6 +11,9 @@
 #include "forms/stddev/PickListCombo.h"
 #include "forms/stddev/TFSabitler.h"
 #include "forms/stddev/TFStdDev.h"
+#include "platform/IniFile.h"
+#include "platform/grid/FilterRow.h"
+#include "platform/grid/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QKeyEvent>
@@ -134,7 +137,8 @@ TEST_F(StdDevFormTest, FilterRowInputRequeriesWithItsWhereText)
     EXPECT_TRUE(form.tGrid->commandText().contains("(ADISOYADI  LIKE  'ah%')")) << form.tGrid->commandText().toStdString();
 
     editor->clear();
-    type(editor, "<>Ahu Demir");
+    form.DBG->gridView()->filterRow()->setOperator(column, QStringLiteral("<>"));
+    type(editor, "Ahu Demir");
     press(editor, Qt::Key_Return);
     EXPECT_EQ(form.tGrid->eFilterUser, " (ADISOYADI <> 'Ahu Demir')");
     EXPECT_EQ(form.tGrid->recordCount(), 2);
@@ -447,6 +451,32 @@ TEST_F(StdDevFormTest, RecordPageInsertPostsTheListsNewRowFirst)
     form.details.append();
     EXPECT_TRUE(form.ownHookRan);
     form.details.cancel();
+    form.close();
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(StdDevFormTest, ColumnLayoutIsRestoredFromTheFormsLayoutFile)
+{
+    addContacts();
+    FRehber form;
+    ASSERT_TRUE(form.TnmFile2.endsWith("FRehber2.tnm")) << form.TnmFile2.toStdString();
+    IniFile layout(form.TnmFile2);
+    layout.writeString(QStringLiteral("DBG.ADISOYADI"), QStringLiteral("Visible"), QStringLiteral("0"));
+    layout.writeString(QStringLiteral("DBG.GRUBU"), QStringLiteral("Width"), QStringLiteral("140"));
+    layout.writeString(QStringLiteral("DBG.YOKALAN"), QStringLiteral("Visible"), QStringLiteral("0"));
+    ASSERT_TRUE(layout.save());
+    form.show();
+    const GridColumn* name = form.DBG->gridView()->column(QStringLiteral("ADISOYADI"));
+    const GridColumn* group = form.DBG->gridView()->column(QStringLiteral("GRUBU"));
+    ASSERT_TRUE(name && group);
+    EXPECT_FALSE(name->visible);
+    EXPECT_EQ(group->width, 140);
+    EXPECT_EQ(form.tGrid->recordCount(), 3) << "a section of a missing field leaves the rest";
     form.close();
 }
 
