@@ -1,5 +1,7 @@
 #include "core/settings/IniRoutines.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "core/settings/SettingsSeams.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -97,7 +99,8 @@ void WriteActionLog(const QString& fileName, const QString& text) noexcept
         IniFile ini(programPath(QStringLiteral("Actions\\") + name));
         ini.writeString(QStringLiteral("Liste"), key, text);
         ini.save();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 

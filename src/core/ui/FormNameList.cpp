@@ -1,5 +1,7 @@
 #include "core/ui/FormNameList.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "core/ui/FormGlobals.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
@@ -34,7 +36,8 @@ void AddToFormNameList(const QString& caption)
         for (const QString& line : lines)
             text += line + QStringLiteral("\r\n");
         file.write(CodePage::encodeText(text, encoding));
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 

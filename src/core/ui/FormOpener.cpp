@@ -1,5 +1,7 @@
 #include "core/ui/FormOpener.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "core/settings/SettingsSeams.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormNameList.h"
@@ -79,7 +81,8 @@ void freeForm(QPointer<QDialog> form)
         FormRegistry::markFreed(form);
         form->hide();
         form->deleteLater();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 

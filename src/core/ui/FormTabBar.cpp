@@ -1,6 +1,8 @@
 #include "core/ui/FormTabBar.h"
 
 #include "core/ui/ErrorHandler.h"
+
+#include "core/ui/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/Messages.h"
 #include "platform/Errors.h"
@@ -209,6 +211,7 @@ void FormTabCanClose(int index)
         if (QWidget* form = bar ? bar->formAt(index) : nullptr)
             form->close();
     } catch (...) {
+        handleException(std::current_exception()); // no error crosses the tab bar's signal
     }
 }
 
@@ -219,6 +222,7 @@ QString FormTabGetHint(int index)
         if (QWidget* form = bar && bar->count() > 0 ? bar->formAt(index) : nullptr)
             return form->windowTitle();
     } catch (...) {
+        handleException(std::current_exception()); // no error crosses the tab bar's signal
     }
     return QString();
 }

@@ -1,5 +1,7 @@
 #include "core/ui/Notices.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QToolTip>
@@ -38,7 +40,8 @@ void ShowHintBalloon(int x, int y, const QString& caption, const QString& hint, 
                                  .arg(maxWidth)
                                  .arg(caption.toHtmlEscaped(), hint.toHtmlEscaped());
         QToolTip::showText(window->mapToGlobal(at), text, window, QRect(), seconds * 1000);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/ui/StatusOutput.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "core/i18n/Translate.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
@@ -40,7 +42,8 @@ void SetStatusText(const QString& text, int index)
                 bar->repaint();
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/ui/TFormML.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "core/data/SqlDialect.h"
 #include "core/settings/SettingsSeams.h"
 #include "core/i18n/FoldTurkish.h"
@@ -86,7 +88,8 @@ TFormML::~TFormML()
     try {
         if (TFormML* owner = hookOwner(); owner && owner->StdFormOnDestroy)
             owner->StdFormOnDestroy(this);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
     if (!NoShowInWındowList)
         RemoveFormTab(this);

@@ -1,5 +1,7 @@
 #include "core/ui/WaitDisplay.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "core/i18n/Translate.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/TFBekle.h"
@@ -32,7 +34,8 @@ void StartWait(const QString& /*text*/)
             QApplication::changeOverrideCursor(Qt::WaitCursor);
         else
             QApplication::setOverrideCursor(Qt::WaitCursor);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 
@@ -42,7 +45,8 @@ void StopWait()
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         TFLoadingForm::CloseWait();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 
@@ -55,7 +59,8 @@ void ShowWaitForm(const QString& text)
         form->show();
         form->Lmsg->setText(Translate(text));
         form->repaint();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 
@@ -66,7 +71,8 @@ void SetWaitText(const QString& text)
             form->Lmsg->setText(text);
             form->repaint();
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 
@@ -74,7 +80,8 @@ void CloseWaitForm()
 {
     try {
         delete waitForm();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
     StopWait();
 }
@@ -83,7 +90,8 @@ WaitOverlayScope::WaitOverlayScope(const QString& text)
 {
     try {
         TFLoadingForm::ShowWait(text, true);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 
@@ -91,7 +99,8 @@ WaitOverlayScope::~WaitOverlayScope()
 {
     try {
         TFLoadingForm::CloseWait();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/frontoffice/FrontOfficePoll.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/frontoffice/CommandText.h"
 #include "exchange/frontoffice/FrontOfficePollHost.h"
@@ -97,7 +99,8 @@ void inTransaction(DataConnection& db, const std::function<void()>& work)
     } catch (...) {
         try {
             db.rollbackTransaction();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            WriteErrorLog(QString::fromUtf8(e.what()));
         }
         throw;
     }

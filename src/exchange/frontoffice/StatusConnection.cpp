@@ -1,5 +1,7 @@
 #include "exchange/frontoffice/StatusConnection.h"
 
+#include "core/logs/ErrorLog.h"
+
 #include <QTcpSocket>
 
 namespace velmora {
@@ -67,7 +69,8 @@ void StatusConnection::readRequests()
                 break;
             send(m_reader.take(piece));
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteErrorLog(QString::fromUtf8(e.what()));
     }
     if (!m_finished)
         restartTimer();
