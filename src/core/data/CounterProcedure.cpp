@@ -47,6 +47,15 @@ int sqliteNextId(TVelmoraDB& db, const QString& table, const QString& field)
 
 } // namespace
 
+QString nextCounterText(const SqlDialect& dialect)
+{
+    if (dialect.isSqlServer())
+        return QStringLiteral("UPDATE SAYACLAR WITH (UPDLOCK, HOLDLOCK) SET SIRANO = ISNULL(SIRANO, 1) + 1 "
+                              "OUTPUT ISNULL(DELETED.SIRANO, 1) WHERE [TABLENAME] = ?");
+    return QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 1) + 1 WHERE TABLENAME = ? "
+                          "RETURNING SIRANO - 1");
+}
+
 QString callText(const QString& table, const QString& field)
 {
     return QStringLiteral("DECLARE @ID INT\rEXEC SPREADID2 ") + SqlDialect::quoteText(table) + QLatin1Char(',')

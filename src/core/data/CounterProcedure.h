@@ -4,11 +4,17 @@
 
 namespace velmora {
 
+class SqlDialect;
 class TVelmoraDB;
 
 // The counter procedure SPREADID2 behind TDDSet.SayacBul: the next id of a table from the
 // counter table SAYACLAR (TABLENAME, SIRANO = the next number to hand out).
 namespace CounterProcedure {
+
+// The statement of NextCounter: reads a series' number and moves its row on in one go (NULL
+// counts as 1); no row, no result. On the server the range lock also holds back a second
+// workstation while the row is still missing. One value: the series name.
+QString nextCounterText(const SqlDialect& dialect);
 
 // The batch that calls the stored procedure on SQL Server.
 QString callText(const QString& table, const QString& field);

@@ -93,6 +93,13 @@ QString SqlDialect::dateTimeLiteral(const QDateTime& value) const
     return QLatin1Char('\'') + sqliteDateTimeText(value) + QLatin1Char('\'');
 }
 
+QString SqlDialect::timeLiteral(const QString& serverText, const QTime& time) const
+{
+    if (m_sqlServer)
+        return quoteText(serverText);
+    return QLatin1Char('\'') + storageText(QDate(1899, 12, 30), time) + QLatin1Char('\'');
+}
+
 QString SqlDialect::countStatement(const QString& select)
 {
     return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral(") AS COUNTED");

@@ -1,5 +1,7 @@
 #include "core/datamodule/SqlHelpers.h"
 
+#include "core/data/CounterProcedure.h"
+
 #include "core/data/SqlDialect.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
@@ -188,10 +190,7 @@ QString SQLTime(const QString& format, const QDateTime& value)
 
 QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect)
 {
-    if (dialect.isSqlServer())
-        return SqlDialect::quoteText(formatDelphiDateTime(format, value));
-    // A time alone is stored on the day zero of the original platform.
-    return SqlDialect::quoteText(SqlDialect::sqliteDateTimeText(QDateTime(QDate(1899, 12, 30), value.time())));
+    return dialect.timeLiteral(formatDelphiDateTime(format, value), value.time());
 }
 
 QDate FirstDayOfMonth(const QDate& date)
@@ -351,11 +350,7 @@ QString NextCounterUpdateText(bool sqlServer)
 {
     // One statement reads the number and moves the row on; NULL counts as 1. On SQL Server the
     // range lock also holds back a second workstation while the row is still missing.
-    if (sqlServer)
-        return QStringLiteral("UPDATE SAYACLAR WITH (UPDLOCK, HOLDLOCK) SET SIRANO = ISNULL(SIRANO, 1) + 1 "
-                              "OUTPUT ISNULL(DELETED.SIRANO, 1) WHERE [TABLENAME] = ?");
-    return QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 1) + 1 WHERE TABLENAME = ? "
-                          "RETURNING SIRANO - 1");
+    return CounterProcedure::nextCounterText(SqlDialect(sqlServer));
 }
 
 QString NextCounterInsertText()
@@ -368,7 +363,7 @@ qint64 NextCounter(const QString& name, TVelmoraDB& connection)
     try {
         qint64 number = 0;
         runAtomically(connection, QStringLiteral("NEXTCOUNTER"), [&] {
-            const QVariant drawn = connection.scalar(NextCounterUpdateText(connection.isSqlServer()), {name});
+            const QVariant drawn = connection.scalar(CounterProcedure::nextCounterText(connection.dialect()), {name});
             if (drawn.isNull()) {
                 connection.executeStatement(NextCounterInsertText(), {name});
                 number = 1;
