@@ -445,6 +445,7 @@ void TFStdDev::wireDataSets()
     list.events.onNewRecord = [this](DataSet&) { tDBGNewRecord(); };
     list.events.afterScroll = [this](DataSet&) { RecordNoShow(); };
     TDBD->events.beforeOpen = [this](DataSet&) { TDBDBeforeOpen(); };
+    wireRecordActions();
 }
 
 void TFStdDev::setTRec(TDDSet* dataSet)

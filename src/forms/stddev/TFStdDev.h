@@ -2,6 +2,7 @@
 
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
+#include "forms/stddev/FormRights.h"
 #include "forms/stddev/ListDateRange.h"
 #include "platform/grid/FilterCriteria.h"
 
@@ -142,6 +143,16 @@ public:
     void SetTarihAralik();
     // Rights of the user's group on the form's actions and on the items of SMenu.
     void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+    // The rights last applied.
+    const FormRights& rights() const { return m_rights; }
+    // The enabled state of the record actions from the rights, the list's state and the page.
+    void UpdateRecordActions();
+    // Fields that cloning leaves out.
+    void AddCloneIgnore(const QString& s);
+    // Ends the save with a message when a required field of ZorunluAlan is empty.
+    void ZorunluAlanKontrol();
+    // A new row holding the current row's values, on the list or on the record grid.
+    void ACogaltExecute();
 
     // Handlers of the list's filtering.
     void DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria);
@@ -198,6 +209,9 @@ protected:
     virtual void tDBGNewRecord() {}
     virtual void tDBGCalcFields() {}
     virtual void TDBDBeforeOpen() {}
+    // A failed post of the list: tells the user (repairing a clashing counter when asked) and
+    // abandons the post, the row staying in edit or insert.
+    bool tDBGPostError(class DataSet& dataSet, const class AppError& error);
 
     QString FGridFilter;
     QStringList FIgnoreList;
@@ -217,7 +231,10 @@ private:
     void applyDateRange(const ListDateRange& range);
     QAction* addAction(const QString& name, const QString& caption);
 
+    void wireRecordActions();
+
     TDDSet* FtRec = nullptr;
+    FormRights m_rights;
     std::function<void(class DataSet&)> tRecOrgBeforeInsert;
     QHash<QString, QAction*> m_actions;
     bool m_created = false;

@@ -469,8 +469,6 @@ void TFStdDev::UpdateBatch_DigerDetayTablolar() {}
 
 void TFStdDev::CancelBatch_DigerDetayTablolar() {}
 
-void TFStdDev::Yetkilendirme(const QString&, const QString&, QMenuBar*) {}
-
 void TFStdDev::CaptionKaydet()
 {
     RecordFormName(windowTitle());

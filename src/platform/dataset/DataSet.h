@@ -30,7 +30,7 @@ struct DataSetEvents {
     Handler beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete, beforeScroll, afterScroll;
     Handler onNewRecord;
-    // A post failed (the write, a required field or beforePost): true abandons the post
+    // A post failed after beforePost (a required field or the write): true abandons the post
     // silently (SilentAbort), the row staying in edit or insert; false lets the error pass.
     std::function<bool(DataSet&, const AppError&)> onPostError;
     // Fills the calculated fields of each row as it is read or posted.

@@ -76,6 +76,7 @@ void DataSet::post()
     checkActive();
     if (!isEditingOrInserting())
         return;
+    doBeforePost();
     try {
         postRow();
     } catch (const AppError& e) {
@@ -95,7 +96,6 @@ void DataSet::checkRequiredFields() const
 
 void DataSet::postRow()
 {
-    doBeforePost();
     checkRequiredFields();
     if (isInserting()) {
         Row row;

@@ -1,0 +1,154 @@
+// Standard list form: rights, the enabled state of the record actions, required fields,
+// cloning and the errors of a post.
+#include "forms/stddev/TFStdDev.h"
+
+#include "core/data/TDDSet.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/ErrorHandler.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/Messages.h"
+#include "core/ui/UserRights.h"
+#include "forms/stddev/DataSourceLink.h"
+#include "forms/stddev/PostErrorText.h"
+#include "forms/stddev/RecordActionRules.h"
+#include "forms/stddev/RecordClone.h"
+#include "forms/stddev/RequiredFields.h"
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace velmora {
+
+void TFStdDev::wireRecordActions()
+{
+    TDDSet& list = *tDBG;
+    list.events.onPostError = [this](DataSet& dataSet, const AppError& error) { return tDBGPostError(dataSet, error); };
+    const auto chain = [this](DataSetEvents::Handler& handler) {
+        DataSetEvents::Handler previous = handler;
+        handler = [this, previous](DataSet& dataSet) {
+            if (previous)
+                previous(dataSet);
+            UpdateRecordActions();
+        };
+    };
+    chain(list.events.afterScroll);
+    chain(list.events.afterOpen);
+    chain(list.events.afterClose);
+    chain(list.events.afterPost);
+    chain(list.events.afterCancel);
+    chain(list.events.afterDelete);
+    if (dsDBG)
+        connect(dsDBG, &DataSourceLink::dataStateChanged, this, [this] { UpdateRecordActions(); });
+    if (PC)
+        connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateRecordActions(); });
+    connect(action(QStringLiteral("ACogalt")), &QAction::triggered, this, guard([this](auto&&...) { ACogaltExecute(); }));
+}
+
+void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu)
+{
+    const QList<QAction*> items = SMenu ? SMenu->actions() : QList<QAction*>();
+    m_rights = FormRights::compute(RightsActive, FC, static_cast<int>(items.size()),
+                                   [&UG](const QString& form, QChar digit) { return HasRight(UG, form, digit); });
+    YetkiEkle = m_rights.granted(QChar(u'2'));
+    YetkiYenile = m_rights.granted(QChar(u'3'));
+    YetkiSil = m_rights.granted(QChar(u'4'));
+    YetkiSec = m_rights.granted(QChar(u'5'));
+    YetkiCogalt = m_rights.granted(QChar(u'6'));
+    YetkiYazdir = m_rights.granted(QChar(u'7'));
+    YetkiListele = m_rights.granted(QChar(u'8'));
+    YetkiDetay = m_rights.granted(QChar(u'9'));
+    if (m_rights.applied()) {
+        for (const char* name : FormRights::actionNames()) {
+            if (QAction* act = action(QLatin1String(name)))
+                act->setEnabled(m_rights.granted(QLatin1String(name)));
+        }
+        for (int i = 0; i < items.size(); ++i)
+            items.at(i)->setEnabled(m_rights.menuItemEnabled(i + 1));
+    }
+    UpdateRecordActions();
+}
+
+void TFStdDev::UpdateRecordActions()
+{
+    if (!tGrid || m_actions.isEmpty())
+        return;
+    RecordActionInputs in;
+    in.rights = m_rights;
+    const bool active = tGrid->isActive();
+    in.hasRow = active && !tGrid->isEmpty();
+    in.allowsInsert = active && tGrid->eAllowedUpdateKinds.testFlag(ukInsert);
+    in.allowsModify = active && tGrid->eAllowedUpdateKinds.testFlag(ukModify);
+    in.allowsDelete = active && tGrid->eAllowedUpdateKinds.testFlag(ukDelete);
+    in.browsing = !tGrid->isEditingOrInserting();
+    in.atBeginning = !in.hasRow || tGrid->recNo() <= 1;
+    in.atEnd = !in.hasRow || tGrid->recNo() >= tGrid->recordCount();
+    in.batchUpdates = tGrid->cachedUpdates();
+    QWidget* page = PC ? PC->currentWidget() : nullptr;
+    in.page = page && page == TSR ? StdDevPage::Record : page && page == TSD ? StdDevPage::Detail : StdDevPage::List;
+    in.recordGridVisible = cxStdRGrid && !cxStdRGrid->isHidden();
+    const RecordActionStates s = RecordActionRules::compute(in);
+    const std::pair<const char*, bool> states[] = {
+        {"AEkle", s.ekle},         {"AYenile", s.yenile},     {"ASil", s.sil},
+        {"ACogalt", s.cogalt},     {"ASec", s.sec},           {"AKaydet", s.kaydet},
+        {"AIlkKayit", s.ilkKayit}, {"AOnceki", s.onceki},     {"ASonraki", s.sonraki},
+        {"ASonKayit", s.sonKayit}, {"ADetay", s.detay},
+    };
+    for (const auto& [name, enabled] : states) {
+        if (QAction* act = action(QLatin1String(name)))
+            act->setEnabled(enabled);
+    }
+}
+
+void TFStdDev::AddCloneIgnore(const QString& s)
+{
+    FIgnoreList.append(s);
+}
+
+void TFStdDev::ZorunluAlanKontrol()
+{
+    ZorunluAlanlar = RequiredFields::split(ZorunluAlan);
+    if (!isVisible() || !tGrid || !tGrid->isActive())
+        return;
+    if (const DataField* empty = RequiredFields::firstEmpty(*tGrid, ZorunluAlanlar))
+        ShowErrorFmt(RequiredFields::emptyFieldMessage(), {empty->fieldName()});
+}
+
+void TFStdDev::ACogaltExecute()
+{
+    TDDSet* source = nullptr;
+    const bool recordPage = PC && TSR && PC->currentWidget() == TSR;
+    if (!recordPage)
+        source = tGrid;
+    else if (cxStdRGrid && !cxStdRGrid->isHidden() && tRec() && tRec()->isActive() && !tRec()->isEmpty())
+        source = tRec();
+    if (!source || !source->isActive() || source->isEmpty())
+        return;
+    RecordClone::cloneCurrentRow(*source, FIgnoreList);
+    if (source == tGrid)
+        RecordShow();
+    else if (cxStdRGrid)
+        cxStdRGrid->setFocus();
+}
+
+bool TFStdDev::tDBGPostError(DataSet& dataSet, const AppError& error)
+{
+    const QString message = error.message();
+    bool repaired = false;
+    if (PostErrorText::isKeyClash(message) && PostErrorText::hasCounterKey(dataSet)
+        && Confirm(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))) {
+        auto* list = dynamic_cast<TDDSet*>(&dataSet);
+        const QString table = list ? list->TableNameFind() : dataSet.updateTableName();
+        RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME] = ") + SQLQuote(table), &FSDM->DB);
+        if (list)
+            dataSet.field(0).setValue(list->SayacBul());
+        repaired = true;
+    }
+    ShowMsg(Translate(PostErrorText::userText(message, repaired), true));
+    return true;
+}
+
+} // namespace velmora
