@@ -1,6 +1,7 @@
 #include "support/SaneTestConfig.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -14,19 +15,25 @@ void writeText(const QString& path, const QByteArray& text)
     ASSERT_EQ(file.write(text), text.size());
 }
 
+const QTemporaryDir& configFolder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 } // namespace
 
 SaneTestConfig::SaneTestConfig(const QStringList& testConfLines)
 {
     m_hadPrevious = qEnvironmentVariableIsSet("SANE_CONFIG_DIR");
     m_previous = qgetenv("SANE_CONFIG_DIR");
-    writeText(m_dir.filePath(QStringLiteral("dll.conf")), "test\n");
+    writeText(configFolder().filePath(QStringLiteral("dll.conf")), "test\n");
     // One device unless the lines say otherwise.
     QByteArray conf = "number_of_devices 1\n";
     for (const QString& line : testConfLines)
         conf += line.toUtf8() + '\n';
-    writeText(m_dir.filePath(QStringLiteral("test.conf")), conf);
-    qputenv("SANE_CONFIG_DIR", m_dir.path().toUtf8());
+    writeText(configFolder().filePath(QStringLiteral("test.conf")), conf);
+    qputenv("SANE_CONFIG_DIR", configFolder().path().toUtf8());
 }
 
 SaneTestConfig::~SaneTestConfig()

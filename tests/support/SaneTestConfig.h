@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace velmora::test {
 
 // SANE's "test" backend as the only scanning device library: a private configuration folder
 // whose "dll.conf" names "test", with the given lines in "test.conf", in force through
-// SANE_CONFIG_DIR while the object lives. Create it before the SANE backend starts.
+// SANE_CONFIG_DIR while the object lives. Create it before the SANE backend starts. The folder
+// is one for the whole test program: the library keeps the configuration path it first read.
 class SaneTestConfig {
 public:
     explicit SaneTestConfig(const QStringList& testConfLines = {});
@@ -16,7 +16,6 @@ public:
     SaneTestConfig& operator=(const SaneTestConfig&) = delete;
 
 private:
-    QTemporaryDir m_dir;
     QByteArray m_previous;
     bool m_hadPrevious = false;
 };
