@@ -340,9 +340,11 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
 {
     setConfig(QStringLiteral("Karel"), QStringLiteral("Dezorodan kontrol aktif"), QStringLiteral("1"));
     setConfig(QStringLiteral("Karel"), QStringLiteral("Socket Port"), QStringLiteral("0")); // any free port
-    // Whoever holds the UDP port first, the window goes on without it and says so.
+    // Whoever holds the UDP port first, the window goes on without it and says so. Windows of
+    // other test programs hold the port for moments: this test waits until it holds it alone.
     QUdpSocket holder;
-    holder.bind(QHostAddress::Any, UdpListener::DefaultPort);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return holder.bind(QHostAddress::Any, UdpListener::DefaultPort, QAbstractSocket::DontShareAddress); }));
     startExchange();
     TFMain& w = openWindow();
     ASSERT_TRUE(w.statusSocket().isListening());
