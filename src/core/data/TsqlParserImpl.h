@@ -144,8 +144,6 @@ private:
     }
 
     // Statements ----------------------------------------------------------------------------
-    // Statements
-    // Statements ----------------------------------------------------------------------------
     Statement statement();
     // The text up to the next ";" (a trigger: up to its END) as it stands.
     Statement native(bool trigger);
