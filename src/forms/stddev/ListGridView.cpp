@@ -1,15 +1,12 @@
 #include "forms/stddev/ListGridView.h"
 
 #include "forms/stddev/DataSourceLink.h"
-#include "platform/Clock.h"
-#include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/FilterRow.h"
 #include "platform/grid/GridLayoutStore.h"
 #include "platform/grid/GridView.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -96,11 +93,6 @@ void ListGridView::syncColumns()
     m_grid->syncColumns();
     applyVisibleFields();
     applyOptions();
-    for (int i = 0; i < m_grid->filterRow()->columnCount(); ++i)
-        if (QLineEdit* editor = m_grid->filterRow()->editor(i)) {
-            editor->removeEventFilter(this);
-            editor->installEventFilter(this); // ahead of the filter row's own keys
-        }
 }
 
 DataSet* ListGridView::dataSet() const
@@ -189,27 +181,6 @@ void ListGridView::restoreLayout(const QString& file)
 
 bool ListGridView::eventFilter(QObject* watched, QEvent* event)
 {
-    // Date cells of the filter row: Down is the next day, Up the previous one, each from
-    // today when the cell is empty. The filter row steps the other way round and starts at
-    // today, so the key is handed on turned, after an empty cell got today.
-    auto* editor = qobject_cast<QLineEdit*>(watched);
-    if (editor && !m_forwardingKey && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const DataField* field = nullptr;
-        for (int i = 0; i < m_grid->filterRow()->columnCount(); ++i)
-            if (m_grid->filterRow()->editor(i) == editor && dataSet())
-                field = dataSet()->findField(columnFieldName(i));
-        if (field && FieldKinds::isDateTime(field->kind())
-            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            if (!parseShortDate(editor->text().trimmed()).isValid())
-                editor->setText(formatShortDate(Clock::instance().now().date()));
-            QKeyEvent turned(QEvent::KeyPress, key->key() == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-            m_forwardingKey = true;
-            QCoreApplication::sendEvent(editor, &turned);
-            m_forwardingKey = false;
-            return true;
-        }
-    }
     if (watched == table() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

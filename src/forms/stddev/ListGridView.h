@@ -95,7 +95,6 @@ private:
     GridView* m_grid = nullptr;
     std::vector<SortedColumn> m_sorted;
     QStringList m_visibleFields;
-    bool m_forwardingKey = false;
 };
 
 } // namespace velmora

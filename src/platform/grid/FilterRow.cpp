@@ -337,11 +337,11 @@ bool FilterRow::eventFilter(QObject* watched, QEvent* event)
             if (m_cells[c].edit != watched || (kind != FieldKind::Date && kind != FieldKind::DateTime)
                 || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
                 continue;
+            // Down is the next day, Up the previous one; an empty cell steps from today.
             QDate date = parseShortDate(m_cells[c].edit->text().trimmed());
             if (!date.isValid())
                 date = Clock::instance().now().date();
-            else
-                date = date.addDays(key->key() == Qt::Key_Up ? 1 : -1);
+            date = date.addDays(key->key() == Qt::Key_Down ? 1 : -1);
             m_cells[c].edit->setText(formatShortDate(date));
             edited(static_cast<int>(c), false);
             return true;

@@ -1,5 +1,7 @@
 #include "platform/grid/FilterRow.h"
 
+#include "platform/Clock.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -110,13 +112,22 @@ TEST_F(FilterRowTest, AValueThatDoesNotFitIsRefusedWithAHint)
 TEST_F(FilterRowTest, DatesStepADayAndEnterAppliesWhenAsked)
 {
     type(2, "31.12.2026");
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(row.editor(2), &up);
-    EXPECT_EQ(row.editor(2)->text(), "01.01.2027");
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(row.editor(2), &down);
-    QApplication::sendEvent(row.editor(2), &down);
+    EXPECT_EQ(row.editor(2)->text(), "01.01.2027");
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(row.editor(2), &up);
+    QApplication::sendEvent(row.editor(2), &up);
     EXPECT_EQ(last, "TARIH = QDate:2026-12-30");
+    ManualClock clock(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    ScopedClock scoped(clock);
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Down, "16.03.2024"}, std::pair{Qt::Key_Up, "14.03.2024"}}) {
+        type(2, "");
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(row.editor(2), &press);
+        EXPECT_EQ(row.editor(2)->text(), expected) << "an empty cell steps from today";
+    }
+    type(2, "30.12.2026");
     row.setApplyOnEnter(true);
     const int before = changes;
     type(0, "117");
