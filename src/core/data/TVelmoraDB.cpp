@@ -1,6 +1,7 @@
 #include "core/data/TVelmoraDB.h"
 
 #include "core/data/ColumnTypes.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/PagedSql.h"
 #include "core/data/RowStatements.h"
 #include "core/data/SqliteCatalog.h"
@@ -47,6 +48,18 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(handle.constData());
     return nullptr;
+}
+
+// The database's number for the failure just reported: on SQLite the extended result code,
+// which tells a foreign key from the other constraints; else the driver's native code.
+QString nativeErrorCode(const QSqlDatabase& db, const QSqlError& error)
+{
+    if (sqlite3* handle = sqliteHandle(db)) {
+        const int code = sqlite3_extended_errcode(handle);
+        if (code != SQLITE_OK)
+            return QString::number(code);
+    }
+    return error.nativeErrorCode();
 }
 
 // A table name without brackets or the dbo schema, as the catalogue knows it.
@@ -315,6 +328,7 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     std::unique_ptr<QSqlQuery> query = reusable ? m_statements.take(sql) : nullptr;
     bool ok = false;
     QString error;
+    QString errorCode;
     std::shared_ptr<const TsqlTranslator::Translation> translation;
     if (query && query->boundValues().size() == values.size()) {
         for (qsizetype i = 0; i < values.size(); ++i)
@@ -375,12 +389,15 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
                 }
                 result.rows.push_back(std::move(row));
             }
-            if (query->lastError().isValid())
+            if (query->lastError().isValid()) {
                 error = errorText(query->lastError());
+                errorCode = nativeErrorCode(m_db, query->lastError());
+            }
             ColumnTypes::inferUnknownKinds(result);
         }
     } else {
         error = errorText(query->lastError());
+        errorCode = nativeErrorCode(m_db, query->lastError());
     }
     // Reset, so that no read lock stays with a statement kept for later.
     query->finish();
@@ -393,7 +410,7 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     }
     notifyExecuteComplete(sql, error);
     if (!error.isEmpty())
-        throw AppError(error);
+        throw DatabaseError(error, errorCode);
     return result;
 }
 
@@ -480,12 +497,13 @@ void TVelmoraDB::commitTransaction()
 {
     const bool ok = m_connected && m_db.commit();
     const QString error = ok ? QString() : errorText(m_db.lastError());
+    const QString errorCode = ok ? QString() : nativeErrorCode(m_db, m_db.lastError());
     if (ok)
         m_inTransaction = false;
     for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
         o->commitTransComplete(*this, error);
     if (!ok)
-        throw AppError(QStringLiteral("İşlem tamamlanamadı: %1").arg(error));
+        throw DatabaseError(QStringLiteral("İşlem tamamlanamadı: %1").arg(error), errorCode);
 }
 
 void TVelmoraDB::rollbackTransaction()
