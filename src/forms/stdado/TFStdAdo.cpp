@@ -1,29 +1,30 @@
 #include "forms/stdado/TFStdAdo.h"
 
-#include "forms/stdado/DesignColumnModel.h"
-
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/TFSDM.h"
-#include "forms/stddev/DataSourceLink.h"
 #include "core/ui/ErrorHandler.h"
-#include "platform/dataset/DataSetModel.h"
+#include "core/ui/StripedRowDelegate.h"
+#include "forms/stddev/DataSourceLink.h"
+#include "platform/grid/GridView.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QItemSelectionModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,14 +46,15 @@ QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QS
     return b;
 }
 
-QTableView* grid(QWidget* parent, const char* name)
+GridView* grid(QWidget* parent, const char* name)
 {
-    auto* view = named(new QTableView(parent), name);
-    view->setAlternatingRowColors(true); // striped rows
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->horizontalHeader()->setSectionsMovable(true);
-    view->horizontalHeader()->setMinimumSectionSize(1);
+    auto* view = named(new GridView(parent), name);
+    view->sortOnClick = false; // the form sorts by its own title click
+    view->ownerSorts = true;
+    view->table()->horizontalHeader()->setMinimumSectionSize(1);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    view->table()->setFont(font);
     return view;
 }
 
@@ -63,6 +65,8 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
     , tDBG(std::make_unique<TDDSet>(FSDM ? &FSDM->DB : nullptr))
 {
     setObjectName(QStringLiteral("FStdAdo"));
+    tDBG->setName(QStringLiteral("tDBG"));
+    tDBG->setPaged(true);
     auto* layout = new QVBoxLayout(this);
     Panel1 = named(new QGroupBox(QStringLiteral("Formun Adı"), this), "Panel1");
     auto* header = new QHBoxLayout(Panel1);
@@ -84,6 +88,7 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
     buildRecordAndDetail();
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
     setWindowTitle(QStringLiteral("Formun Adı"));
+    installKeyPreview(this);
     if (runFormCreate)
         FormCreate();
 }
@@ -93,9 +98,9 @@ TFStdAdo::~TFStdAdo()
     // The children outlive this body: none may reach the form or the list dataset again.
     for (QWidget* child : findChildren<QWidget*>())
         child->removeEventFilter(this);
-    DBG->setModel(nullptr);
-    delete m_columnModel;
-    delete m_model;
+    for (GridView* view : {DBG, RDBD, DBD})
+        if (view)
+            view->setDataSet(nullptr);
     delete dsDBG;
 }
 
@@ -129,7 +134,6 @@ void TFStdAdo::buildList()
     SBSil->setToolTip(QStringLiteral("Filitreleri Kaldırıp Tüm Kayıtları Gösterir"));
     lists->addWidget(PFilter);
     DBG = grid(Panel2, "DBG");
-    DBG->installEventFilter(this);
     lists->addWidget(DBG, 1);
     TabG = named(new QTabBar(Panel2), "TabG");
     TabG->hide();
@@ -161,14 +165,21 @@ void TFStdAdo::buildList()
     dsDBG = new DataSourceLink(this);
     dsDBG->setObjectName(QStringLiteral("dsDBG"));
     dsDBG->setDataSet(tDBG.get());
-    m_model = new DataSetModel(*tDBG, this);
-    m_columnModel = new DesignColumnModel(this);
-    m_columnModel->setSourceModel(m_model);
-    DBG->setModel(m_columnModel);
-    QHeaderView* titles = DBG->horizontalHeader();
+    DBG->setDataSet(tDBG.get());
+    wireGrid(DBG);
+    QHeaderView* titles = DBG->table()->horizontalHeader();
     connect(titles, &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(titles, &QHeaderView::sectionMoved, this, [this] { placeFilterBoxes(); });
-    connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
+    connect(titles, &QHeaderView::sectionClicked, this,
+            [this](int column) { guarded([this, column] { DBGTitleClick(column); }); });
+    connect(DBG->table()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
+    connect(DBG->table()->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+            [this](const QModelIndex& current) { guarded([this, current] { DBGColEnter(current.column()); }); });
+    connect(EAra, &QLineEdit::textChanged, this, [this] { guarded([this] { EAraChange(); }); });
+    connect(BBul, &QPushButton::clicked, this, [this] { guarded([this] { BBulClick(); }); });
+    connect(cbTarihFiltreVar, &QCheckBox::clicked, this, [this] { guarded([this] { cbTarihFiltreVarClick(); }); });
+    connect(SBEkFilitre, &QToolButton::clicked, this, [this] { guarded([this] { SBEkFilitreClick(); }); });
+    PFilter->installEventFilter(this);
 
     connect(btnFilitrele, &QPushButton::clicked, this, [this] { guarded([this] { Filitrele(); }); });
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([this] { SBSilClick(); }); });
@@ -180,15 +191,21 @@ void TFStdAdo::buildRecordAndDetail()
 {
     TSR = named(new QWidget, "TSR");
     PC->addTab(TSR, QStringLiteral("Kayit"));
+    // Panel3 is centred on the page (PCResize); the bar stays at the bottom.
     auto* record = new QVBoxLayout(TSR);
     Panel3 = named(new QWidget(TSR), "Panel3");
+    Panel3->resize(600, 360);
+    auto* recordPanel = new QVBoxLayout(Panel3);
     RDBD = grid(Panel3, "RDBD");
+    recordPanel->addWidget(RDBD);
     RDBD->hide();
+    wireGrid(RDBD);
     PAltToplam = named(new QWidget(Panel3), "PAltToplam");
     PAltToplam->hide();
     SCB = named(new QScrollArea(Panel3), "SCB");
     SCB->hide();
-    record->addWidget(Panel3, 1);
+    record->addStretch(1);
+    TSR->installEventFilter(this);
     Panel5 = named(new QWidget(TSR), "Panel5");
     auto* recordBar = new QHBoxLayout(Panel5);
     BitBtn10 = button(Panel5, recordBar, "BitBtn10", QStringLiteral("Kaydet ve &Yeni"));
@@ -201,19 +218,28 @@ void TFStdAdo::buildRecordAndDetail()
     TSD = named(new QWidget, "TSD");
     PC->addTab(TSD, QStringLiteral("Detay"));
     auto* detail = new QVBoxLayout(TSD);
+    // The detail bar's buttons share its width (Panel8Resize).
     Panel8 = named(new QWidget(TSD), "Panel8");
-    auto* detailBar = new QHBoxLayout(Panel8);
-    BtnAdd = button(Panel8, detailBar, "BtnAdd", QStringLiteral("&Ekle"));
-    BitBtn3 = button(Panel8, detailBar, "BitBtn3", QStringLiteral("&Yenile"));
-    BitBtn4 = button(Panel8, detailBar, "BitBtn4", QStringLiteral(" &Sil  "));
-    BitBtn5 = button(Panel8, detailBar, "BitBtn5", QStringLiteral(" Se&ç "));
-    BitBtn6 = button(Panel8, detailBar, "BitBtn6", QStringLiteral("Ç&oğalt"));
-    BitBtn7 = button(Panel8, detailBar, "BitBtn7", QStringLiteral("Ya&zdır"));
-    BitBtn9 = button(Panel8, detailBar, "BitBtn9", QStringLiteral("&Yenile"));
-    BitBtn8 = button(Panel8, detailBar, "BitBtn8", QStringLiteral("&Excel"));
-    BitBtn1 = button(Panel8, detailBar, "BitBtn1", QStringLiteral("&Kapat"));
+    Panel8->setMinimumHeight(36);
+    const auto barButton = [this](const char* name, const QString& text) {
+        auto* b = named(new QPushButton(text, Panel8), name);
+        b->move(b->x(), 4);
+        return b;
+    };
+    BtnAdd = barButton("BtnAdd", QStringLiteral("&Ekle"));
+    BitBtn3 = barButton("BitBtn3", QStringLiteral("&Yenile"));
+    BitBtn4 = barButton("BitBtn4", QStringLiteral(" &Sil  "));
+    BitBtn5 = barButton("BitBtn5", QStringLiteral(" Se&ç "));
+    BitBtn6 = barButton("BitBtn6", QStringLiteral("Ç&oğalt"));
+    BitBtn7 = barButton("BitBtn7", QStringLiteral("Ya&zdır"));
+    BitBtn9 = barButton("BitBtn9", QStringLiteral("&Yenile"));
+    BitBtn8 = barButton("BitBtn8", QStringLiteral("&Excel"));
+    BitBtn1 = barButton("BitBtn1", QStringLiteral("&Kapat"));
+    Panel8->installEventFilter(this);
     detail->addWidget(Panel8);
     DBD = grid(TSD, "DBD");
+    DBD->table()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    wireGrid(DBD);
     detail->addWidget(DBD, 1);
     GB1 = named(new QGroupBox(TSD), "GB1");
     auto* detailSearch = new QHBoxLayout(GB1);
@@ -261,6 +287,57 @@ void TFStdAdo::buildMenu()
             [this] { guarded([this] { AlanlarListedenSe1Click(); }); });
     connect(PupM->findChild<QAction*>(QStringLiteral("ListeAlanlarnKaydet1")), &QAction::triggered, this,
             [this] { guarded([this] { ListeAlanlarnKaydet1Click(); }); });
+    connect(PupM->findChild<QAction*>(QStringLiteral("ListeAlanlar1")), &QAction::triggered, this,
+            [this] { guarded([this] { ListeAlanlar1Click(); }); });
+    connect(PupM->findChild<QAction*>(QStringLiteral("LanguageDesign1")), &QAction::triggered, this,
+            [this] { guarded([this] { LanguageDesign1Click(); }); });
+    connect(PupM->findChild<QAction*>(QStringLiteral("HepsiniSe1")), &QAction::triggered, this,
+            [this] { guarded([this] { HepsiniSe1Click(); }); });
+}
+
+void TFStdAdo::wireGrid(GridView* view)
+{
+    // Rows striped by record number; a column of its own colour keeps it.
+    const bool recordGrid = view == RDBD;
+    view->cellPainter = [view, recordGrid](QPainter* painter, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) {
+        if (recordGrid) {
+            // Window colour and $F0EBFE by record number.
+            painter->fillRect(option.rect, index.row() % 2 == 0 ? option.palette.color(QPalette::Base)
+                                                                : QColor(0xFE, 0xEB, 0xF0));
+            return false;
+        }
+        if (option.state & QStyle::State_Selected)
+            return false;
+        const int column = index.column();
+        if (column >= 0 && column < static_cast<int>(view->columns().size())
+            && view->columns()[size_t(column)].color.isValid())
+            return false;
+        painter->fillRect(option.rect, StripedRowDelegate::rowColor(index.row() + 1, option.palette));
+        return false;
+    };
+    view->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view->table(), &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { PupM->popup(view->table()->viewport()->mapToGlobal(at)); });
+    view->table()->viewport()->installEventFilter(this);
+}
+
+QDateEdit* TFStdAdo::datePicker() const
+{
+    return TarihFilitrelemeAlani.isEmpty()
+               ? nullptr
+               : PFilter->findChild<QDateEdit*>(QStringLiteral("dtp") + TarihFilitrelemeAlani,
+                                                Qt::FindDirectChildrenOnly);
+}
+
+DataSet* TFStdAdo::recordData() const
+{
+    return RDBD ? RDBD->dataSet() : nullptr;
+}
+
+DataSet* TFStdAdo::detailData() const
+{
+    return DBD ? DBD->dataSet() : nullptr;
 }
 
 QLineEdit* TFStdAdo::filterBox(const QString& fieldName) const
@@ -300,7 +377,7 @@ void TFStdAdo::insertRow()
 
 void TFStdAdo::editRow()
 {
-    if (DBG->editTriggers() != QAbstractItemView::NoEditTriggers)
+    if (DBG->table()->editTriggers() != QAbstractItemView::NoEditTriggers)
         tDBG->edit();
 }
 

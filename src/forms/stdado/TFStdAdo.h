@@ -3,6 +3,7 @@
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
 #include "forms/stdado/DesignFile.h"
+#include "forms/stdado/FilterBoxSql.h"
 
 #include "platform/dataset/FieldKind.h"
 
@@ -15,6 +16,7 @@
 
 class QAction;
 class QCheckBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,17 +26,17 @@ class QPushButton;
 class QScrollArea;
 class QTabBar;
 class QTabWidget;
-class QTableView;
 class QToolButton;
 class QWidget;
 
 namespace velmora {
 
-class DataSetModel;
+class DataField;
+class DataSet;
 class DataSourceLink;
+class GridView;
 class TDDSet;
 class TFKolonD;
-class DesignColumnModel;
 
 // The older maintenance form of one table: a list page whose plain grid has a row of filter
 // boxes over its columns, a record page and a detail page. Its look (columns, captions,
@@ -43,7 +45,8 @@ class DesignColumnModel;
 // the form writes from the boxes, the selected tab and the extra filter (Filitrele).
 //
 // A descendant constructs the base with runFormCreate false, sets its table and then calls
-// FormCreate itself.
+// FormCreate itself. The record-page grid RDBD and the detail grid DBD have no dataset in the
+// base form: a descendant binds them (setDataSet) to datasets of its own.
 class TFStdAdo : public TFormML, public ListForm {
     Q_OBJECT
 public:
@@ -68,7 +71,7 @@ public:
     QWidget* PFilter = nullptr;
     QWidget* PFilitreSil = nullptr;
     QToolButton* SBSil = nullptr;
-    QTableView* DBG = nullptr;
+    GridView* DBG = nullptr;
     QTabBar* TabG = nullptr;
     QGroupBox* GBALt = nullptr;
     QPushButton* BBul = nullptr;
@@ -79,7 +82,7 @@ public:
     QLabel* EkFilitre = nullptr;
     QToolButton* SBEkFilitre = nullptr;
     QWidget* Panel3 = nullptr;
-    QTableView* RDBD = nullptr;
+    GridView* RDBD = nullptr;
     QWidget* PAltToplam = nullptr;
     QScrollArea* SCB = nullptr;
     QWidget* Panel5 = nullptr;
@@ -89,7 +92,7 @@ public:
     QPushButton *BtnAdd = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr,
                 *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn9 = nullptr, *BitBtn8 = nullptr,
                 *BitBtn1 = nullptr;
-    QTableView* DBD = nullptr;
+    GridView* DBD = nullptr;
     QGroupBox* GB1 = nullptr;
     QLabel* LCountD = nullptr;
     QLineEdit* EAraD = nullptr;
@@ -123,25 +126,67 @@ public:
     const std::vector<DesignColumn>& listColumns() const { return m_columns; }
     // The filter box of a field; null when there is none.
     QLineEdit* filterBox(const QString& fieldName) const;
+    // The date picker over the date filter's box; null when there is none.
+    QDateEdit* datePicker() const;
+    // The datasets of the record-page and detail grids (null while unbound).
+    DataSet* recordData() const;
+    DataSet* detailData() const;
 
+    // Creation and the showing sequence.
     void FormCreate();
     void AlanlariOku();
+    void KolonAyarla(GridView* grid, int index);
+    void TabAyarlariniOku();
     virtual void RecordNoShow();
     virtual void PCChange();
     virtual void Filitrele();
-    void TabAyarlariniOku();
+    // Rights of group UG for the caption FC on the buttons and the items of SMenu.
+    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+    void CaptionKaydet();
+    // The detail page's caption: CTSD with each ":FIELD" replaced by the list row's value.
+    QString CTSD_Olustur() const;
+    void FormClose();
+    void FormDeactivate();
+    void PCResize();
+    void Panel8Resize();
+    // The wheel on a grid: its dataset moves by GetNumScrollLines rows a notch.
+    void DBGridMouseWheel(GridView* grid, int angleDelta);
+    static int GetNumScrollLines();
+
+    // Filtering.
     void SBSilClick();
+    void PFilterDblClick();
     void TabGChange(int index);
+    // A title click: sort by the column (the marker colour) or drop the sorting.
+    void DBGTitleClick(int column);
+    void cbTarihFiltreVarClick();
+    void dtpEFiltreCloseUp();
+    // "Ek Filitre" behind its password; setExtraFilter applies a condition as typed.
+    void SBEkFilitreClick();
+    void setExtraFilter(const QString& condition);
+
+    // Search and selection.
+    void Bul();
+    void BBulClick();
+    void EAraChange();
+    // The search box's keys; true when the key was taken.
+    bool EAraKeyUp(int key);
+    // The row limit of search-as-you-type: 100 (2000 in pick mode) unless configured.
+    int searchLimit() const;
+    void HepsiniSe1Click();
+    void DBGColEnter(int column);
+
     // "Formda Gözükecek Alanları Seç": the column chooser, after the system password;
     // runColumnChooser runs it (modally when not set) and returns its modal result.
     void AlanlarListedenSe1Click();
     std::function<int(TFKolonD&)> runColumnChooser;
     // "Alanlar" keeps the chosen fields in order, the first 20 sharing the grid's width.
     void applyChosenColumns(const QStringList& chosen);
-    // "Form Tasarımını Kaydet" on the list page: the visible columns wider than 10 pixels.
+    // "Form Tasarımını Kaydet": the visible columns of the page's grid.
     void ListeAlanlarnKaydet1Click();
-    // The extra condition (the label's caption); its password is asked by the caller.
-    void setExtraFilter(const QString& condition);
+    // "Form Tasarım Dosyasını Aç" (after the system password) and "Language Design".
+    void ListeAlanlar1Click();
+    void LanguageDesign1Click();
 
     // ListForm
     Kind listKind() const override { return Kind::StdAdo; }
@@ -160,29 +205,34 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool freesOnClose() const override;
     // The form-level keys, focus being the widget that has the key; true when it was taken.
     bool FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers);
+    // The form sees the keys of control (and of the controls in it) before they do.
+    void installKeyPreview(QWidget* control);
 
 private:
     void buildList();
     void buildRecordAndDetail();
     void buildMenu();
+    void wireGrid(GridView* grid);
+    void openList();
     void writeDefaultColumns();
     void placeFilterBoxes();
     void applyColumns();
+    void readGridSection(GridView* grid, const QString& section, bool recordGrid);
     void learnFields();
     QString boxConditions() const;
+    QString sortField() const;
+    void selectRow(int recNo, bool selected);
+    void removeEmptyPages();
 
     std::unique_ptr<StdAdoDesignFile> m_design;
     QString m_maxRecords;
     std::vector<DesignColumn> m_columns;
-    DataSetModel* m_model = nullptr;
-    DesignColumnModel* m_columnModel = nullptr;
-    struct KnownField {
-        FieldKind kind;
-        FieldRole role;
-    };
-    QHash<QString, KnownField> m_fields; // upper-case name
+    QHash<QString, BoxField> m_fields; // upper-case name
 };
 
 } // namespace velmora

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include "platform/grid/GridView.h"
+
 namespace velmora {
 
 void TFStdAdo::applyChosenColumns(const QStringList& chosen)
@@ -34,8 +36,7 @@ void TFStdAdo::applyChosenColumns(const QStringList& chosen)
             ini.writeString(section, chosen[i], StdAdoDesignFile::columnValue(chosen[i], 30));
     m_design->save();
     AlanlariOku();
-    if (tDBG->isActive())
-        applyColumns();
+    update();
 }
 
 void TFStdAdo::AlanlarListedenSe1Click()
@@ -44,13 +45,11 @@ void TFStdAdo::AlanlarListedenSe1Click()
         return;
     TFKolonD chooser(this);
     const QStringList stored = m_design->ini().keys(QStringLiteral("Alanlar"));
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        const DataField* field = tDBG->findField(it.key());
-        const QString name = field ? field->fieldName() : it.key();
+    for (int i = 0; i < tDBG->fieldCount(); ++i) {
+        const QString name = tDBG->field(i).fieldName();
         if (!stored.contains(name, Qt::CaseInsensitive))
             chooser.SrcList->addItem(name);
     }
-    chooser.SrcList->sortItems();
     chooser.DstList->addItems(stored);
     chooser.SetButtons();
     const int result = runColumnChooser ? runColumnChooser(chooser) : chooser.exec();
@@ -68,27 +67,33 @@ void TFStdAdo::ListeAlanlarnKaydet1Click()
             == QLatin1String("1")
         && !AskSystemPassword())
         return;
-    if (PC->currentIndex() != 0 || !tDBG->isActive())
+    // The page's grid: its visible columns wider than the limit, in their order on screen.
+    const auto visibleColumns = [](GridView* grid, int narrowest) {
+        std::vector<DesignColumn> columns;
+        QHeaderView* header = grid->table()->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int c = header->logicalIndex(visual);
+            if (c < 0 || c >= static_cast<int>(grid->columns().size()) || header->isSectionHidden(c))
+                continue;
+            const GridColumn& column = grid->columns()[size_t(c)];
+            const int width = header->sectionSize(c);
+            if (width > narrowest)
+                columns.push_back(DesignColumn{column.fieldName, column.caption, width});
+        }
+        return columns;
+    };
+    QWidget* page = PC->currentWidget();
+    if (page == TSG) {
+        m_design->writeColumns(QStringLiteral("Alanlar"), visibleColumns(DBG, 10));
+    } else if (TSD && page == TSD && DBD) {
+        m_design->writeColumns(QStringLiteral("Detay Alanlar"), visibleColumns(DBD, 20));
+    } else if (TSR && page == TSR && RDBD && recordData()) {
+        m_design->writeColumns(QStringLiteral("Record Form Detay Alanlar"), visibleColumns(RDBD, 20));
+    } else {
         return;
-    QHeaderView* header = DBG->horizontalHeader();
-    std::vector<DesignColumn> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical) || logical >= tDBG->fieldCount())
-            continue;
-        const int width = header->sectionSize(logical);
-        if (width <= 10)
-            continue;
-        const QString field = tDBG->field(logical).fieldName();
-        QString caption = field;
-        for (const DesignColumn& column : m_columns)
-            if (column.field.compare(field, Qt::CaseInsensitive) == 0)
-                caption = column.caption;
-        columns.push_back(DesignColumn{field, caption, width});
     }
-    m_design->writeColumns(QStringLiteral("Alanlar"), columns);
     AlanlariOku();
-    applyColumns();
+    update();
 }
 
 } // namespace velmora

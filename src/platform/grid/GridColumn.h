@@ -23,6 +23,7 @@ struct GridColumn {
     SortDirection sortOrder = SortDirection::None;
     int sortIndex = -1;
     QColor titleColor;               // invalid: the style's
+    QColor titleBackground;          // invalid: the style's
     std::optional<QFont> titleFont;  // none: the view's
     QColor color;                    // cell background; lookup and calculated columns may differ
     SummaryKind footerKind = SummaryKind::None;

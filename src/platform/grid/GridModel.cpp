@@ -200,6 +200,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return column.caption;
     case Qt::ForegroundRole:
         return column.titleColor.isValid() ? QVariant(QBrush(column.titleColor)) : QVariant();
+    case Qt::BackgroundRole:
+        return column.titleBackground.isValid() ? QVariant(QBrush(column.titleBackground)) : QVariant();
     case Qt::FontRole:
         return column.titleFont ? QVariant(*column.titleFont) : QVariant();
     default:

@@ -6,6 +6,7 @@
 #include "core/datamodule/DataModuleGlobals.h"
 #include "platform/CodePage.h"
 #include "platform/FormatSettings.h"
+#include "platform/grid/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QImage>
+#include <QPixmap>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -155,8 +158,40 @@ TEST_F(StdAdoForm, KeysOnTheBoxesAndTheForm)
     key(ichat, Qt::Key_Up); // not a date box: nothing
     EXPECT_EQ(ichat->text(), "");
 
-    key(form->DBG, Qt::Key_Escape);
+    key(form->DBG->table(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StdAdoForm, TitlesAreColouredRowsStripedAndATitleClickSorts)
+{
+    design(QStringLiteral("[Alanlar]\r\nICHAT=Dahili,60\r\nFIYAT=Fiyat,50\r\n"));
+    auto form = makeForm();
+    form->resize(800, 600);
+    form->show();
+    EXPECT_TRUE(form->tDBG->isPaged());
+    const GridColumn* fiyat = form->DBG->column("FIYAT");
+    ASSERT_NE(fiyat, nullptr);
+    EXPECT_EQ(fiyat->caption, "Fiyat");
+    EXPECT_EQ(fiyat->titleBackground, QColor(0x80, 0, 0)); // $000080
+    EXPECT_EQ(fiyat->titleColor, QColor(Qt::white));
+    EXPECT_TRUE(fiyat->titleFont && fiyat->titleFont->bold());
+
+    // Record 1 on the window colour, record 2 on light grey.
+    QTableView* table = form->DBG->table();
+    const QImage cells = table->viewport()->grab().toImage();
+    const int x = table->columnViewportPosition(0) + table->columnWidth(0) - 3;
+    EXPECT_EQ(QColor(cells.pixel(x, table->rowViewportPosition(1) + 2)), QColor(0xE6, 0xE6, 0xE6));
+    EXPECT_EQ(QColor(cells.pixel(x, table->rowViewportPosition(2) + 2)),
+              table->palette().color(QPalette::Base));
+
+    const int column = form->DBG->columnIndex("FIYAT");
+    emit table->horizontalHeader()->sectionClicked(column);
+    EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY FIYAT ");
+    EXPECT_EQ(form->DBG->column("FIYAT")->color, QColor(0xFF, 0xFF, 0xBB)); // the marker $BBFFFF
+    EXPECT_EQ(form->tDBG->fieldByName("FIYAT").asFloat(), 3.75);
+    emit table->horizontalHeader()->sectionClicked(column); // again: the dataset's own order
+    EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY TARIH ");
+    EXPECT_FALSE(form->DBG->column("FIYAT")->color.isValid());
 }
 
 TEST_F(StdAdoForm, ColumnChooserSharesTheWidthAndSavingKeepsWideColumns)
@@ -188,8 +223,8 @@ TEST_F(StdAdoForm, ColumnChooserSharesTheWidthAndSavingKeepsWideColumns)
     EXPECT_EQ(form->filterBox("FIYAT"), nullptr);
 
     // Saving drops the columns narrower than 11 pixels.
-    QHeaderView* header = form->DBG->horizontalHeader();
-    header->resizeSection(form->tDBG->findField("TARIH")->index(), 10);
+    QHeaderView* header = form->DBG->table()->horizontalHeader();
+    header->resizeSection(form->DBG->columnIndex("TARIH"), 10);
     form->ListeAlanlarnKaydet1Click();
     EXPECT_EQ(ini.keys("Alanlar"), QStringList({"ICHAT", "SAAT"}));
 }

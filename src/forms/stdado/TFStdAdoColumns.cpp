@@ -1,0 +1,359 @@
+// TFStdAdo's grids from the design file: the columns of the three grids, their colours, the
+// filter boxes over the list's columns, the date picker and the tabs.
+#include "forms/stdado/TFStdAdo.h"
+
+#include "core/data/TDDSet.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/ui/ErrorHandler.h"
+#include "core/ui/Messages.h"
+#include "core/ui/StatusOutput.h"
+#include "core/ui/WaitDisplay.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/FormatSettings.h"
+#include "platform/grid/GridView.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+
+namespace velmora {
+
+namespace {
+
+// A colour written as $00BBGGRR.
+QColor bgr(unsigned value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+const char* const kDateBoxTag = "tag";
+
+enum class TitleStyle { List, Detail, Record };
+
+void styleTitle(GridColumn& column, TitleStyle style)
+{
+    QFont font(style == TitleStyle::List ? QStringLiteral("Tahoma") : QStringLiteral("Arial"));
+    if (style == TitleStyle::List) {
+        font.setBold(true);
+        column.titleBackground = bgr(0x000080); // dark red
+    } else {
+        font.setPointSize(9);
+        column.titleBackground = bgr(style == TitleStyle::Detail ? 0x800000 : 0xFF0000); // navy, blue
+    }
+    column.titleFont = font;
+    column.titleColor = Qt::white;
+}
+
+QDate today()
+{
+    return Clock::instance().now().date();
+}
+
+} // namespace
+
+void TFStdAdo::learnFields()
+{
+    m_fields.clear();
+    for (int i = 0; i < tDBG->fieldCount(); ++i) {
+        const DataField& field = tDBG->field(i);
+        BoxField box;
+        box.name = field.fieldName();
+        box.kind = field.kind();
+        box.role = field.role();
+        if (field.role() == FieldRole::Lookup) {
+            box.keyFields = field.keyFields;
+            box.lookupKeyFields = field.lookupKeyFields;
+            box.lookupResultField = field.lookupResultField;
+            if (const auto* source = dynamic_cast<const TDDSet*>(field.lookupDataSet))
+                box.lookupTable = source->TableNameFind();
+        }
+        m_fields.insert(field.fieldName().toUpper(), box);
+    }
+}
+
+void TFStdAdo::writeDefaultColumns()
+{
+    std::vector<DesignColumn> columns, required;
+    const int width = DBG->table()->horizontalHeader()->defaultSectionSize();
+    for (int i = 0; i < tDBG->fieldCount(); ++i) {
+        const DataField& field = tDBG->field(i);
+        const DesignColumn column{field.fieldName(), field.displayLabel(), width};
+        columns.push_back(column);
+        if (field.isRequired())
+            required.push_back(column);
+    }
+    m_design->writeColumns(QStringLiteral("Alanlar"), columns);
+    m_design->writeRequired(required);
+}
+
+void TFStdAdo::AlanlariOku()
+{
+    if (!m_design)
+        m_design = std::make_unique<StdAdoDesignFile>(objectName());
+    const bool wasOpen = tDBG->isActive();
+    const QString savedFilter = tDBG->eFilter;
+    if (!wasOpen && !tDBG->eTableName.isEmpty()) {
+        tDBG->eFilter = QStringLiteral("1=0");
+        const bool keep = tDBG->eNotClrCT;
+        tDBG->eNotClrCT = false;
+        tDBG->setCommandText(QString());
+        try {
+            tDBG->open();
+        } catch (const std::exception&) {
+            tDBG->eFilter = savedFilter;
+            tDBG->eNotClrCT = keep;
+            throw;
+        }
+        tDBG->eNotClrCT = keep;
+    }
+    learnFields();
+    const bool fileExisted = m_design->exists();
+    if (!fileExisted)
+        writeDefaultColumns();
+    if (!wasOpen && tDBG->isActive()) {
+        tDBG->close();
+        tDBG->setCommandText(QString());
+    }
+    tDBG->eFilter = savedFilter;
+    m_columns.clear();
+    if (!fileExisted) {
+        applyColumns();
+        return;
+    }
+
+    TarihFiltresiAktif = false;
+    bool detailReadOnly = false;
+    const DesignSettings s = m_design->readSettings(windowTitle(), detailData() != nullptr, &detailReadOnly);
+    TarihFiltresiAktif = s.dateFilterActive;
+    TarihFilitrelemeAlani = s.dateField;
+    TarihFiltreAlanSaatIceriyor = s.dateFieldHasTime;
+    cbTarihFiltreVar->setVisible(TarihFiltresiAktif);
+    ZorunluAlanlar = s.requiredFields;
+    for (const DesignColumn& column : m_design->columns(QStringLiteral("Alanlar")))
+        if (m_fields.contains(column.field.toUpper())) // an unknown field is skipped
+            m_columns.push_back(column);
+    CTSG = s.listCaption;
+    CTSR = s.recordCaption;
+    CTSD = s.detailCaption;
+    DBG->table()->setEditTriggers(s.listReadOnly ? QAbstractItemView::NoEditTriggers
+                                                 : QAbstractItemView::DoubleClicked
+                                                       | QAbstractItemView::EditKeyPressed);
+    applyColumns();
+
+    if (!DBD || !findChild<GridView*>(QStringLiteral("DBD"))) {
+        BtnDetay->setEnabled(false);
+    } else if (detailData()) {
+        DBD->table()->setEditTriggers(detailReadOnly ? QAbstractItemView::NoEditTriggers
+                                                     : QAbstractItemView::DoubleClicked
+                                                           | QAbstractItemView::EditKeyPressed);
+        readGridSection(DBD, QStringLiteral("Detay Alanlar"), false);
+    }
+    if (RDBD && recordData())
+        readGridSection(RDBD, QStringLiteral("Record Form Detay Alanlar"), true);
+    FilitrelemeAlani = s.tabField;
+    TabAyarlariniOku();
+}
+
+void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool recordGrid)
+{
+    DataSet* data = grid->dataSet();
+    IniFile& ini = m_design->ini();
+    if (ini.keys(section).isEmpty()) {
+        // Written once from the grid's own columns, read from its dataset.
+        const bool wasOpen = data->isActive();
+        if (!wasOpen)
+            data->open();
+        if (recordGrid)
+            tAcikRD = wasOpen;
+        if (grid->columns().empty())
+            grid->syncColumns();
+        std::vector<DesignColumn> own;
+        for (const GridColumn& column : grid->columns())
+            own.push_back(DesignColumn{column.fieldName, column.caption, column.width});
+        if (!wasOpen)
+            data->close();
+        m_design->writeColumns(section, own);
+    }
+    if (recordGrid) {
+        const QStringList keys = ini.keys(section);
+        const QString params = QStringLiteral("Record Form Detay Parametreleri");
+        FieldEditButton = m_design->readOrWrite(params, QStringLiteral("Edit Buton Kolonu"), keys.value(0)).toUpper();
+        m_design->readAndWriteBack(params, QStringLiteral("Edit Buton Kolonu"), FieldEditButton);
+        FieldDown = m_design->readOrWrite(params, QStringLiteral("Otomatik Acilacak Kolon"), keys.value(1)).toUpper();
+        if (!FieldDown.isEmpty())
+            m_design->readAndWriteBack(params, QStringLiteral("Otomatik Acilacak Kolon"), FieldDown);
+    }
+    grid->columns().clear();
+    for (const DesignColumn& design : m_design->columns(section)) {
+        GridColumn column;
+        column.fieldName = design.field;
+        column.caption = design.caption;
+        column.width = design.width;
+        styleTitle(column, recordGrid ? TitleStyle::Record : TitleStyle::Detail);
+        grid->columns().push_back(column);
+    }
+    for (int i = 0; i < static_cast<int>(grid->columns().size()); ++i)
+        KolonAyarla(grid, i);
+    grid->columnsChanged();
+}
+
+void TFStdAdo::applyColumns()
+{
+    std::vector<GridColumn>& columns = DBG->columns();
+    columns.clear();
+    if (m_columns.empty()) {
+        DBG->syncColumns(); // default columns, one per field
+        for (GridColumn& column : columns)
+            column.width = DBG->table()->horizontalHeader()->defaultSectionSize();
+    }
+    for (const DesignColumn& design : m_columns) {
+        GridColumn column;
+        column.fieldName = design.field;
+        column.caption = design.caption;
+        column.width = design.width;
+        columns.push_back(column);
+    }
+    for (QWidget* old : PFilter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLineEdit*>(old) || qobject_cast<QDateEdit*>(old))
+            delete old;
+    PMargin = 13;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        styleTitle(columns[size_t(i)], TitleStyle::List);
+        if (!m_columns.empty())
+            KolonAyarla(DBG, i);
+        columns[size_t(i)].titleColor = Qt::white;
+    }
+    DBG->columnsChanged();
+    placeFilterBoxes();
+}
+
+void TFStdAdo::KolonAyarla(GridView* grid, int index)
+{
+    GridColumn& column = grid->columns()[size_t(index)];
+    const bool list = grid == DBG;
+    const BoxField known = list ? m_fields.value(column.fieldName.toUpper()) : BoxField{};
+    const DataField* field = grid->dataSet() ? grid->dataSet()->findField(column.fieldName) : nullptr;
+    const FieldRole role = list ? known.role : field ? field->role() : FieldRole::Data;
+    const FieldKind kind = list ? known.kind : field ? field->kind() : FieldKind::WideString;
+    try {
+        if (role != FieldRole::Data)
+            column.titleColor = bgr(0x00FFFF); // yellow
+        if (role == FieldRole::Lookup && !column.color.isValid()) {
+            column.color = bgr(0x80FFFF);
+            column.titleColor = bgr(0x00FFFF);
+        } else if (role == FieldRole::Calculated && !column.color.isValid()) {
+            column.color = bgr(0xFFFF80);
+            column.titleColor = bgr(0xFF0000);
+        }
+        if (!list)
+            return;
+        if (index == 0)
+            PMargin = 13;
+        else
+            PMargin += grid->columns()[size_t(index - 1)].width + 1;
+        auto* box = new QLineEdit(PFilter);
+        box->setObjectName(column.fieldName);
+        box->setFrame(false);
+        const bool enabled = role == FieldRole::Data || role == FieldRole::Lookup;
+        box->setEnabled(enabled);
+        box->setStyleSheet(enabled ? QStringLiteral("background: #FCFDC8") : QString());
+        if (enabled)
+            box->setToolTip(QStringLiteral("Aramak istediğiniz bilgiyi yazarak Enter a basınız. ") + column.fieldName);
+        if (FieldKinds::isDateTime(kind) && column.width > 55)
+            box->setProperty(kDateBoxTag, 99);
+        box->setGeometry(PMargin, 5, column.width + 1, 22);
+        installKeyPreview(box);
+        box->show();
+        if (AP == 0 && TarihFiltresiAktif && column.fieldName.toUpper() == TarihFilitrelemeAlani) {
+            box->setText(formatShortDate(today()));
+            auto* picker = new QDateEdit(today(), PFilter);
+            picker->setObjectName(QStringLiteral("dtp") + column.fieldName.toUpper());
+            picker->setCalendarPopup(true);
+            picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            picker->setGeometry(box->geometry());
+            picker->setEnabled(enabled);
+            picker->setVisible(cbTarihFiltreVar->isChecked());
+            picker->raise();
+            installKeyPreview(picker);
+            connect(picker->calendarWidget(), &QCalendarWidget::clicked, this,
+                    [this] { guarded([this] { dtpEFiltreCloseUp(); }); }, Qt::QueuedConnection);
+        }
+    } catch (const AppError& error) {
+        // The column stays; its box is a disabled light-red one.
+        SetStatusText(error.message(), 0);
+        if (!list)
+            return;
+        auto* box = new QLineEdit(PFilter);
+        box->setObjectName(column.fieldName);
+        box->setEnabled(false);
+        box->setStyleSheet(QStringLiteral("background: #FF8080"));
+        box->setGeometry(PMargin, 1, column.width, 22);
+        box->show();
+    }
+}
+
+void TFStdAdo::placeFilterBoxes()
+{
+    QHeaderView* header = DBG->table()->horizontalHeader();
+    const int origin = DBG->table()->frameWidth() + DBG->table()->verticalHeader()->width();
+    const std::vector<GridColumn>& columns = DBG->columns();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        QLineEdit* box = filterBox(columns[size_t(c)].fieldName);
+        if (!box)
+            continue;
+        const bool hidden = header->isSectionHidden(c) || c >= header->count();
+        box->setVisible(!hidden);
+        if (hidden)
+            continue;
+        box->setGeometry(origin + header->sectionViewportPosition(c), 5, header->sectionSize(c) + 1, 22);
+        if (QDateEdit* picker = datePicker(); picker && box->objectName().toUpper() == TarihFilitrelemeAlani)
+            picker->setGeometry(box->geometry());
+    }
+}
+
+void TFStdAdo::TabAyarlariniOku()
+{
+    const QSignalBlocker block(TabG);
+    while (TabG->count() > 0)
+        TabG->removeTab(0);
+    TabG->setVisible(false);
+    if (FilitrelemeAlani.isEmpty())
+        return;
+    const DesignSettings s = m_design->readSettings(windowTitle(), false);
+    TabG->setExpanding(s.tabWidth < 2);
+    if (s.tabWidth >= 2)
+        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(s.tabWidth));
+    QStringList values = s.tabValues;
+    if (!s.tabSql.isEmpty()) {
+        values.clear();
+        if (!FSDM)
+            return;
+        try {
+            WaitCursorScope wait;
+            TDDSet& query = FSDM->qDummy;
+            query.close();
+            query.setCommandText(s.tabSql);
+            query.open();
+            for (query.first(); !query.eof(); query.next())
+                values << query.field(0).asString();
+            query.close();
+        } catch (const AppError&) {
+            return; // the tabs are left out
+        }
+        if (values.isEmpty())
+            return;
+        TabG->setFixedHeight(24);
+    }
+    TabG->addTab(QStringLiteral("&0 HEPSI"));
+    for (int n = 0; n < values.size(); ++n)
+        TabG->addTab(QLatin1Char('&') + QString::number(n + 1) + QLatin1Char(' ') + values[n]);
+    TabG->setVisible(true);
+}
+
+} // namespace velmora
