@@ -55,7 +55,7 @@ QString padded(int number, int width)
 
 } // namespace
 
-QString formatDelphiDateTime(const QString& pattern, const QDateTime& value)
+QString formatDateTimeText(const QString& pattern, const QDateTime& value)
 {
     if (!value.isValid())
         return QString();
@@ -137,8 +137,8 @@ QString formatDelphiDateTime(const QString& pattern, const QDateTime& value)
 namespace {
 
 // A finite value as up to 15 significant decimal digits: value = 0.digits * 10^exponent,
-// no trailing zeros; zero has no digits. Fifteen digits are what the original prints, so
-// 1.005 rounds to 1,01 as it shows there.
+// no trailing zeros; zero has no digits. Fifteen digits hide the binary error, so 1.005
+// rounds to 1,01 as it reads.
 struct Decimal {
     bool negative = false;
     QByteArray digits;

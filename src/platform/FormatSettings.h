@@ -26,12 +26,12 @@ QString formatShortDate(const QDate& date);
 QString formatLongTime(const QTime& time);
 QString formatDateTime(const QDateTime& value); // short date, a blank, long time
 
-// A Delphi-style FormatDateTime pattern: d dd m mm mmm? yy yyyy h hh n nn s ss z zzz,
+// A value in a stored date-time display pattern: d dd m mm mmm? yy yyyy h hh n nn s ss z zzz,
 // "/" and ":" as the date and time separators, text in '..' or ".." copied as it is,
 // "ddddd" the short date, "t" the short time, "tt" the long time; ddd/dddd and mmm/mmmm
-// the Turkish day and month names. Letters are case-insensitive as in Delphi
-// (so "mm" right after an h/hh is minutes).
-QString formatDelphiDateTime(const QString& pattern, const QDateTime& value);
+// the Turkish day and month names. Letters are case-insensitive ("mm" right after an h/hh
+// is minutes).
+QString formatDateTimeText(const QString& pattern, const QDateTime& value);
 
 // A number with thousands separators and a fixed number of decimals: 1234.5, 2 -> "1.234,50".
 QString formatNumber(double value, int decimals);

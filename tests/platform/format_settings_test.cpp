@@ -135,8 +135,8 @@ TEST_F(FormatSettingsTest, FormatsDatesAndTimes)
         {"yyyy-mm-dd", "2024-02-05"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatDelphiDateTime(QString::fromUtf8(c.pattern), value), QString::fromUtf8(c.expected)) << c.pattern;
-    EXPECT_EQ(formatDelphiDateTime(QStringLiteral("dd/mm"), QDateTime()), QString());
+        EXPECT_EQ(formatDateTimeText(QString::fromUtf8(c.pattern), value), QString::fromUtf8(c.expected)) << c.pattern;
+    EXPECT_EQ(formatDateTimeText(QStringLiteral("dd/mm"), QDateTime()), QString());
 }
 
 TEST_F(FormatSettingsTest, ParsesShortDates)
@@ -166,7 +166,7 @@ TEST_F(FormatSettingsTest, ChangedSettingsAreUsedAndResetRestoresTurkish)
     fs.thousandSeparator = QLatin1Char(',');
     const QDateTime value(QDate(2024, 2, 5), QTime(9, 7, 3));
     EXPECT_EQ(formatShortDate(value.date()), QStringLiteral("02/05/2024"));
-    EXPECT_EQ(formatDelphiDateTime(QStringLiteral("dd/mm/yyyy"), value), QStringLiteral("05/02/2024"));
+    EXPECT_EQ(formatDateTimeText(QStringLiteral("dd/mm/yyyy"), value), QStringLiteral("05/02/2024"));
     EXPECT_EQ(parseShortDate(QStringLiteral("2/5/2024")), QDate(2024, 2, 5));
     EXPECT_EQ(formatNumber(1234.5, 2), QStringLiteral("1,234.50"));
     EXPECT_EQ(formatGeneral(2.5), QStringLiteral("2.5"));

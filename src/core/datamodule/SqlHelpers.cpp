@@ -190,7 +190,7 @@ QString SQLTime(const QString& format, const QDateTime& value)
 
 QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect)
 {
-    return dialect.timeLiteral(formatDelphiDateTime(format, value), value.time());
+    return dialect.timeLiteral(formatDateTimeText(format, value), value.time());
 }
 
 QDate FirstDayOfMonth(const QDate& date)

@@ -35,7 +35,7 @@ QString SQLDate(const QDate& date, const SqlDialect& dialect);
 QString SQLToday();
 QString SQLProgramDate();
 QString ProgramDateSQL();
-// A time: value formatted with format (a Delphi-style pattern) on SQL Server; on SQLite the
+// A time: value formatted with format (a date-time display pattern, see formatDateTimeText) on SQL Server; on SQLite the
 // storage form '1899-12-30 HH:mm:ss' (format is not used there).
 QString SQLTime(const QString& format, const QDateTime& value);
 QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect);

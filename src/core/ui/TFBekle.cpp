@@ -15,7 +15,7 @@ TFBekle::TFBekle(QWidget* parent)
     setObjectName(QStringLiteral("FBekle"));
     setWindowTitle(QStringLiteral("Lütfen Bekleyiniz..."));
     resize(427, 270);
-    NoShowInWındowList = true;
+    NoShowInWindowList = true;
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -91,7 +91,7 @@ TFormML::~TFormML()
     } catch (const std::exception& e) {
         WriteErrorLog(QString::fromUtf8(e.what()));
     }
-    if (!NoShowInWındowList)
+    if (!NoShowInWindowList)
         RemoveFormTab(this);
 }
 
@@ -114,7 +114,7 @@ void TFormML::FormShow()
     if (TFormML* owner = hookOwner())
         owner->StdFormOnShow(this);
     TranslateForm(this);
-    if (!NoShowInWındowList) {
+    if (!NoShowInWindowList) {
         if (auto* caption = findChild<QLabel*>(QStringLiteral("mnuFormCaption")))
             setWindowTitle(caption->text());
     }
@@ -138,7 +138,7 @@ void TFormML::done(int result)
     QDialog::done(result);
     // A modal run is freed by whoever started it.
     if (!testAttribute(Qt::WA_ShowModal) && freesOnClose()) {
-        if (!NoShowInWındowList)
+        if (!NoShowInWindowList)
             RemoveFormTab(this);
         FormRegistry::markFreed(this);
         deleteLater();

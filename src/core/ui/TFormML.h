@@ -36,7 +36,7 @@ public:
     // dialog's translation under it.
     QString OrgMsg;
     // No tab in the open-forms tab bar, and no caption from "mnuFormCaption".
-    bool NoShowInWındowList = false;
+    bool NoShowInWindowList = false;
 
     // The caption editor on a label, button or group box of this form: asks for the text in
     // the user's language and files it in the dictionary.

@@ -223,7 +223,7 @@ QString DataField::displayText(const QVariant& value) const
     if (FieldKinds::isNumeric(m_kind))
         return report::formatFloatPattern(value.toDouble(), m_displayFormat);
     if (FieldKinds::isDateTime(m_kind))
-        return formatDelphiDateTime(m_displayFormat, value.toDateTime());
+        return formatDateTimeText(m_displayFormat, value.toDateTime());
     return textOf(value, m_kind);
 }
 

@@ -149,7 +149,7 @@ QString DisplayFormat::apply(const QVariant& value) const
             dt = value.toDateTime();
         else
             break;
-        return formatDelphiDateTime(format, dt);
+        return formatDateTimeText(format, dt);
     }
     case Kind::Boolean: {
         const QStringList texts = format.split(QLatin1Char(','));

@@ -289,7 +289,7 @@ struct KeyCase {
 
 class ItemListKeys : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(ItemListKeys, EachKindFilesItsListAsTheOriginalControlDid)
+TEST_P(ItemListKeys, EachKindFilesItsListUnderItsStoredKey)
 {
     QWidget parent;
     QObject* control = GetParam().make(&parent);
@@ -332,12 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return combo;
                 },
                 "Tek Kişilik,a,b"},
-        KeyCase{"VclRadioGroup", [](QWidget* parent) { return buttonGroup(parent, true); },
+        KeyCase{"RadioGroup", [](QWidget* parent) { return buttonGroup(parent, true); },
                 "\"Tek Kişilik\",\"a,b\",Çift"},
-        KeyCase{"RadioGroup",
+        KeyCase{"JoinedRadioGroup",
                 [](QWidget* parent) {
                     QButtonGroup* group = buttonGroup(parent, true);
-                    ControlTexts::SetControlKind(group, ControlKind::RadioGroup);
+                    ControlTexts::SetControlKind(group, ControlKind::JoinedRadioGroup);
                     return group;
                 },
                 "Tek Kişilik,a,b,Çift"},

@@ -119,7 +119,7 @@ ControlKind KindOf(const QObject* object)
     if (const auto* combo = qobject_cast<const QComboBox*>(object))
         return hasValues(combo) ? ControlKind::ImageComboBox : ControlKind::ComboBox;
     if (const auto* group = qobject_cast<const QButtonGroup*>(object))
-        return group->exclusive() ? ControlKind::VclRadioGroup : ControlKind::CheckGroup;
+        return group->exclusive() ? ControlKind::RadioGroup : ControlKind::CheckGroup;
     if (qobject_cast<const QTabBar*>(object))
         return ControlKind::TabControl;
     if (qobject_cast<const QActionGroup*>(object))
@@ -196,12 +196,12 @@ std::optional<ItemList> ItemsOf(const QObject* object)
             return list;
         }
         return std::nullopt;
-    case ControlKind::VclRadioGroup:
-    case ControlKind::CheckGroup:
     case ControlKind::RadioGroup:
+    case ControlKind::CheckGroup:
+    case ControlKind::JoinedRadioGroup:
         if (const auto* group = qobject_cast<const QButtonGroup*>(object)) {
             list.items = buttonTexts(group);
-            list.join = KindOf(object) == ControlKind::VclRadioGroup ? Join::Delimited : Join::Joined;
+            list.join = KindOf(object) == ControlKind::RadioGroup ? Join::Delimited : Join::Joined;
             return list;
         }
         return std::nullopt;

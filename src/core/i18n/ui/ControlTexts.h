@@ -9,9 +9,9 @@ class QObject;
 namespace velmora {
 
 // Which Qt object stands for which kind of control of the dictionary's rows, so that the keys
-// filed for the original controls keep applying. The first matching row decides.
+// already filed in stored dictionaries keep applying. The first matching row decides.
 //
-// | original control kind                          | Qt object                                   | key text                         |
+// | control kind                                   | Qt object                                   | key text                         |
 // |------------------------------------------------|---------------------------------------------|----------------------------------|
 // | action (left alone)                            | QAction not owned by a QMenu or QMenuBar    | -                                |
 // | menu item                                      | QAction owned by a QMenu or QMenuBar; QMenu | caption: text / title            |
@@ -24,11 +24,11 @@ namespace velmora {
 // | editor buttons                                 | a QStringList property "buttonCaptions"     | "0:a,1:b,..."                    |
 // | image combo box (plain or data-aware)          | QComboBox whose items carry a value         | descriptions joined by ","       |
 // |                                                |   (Qt::UserRole data)                       |                                  |
-// | VCL radio group                                | named exclusive QButtonGroup                | delimited text of button texts   |
-// | DevExpress check group                         | named non-exclusive QButtonGroup            | button texts joined by ","       |
-// | DevExpress radio group                         | QButtonGroup given ControlKind::RadioGroup  | button texts joined by ","       |
-// | combo box (VCL or DevExpress, data-aware too)  | QComboBox whose items carry no value        | delimited text of the items      |
-// | tab control (VCL or DevExpress)                | QTabBar of its own (not a QTabWidget's)     | delimited text of the tabs       |
+// | radio group                                    | named exclusive QButtonGroup                | delimited text of button texts   |
+// | check group                                    | named non-exclusive QButtonGroup            | button texts joined by ","       |
+// | radio group with joined items                  | QButtonGroup given JoinedRadioGroup         | button texts joined by ","       |
+// | combo box (plain or data-aware)                | QComboBox whose items carry no value        | delimited text of the items      |
+// | tab control                                    | QTabBar of its own (not a QTabWidget's)     | delimited text of the tabs       |
 // | banded grid table view                         | a QStringList property "bandCaptions"       | band captions joined by ","      |
 // | bar list item                                  | named QActionGroup                          | strict delimited text of texts   |
 // | hint                                           | QWidget tool tip (shown no more);           | not translated                   |
@@ -42,9 +42,9 @@ enum class ControlKind {
     None,
     Action,
     ImageComboBox,
-    VclRadioGroup,
-    CheckGroup,
     RadioGroup,
+    CheckGroup,
+    JoinedRadioGroup,
     ComboBox,
     TabControl,
     BandedTableView,
