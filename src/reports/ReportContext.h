@@ -13,8 +13,8 @@ class ReportServices;
 // tests reset it. The output type, the printer, the titles and the folder names are the
 // data module's own globals, seen here under the same names.
 struct ReportContext {
-    // 0 text window, 1 FastReport preview of the layout, 2 Excel, 3 text file, 4 layout
-    // editing, 5 XML file (or the list's FastReport design), 9 raw printer.
+    // 0 text window, 1 report design preview of the layout, 2 Excel, 3 text file, 4 layout
+    // editing, 5 XML file (or the list's report design), 9 raw printer.
     int& ListOutputType = velmora::ListOutputType;
     QString ReportTitle;
     QString ReportConditions;
@@ -37,7 +37,7 @@ struct ReportContext {
     // At login with translation active the report folders get "_" and the language code.
     void applyLanguage(bool translationActive, const QString& languageCode);
 
-    // The classic report and FastReport design folders, created when missing.
+    // The classic report and report design folders, created when missing.
     QString rprFolder() const;
     QString fr3Folder() const;
 };

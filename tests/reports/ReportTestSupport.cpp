@@ -51,7 +51,7 @@ TextReportSinks RecordingSinks::sinks(TextFileSink* textFile)
     s.textWindow = this;
     s.rawPrint = this;
     s.excel = this;
-    s.fastReport = this;
+    s.reportDesign = this;
     s.xml = this;
     s.textFile = textFile;
     return s;
@@ -83,7 +83,7 @@ void RecordingSinks::ExportListToExcel(ReportRowSource* data, const QString& fil
 
 bool RecordingSinks::prepareFromLayout(ReportRowSource* master, const QString& layoutName)
 {
-    calls.push_back({QStringLiteral("fastreport"), layoutName, {}, master});
+    calls.push_back({QStringLiteral("design"), layoutName, {}, master});
     return prepares;
 }
 

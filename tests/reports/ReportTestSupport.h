@@ -74,11 +74,11 @@ public:
 };
 
 // Every output the engine can choose, recorded.
-class RecordingSinks : public TextWindowSink, public RawPrintSink, public ExcelExportSink, public FastReportSink,
+class RecordingSinks : public TextWindowSink, public RawPrintSink, public ExcelExportSink, public ReportDesignSink,
                        public XmlDataSink {
 public:
     struct Call {
-        QString output; // "window", "raw", "excel", "fastreport", "fr3", "xml"
+        QString output; // "window", "raw", "excel", "design", "fr3", "xml"
         QString name;   // caption, printer, file or design name, path
         QStringList lines;
         ReportRowSource* data = nullptr;

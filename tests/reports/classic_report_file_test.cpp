@@ -64,7 +64,7 @@ TEST_F(ClassicReportFileTest, SecondLineIsTheOutputTypeOnlyWhenItIsANumber)
     }
 }
 
-TEST_F(ClassicReportFileTest, TypeSevenNeedsTheFastReportDesign)
+TEST_F(ClassicReportFileTest, TypeSevenNeedsTheReportDesign)
 {
     writeReport(QStringLiteral("RPR/GELIR.rpr"), {QStringLiteral("SELECT 1"), QStringLiteral("7"), QStringLiteral("x")});
     EXPECT_EQ(read(QStringLiteral("GELIR.rpr")).outputType(), 2);

@@ -144,7 +144,7 @@ TEST_F(TextLayoutFill, ComputedColumnsPastTheEndCountAsZeroAndManyPlaceholdersFi
     QStringList out = section(QStringLiteral("{[+A ] [+&01+99] [+&00*01] [+&&01-88]}"), &rows);
     EXPECT_EQ(out.value(0), QStringLiteral(" ") + "    7" + " " + "     7,00" + " " + "     0,00" + " " + "      7,00" + " ");
 
-    // More placeholders than the original's fixed arrays held: every one filled and totalled.
+    // Many placeholders (250): every one filled and totalled.
     QString line = QStringLiteral("{");
     for (int i = 0; i < 250; ++i)
         line += QStringLiteral("[+A]");

@@ -53,7 +53,7 @@ TEST_F(TextReportEngineTest, OutputTypeChoosesTheSinkByLayoutKind)
         QStringList outputs;
     } cases[] = {
         {"LISTE.LST", 0, {"window"}},
-        {"LISTE.LST", 1, {"fastreport", "preview"}},
+        {"LISTE.LST", 1, {"design", "preview"}},
         {"LISTE.LST", 2, {"excel"}},
         {"LISTE.LST", 3, {}}, // the text file, checked below
         {"LISTE.LST", 5, {"fr3"}},
@@ -102,7 +102,7 @@ TEST_F(TextReportEngineTest, FolioLayoutsFollowTheirOwnSetting)
     EXPECT_THROW(run(QStringLiteral("TCIN.RPF"), 0), AppError);
 }
 
-TEST_F(TextReportEngineTest, ClassicReportGoesToExcelOrFastReportWithoutReadingTheLayout)
+TEST_F(TextReportEngineTest, ClassicReportGoesToExcelOrADesignWithoutReadingTheLayout)
 {
     EXPECT_TRUE(run(QStringLiteral("YOK.RPR"), 2));
     ASSERT_EQ(sinks.calls.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(TextReportEngineTest, ClassicReportGoesToExcelOrFastReportWithoutReadingT
     EXPECT_EQ(sinks.calls[0].data, &rows);
     sinks.calls.clear();
     EXPECT_TRUE(run(QStringLiteral("YOK.RPR"), 1));
-    EXPECT_EQ(sinks.outputs(), QStringList({QStringLiteral("fastreport"), QStringLiteral("preview")}));
+    EXPECT_EQ(sinks.outputs(), QStringList({QStringLiteral("design"), QStringLiteral("preview")}));
     EXPECT_THROW(run(QStringLiteral("YOK.RPR"), 0), AppError);
 }
 
@@ -176,7 +176,7 @@ TEST_F(TextReportEngineTest, ConversionSavesTheDesignOnlyWhenMissing)
     sinks.calls.clear();
     sinks.prepares = false;
     run(QStringLiteral("LISTE.LST"), 1);
-    EXPECT_EQ(sinks.outputs(), QStringList({QStringLiteral("fastreport")})); // no preview
+    EXPECT_EQ(sinks.outputs(), QStringList({QStringLiteral("design")})); // no preview
 }
 
 TEST_F(TextReportEngineTest, RawPrinterChosenByNameOrByTheDialog)

@@ -1,11 +1,11 @@
-#include "reports/fastreport/ReportMail.h"
+#include "reports/mail/ReportMail.h"
 
 #include "core/ui/ModalResult.h"
 #include "platform/Errors.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
-#include "reports/fastreport/TFMailForm.h"
+#include "reports/mail/TFMailForm.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "reports/fastreport/TFMailForm.h"
+#include "reports/mail/TFMailForm.h"
 
 #include <QFormLayout>
 #include <QLabel>

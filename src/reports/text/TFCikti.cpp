@@ -11,7 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
-#include "reports/fastreport/ReportMail.h"
+#include "reports/mail/ReportMail.h"
 #include "reports/text/PagedTextPrint.h"
 #include "reports/text/PrinterLineSink.h"
 #include "reports/text/RawTextPrint.h"

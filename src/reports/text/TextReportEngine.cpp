@@ -53,7 +53,7 @@ bool TextReportEngine::RunTextReport(const QString& fileName, ReportRowSource* m
         return true;
     }
     if (classicLayout && m_context.ListOutputType == 1) {
-        convertToFastReport(master, fileName);
+        convertToReportDesign(master, fileName);
         return true;
     }
 
@@ -142,7 +142,7 @@ void TextReportEngine::dispatch(const QString& fileName, const QStringList& line
         showWindow(fileName, lines);
         break;
     case 1:
-        convertToFastReport(master, fileName);
+        convertToReportDesign(master, fileName);
         break;
     case 2:
         exportToExcel(detail, fileName);
@@ -152,8 +152,8 @@ void TextReportEngine::dispatch(const QString& fileName, const QStringList& line
         break;
     case 5:
         if (listLayout) {
-            if (m_sinks.fastReport)
-                m_sinks.fastReport->RunFastReportOnQuery(QString(upper).replace(QLatin1String(".LST"), QLatin1String(".FR3")),
+            if (m_sinks.reportDesign)
+                m_sinks.reportDesign->RunFastReportOnQuery(QString(upper).replace(QLatin1String(".LST"), QLatin1String(".FR3")),
                                                          detail);
         } else {
             saveXml(detail);
@@ -222,9 +222,9 @@ void TextReportEngine::saveXml(ReportRowSource* detail)
     m_sinks.xml->saveXml(detail, PathResolver::resolve(folder, QStringLiteral("XMLDosya.XML")));
 }
 
-void TextReportEngine::convertToFastReport(ReportRowSource* master, const QString& fileName)
+void TextReportEngine::convertToReportDesign(ReportRowSource* master, const QString& fileName)
 {
-    FastReportSink* sink = m_sinks.fastReport;
+    ReportDesignSink* sink = m_sinks.reportDesign;
     if (!sink || !sink->prepareFromLayout(master, fileName))
         return;
     const QString base = QFileInfo(PathResolver::toNativeSeparators(fileName)).completeBaseName();

@@ -26,7 +26,7 @@ public:
 
     // fileName: the layout in "Tsr", extension included; the extension also picks the
     // output. master fills headings, detail the detail section; either may be null.
-    // True only when a classic report layout went straight to Excel or to FastReport.
+    // True only when a classic report layout went straight to Excel or to a report design.
     bool RunTextReport(const QString& fileName, ReportRowSource* master, ReportRowSource* detail,
                        const QString& printerName = QString());
 
@@ -47,7 +47,7 @@ private:
     void exportToExcel(ReportRowSource* detail, const QString& fileName);
     void saveTextFile(const QStringList& lines, CodePage::TextEncoding encoding);
     void saveXml(ReportRowSource* detail);
-    void convertToFastReport(ReportRowSource* master, const QString& fileName);
+    void convertToReportDesign(ReportRowSource* master, const QString& fileName);
 
     ReportContext& m_context;
     ReportServices& m_services;

@@ -37,10 +37,10 @@ public:
     virtual void ExportListToExcel(ReportRowSource* data, const QString& fileName) = 0;
 };
 
-// The FastReport front end: the layout converted into a report page, and designs run on data.
-class FastReportSink {
+// The report designs: the layout converted into a report page, and designs run on data.
+class ReportDesignSink {
 public:
-    virtual ~FastReportSink() = default;
+    virtual ~ReportDesignSink() = default;
     // Builds the report page from the layout (the file's name in "Tsr") over the master rows;
     // false when the report does not prepare.
     virtual bool prepareFromLayout(ReportRowSource* master, const QString& layoutName) = 0;
@@ -68,7 +68,7 @@ struct TextReportSinks {
     TextWindowSink* textWindow = nullptr;
     RawPrintSink* rawPrint = nullptr;
     ExcelExportSink* excel = nullptr;
-    FastReportSink* fastReport = nullptr;
+    ReportDesignSink* reportDesign = nullptr;
     XmlDataSink* xml = nullptr;
     TextFileSink* textFile = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "../ReportTestSupport.h"
 
 #include "platform/Errors.h"
-#include "reports/fastreport/ReportMail.h"
-#include "reports/fastreport/TFMailForm.h"
+#include "reports/mail/ReportMail.h"
+#include "reports/mail/TFMailForm.h"
 #include "support/SmtpTestServer.h"
 
 #include <QFile>
