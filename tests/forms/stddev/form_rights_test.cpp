@@ -1,4 +1,4 @@
-#include "core/data/QtPrint.h"
+#include "support/QtPrint.h"
 #include "forms/stddev/FormRights.h"
 
 #include <gtest/gtest.h>

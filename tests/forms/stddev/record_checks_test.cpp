@@ -1,4 +1,4 @@
-#include "core/data/QtPrint.h"
+#include "support/QtPrint.h"
 #include "forms/stddev/PostErrorText.h"
 #include "forms/stddev/RecordClone.h"
 #include "forms/stddev/RequiredFields.h"

@@ -1,4 +1,4 @@
-#include "core/data/QtPrint.h"
+#include "support/QtPrint.h"
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/ui/FormGlobals.h"
