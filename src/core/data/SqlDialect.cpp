@@ -144,7 +144,7 @@ QVariant SqlDialect::bindValue(const QVariant& value) const
         return m_sqlServer ? QVariant(QDateTime(value.toDate(), QTime(0, 0)))
                            : QVariant(storageText(value.toDate(), QTime(0, 0)));
     case QMetaType::QTime: {
-        // A time alone is a date-time on the day zero of the original platform.
+        // A time alone is a date-time on day zero, as stored times are.
         const QDate dayZero(1899, 12, 30);
         return m_sqlServer ? QVariant(QDateTime(dayZero, value.toTime()))
                            : QVariant(storageText(dayZero, value.toTime()));

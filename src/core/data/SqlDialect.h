@@ -55,7 +55,7 @@ public:
     // the server; the local file holds every table itself, so there it is the bare name.
     QString tableOfDatabase(const QString& serverName) const;
     // A time of day: serverText (the value as the caller formats it) quoted on the server; on
-    // SQLite the stored form on the day zero of the original platform, '1899-12-30 HH:mm:ss'.
+    // SQLite the stored form on the date-time day zero, '1899-12-30 HH:mm:ss'.
     QString timeLiteral(const QString& serverText, const QTime& time) const;
     // The current date and time in SQL: GETDATE() (registered as a function on SQLite).
     QString currentDateTime() const { return QStringLiteral("GETDATE()"); }

@@ -24,7 +24,7 @@ TVelmoraDB& connectionOrMain(TVelmoraDB* connection)
 
 } // namespace
 
-// Neither driver takes a per-statement time-out, so the original's 300 seconds are not set.
+// Neither driver takes a per-statement time-out, so no 300-second command time-out is set.
 std::unique_ptr<TDDSet> OpenNewQuery(const QString& sql, TVelmoraDB* connection)
 {
     auto query = std::make_unique<TDDSet>(&connectionOrMain(connection));

@@ -42,7 +42,7 @@ void seed(const QString& section, const QString& key, const QString& defaultValu
 QString SkinOfDay(const QDate& date)
 {
     static const char* const Cycle[] = {"Caramel", "Lilian", "Office2010Blue", "MoneyTwins", "Xmas2008Blue"};
-    // Whole days since the original platform's day zero.
+    // Whole days since the date-time day zero, 1899-12-30.
     const qint64 days = QDate(1899, 12, 30).daysTo(date);
     return QString::fromLatin1(Cycle[((days % 5) + 5) % 5]);
 }
@@ -73,7 +73,7 @@ void TFSDM::DataModuleCreate()
 
     RightsFormColumn = QStringLiteral(" FORM ");
     installRightsSource();
-    // The original read the name into a 30-character buffer; a longer name does not fit.
+    // The name is kept only below 30 characters; a longer one does not fit.
     const QString windowsUser = MachineIdentity::userName();
     NetworkUserName = windowsUser.size() < 30 ? windowsUser : QString();
     QString hostError;

@@ -4,9 +4,9 @@
 
 namespace velmora {
 
-// Company connection strings, as the company list SIRKETLER keeps them: the OLE DB text of the
-// original program ("Provider=SQLOLEDB.1;Password=...;User ID=sa;Initial Catalog=OTEL2;
-// Data Source=SRV"), in any of its spellings.
+// Company connection strings, as the company list SIRKETLER keeps them: stored OLE DB texts
+// ("Provider=SQLOLEDB.1;Password=...;User ID=sa;Initial Catalog=OTEL2;Data Source=SRV"), in
+// any of their spellings.
 
 // The text in the form the program's connection reads (see ConnectionTarget): a SQL Server
 // string rewritten with the keys "Provider=SQLOLEDB;User ID;Password;Initial Catalog;Data

@@ -186,7 +186,7 @@ void takeBranch(const LoginUserRow& row)
     BranchFilter = QStringLiteral("1=1");
     if (!TableExists(QStringLiteral("SUBELER")))
         return;
-    // A user without a branch asks for branch 0, as the original's "0" + SUBEID did.
+    // A user without a branch asks for branch 0 ("0" + an empty SUBEID).
     const QueryResult branch = db.execute(QStringLiteral("SELECT * FROM SUBELER WHERE SUBEID=?"),
                                           {row.branchId.toLongLong()});
     if (branch.rows.empty()) {

@@ -83,8 +83,7 @@ QString ComputerName()
 
 QString LocalServerInstance()
 {
-    // The instance is found in the Windows registry of the original; no SQL Server instance
-    // is installed beside this program.
+    // No SQL Server instance is ever installed beside this program on this platform.
     return QString();
 }
 

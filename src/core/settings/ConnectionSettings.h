@@ -7,7 +7,7 @@ namespace velmora {
 class TVelmoraDB;
 
 // The connection settings of the program, as loaded from the connection settings file
-// "Database.Ini" beside the program (program globals of the original).
+// "Database.Ini" beside the program, as program globals.
 inline bool IsSqlServer = true;           // the database is on SQL Server, else the local file
 inline QString SqlServerName;             // server name or address
 inline QString SqlLoginName;
@@ -29,7 +29,8 @@ void LoadConnectionSettings();
 // The SQL Server password from "Pswd Encrypted", unscrambled; a plain "Numeric Pswd
 // Encrypted" is first moved there once (the plain key stays).
 QString StoredSqlPassword();
-// The computer name; empty when it is 50 characters or longer (the original's buffer).
+// The computer name; empty when it is 50 characters or longer (the length the
+// stored rows allow).
 QString ComputerName();
 // Computer name + "\ZIVRASQL" when that instance is installed here: never on this platform.
 QString LocalServerInstance();

@@ -45,7 +45,7 @@ TFHelp::TFHelp(QWidget* parent)
     setWindowTitle(QStringLiteral("Help"));
     resize(600, 480);
 
-    // Under the page control in the original; here it is simply not shown.
+    // Holds the help file's name for the code; never shown.
     LDosya = new QLabel(this);
     LDosya->setObjectName(QStringLiteral("LDosya"));
     LDosya->hide();

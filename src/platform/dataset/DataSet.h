@@ -54,7 +54,7 @@ public:
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
-// Our stand-in for the client dataset of the original platform: it runs its command text on a
+// A client-side dataset: it runs its command text on a
 // DataConnection, reads every row into memory, and offers typed fields with old and current
 // values, the states browse/edit/insert, navigation, bookmarks, locate, master-detail and
 // posting as INSERT/UPDATE/DELETE with bound values (or cached until applyUpdates()).

@@ -403,7 +403,7 @@ TEST(DataModuleRoutines, DayMonthYearIsReadByPosition)
 TEST(DataModuleSkin, DayCycleGoesThroughTheFiveSkins)
 {
     const QStringList cycle = {"Caramel", "Lilian", "Office2010Blue", "MoneyTwins", "Xmas2008Blue"};
-    const QDate first(2024, 3, 14); // day 45365 of the original calendar, a multiple of 5
+    const QDate first(2024, 3, 14); // day 45365 since 1899-12-30, a multiple of 5
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(SkinOfDay(first.addDays(i)), cycle[i % 5]) << i;
 }

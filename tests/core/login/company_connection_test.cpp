@@ -14,7 +14,7 @@ TEST(CompanyConnection, AStoredOleDbStringBecomesTheFreeTdsString)
     };
     const char* tail = ";TDS_Version=auto;ClientCharset=UTF-8";
     const Case cases[] = {
-        // as the original program saved them
+        // as stored company rows hold them
         {"Provider=SQLOLEDB.1;Password=gizli;Persist Security Info=True;User ID=sa;Initial Catalog=OTEL2;Data Source=SRV",
          "DRIVER={FreeTDS};SERVER={SRV};DATABASE={OTEL2};UID={sa};PWD={gizli}"},
         {"Provider=SQLOLEDB;User ID=SA;Persist Security Info=False;Initial Catalog=H1;Data Source=S",

@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 const QString SantralClass = QStringLiteral("TFSantralListe");
-const QString AdoClass = QStringLiteral("TFDahiliListe");
+const QString StdAdoClass = QStringLiteral("TFDahiliListe");
 const QString KurClass = QStringLiteral("TFKurGir");
 
 using test::FakeList;
@@ -36,7 +36,7 @@ protected:
         FormRegistry::registerClass(SantralClass, [] {
             return new FakeList(ListForm::Kind::StdDev, QStringLiteral("Santral Listesi"));
         });
-        FormRegistry::registerClass(AdoClass, [] {
+        FormRegistry::registerClass(StdAdoClass, [] {
             return new FakeList(ListForm::Kind::StdAdo, QStringLiteral("Dahili Listesi"));
         });
         FormRegistry::registerClass(KurClass, [] { return new PlainForm(QStringLiteral("Kur Girişi")); });
@@ -52,7 +52,7 @@ protected:
                 delete widget;
         }
         test::processDeferredDeletes();
-        for (const QString& name : {SantralClass, AdoClass, KurClass, QStringLiteral("TFStdDev")})
+        for (const QString& name : {SantralClass, StdAdoClass, KurClass, QStringLiteral("TFStdDev")})
             FormRegistry::unregisterClass(name);
         FakeList::creating = nullptr;
         RightsActive = true;
@@ -114,7 +114,7 @@ TEST_F(FormOpenerTest, TabbedFormIsReusedAndItsTabSelectedWhereverItStands)
 TEST_F(FormOpenerTest, ModalOpeningReplacesTheOpenInstanceAndFreesItsOwn)
 {
     QPointer<QDialog> tabbed;
-    OpenForm(AdoClass, tabbed, 0, QString(), false, nullptr);
+    OpenForm(StdAdoClass, tabbed, 0, QString(), false, nullptr);
     ASSERT_TRUE(tabbed);
 
     QPointer<QDialog> modal;
@@ -126,7 +126,7 @@ TEST_F(FormOpenerTest, ModalOpeningReplacesTheOpenInstanceAndFreesItsOwn)
             EXPECT_TRUE(dynamic_cast<FakeList*>(&shown)->Modal);
             shownModally->done(ModalResult::Ok);
         },
-        [&] { OpenForm(AdoClass, modal, 0, QString(), true, nullptr); });
+        [&] { OpenForm(StdAdoClass, modal, 0, QString(), true, nullptr); });
     test::processDeferredDeletes();
     EXPECT_TRUE(tabbed.isNull());
     EXPECT_TRUE(shownModally.isNull());
@@ -192,7 +192,7 @@ TEST_F(FormOpenerTest, ModalOpenersRefuseWithTheirOwnWording)
 TEST_F(FormOpenerTest, ListModesPrepareTheData)
 {
     QPointer<QDialog> form;
-    OpenForm(AdoClass, form, -1, QStringLiteral("X=1"), false, nullptr);
+    OpenForm(StdAdoClass, form, -1, QStringLiteral("X=1"), false, nullptr);
     auto* list = dynamic_cast<FakeList*>(form.data());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->log, (QStringList{QStringLiteral("reopen 1=0"), QStringLiteral("insert")}));
@@ -203,7 +203,7 @@ TEST_F(FormOpenerTest, ListModesPrepareTheData)
         created->filter = QStringLiteral("AKTIF=1");
         created->rows = 0;
     };
-    OpenForm(AdoClass, form, 2, QStringLiteral("DAHILI='5'"), false, nullptr);
+    OpenForm(StdAdoClass, form, 2, QStringLiteral("DAHILI='5'"), false, nullptr);
     list = dynamic_cast<FakeList*>(form.data());
     EXPECT_EQ(list->filter, QStringLiteral("AKTIF=1 AND DAHILI='5'"));
     EXPECT_EQ(list->log, QStringList{QStringLiteral("close")});
@@ -211,7 +211,7 @@ TEST_F(FormOpenerTest, ListModesPrepareTheData)
     delete form.data();
 
     // Mode 1 without a matching row: a warning and no window; the tabbed instance waits hidden.
-    OpenForm(AdoClass, form, 1, QStringLiteral("DAHILI='9'"), false, nullptr);
+    OpenForm(StdAdoClass, form, 1, QStringLiteral("DAHILI='9'"), false, nullptr);
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(bar()->count(), 0);
@@ -219,7 +219,7 @@ TEST_F(FormOpenerTest, ListModesPrepareTheData)
     EXPECT_EQ(prompter.dialogs[0].kind, MessageKind::Warning);
     EXPECT_EQ(prompter.dialogs[0].text, QStringLiteral("Aradığınız kayıt bulunmadı ! (SELECT * FROM SANTRAL WHERE DAHILI='9')"));
     QPointer<QDialog> reused;
-    OpenForm(AdoClass, reused, 0, QStringLiteral("DAHILI='9'"), false, nullptr);
+    OpenForm(StdAdoClass, reused, 0, QStringLiteral("DAHILI='9'"), false, nullptr);
     EXPECT_EQ(reused, form);
     EXPECT_TRUE(reused->isVisible());
 
@@ -274,7 +274,7 @@ TEST_F(FormOpenerTest, ShowFormModalOpensOnThePageAsked)
             EXPECT_EQ(dynamic_cast<FakeList*>(&shown)->page(), 1);
             static_cast<QDialog&>(shown).done(ModalResult::Ok);
         },
-        [&] { return ShowFormModal(AdoClass, form, 1, nullptr); });
+        [&] { return ShowFormModal(StdAdoClass, form, 1, nullptr); });
     EXPECT_EQ(result, ModalResult::Ok);
     EXPECT_TRUE(form.isNull());
 }
@@ -315,8 +315,8 @@ TEST_F(FormOpenerTest, ClosingATabbedFormDropsItsTab)
 {
     QPointer<QDialog> kur;
     OpenForm(KurClass, kur, 0, QString(), false, nullptr);
-    QPointer<QDialog> ado;
-    OpenForm(AdoClass, ado, 0, QString(), false, nullptr);
+    QPointer<QDialog> stdAdo;
+    OpenForm(StdAdoClass, stdAdo, 0, QString(), false, nullptr);
     ASSERT_EQ(bar()->count(), 2);
 
     kur->close();
@@ -324,9 +324,9 @@ TEST_F(FormOpenerTest, ClosingATabbedFormDropsItsTab)
     test::processDeferredDeletes();
     EXPECT_TRUE(kur.isNull());
 
-    FormTabCanClose(bar()->indexOfForm(ado)); // the tab's close button
+    FormTabCanClose(bar()->indexOfForm(stdAdo)); // the tab's close button
     test::processDeferredDeletes();
-    EXPECT_TRUE(ado.isNull());
+    EXPECT_TRUE(stdAdo.isNull());
     EXPECT_EQ(bar()->count(), 0);
 }
 

@@ -34,7 +34,7 @@ constexpr qsizetype OutputAhead = 4096;
 constexpr qsizetype OversizeLength = 1100;
 
 // A copy that shares no data with the stand-in's own, so the other thread can go on
-// appending to the original.
+// appending to its own.
 QByteArray detached(const QByteArray& bytes)
 {
     return QByteArray(bytes.constData(), bytes.size());
