@@ -10,6 +10,7 @@
 #include "einvoice/common/BindingRegistration.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/ui/TFMain.h"
+#include "forms/admin/AdminForms.h"
 #include "forms/stddev/TFSabitler.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/soap/Registries.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
         // when no database is known.
         InstallLoginForms();
         InstallStdDevForms();
+        InstallAdminForms();
         InstallHelpWindow();
         standardModule.reset(createStandardDataModule());
         // The report output's start values come from FSDM's settings; the core cannot reach

@@ -1,6 +1,5 @@
 #include "exchange/ui/MainWindowMenu.h"
 
-#include "core/datamodule/ProgramGlobals.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormOpener.h"
@@ -8,6 +7,7 @@
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
 #include "exchange/ui/MainWindowSchema.h"
+#include "forms/admin/AdminFilters.h"
 #include "platform/Errors.h"
 
 #include <QAction>
@@ -80,7 +80,7 @@ void MainWindowMenu::KonfigurasyonTablosu1Click()
     if (!listAvailable(formClass, KonfigurasyonTablosu1))
         return;
     QPointer<QDialog> form;
-    OpenForm(formClass, form, 0, QStringLiteral("PROGNAME='") + ProgName + QLatin1Char('\''), true, &m_window);
+    OpenForm(formClass, form, 0, ConfigFilterOfProgram(), true, &m_window);
 }
 
 void MainWindowMenu::openExchangeList(const QString& formClass, const QAction* item)
