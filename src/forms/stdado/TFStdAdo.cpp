@@ -86,6 +86,7 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
     layout->addWidget(PC, 1);
     buildList();
     buildRecordAndDetail();
+    wireRecordActions();
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
     setWindowTitle(QStringLiteral("Formun Adı"));
     installKeyPreview(this);

@@ -202,6 +202,39 @@ public:
 
     void FormShow() override;
 
+    // Record actions of the list page. A descendant's KayitSil makes its own checks and then
+    // calls this one; its EditRecClick replaces the edit button and the list's double click.
+    virtual void NewRecClick();
+    virtual void EditRecClick();
+    virtual void KayitSil();
+    void SelectRecClick();
+    void CloneRecClick();
+    void BtnDetayClick();
+    void BtnPostClick();
+    void RecordShow();
+    // The record page.
+    void BtnKaydetClick();
+    void BtnVazgecClick();
+    void BitBtn10Click();
+    void SatirSil();
+    void RDBDEnter();
+    void RDBDColEnter();
+    void ZorunluAlanKontrol();
+    // The detail page.
+    void BtnAddClick();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn6Click();
+    void BitBtn9Click();
+    void BitBtn1Click();
+    void DBDExit();
+    // The change log of the current row and the rights of the form.
+    void KaytTarihesiLog1Click();
+    void YetkiTanmlar1Click();
+    // The list dataset takes no insert, edit or delete; it is posted as one batch.
+    bool listReadOnly() const;
+    bool listInBatch() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -214,6 +247,9 @@ protected:
     void installKeyPreview(QWidget* control);
 
 private:
+    void wireRecordActions();
+    // BtnKaydetClick; whether the row was saved.
+    bool saveRecord();
     void buildList();
     void buildRecordAndDetail();
     void buildMenu();
@@ -229,6 +265,8 @@ private:
     void selectRow(int recNo, bool selected);
     void removeEmptyPages();
 
+    // Follows the controls for the record actions; destroyed before them.
+    std::unique_ptr<QObject> m_recordEvents;
     std::unique_ptr<StdAdoDesignFile> m_design;
     QString m_maxRecords;
     std::vector<DesignColumn> m_columns;
