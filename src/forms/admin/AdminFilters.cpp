@@ -18,7 +18,9 @@ QString ConfigFilterOfProgram()
 
 QString LogFilterOfRow(const QString& firstFieldText, const QString& table)
 {
-    return QStringLiteral("KAYITNO=") + SQLQuote(firstFieldText) + QStringLiteral(" AND [TABLOADI]=") + SQLQuote(table);
+    // The audit rows keep the first 25 characters of the row's first field.
+    return QStringLiteral("KAYITNO=") + SQLQuote(firstFieldText.left(25)) + QStringLiteral(" AND [TABLOADI]=")
+        + SQLQuote(table);
 }
 
 QString FormListFilter(const QString& formName)

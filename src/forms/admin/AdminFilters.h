@@ -12,7 +12,8 @@ namespace velmora {
 QString ConfigFilterOfForm(const QString& formCaption);
 // TFConfig from the main window: every row of the program.
 QString ConfigFilterOfProgram();
-// TFLog from a list form's record history: the log rows of one row of a table.
+// TFLog from a list form's record history: the log rows of one row of a table (by the text
+// of its first field, as far as the audit rows keep it).
 QString LogFilterOfRow(const QString& firstFieldText, const QString& table);
 // TFFormList from a list form's design tool: the settings row of the form (its name).
 QString FormListFilter(const QString& formName);

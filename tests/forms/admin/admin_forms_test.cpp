@@ -36,6 +36,8 @@ TEST(AdminFilters, OpenersWriteEveryValueAsALiteral)
          "PROGNAME='ZOVER' AND SECTIONSTR LIKE 'Müşteri''nin Listesi%'"},
         {ConfigFilterOfProgram(), "PROGNAME='ZOVER'"},
         {LogFilterOfRow(QStringLiteral("01'X"), QStringLiteral("CARI")), "KAYITNO='01''X' AND [TABLOADI]='CARI'"},
+        {LogFilterOfRow(QString(30, u'7'), QStringLiteral("CARI")),
+         "KAYITNO='7777777777777777777777777' AND [TABLOADI]='CARI'"},
         {FormListFilter(QStringLiteral("FRehber")), "FORMADI='FREHBER'"},
         {FormListFilter(QStringLiteral("F'x")), "FORMADI='F''X'"},
         {RightsFilter(QStringLiteral("Rehber")), "(FORM='Rehber' OR FORM='Rehber Menu')"},

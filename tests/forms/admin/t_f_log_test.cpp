@@ -134,7 +134,7 @@ TEST_F(LogViewerTest, RefusedRestoresInsertNothingAndSayWhy)
     const Case cases[] = {
         {"password refused", "SIL", "CARI", "KODU        : 02\r", std::nullopt, "Bu İşlemi Yapmak İçin Yetkiniz Yok"},
         {"no deletion", "YENILE", "CARI", "KODU        : 02\r", QString(), "Sadece Silinen LOG kayıtları için kullanılabilir."},
-        {"vanished table", "SIL", "ESKICARI", "KODU        : 02\r", QString(), ""},
+        {"vanished table", "SIL", "CARI]; DROP TABLE CARI; --", "KODU        : 02\r", QString(), ""},
         {"unreadable date", "SIL", "CARI", "KODU        : 02\rTARIH       : 31.02.2015 10:00:00\r", QString(),
          "Silinen kayıt tabloya tekrar eklenemedi. Nedeni : TARIH"},
         {"refused by the table", "SIL", "CARI", "KODU        : 01\rADI         : İkinci\r", QString(),
