@@ -72,6 +72,8 @@ TFFormList::TFFormList(QWidget* parent)
                      {"RDBDDIZAYN", FieldKind::WideMemo, 0, "RDBDDIZAYN", false},
                      {"DBDDIZAYN", FieldKind::WideMemo, 0, "DBDDIZAYN", false}});
 
+    list.fieldByName(QStringLiteral("FORMADI")).setRequired(true);
+
     tFORMDETAY = std::make_unique<TDDSet>();
     tFORMDETAY->setName(QStringLiteral("tFORMDETAY"));
     tFORMDETAY->eTableName = QStringLiteral("FORMDETAY");

@@ -218,6 +218,8 @@ TEST_F(FormListTest, NewFormRowStartsAsAStandardListForm)
     TFFormList form;
     form.show();
     form.tGrid->append();
+    EXPECT_ANY_THROW(form.tGrid->post()) << "a form row needs its name";
+    EXPECT_TRUE(form.tGrid->isInserting());
     form.tGrid->fieldByName(QStringLiteral("FORMADI")).setValue(QStringLiteral("FYENI"));
     form.tGrid->post();
     EXPECT_EQ(env.text("SELECT CLASSNAME||','||MAXKAYIT||','||TASARIMAKTIF FROM FORMLAR WHERE FORMADI='FYENI'"),
