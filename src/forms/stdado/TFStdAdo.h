@@ -263,6 +263,8 @@ private:
     QString boxConditions() const;
     QString sortField() const;
     void selectRow(int recNo, bool selected);
+    // The list's first value of field that begins with text (case aside), by SQL.
+    std::optional<QVariant> firstValueStartingWith(const DataField& field, const QString& text) const;
     void removeEmptyPages();
 
     // Follows the controls for the record actions; destroyed before them.

@@ -2,6 +2,7 @@
 #include "forms/stdado/TFStdAdo.h"
 
 #include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
 #include "core/i18n/Translate.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ErrorHandler.h"
@@ -58,6 +59,12 @@ GridView* gridOf(QWidget* widget)
     return nullptr;
 }
 
+// The key columns of the list's table; empty where it has none.
+QStringList listKey(const TDDSet& list)
+{
+    return list.db() ? list.db()->primaryKey(list.eTableName) : QStringList();
+}
+
 int limitSetting(const char* key, const char* defaultValue, int fallback)
 {
     bool ok = false;
@@ -112,9 +119,53 @@ void TFStdAdo::Bul()
         value = number;
         options = 0;
     }
+    if (options != 0 && tDBG->readsInPages() && !listKey(*tDBG).isEmpty()) {
+        // A list read in pages: the database names the first row's value that begins with the
+        // text, and the list is positioned on that value by SQL as well.
+        const std::optional<QVariant> first = firstValueStartingWith(*field, text);
+        if (!first)
+            return;
+        value = *first;
+        options = 0;
+    }
     selectRow(tDBG->recNo(), false);
     if (tDBG->locate(field->fieldName(), {value}, options))
         selectRow(tDBG->recNo(), true);
+}
+
+std::optional<QVariant> TFStdAdo::firstValueStartingWith(const DataField& field, const QString& text) const
+{
+    QString pattern = text;
+    for (const char* special : {"\\", "%", "_", "["})
+        pattern.replace(QLatin1String(special), QLatin1Char('\\') + QLatin1String(special));
+    const QString column = QLatin1Char('[') + field.fieldName() + QLatin1Char(']');
+    ListSelect select;
+    select.top = QStringLiteral("1");
+    select.columns = column;
+    select.table = tDBG->eTableName;
+    select.where = (AllFilter.isEmpty() ? QString() : QLatin1Char('(') + AllFilter + QStringLiteral(") AND "))
+                   + column + QStringLiteral(" LIKE ") + SqlDialect::quoteText(pattern + QLatin1Char('%'))
+                   + QStringLiteral(" ESCAPE '\\'");
+    // The list's order completed by the table's key, as its pages are read.
+    const QString order = sortField().isEmpty() ? tDBG->eOrder : sortField();
+    QStringList terms = order.isEmpty() ? QStringList() : QStringList{order};
+    for (const QString& key : listKey(*tDBG)) {
+        bool ordered = false;
+        for (const QString& term : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            QString name = term.trimmed().section(QLatin1Char(' '), 0, 0);
+            name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            ordered = ordered || name.compare(key, Qt::CaseInsensitive) == 0;
+        }
+        if (!ordered)
+            terms << QLatin1Char('[') + key + QLatin1Char(']');
+    }
+    select.order = terms.join(QLatin1Char(','));
+    TDDSet probe(tDBG->db());
+    probe.setCommandText(ListSelectText(select));
+    probe.open();
+    if (probe.isEmpty())
+        return std::nullopt;
+    return probe.field(0).value();
 }
 
 void TFStdAdo::BBulClick()
@@ -134,6 +185,7 @@ void TFStdAdo::EAraChange()
     }
     selectRow(tDBG->recNo(), false);
     tDBG->first();
+    selectRow(tDBG->recNo(), false); // current, not selected
 }
 
 bool TFStdAdo::EAraKeyUp(int key)
@@ -170,12 +222,12 @@ void TFStdAdo::HepsiniSe1Click()
         return;
     QItemSelectionModel* selection = DBG->table()->selectionModel();
     const int first = DBG->model()->viewRow(std::max(tDBG->recNo(), 1) - 1);
+    tDBG->last(); // before the selection: the grid selects the row it moves to
     const int last = DBG->model()->viewRow(tDBG->recordCount() - 1);
     if (!selection || first < 0 || last < 0)
         return;
     selection->select(QItemSelection(DBG->model()->index(first, 0), DBG->model()->index(last, 0)),
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    tDBG->last();
 }
 
 void TFStdAdo::DBGColEnter(int column)

@@ -7,7 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/FormatSettings.h"
 #include "platform/grid/GridView.h"
-#include "support/FsdmTestEnvironment.h"
+#include "support/StdAdoFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,45 +27,7 @@
 namespace velmora {
 namespace {
 
-class StdAdoForm : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        env.run({"INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, FIYAT, AKTARILDI) VALUES "
-                 "('2024-03-12 00:00:00', '1899-12-30 08:15:00', '101', 12.5, 1)",
-                 "INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, FIYAT, AKTARILDI) VALUES "
-                 "('2024-03-12 00:00:00', '1899-12-30 23:59:00', 'O''B', 20, 0)",
-                 "INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, FIYAT, AKTARILDI) VALUES "
-                 "('2024-03-13 00:00:00', '1899-12-30 00:00:00', '201', 3.75, 0)"});
-        env.db().open();
-        env.clock().setNow(QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
-    }
-
-    void design(const QString& text)
-    {
-        QDir(env.folder().path()).mkpath("Tnm");
-        env.folder().writeFile("Tnm/FSantral.tnm", CodePage::encodeText(text));
-    }
-
-    std::unique_ptr<TFStdAdo> makeForm()
-    {
-        auto form = std::make_unique<TFStdAdo>(nullptr, false);
-        form->setObjectName("FSantralListesi");
-        form->setWindowTitle("Santral");
-        form->tDBG->eTableName = "SANTRAL";
-        form->tDBG->eOrder = "TARIH";
-        form->FormCreate();
-        return form;
-    }
-
-    static void key(QWidget* target, int code)
-    {
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-    }
-
-    test::FsdmTestEnvironment env;
-};
+using StdAdoForm = test::StdAdoFixture;
 
 TEST_F(StdAdoForm, FirstShowListsTheLimitedTableAndFillsTheDesignFile)
 {

@@ -1,0 +1,229 @@
+#include "forms/stdado/TFStdAdo.h"
+
+#include "core/data/TDDSet.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/ModalResult.h"
+#include "core/ui/UserRights.h"
+#include "platform/Replaceable.h"
+#include "core/ui/SqlRightsSource.h"
+#include "core/ui/StatusOutput.h"
+#include "platform/grid/GridView.h"
+#include "support/RowsAsText.h"
+#include "support/StdAdoFixture.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWheelEvent>
+
+namespace velmora {
+namespace {
+
+class StdAdoShow : public test::StdAdoFixture {
+protected:
+    void SetUp() override
+    {
+        StdAdoFixture::SetUp();
+        UserG = QStringLiteral("RESEPSIYON");
+    }
+
+    void rightsRow(const QString& form, const QString& switches)
+    {
+        // switches: the nine values LISTE ... DETAY as 0/1 digits
+        QStringList values;
+        for (QChar c : switches)
+            values << QString(c);
+        env.run({QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, RAPOR, "
+                                "DETAY) VALUES ('RESEPSIYON', '%1', %2)")
+                     .arg(form, values.join(QLatin1Char(',')))});
+    }
+
+    static QString enabledButtons(TFStdAdo& form)
+    {
+        QString out;
+        for (QPushButton* b : {form.NewRec, form.EditRec, form.DeleteRec, form.SelectRec, form.CloneRec,
+                               form.PrintRec, form.Report, form.BtnDetay})
+            out += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    }
+};
+
+TEST_F(StdAdoShow, RightsComeFromTheRowOfTheCaptionAsWrittenOrTheLevel)
+{
+    SqlRightsSource rights(env.db().connectionName());
+    ScopedReplacement<RightsSource> scope(rights);
+    struct Case {
+        const char* what;
+        const char* rowForm; // nullptr: no row
+        const char* switches;
+        int level;
+        const char* buttons; // NewRec EditRec DeleteRec SelectRec CloneRec PrintRec Report BtnDetay
+    };
+    const Case cases[] = {
+        {"folded row", "SANTRAL GORUSMELERI", "110000001", 0, "10000001"},
+        {"row as the rights editor writes it", "Santral Görüşmeleri", "101100000", 9, "01100000"},
+        {"no row, level 2", nullptr, "", 2, "10011111"},
+        {"no row, level 4", nullptr, "", 4, "11111111"},
+    };
+    for (const Case& c : cases) {
+        env.run({"DELETE FROM USERD"});
+        if (c.rowForm)
+            rightsRow(QString::fromUtf8(c.rowForm), QString::fromLatin1(c.switches));
+        ClearRightsCache();
+        UserLevel = c.level;
+        auto form = makeForm();
+        form->setWindowTitle(QStringLiteral("Santral Görüşmeleri"));
+        form->show();
+        EXPECT_EQ(enabledButtons(*form), QString::fromLatin1(c.buttons)) << c.what;
+        // Without the change right the list is read-only.
+        EXPECT_EQ(form->DBG->table()->editTriggers() == QAbstractItemView::NoEditTriggers, !form->EditRec->isEnabled())
+            << c.what;
+    }
+}
+
+TEST_F(StdAdoShow, MenuItemsFollowTheMenuRowAndRaporFromTheTenthOn)
+{
+    SqlRightsSource rights(env.db().connectionName());
+    ScopedReplacement<RightsSource> scope(rights);
+    rightsRow(QStringLiteral("SANTRAL MENU"), QStringLiteral("100000010"));
+    auto form = makeForm();
+    QList<QAction*> items;
+    for (int i = 0; i < 11; ++i)
+        items << form->StdMenu->addAction(QString::number(i));
+    form->show();
+    QString enabled;
+    for (QAction* item : items)
+        enabled += item->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    EXPECT_EQ(enabled, "10000001011");
+}
+
+TEST_F(StdAdoShow, RightsOffLeaveEverythingAndTheStatusShowsTheForm)
+{
+    RightsActive = false;
+    UserLevel = 0;
+    auto form = makeForm();
+    form->show();
+    EXPECT_EQ(enabledButtons(*form), "11111111");
+    EXPECT_TRUE(form->GuvenlikImage->isHidden());
+    RightsActive = true;
+}
+
+TEST_F(StdAdoShow, DetailCaptionTakesTheListRowsValues)
+{
+    auto form = makeForm();
+    form->show();
+    const struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {
+        {"Dahili :ICHAT ayrıntısı", "Dahili 101 ayrıntısı"},
+        {"Dahili :ICHAT", "Dahili 101"},
+        {"A :YOK b :ICHAT", "A  b 101"},
+        {"Saat:", "Saat"},
+        {"Düz", "Düz"},
+    };
+    for (const auto& c : cases) {
+        form->CTSD = QString::fromUtf8(c.caption);
+        EXPECT_EQ(form->CTSD_Olustur(), QString::fromUtf8(c.shown)) << c.caption;
+    }
+}
+
+TEST_F(StdAdoShow, CaptionIsTranslatedWhenTranslationIsOn)
+{
+    TranslationActive = true;
+    auto form = makeForm();
+    form->show();
+    EXPECT_EQ(form->windowTitle(), Translate(QStringLiteral("Santral")));
+    EXPECT_NE(form->windowTitle(), "KELTO");
+    EXPECT_EQ(form->BBul->text().left(6), "&Find ");
+    TranslationActive = false;
+}
+
+TEST_F(StdAdoShow, DetailPageOpensItsDatasetWithTheBalance)
+{
+    env.run({"CREATE TABLE HAREKET (ID INTEGER PRIMARY KEY, ICHAT NVARCHAR(10), BORC FLOAT, ALACAK FLOAT)",
+             "INSERT INTO HAREKET (ICHAT, BORC, ALACAK) VALUES ('101', 100, 40), ('101', 10, 0)"});
+    TDDSet detail(&env.db());
+    detail.eTableName = "HAREKET";
+    auto form = makeForm();
+    form->DBD->setDataSet(&detail);
+    form->show();
+    ASSERT_NE(form->TSD, nullptr);
+    EXPECT_EQ(form->TSR, nullptr); // no controls of its own on the record page
+    EXPECT_FALSE(detail.isActive());
+    // The detail section is written from the grid's own columns.
+    EXPECT_EQ(form->designFile().ini().keys("Detay Alanlar"), QStringList({"ID", "ICHAT", "BORC", "ALACAK"}));
+    EXPECT_EQ(form->DBD->column("BORC")->titleBackground, QColor(0, 0, 0x80)); // navy $800000
+
+    form->PC->setCurrentWidget(form->TSD);
+    EXPECT_TRUE(detail.isActive());
+    EXPECT_TRUE(form->DBakiye->text().contains("Bakiye :70,00")) << form->DBakiye->text().toStdString();
+    form->PC->setCurrentWidget(form->TSG);
+    EXPECT_FALSE(detail.isActive());
+    form->close();
+}
+
+TEST_F(StdAdoShow, CloseTellsAPostThatFailsAndClosesTheList)
+{
+    auto form = makeForm();
+    form->show();
+    form->tDBG->fieldByName("ICHAT").setRequired(true);
+    form->tDBG->edit();
+    form->tDBG->fieldByName("ICHAT").setValue(QVariant());
+    form->close();
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList({"Field 'ICHAT' must have a value : Form Kapanacaktır ! Kayıt Yapılamadı."}));
+    EXPECT_FALSE(form->tDBG->isActive());
+    EXPECT_EQ(test::rowsAsText(env.db(), "SELECT COUNT(*) FROM SANTRAL WHERE ICHAT IS NULL"), QStringList({"0"}));
+    EXPECT_FALSE(form->SecModu);
+}
+
+TEST_F(StdAdoShow, RefusedListOffersTheRepairAndConnectionTroubleResetsOnce)
+{
+    // Any other failure: the repair question, here refused.
+    {
+        auto form = makeForm();
+        form->tDBG->eFilter = "YOKKOLON=1";
+        env.prompter().results = {ModalResult::No};
+        form->show();
+        ASSERT_EQ(env.prompter().asked.size(), 1u);
+        EXPECT_TRUE(env.prompter().asked[0].prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\r"
+                                                              "Hata Mesajı : "));
+        EXPECT_FALSE(form->tDBG->isActive());
+    }
+    // A message naming the connection: the connection is opened again and the list read once
+    // more with its statement; the header turns dark red.
+    {
+        auto form = makeForm();
+        form->tDBG->eFilter = "CONNECTION=1";
+        env.prompter().asked.clear();
+        form->show();
+        EXPECT_TRUE(env.prompter().asked.empty());
+        EXPECT_TRUE(env.db().connected());
+        EXPECT_TRUE(form->Panel1->styleSheet().contains("#800000"));
+        EXPECT_FALSE(form->tDBG->isActive()); // the statement itself is still refused
+    }
+}
+
+TEST_F(StdAdoShow, WheelMovesTheListByTheScrollLines)
+{
+    auto form = makeForm();
+    form->show();
+    QWidget* cells = form->DBG->table()->viewport();
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(cells, &down);
+    EXPECT_EQ(form->tDBG->recNo(), std::min(1 + TFStdAdo::GetNumScrollLines(), 3));
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(cells, &up);
+    EXPECT_EQ(form->tDBG->recNo(), 1);
+}
+
+} // namespace
+} // namespace velmora
