@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -128,11 +129,18 @@ void TFFormList::buildRecordPage()
     PCForm = new QTabWidget(panel);
     PCForm->setObjectName(QStringLiteral("PCForm"));
     layout->addWidget(PCForm);
+    if (auto* recordLayout = qobject_cast<QVBoxLayout*>(Panel3->layout()))
+        recordLayout->setStretchFactor(panel, 2); // the field rows' grid below takes the rest
     m_binder = std::make_unique<FieldBinder>(*tDBG);
 
-    auto* general = new QWidget;
+    // Many boxes: they scroll rather than squeeze on a small window.
+    auto* general = new QScrollArea;
     general->setObjectName(QStringLiteral("TSGenel"));
-    buildGeneralTab(general);
+    general->setWidgetResizable(true);
+    general->setFrameShape(QFrame::NoFrame);
+    auto* boxes = new QWidget;
+    buildGeneralTab(boxes);
+    general->setWidget(boxes);
     PCForm->addTab(general, QStringLiteral("Genel"));
 
     const std::pair<const char*, const char*> memos[] = {{"FSCRIPT", "Kodlar"}, {"SCRIPTEVENTS", "Metodlar"}};
