@@ -234,6 +234,9 @@ public:
     // The list dataset takes no insert, edit or delete; it is posted as one batch.
     bool listReadOnly() const;
     bool listInBatch() const;
+    // The rows (1-based record numbers) the list's actions take: those selected in the list
+    // grid and the current one, in order.
+    QList<int> selectedListRows() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

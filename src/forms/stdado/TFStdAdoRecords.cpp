@@ -177,6 +177,16 @@ bool TFStdAdo::listInBatch() const
     return tDBG->cachedUpdates();
 }
 
+QList<int> TFStdAdo::selectedListRows() const
+{
+    QList<int> recNos;
+    if (!tDBG->isActive())
+        return recNos;
+    for (int row : selectedRows(DBG, *tDBG))
+        recNos.append(row + 1);
+    return recNos;
+}
+
 void TFStdAdo::RecordShow()
 {
     RecordNoShow();
