@@ -9,6 +9,7 @@
 #include "core/ui/TFHelp.h"
 #include "einvoice/common/BindingRegistration.h"
 #include "exchange/folio/TFDM.h"
+#include "exchange/ui/ExchangeLists.h"
 #include "exchange/ui/TFMain.h"
 #include "forms/admin/AdminForms.h"
 #include "forms/stddev/TFSabitler.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
         InstallLoginForms();
         InstallStdDevForms();
         InstallAdminForms();
+        InstallExchangeLists();
         InstallHelpWindow();
         standardModule.reset(createStandardDataModule());
         // The report output's start values come from FSDM's settings; the core cannot reach

@@ -83,28 +83,26 @@ void MainWindowMenu::KonfigurasyonTablosu1Click()
     OpenForm(formClass, form, 0, ConfigFilterOfProgram(), true, &m_window);
 }
 
-void MainWindowMenu::openExchangeList(const QString& formClass, const QAction* item)
+void MainWindowMenu::openExchangeList(const QString& formClass)
 {
     requireExchangePassword();
-    if (!listAvailable(formClass, item))
-        return;
     QPointer<QDialog> form;
     ShowFormModal(formClass, form, 0, &m_window);
 }
 
 void MainWindowMenu::rnler2Click()
 {
-    openExchangeList(QStringLiteral("TFMinibarYeni"), rnler2);
+    openExchangeList(QStringLiteral("TFMinibarYeni"));
 }
 
 void MainWindowMenu::Grmeler1Click()
 {
-    openExchangeList(QStringLiteral("TFGorusmeler"), Grmeler1);
+    openExchangeList(QStringLiteral("TFGorusmeler"));
 }
 
 void MainWindowMenu::Hatlar1Click()
 {
-    openExchangeList(QStringLiteral("TFIcHatlar"), Hatlar1);
+    openExchangeList(QStringLiteral("TFIcHatlar"));
 }
 
 void MainWindowMenu::openRunTimeTable(const QString& table, const QString& caption,

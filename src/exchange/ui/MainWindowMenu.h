@@ -50,7 +50,8 @@ private:
     static void requireExchangePassword();
     // Tells the operator when the list's form is missing; true when it can be opened.
     static bool listAvailable(const QString& formClass, const QAction* item);
-    void openExchangeList(const QString& formClass, const QAction* item);
+    // The exchange password, then the list shown modally on its list page.
+    void openExchangeList(const QString& formClass);
     void openRunTimeTable(const QString& table, const QString& caption,
                           const QAction* item);
 

@@ -172,7 +172,6 @@ TEST_F(MainWindowMenuTest, ExchangeListsAreBehindTheExchangePassword)
 {
     setConfig(QStringLiteral("Sistem"), QStringLiteral("Karel Sifre"), QStringLiteral("1234"));
     RightsActive = false;
-    registerStandIn(QStringLiteral("TFGorusmeler"), QStringLiteral("Görüşmeler"));
 
     const struct {
         QAction* item;
@@ -182,6 +181,8 @@ TEST_F(MainWindowMenuTest, ExchangeListsAreBehindTheExchangePassword)
         {menu.Grmeler1, "TFGorusmeler"},
         {menu.Hatlar1, "TFIcHatlar"},
     };
+    for (const auto& c : cases)
+        registerStandIn(QString::fromLatin1(c.formClass), c.item->text());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formClass);
         env.prompter().dialogs.clear();
@@ -192,14 +193,10 @@ TEST_F(MainWindowMenuTest, ExchangeListsAreBehindTheExchangePassword)
         EXPECT_TRUE(StandInList::openings.empty());
 
         triggerWith(c.item, QStringLiteral("1234"));
-        if (FormRegistry::isRegistered(QString::fromLatin1(c.formClass))) {
-            ASSERT_EQ(StandInList::openings.size(), 1u);
-            EXPECT_EQ(StandInList::openings[0].formClass, QString::fromLatin1(c.formClass));
-            EXPECT_EQ(StandInList::openings[0].page, 0);
-            EXPECT_EQ(dialogTexts().size(), 1);
-        } else {
-            EXPECT_EQ(dialogTexts().last(), MainWindowMenu::notAvailableText(c.item->text()));
-        }
+        ASSERT_EQ(StandInList::openings.size(), 1u);
+        EXPECT_EQ(StandInList::openings[0].formClass, QString::fromLatin1(c.formClass));
+        EXPECT_EQ(StandInList::openings[0].page, 0);
+        EXPECT_EQ(dialogTexts().size(), 1) << "no warning beside the password's refusal";
     }
 
     // Without a stored password nothing is asked.

@@ -1,0 +1,74 @@
+#include "exchange/ui/TFGorusmeler.h"
+
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/folio/ManualTransfer.h"
+#include "exchange/folio/TFDM.h"
+#include "platform/Errors.h"
+
+#include <QPushButton>
+
+namespace velmora {
+
+TFGorusmeler::TFGorusmeler(QWidget* parent)
+    : TFStdAdo(parent, false)
+{
+    setObjectName(QStringLiteral("FGorusmeler"));
+    setWindowTitle(QStringLiteral("Görüşmeler"));
+    TDDSet& calls = *tDBG;
+    calls.eTableName = QStringLiteral("SANTRAL");
+    calls.eOrder = QStringLiteral("TARIH");
+    calls.addField(QStringLiteral("NO"), FieldKind::AutoInc);
+    calls.addField(QStringLiteral("TARIH"), FieldKind::DateTime).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    calls.addField(QStringLiteral("SAAT"), FieldKind::DateTime).setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    calls.addField(QStringLiteral("ICHAT"), FieldKind::WideString, 10);
+    calls.addField(QStringLiteral("ARANANNO"), FieldKind::WideString, 20);
+    calls.addField(QStringLiteral("SURE"), FieldKind::WideString, 8);
+    calls.addField(QStringLiteral("KONTUR"), FieldKind::Integer);
+    calls.addField(QStringLiteral("FIYAT"), FieldKind::Float);
+    calls.addField(QStringLiteral("NOTE"), FieldKind::WideString, 80);
+    calls.addField(QStringLiteral("AKTARILDI"), FieldKind::Boolean);
+    calls.addField(QStringLiteral("KCN"), FieldKind::WideString, 1);
+    calls.addField(QStringLiteral("SACIKLAMA"), FieldKind::WideString, 100);
+    EditRec->setText(QStringLiteral("&Aktar"));
+    for (QPushButton* hidden : {SelectRec, CloneRec, BtnDetay})
+        hidden->setVisible(false);
+    FormCreate();
+}
+
+void TFGorusmeler::EditRecClick()
+{
+    if (!hasRows())
+        return;
+    if (!FDM)
+        throw AppError(QStringLiteral("Santral veri modülü oluşturulmadı; görüşme aktarılamıyor."));
+    TransferContext context;
+    context.programDate = ExchangeQueries::programDate();
+    context.telephoneDepartment = FDM->settings.telephoneDepartment;
+    const QVariant call = tDBG->fieldByName(QStringLiteral("NO")).value();
+    const ManualTransfer::Outcome outcome = ManualTransfer(FDM->DB, FDM->folioSettings).run(call, context);
+    if (outcome == ManualTransfer::Outcome::Transferred)
+        tDBG->refreshCurrentRow();
+}
+
+void TFGorusmeler::KayitSil()
+{
+    if (!hasRows())
+        return;
+    // Every row the delete would take is asked of the table itself, so a call the exchange
+    // posted after the list was read is kept too.
+    TVelmoraDB* db = tDBG->db();
+    const int number = tDBG->fieldByName(QStringLiteral("NO")).index();
+    const int posted = tDBG->fieldByName(QStringLiteral("AKTARILDI")).index();
+    for (int recNo : selectedListRows()) {
+        const QVariant call = tDBG->rowValue(recNo - 1, number);
+        const bool isPosted = db ? db->scalar(QStringLiteral("SELECT AKTARILDI FROM SANTRAL WHERE NO = ?"), {call}).toBool()
+                                 : tDBG->rowValue(recNo - 1, posted).toBool();
+        if (isPosted)
+            throw AppError(PostedNotDeleted);
+    }
+    TFStdAdo::KayitSil();
+}
+
+} // namespace velmora
