@@ -2,6 +2,7 @@
 
 #include "core/data/SqlDialect.h"
 #include "core/data/TVelmoraDB.h"
+#include "platform/ErrorLogSink.h"
 #include "platform/Errors.h"
 
 namespace velmora::CounterProcedure {
@@ -91,8 +92,9 @@ int nextId(TVelmoraDB& db, const QString& table, const QString& field)
             } else if (db.inTransaction()) {
                 db.rollbackTransaction();
             }
-        } catch (...) {
-            // the first error is the one the caller needs
+        } catch (const std::exception& e) {
+            // The first error is the one the caller needs; the failed rollback goes to the log.
+            ErrorLogSink::log(QString::fromUtf8(e.what()));
         }
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
+#include "platform/ErrorLogSink.h"
 #include "platform/Errors.h"
 
 #include <QScopeGuard>
@@ -35,7 +36,7 @@ public:
         try {
             if (m_dataSet.bookmarkValid(m_position))
                 m_dataSet.gotoBookmark(m_position);
-        } catch (...) {
+        } catch (const std::exception&) {
             // a row that cannot be reached again leaves the cursor where the work left it
         }
         m_dataSet.enableControls();
@@ -163,8 +164,9 @@ bool TDDTransaction::Post()
         try {
             if (connection->inTransaction())
                 connection->rollbackTransaction();
-        } catch (...) {
-            // the write error is the one to report
+        } catch (const std::exception& e) {
+            // The write error is the one to report; the failed rollback goes to the log.
+            ErrorLogSink::log(QString::fromUtf8(e.what()));
         }
         restorePendingLists();
         throw;

@@ -1,5 +1,6 @@
 #include "platform/dataset/DataSetModel.h"
 
+#include "platform/ErrorLogSink.h"
 #include "platform/Errors.h"
 
 namespace velmora {
@@ -78,8 +79,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     try {
         m_dataSet.cancel();
-    } catch (...) {
-        // the failure above is the one reported
+    } catch (const std::exception& e) {
+        // The failure above is the one reported; this one only goes to the log.
+        ErrorLogSink::log(QString::fromUtf8(e.what()));
     }
     return false;
 }

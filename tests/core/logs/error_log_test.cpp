@@ -2,6 +2,7 @@
 #include "core/settings/SettingsSeams.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/ErrorLogSink.h"
 #include "platform/Errors.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -68,6 +69,12 @@ TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsMovedAsideAndTheNextStartsFresh)
 
     WriteErrorLog(QStringLiteral("yeni"));
     EXPECT_EQ(log(), QByteArray("[05.03.2024]\r\n14:07:09 : ADMIN=yeni\r\n"));
+}
+
+TEST_F(ErrorLogTest, ThePlatformLayersFailuresGoToThisLog)
+{
+    ErrorLogSink::log(QStringLiteral("iptal edilemedi"));
+    EXPECT_EQ(log(), QByteArray("[05.03.2024]\r\n14:07:09 : ADMIN=iptal edilemedi\r\n"));
 }
 
 TEST_F(ErrorLogTest, ReportErrorFollowsTheTwoSwitches)
