@@ -46,6 +46,7 @@ bool TDDSet::OpenFix()
         ModifyTable();
         return true;
     } catch (const AppError&) {
+        // the missing columns are added below; an error of that passes on
     }
     AlterTable();
     return false;

@@ -1,6 +1,7 @@
 #include "core/datamodule/AtomicWork.h"
 
 #include "core/data/TVelmoraDB.h"
+#include "core/logs/ErrorLog.h"
 #include "platform/Errors.h"
 
 namespace velmora {
@@ -26,8 +27,9 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
             } else {
                 db.executeStatement(QStringLiteral("ROLLBACK TRANSACTION ") + name);
             }
-        } catch (const AppError&) {
-            // the work's own error is the one the caller needs
+        } catch (const AppError& e) {
+            // The work's own error is the one the caller needs; the failed rollback goes to the log.
+            WriteErrorLog(e.message());
         }
         throw;
     }

@@ -4,6 +4,7 @@
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/TextDictionary.h"
 #include "core/i18n/Translate.h"
+#include "core/logs/ErrorLog.h"
 #include "core/ui/Messages.h"
 #include "core/ui/StatusOutput.h"
 #include "platform/Errors.h"
@@ -189,6 +190,7 @@ void PrepareDictionaryTables()
         db.executeStatement(QStringLiteral(
             "CREATE UNIQUE INDEX LANGDICT_IDX ON [LANGDICT] ([APPNAME], [TYPE], [TR]) WITH (IGNORE_DUP_KEY = ON);"));
     } catch (const AppError&) {
+        // the index is there already
     }
 
     static const char* const languages[][2] = {
@@ -206,7 +208,9 @@ void PrepareDictionaryTables()
             db.executeStatement(QStringLiteral("INSERT INTO LANGCODE (LANGCODE, LANGNAME) VALUES ") + rows.join(u','),
                                 values);
         }
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        // The dictionary works without the language names; the reason goes to the log.
+        WriteErrorLog(e.message());
     }
 }
 

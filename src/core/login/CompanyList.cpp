@@ -5,6 +5,7 @@
 #include "core/settings/ConnectionSettings.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/login/CompanyConnection.h"
+#include "core/logs/ErrorLog.h"
 #include "platform/Errors.h"
 
 namespace velmora {
@@ -63,8 +64,9 @@ void UseCompanyConnection(const QString& storedText)
         db.setConnectionString(previousString);
         try {
             db.open();
-        } catch (const AppError&) {
-            // the company's error is the one to show
+        } catch (const AppError& e) {
+            // The company's error is the one to show; the failed return goes to the log.
+            WriteErrorLog(e.message());
         }
         throw;
     }

@@ -3,6 +3,7 @@
 #include "core/settings/SettingsSeams.h"
 #include "core/ui/Messages.h"
 #include "platform/Clock.h"
+#include "platform/ErrorLogSink.h"
 #include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -29,6 +30,15 @@ QString freeKey(const IniFile& ini, const QString& section, const QString& key)
         candidate = key + QStringLiteral(" (%1)").arg(n);
     return candidate;
 }
+
+// The platform layer's failures go to this error log whenever the core is in the program.
+class CoreErrorLogSink final : public ErrorLogSink {
+public:
+    void write(const QString& text) noexcept override { WriteErrorLog(text); }
+};
+
+CoreErrorLogSink coreSink;
+[[maybe_unused]] const bool coreSinkInstalled = (ErrorLogSink::replaceable().replace(&coreSink), true);
 
 } // namespace
 
@@ -59,13 +69,13 @@ void WriteErrorLog(const QString& text) noexcept
         }
         if (written)
             return;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // The error log is where failures go; its own can only be a warning.
+        qWarning("velmora: the error log was not written: %s", e.what());
     }
-    try {
-        if (!path.isEmpty())
-            QFile::rename(path, QDir(folder).filePath(dateText + QStringLiteral("ErrorLog.Txt")));
-    } catch (...) {
-    }
+    qWarning("velmora: not in the error log: %s", qUtf8Printable(text));
+    if (!path.isEmpty() && !QFile::rename(path, QDir(folder).filePath(dateText + QStringLiteral("ErrorLog.Txt"))))
+        qWarning("velmora: the error log could not be moved aside");
 }
 
 } // namespace velmora

@@ -215,6 +215,7 @@ void CreateTableIfMissing(const QString& table, const QString& keyColumn, const 
         try {
             db.executeStatement(sql);
         } catch (const AppError&) {
+            // refused when the table or its key exists already, the case this step allows
         }
     };
     if (db.isSqlServer()) {

@@ -46,12 +46,15 @@ QString ReadIniValue(const QString& fileBase, const QString& section, const QStr
         if (value == Sentinel) {
             value = defaultValue;
             ini.writeString(sec, name, defaultValue);
-            ini.save();
+            if (!ini.save())
+                WriteErrorLog(QStringLiteral("Dosyaya yazılamadı: %1").arg(QDir::toNativeSeparators(ini.path())));
         }
         if (cached)
             settingsSeams().iniCacheAdd(sec, name, value);
         return value;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A settings file that cannot be read gives the default; the reason goes to the log.
+        WriteErrorLog(QString::fromUtf8(e.what()));
         return defaultValue;
     }
 }
@@ -98,7 +101,7 @@ void WriteActionLog(const QString& fileName, const QString& text) noexcept
                             + QString::number(QRandomGenerator::global()->bounded(10, 99)) + QLatin1Char(')');
         IniFile ini(programPath(QStringLiteral("Actions\\") + name));
         ini.writeString(QStringLiteral("Liste"), key, text);
-        ini.save();
+        saveOrThrow(ini);
     } catch (const std::exception& e) {
         WriteErrorLog(QString::fromUtf8(e.what()));
     }

@@ -1,10 +1,12 @@
 #include "core/ui/PasswordGates.h"
 
+#include "core/logs/ErrorLog.h"
 #include "core/settings/SettingsSeams.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Prompter.h"
 #include "platform/Clock.h"
+#include "platform/Errors.h"
 
 #include <QRandomGenerator>
 
@@ -58,7 +60,11 @@ bool ServiceChallenge()
         bool isNumber = false;
         const int value = answer->trimmed().toInt(&isNumber);
         return isNumber && value + challenge == ChallengeSum;
-    } catch (...) {
+    } catch (const SilentAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        // A question that cannot be asked opens nothing.
+        WriteErrorLog(QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "exchange/frontoffice/CommandQueue.h"
 
+#include "core/logs/ErrorLog.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/link/TDS200.h"
 #include "platform/Clock.h"
@@ -108,9 +109,8 @@ void CommandQueue::finishCurrent(bool delivered)
         try {
             outcome();
         } catch (const std::exception& e) {
-            qWarning("velmora: command outcome failed: %s", e.what());
-        } catch (...) {
-            qWarning("velmora: command outcome failed");
+            // The next command goes on; the outcome's failure is the log's.
+            WriteErrorLog(QString::fromUtf8(e.what()));
         }
     }
     if (!m_waiting.empty())

@@ -138,12 +138,12 @@ bool RecordDispatcher::updateProgramDay()
 {
     try {
         return m_dayFiles.updatePtarih();
-    } catch (const AppError& e) {
-        // The program date cannot be read now: the files of the day known last serve on.
-        Q_UNUSED(e);
+    } catch (const AppError&) {
+        // The program date cannot be read now: the files of the day known last serve on; the
+        // records that need it fail and are logged with its error.
         return false;
     } catch (const SilentAbort&) {
-        return false;
+        return false; // shown already; the same as above
     }
 }
 
@@ -256,8 +256,8 @@ void RecordDispatcher::loadFrameList()
             // Only once the carried lines are safe in today's file are they marked in theirs.
             for (const EarlierDay& day : earlier)
                 closeDayFile(day.path, day.pending);
-        } catch (const AppError& e) {
-            Q_UNUSED(e); // the fault is logged and shown; the earlier files stay open
+        } catch (const AppError&) {
+            // the fault is logged and shown; the earlier files stay open
         }
     } else {
         for (const EarlierDay& day : earlier)
@@ -287,9 +287,8 @@ void RecordDispatcher::startNewDay(const QString& oldPtarih)
         lines = foldHandledCopies(m_dayFiles.load(DayFiles::FrameList));
         if (!pending.isEmpty())
             m_dayFiles.append(DayFiles::FrameList, pending, DayFiles::Sync::Now);
-    } catch (const AppError& e) {
+    } catch (const AppError&) {
         // Tried again at the next tick; the old day's lines stay in the list meanwhile.
-        Q_UNUSED(e);
         m_moveFrom = oldPtarih;
         return;
     }
@@ -367,7 +366,7 @@ bool RecordDispatcher::secureReceivedLines()
             m_dayFiles.sync(DayFiles::FrameList);
             m_frameListUnsynced = false;
         } catch (const AppError&) {
-            safe = false;
+            safe = false; // the fault is logged and shown; no ACK until the line is on the disk
         }
     }
     return safe;
@@ -636,7 +635,7 @@ bool RecordDispatcher::reload(DayList list)
     try {
         lines = TextLines::fromLines(m_dayFiles.load(extension));
     } catch (const AppError&) {
-        return false;
+        return false; // the list keeps what it shows; read again next time
     }
     state.stamp = stamp;
     if (!(lines == state.lines)) {

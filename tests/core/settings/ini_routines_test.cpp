@@ -132,10 +132,14 @@ TEST_F(IniRoutinesTest, WriteActionLogKeysEachLineByTimeAndARandomNumber)
     EXPECT_EQ(log.readString(QStringLiteral("Liste"), keys[0]), QStringLiteral("5551234 gönderildi"));
 }
 
-TEST_F(IniRoutinesTest, WriteActionLogSwallowsErrors)
+TEST_F(IniRoutinesTest, AnActionLogThatCannotBeWrittenGoesToTheErrorLog)
 {
     folder.writeFile(QStringLiteral("Actions"), "a file where the folder should be");
-    EXPECT_NO_THROW(WriteActionLog(QStringLiteral("x.log"), QStringLiteral("metin")));
+    WriteActionLog(QStringLiteral("x.log"), QStringLiteral("metin"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("Actions")), QByteArray("a file where the folder should be"));
+    const IniFile errors(folder.filePath(QStringLiteral("Errors/ErrorLog.Txt")));
+    ASSERT_EQ(errors.sections().size(), 1);
+    EXPECT_EQ(errors.keys(errors.sections().front()).size(), 1);
 }
 
 } // namespace
