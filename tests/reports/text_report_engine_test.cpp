@@ -10,6 +10,7 @@
 #include "reports/text/TextLinesFile.h"
 #include "reports/text/TextReportEngine.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace velmora::test {
@@ -146,8 +147,12 @@ TEST_F(TextReportEngineTest, TextFileIsOfferedInTheTextFolderAndKeepsTheLayoutEn
     EXPECT_EQ(promptArgs, QStringList({folder.filePath(QStringLiteral("Text")), QStringLiteral("Txt"), QStringLiteral("Text|*.txt")}));
     EXPECT_EQ(folder.readFile(QStringLiteral("kayit.txt")), QByteArray("\xEF\xBB\xBFİş Ali   \r\n"));
 
-    savedTo.clear(); // cancelled
-    EXPECT_NO_THROW(run(QStringLiteral("LISTE.LST"), 3));
+    savedTo.clear(); // cancelled: nothing is written, the earlier file stays as it was
+    promptArgs.clear();
+    run(QStringLiteral("LISTE.LST"), 3);
+    EXPECT_FALSE(promptArgs.isEmpty());
+    EXPECT_EQ(folder.readFile(QStringLiteral("kayit.txt")), QByteArray("\xEF\xBB\xBFİş Ali   \r\n"));
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Text"))).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(TextReportEngineTest, XmlDataGoesToTheTextFolder)

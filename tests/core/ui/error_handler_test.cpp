@@ -70,14 +70,21 @@ TEST_F(ErrorHandlerTest, GuardedSlotsAndTimersKeepErrorsOutOfTheEventLoop)
 // A prompter that itself fails must not let the error escape the handler.
 class FailingPrompter final : public test::ScriptedPrompter {
 public:
-    int messageDialog(const MessageDialogRequest&) override { throw std::runtime_error("no display"); }
+    int messageDialog(const MessageDialogRequest&) override
+    {
+        ++asked;
+        throw std::runtime_error("no display");
+    }
+    int asked = 0;
 };
 
-TEST(ErrorHandlerFailingPrompterTest, AnErrorWhileShowingStaysInside)
+TEST(ErrorHandlerFailingPrompterTest, AnErrorWhileShowingStaysInsideAndTheNextIsShownAgain)
 {
     FailingPrompter failing;
     ScopedPrompter scoped(failing);
-    EXPECT_NO_THROW(handleException(std::make_exception_ptr(AppError(QStringLiteral("x")))));
+    handleException(std::make_exception_ptr(AppError(QStringLiteral("x"))));
+    guarded([] { throw AppError(QStringLiteral("y")); });
+    EXPECT_EQ(failing.asked, 2);
 }
 
 } // namespace

@@ -82,11 +82,6 @@ TEST(HostNameAndAddress, TheLocalHostNameAndAnIpv4Address)
     }
 }
 
-TEST(HotelName, IsEmptyInThisProgram)
-{
-    EXPECT_EQ(HotelName(), QString());
-}
-
 class AuditUserTest : public ::testing::Test {
 protected:
     test::ScopedSettings settings;

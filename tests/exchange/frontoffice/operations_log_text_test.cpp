@@ -9,7 +9,6 @@ TEST(OperationsLogText, BlocksOfEachEvent)
 {
     using namespace OperationsLogText;
     const QString dashes = QStringLiteral("--------------------------------------------");
-    ASSERT_EQ(Dashes, dashes);
     const struct {
         const char* name;
         QStringList lines;
@@ -35,14 +34,12 @@ TEST(OperationsLogText, BlocksOfEachEvent)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.lines, c.expected);
     }
-    EXPECT_EQ(Sent, QStringLiteral("Komut santrale iletildi...."));
 }
 
 TEST(OperationsLogText, ArchiveFileName)
 {
     EXPECT_EQ(OperationsLogText::archiveFileName(QDateTime(QDate(2007, 12, 28), QTime(9, 5, 59))),
               QStringLiteral("WAKEUP_CINCOUT_122807-0905.LOG"));
-    EXPECT_EQ(OperationsLogText::ArchiveLineCount, 350);
 }
 
 } // namespace

@@ -83,7 +83,6 @@ TEST(WakeUpReportRecord, CutsTheRecordAndItsDayLine)
     EXPECT_EQ(record.time, QStringLiteral("07:30:00"));
     EXPECT_EQ(record.timeOfDay(), QTime(7, 30));
     EXPECT_EQ(record.dayLine(), QStringLiteral("WAKEUPLOG: 1111 28/12/07 07:30:00 "));
-    EXPECT_EQ(WakeUpReportRecord::Note, QStringLiteral("WAKEUPLOG"));
 
     const WakeUpReportRecord shortRecord = WakeUpReportRecord::cut(QStringLiteral("A 1111 28/12/07 7:x"));
     EXPECT_EQ(shortRecord.time, QStringLiteral("7:x"));

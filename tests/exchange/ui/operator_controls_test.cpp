@@ -307,8 +307,7 @@ TEST_F(OperatorControlsTest, TabsNeedTheLinkUnlessTheTestPanelIsOpen)
         EXPECT_EQ(w.PageControl1->currentIndex(), 0);
     }
     EXPECT_EQ(dialogTexts(MessageKind::Warning),
-              (QStringList{TFMain::NotConnectedWarning, TFMain::NotConnectedWarning}));
-    EXPECT_EQ(TFMain::NotConnectedWarning, QStringLiteral("Santrale bağlanamadınız..."));
+              (QStringList{QStringLiteral("Santrale bağlanamadınız..."), QStringLiteral("Santrale bağlanamadınız...")}));
 }
 
 TEST_F(OperatorControlsTest, TheMenuEndsTheProgramOnlyWithTheExchangePassword)
