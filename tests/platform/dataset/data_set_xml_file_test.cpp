@@ -1,0 +1,139 @@
+#include "core/data/QtPrint.h"
+#include "platform/Errors.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetXmlFile.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class DataSetXmlFileTest : public ::testing::Test {
+protected:
+    DataSetXmlFileTest()
+    {
+        base.run({"CREATE TABLE KART (NO INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(60), NOTU NTEXT, "
+                  "TUTAR FLOAT, ADET INT, AKTIF BIT, TARIH DATETIME, RESIM IMAGE)"});
+        QByteArray bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes.append(char(i));
+        blob = bytes;
+        set.setConnection(&base.db());
+        set.setUpdateTableName(QStringLiteral("KART"));
+        set.setCommandText(QStringLiteral("SELECT * FROM KART ORDER BY NO"));
+        set.open();
+        addRow({QStringLiteral("Şükrü Öğütçü İĞÜŞÇÖ ığüşçö"), QStringLiteral("iki\r\nsatır\tve \x01 <&>\""), 0.1 + 0.2,
+                -7, true, QDateTime(QDate(2015, 3, 5), QTime(14, 22, 10)), blob});
+        addRow({QString(), QString(), QVariant(), QVariant(), false, QVariant(), QVariant()});
+        addRow({QStringLiteral(""), QStringLiteral(" "), 12.5, 0, QVariant(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                QByteArray()});
+        set.close();
+        set.open();
+    }
+
+    void addRow(const QVariantList& values)
+    {
+        set.append();
+        const char* names[] = {"ADI", "NOTU", "TUTAR", "ADET", "AKTIF", "TARIH", "RESIM"};
+        for (int i = 0; i < values.size(); ++i)
+            set.fieldByName(QLatin1String(names[i])).setValue(values.at(i));
+        set.post();
+    }
+
+    test::SqliteTestDatabase base;
+    DataSet set;
+    QByteArray blob;
+};
+
+TEST_F(DataSetXmlFileTest, EveryFieldAndValueComesBackExactly)
+{
+    const QString path = base.folder().path() + QStringLiteral("/kart.xml");
+    DataSetXmlFile::save(set, path);
+    const QueryResult back = DataSetXmlFile::load(path);
+
+    ASSERT_EQ(back.columns.size(), set.fieldCount());
+    for (int f = 0; f < set.fieldCount(); ++f) {
+        EXPECT_EQ(back.columns.at(f).name, set.field(f).fieldName());
+        EXPECT_EQ(back.columns.at(f).kind, set.field(f).kind()) << set.field(f).fieldName().toStdString();
+    }
+    ASSERT_EQ(int(back.rows.size()), set.recordCount());
+    for (int r = 0; r < set.recordCount(); ++r) {
+        for (int f = 0; f < set.fieldCount(); ++f) {
+            const QVariant expected = set.rowValue(r, f);
+            const QVariant actual = back.rows.at(size_t(r)).at(f);
+            EXPECT_EQ(actual.isNull(), expected.isNull()) << "row " << r << " " << set.field(f).fieldName().toStdString();
+            EXPECT_EQ(DataField::convert(actual, set.field(f).kind()), DataField::convert(expected, set.field(f).kind()))
+                << "row " << r << " " << set.field(f).fieldName().toStdString();
+        }
+    }
+    // The details that matter most, spelled out.
+    EXPECT_EQ(back.rows.at(0).at(1).toString(), QStringLiteral("Şükrü Öğütçü İĞÜŞÇÖ ığüşçö"));
+    EXPECT_EQ(back.rows.at(0).at(2).toString(), QStringLiteral("iki\r\nsatır\tve \x01 <&>\""));
+    EXPECT_EQ(back.rows.at(0).at(3).toDouble(), 0.1 + 0.2);
+    EXPECT_EQ(back.rows.at(0).at(7).toByteArray(), blob);
+    EXPECT_TRUE(back.rows.at(1).at(1).isNull());
+    EXPECT_FALSE(back.rows.at(2).at(1).isNull()) << "empty text is no NULL";
+    EXPECT_EQ(back.rows.at(2).at(1).toString(), QString());
+}
+
+TEST_F(DataSetXmlFileTest, RowsLoadIntoAnotherDatasetAndReachTheTable)
+{
+    const QueryResult saved = DataSetXmlFile::read(DataSetXmlFile::write(set));
+    base.run({"DELETE FROM KART"});
+    DataSet target;
+    target.setConnection(&base.db());
+    target.setUpdateTableName(QStringLiteral("KART"));
+    target.setCommandText(QStringLiteral("SELECT * FROM KART ORDER BY NO"));
+    target.open();
+    EXPECT_EQ(DataSetXmlFile::appendRows(target, saved), 3);
+    target.close();
+    target.open();
+    ASSERT_EQ(target.recordCount(), 3);
+    EXPECT_EQ(target.rowValue(0, 1).toString(), QStringLiteral("Şükrü Öğütçü İĞÜŞÇÖ ığüşçö"));
+    EXPECT_EQ(target.rowValue(0, 6).toDateTime(), QDateTime(QDate(2015, 3, 5), QTime(14, 22, 10)));
+    EXPECT_EQ(target.rowValue(0, 7).toByteArray(), blob);
+    EXPECT_TRUE(target.rowValue(1, 3).isNull());
+    EXPECT_GT(target.rowValue(0, 0).toInt(), 3) << "the table gives new numbers";
+}
+
+TEST_F(DataSetXmlFileTest, DocumentsThatAreNoRowListAreRefused)
+{
+    const char* head = "<rowset version=\"1\"><fields><field name=\"ADET\" kind=\"Integer\" size=\"0\" role=\"Data\"/></fields>";
+    const struct {
+        const char* document;
+        const char* why;
+    } cases[] = {
+        {"not xml at all", "kayıt listesi değil"},
+        {"<liste/>", "kayıt listesi değil"},
+        {"<rowset><rows/></rowset>", "alan"},
+        {"<rowset><fields><field name=\"A\" kind=\"Sayı\"/></fields></rowset>", "alan tanımı eksik"},
+        {"%1<rows><row><v>abc</v></row></rows></rowset>", "ADET alanının değeri uymuyor: abc"},
+        {"%1<rows><row><v>1</v><v>2</v></row></rows></rowset>", "satırda fazla değer"},
+        {"%1<rows><row/></rows></rowset>", "satırda eksik değer"},
+        {"%1<rows><row><v>1</v></row>", "satır"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray document = QString::fromUtf8(c.document).replace(QStringLiteral("%1"), QString::fromUtf8(head)).toUtf8();
+        try {
+            DataSetXmlFile::read(document);
+            ADD_FAILURE() << "read: " << c.document;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kayıt dosyası okunamadı: ")));
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(DataSetXmlFileTest, AFileThatCannotBeWrittenOrReadIsTold)
+{
+    const QString path = base.folder().path() + QStringLiteral("/yok/kart.xml");
+    EXPECT_THROW(DataSetXmlFile::save(set, path), AppError);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_THROW(DataSetXmlFile::load(path), AppError);
+}
+
+} // namespace
+} // namespace velmora
