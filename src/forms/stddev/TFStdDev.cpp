@@ -410,6 +410,8 @@ void TFStdDev::buildComponents()
     connect(DBG, &ListGridView::rowActivated, this, guard([this](auto&&...) {
                 if (SecModu)
                     ASecExecute();
+                else
+                    AYenileExecute();
             }));
     connect(TabG, &QTabBar::currentChanged, this, guard([this](auto&&...) {
                 if (m_created)
@@ -477,15 +479,6 @@ void TFStdDev::dsDBGStateChange()
 {
     DataSet* data = dsDBG->dataSet();
     SBarPanel0->setText(StateText(static_cast<int>(data ? data->state() : DataSetState::Inactive)));
-}
-
-void TFStdDev::ASecExecute()
-{
-    if (!SecModu || !tGrid || !tGrid->isActive() || tGrid->isEmpty() || tGrid->fieldCount() == 0)
-        return;
-    SelectedValue = tGrid->field(0).asString();
-    Secildi = true;
-    done(99);
 }
 
 // ListForm

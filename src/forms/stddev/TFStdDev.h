@@ -2,6 +2,7 @@
 
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
+#include "forms/stddev/FormPlacement.h"
 #include "forms/stddev/FormRights.h"
 #include "forms/stddev/ListDateRange.h"
 #include "platform/grid/FilterCriteria.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,7 @@ class QWidget;
 namespace velmora {
 
 class DataSourceLink;
+class GridNavigator;
 class ListGridView;
 class TDDSet;
 class TVelmoraDB;
@@ -86,6 +89,9 @@ public:
     QStatusBar* SBar = nullptr;
     QLabel* SBarPanel0 = nullptr;
     QLabel* SBarPanel1 = nullptr;
+    // The navigators of the record-page grid and of the detail grid.
+    QPointer<GridNavigator> RDBDNavigator;
+    QPointer<GridNavigator> DBDNavigator;
     // The actions of StdActList, by name ("AEkle", "AFilitre", ...).
     QAction* action(const QString& name) const;
     QList<QAction*> StdActList;
@@ -170,6 +176,42 @@ public:
     // Choosing the current row in pick mode: SelectedValue, Secildi and the result 99.
     void ASecExecute();
 
+    // The record actions. Each refusal ends the action with its message.
+    void AYenileExecute();
+    void AGorExecute();
+    void AEkleExecute();
+    void AKaydetExecute();
+    void KapatExecute();
+    void ADgeriExecute();
+    void ASilExecute();
+    void AIlkKayitExecute();
+    void AOncekiExecute();
+    void ASonrakiExecute();
+    void ASonKayitExecute();
+    // Whether the form may close: asks before an unsaved edit of the record page is dropped.
+    bool FormCloseQuery();
+    // The tools: required fields, record history, form rights, form settings, selection and
+    // rows read from a file into the record grid.
+    void AZorunluExecute();
+    void AKayitGecmisiExecute();
+    void AYetkilerExecute();
+    void btnFormCalismaParametreleriClick();
+    void ATumunuSecExecute();
+    void ATumBirakExecute();
+    void BBDosyadanOkuExecute();
+    // The navigator buttons of the record-page grid and of the detail grid; true when the
+    // form handled the button itself.
+    bool RDBDNavigatorButtonClick(int button);
+    bool DBDNavigatorButtonClick(int button);
+    // The form's keys, seen before the focused control; true when the key is dropped.
+    bool FormKeyDown(QKeyEvent* event);
+    // Closing by a modal result runs the close query and FormClose as closing by the window
+    // does.
+    void done(int result) override;
+
+    // The grid printout's header lines and footer, set when the form is shown.
+    FormPlacement::PrintTexts PrintTexts;
+
     // Pick-list combos: the filter of the pick-list rows of a combo over dataSetName.field.
     QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName);
     void SabitlerKombolariniBagla();
@@ -232,6 +274,16 @@ private:
     QAction* addAction(const QString& name, const QString& caption);
 
     void wireRecordActions();
+    void wireEditingActions();
+    void wireTools();
+    void placeOverHost();
+    bool onRecordPage() const;
+    bool onDetailPage() const;
+    void showListPage();
+    void hideOrClose();
+    void moveList(int how);
+    void selectFocusedRow();
+    void showSaveError(const QString& text);
 
     TDDSet* FtRec = nullptr;
     FormRights m_rights;
@@ -240,6 +292,7 @@ private:
     bool m_created = false;
     QSize m_designSize{800, 600};
     bool m_resizing = false;
+    bool m_closing = false;
 };
 
 } // namespace velmora

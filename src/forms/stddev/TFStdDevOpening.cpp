@@ -15,6 +15,7 @@
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormTabBar.h"
 #include "core/ui/Messages.h"
+#include "core/ui/Notices.h"
 #include "core/ui/StatusOutput.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/DataSourceLink.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -205,6 +207,7 @@ void TFStdDev::ReadFormValues()
 
 void TFStdDev::FormShow()
 {
+    PrintTexts = FormPlacement::printTexts(IsTurkishSystem());
     // Size from the settings row, limited to the screen's work area.
     if (FSDM) {
         RunSQL(QStringLiteral("SELECT WIDTH ,HEIGHT, WSTATE FROM FORMLAR WHERE FORMADI=") + SQLQuote(objectName()));
@@ -222,6 +225,7 @@ void TFStdDev::FormShow()
             }
         }
     }
+    placeOverHost();
     RaporDizin = GetRprTsrFolder() + objectName() + u'\\';
     WaitCursorScope wait;
     if (BESubelerAction && BESubelerAction->isVisible())
@@ -252,6 +256,23 @@ void TFStdDev::FormShow()
     Yetkilendirme(UserG, windowTitle(), StdMenu);
     TFormML::FormShow();
     CaptionKaydet();
+}
+
+void TFStdDev::placeOverHost()
+{
+    if (windowState().testFlag(Qt::WindowMaximized)
+        || !QCoreApplication::applicationFilePath().contains(QLatin1String("ZKQ")))
+        return;
+    QWidget* main = mainWindow();
+    if (!main)
+        return;
+    QWidget* host = main->findChild<QWidget*>(QStringLiteral("MainGB"));
+    if (!host)
+        host = main;
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QPoint anchor = host->mapToGlobal(QPoint(host->x(), host->y() + caption));
+    setGeometry(FormPlacement::overHost(size(), host->geometry(), anchor, caption,
+                                        setting("StdForm", "Form Boyutu Max Olsun", "1") == QLatin1String("1")));
 }
 
 void TFStdDev::openList()
@@ -459,12 +480,6 @@ void TFStdDev::tRecBeforeInsert(DataSet& dataSet)
         tRecOrgBeforeInsert(dataSet);
 }
 
-void TFStdDev::BtnVazgecClick(QObject*)
-{
-    if (tGrid && tGrid->isEditingOrInserting())
-        tGrid->cancel();
-}
-
 void TFStdDev::UpdateBatch_DigerDetayTablolar() {}
 
 void TFStdDev::CancelBatch_DigerDetayTablolar() {}
@@ -477,12 +492,6 @@ void TFStdDev::CaptionKaydet()
 bool TFStdDev::freesOnClose() const
 {
     return MdiMode;
-}
-
-void TFStdDev::closeEvent(QCloseEvent* event)
-{
-    guarded([this] { FormClose(); });
-    TFormML::closeEvent(event);
 }
 
 void TFStdDev::FormClose()

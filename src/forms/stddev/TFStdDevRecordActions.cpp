@@ -46,6 +46,8 @@ void TFStdDev::wireRecordActions()
     if (PC)
         connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateRecordActions(); });
     connect(action(QStringLiteral("ACogalt")), &QAction::triggered, this, guard([this](auto&&...) { ACogaltExecute(); }));
+    wireEditingActions();
+    wireTools();
 }
 
 void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu)
@@ -147,7 +149,11 @@ bool TFStdDev::tDBGPostError(DataSet& dataSet, const AppError& error)
             dataSet.field(0).setValue(list->SayacBul());
         repaired = true;
     }
-    ShowMsg(Translate(PostErrorText::userText(message, repaired), true));
+    const QString text = PostErrorText::userText(message, repaired);
+    if (repaired || PostErrorText::isMissingValue(message))
+        ShowMsg(Translate(text, true));
+    else
+        showSaveError(text);
     return true;
 }
 

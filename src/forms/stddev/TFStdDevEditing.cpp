@@ -1,0 +1,397 @@
+// Standard list form: edit, view, insert, save, cancel, close, back, choose and row
+// navigation.
+#include "forms/stddev/TFStdDev.h"
+
+#include "core/data/TDDSet.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/i18n/Translate.h"
+#include "core/settings/SettingsSeams.h"
+#include "core/ui/ErrorHandler.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/Messages.h"
+#include "core/ui/WaitDisplay.h"
+#include "forms/stddev/DataSourceLink.h"
+#include "forms/stddev/ListGridView.h"
+#include "platform/Errors.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace velmora {
+
+namespace {
+
+enum Move { First, Prior, Next, Last };
+
+// Sets a flag for the life of a scope, also when it ends by an exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+QString firstFieldText(const TDDSet* list)
+{
+    if (!list || !list->isActive() || list->isEmpty() || list->fieldCount() == 0)
+        return QString();
+    return list->field(0).asString();
+}
+
+// Sends every held change of a dataset with cached updates.
+void sendHeldChanges(DataSet& dataSet)
+{
+    if (dataSet.cachedUpdates())
+        dataSet.applyUpdates();
+}
+
+// Drops the pending row, and with cached updates every held change.
+void dropChanges(DataSet& dataSet)
+{
+    if (dataSet.isEditingOrInserting())
+        dataSet.cancel();
+    if (dataSet.cachedUpdates())
+        dataSet.cancelUpdates();
+}
+
+void focusFirstVisibleColumn(ListGridView& view)
+{
+    QTableView* table = view.table();
+    if (!table->model())
+        return;
+    const int row = qMax(0, table->currentIndex().row());
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (!table->isColumnHidden(c)) {
+            table->setCurrentIndex(table->model()->index(row, c));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void TFStdDev::wireEditingActions()
+{
+    const auto on = [this](const char* name, auto fn) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
+    };
+    on("AYenile", &TFStdDev::AYenileExecute);
+    on("AGor", &TFStdDev::AGorExecute);
+    on("AEkle", &TFStdDev::AEkleExecute);
+    on("AKaydet", &TFStdDev::AKaydetExecute);
+    on("Kapat", &TFStdDev::KapatExecute);
+    on("ADgeri", &TFStdDev::ADgeriExecute);
+    on("ASil", &TFStdDev::ASilExecute);
+    on("AIlkKayit", &TFStdDev::AIlkKayitExecute);
+    on("AOnceki", &TFStdDev::AOncekiExecute);
+    on("ASonraki", &TFStdDev::ASonrakiExecute);
+    on("ASonKayit", &TFStdDev::ASonKayitExecute);
+}
+
+bool TFStdDev::onRecordPage() const
+{
+    return TSR && PC && PC->currentWidget() == TSR;
+}
+
+bool TFStdDev::onDetailPage() const
+{
+    return TSD && PC && PC->currentWidget() == TSD;
+}
+
+void TFStdDev::showListPage()
+{
+    PC->setCurrentWidget(TSG);
+    PCChange(this);
+}
+
+void TFStdDev::hideOrClose()
+{
+    if (settingsSeams().getConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
+                                  QStringLiteral("1"))
+        == QLatin1String("1"))
+        hide();
+    else
+        close();
+}
+
+void TFStdDev::AYenileExecute()
+{
+    Browser = false;
+    if (!YetkiYenile)
+        ShowError(QStringLiteral("Yetkiniz Yok"));
+    if (!tGrid || !tGrid->isActive() || (!tGrid->isInserting() && tGrid->isEmpty()))
+        ShowError(QStringLiteral("Kayıt Yok!"));
+    if (!tGrid->eAllowedUpdateKinds.testFlag(ukModify)) {
+        ShowMsg(QStringLiteral("Sadece Okuma Modu"));
+        return;
+    }
+    tGrid->edit();
+    RecordShow();
+}
+
+void TFStdDev::AGorExecute()
+{
+    if (!tGrid || !tGrid->isActive() || tGrid->isEmpty())
+        ShowError(QStringLiteral("Kayıt Yok!"));
+    dsDBG->setAutoEdit(false);
+    RecordShow();
+}
+
+void TFStdDev::AEkleExecute()
+{
+    if (onRecordPage() && cxStdRGrid && !cxStdRGrid->isHidden() && tRec()) {
+        RDBD->table()->setFocus();
+        if (!tRec()->isActive())
+            tRec()->open();
+        tRec()->append();
+        focusFirstVisibleColumn(*RDBD);
+        return;
+    }
+    if (onRecordPage() && tGrid && tGrid->isEditingOrInserting()) {
+        if (!Confirm(QStringLiteral("Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?")))
+            return;
+        AKaydetExecute();
+    }
+    Browser = false;
+    if (!tGrid)
+        return;
+    if (!tGrid->isActive())
+        tGrid->open();
+    if (!tGrid->eAllowedUpdateKinds.testFlag(ukInsert)) {
+        ShowMsg(QStringLiteral("Sadece Okuma Modu Aktif"));
+        return;
+    }
+    tGrid->insert();
+    RecordShow();
+}
+
+void TFStdDev::AKaydetExecute()
+{
+    struct ResetCloseAfterSave {
+        TFStdDev* form;
+        ~ResetCloseAfterSave() { form->KaydettenSonraKapatma = false; }
+    } reset{this};
+    WaitCursorScope wait;
+
+    tGrid = dynamic_cast<TDDSet*>(DBG->dataSet());
+    if (tGrid && !tGrid->db() && FSDM)
+        tGrid->setDB(&FSDM->DB);
+    ZorunluAlanKontrol();
+    if (tGrid && tGrid->isActive()) {
+        if (PC->currentWidget() == TSG) {
+            // An open cell editor hands its value over as the focus leaves it.
+            QWidget* focused = focusWidget();
+            focusNextChild();
+            if (focused)
+                focused->setFocus();
+        }
+        if (tGrid->isEditingOrInserting())
+            tGrid->post();
+        sendHeldChanges(*tGrid);
+    }
+    if (TDDSet* rec = tRec(); rec && rec->isActive()) {
+        if (rec->isEditingOrInserting())
+            rec->post();
+        if (rec->cachedUpdates()) {
+            const bool filtered = rec->isFiltered();
+            rec->setFiltered(false);
+            try {
+                rec->applyUpdates();
+            } catch (const std::exception&) {
+                rec->setFiltered(filtered);
+                throw;
+            }
+            rec->setFiltered(filtered);
+        }
+        if (!KaydettenSonraKapatma)
+            rec->close();
+    }
+    UpdateBatch_DigerDetayTablolar();
+    if (KaydettenSonraKapatma)
+        return;
+    if (AP == 1 || AP == -1 || Browser) {
+        SelectedValue = firstFieldText(tGrid);
+        if (Browser)
+            return;
+        if (Modal)
+            done(1);
+        else
+            close();
+        return;
+    }
+    showListPage();
+}
+
+void TFStdDev::BtnVazgecClick(QObject*)
+{
+    if (QWidget* focused = focusWidget()) {
+        focusNextChild();
+        focused->setFocus();
+    }
+    const bool changed = tGrid && tGrid->isActive()
+                         && ((tGrid->isEditingOrInserting() && tGrid->isModified())
+                             || (tGrid->cachedUpdates() && tGrid->updatesPending()));
+    if (changed && !Confirm(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        return;
+    if (RDBD && RDBD->dataSet() && tRec() && tRec()->isActive()) {
+        dropChanges(*tRec());
+        tRec()->close();
+    }
+    if (tGrid && tGrid->isActive())
+        dropChanges(*tGrid);
+    if (AP == 1)
+        close();
+    else
+        showListPage();
+}
+
+void TFStdDev::KapatExecute()
+{
+    WaitCursorScope wait;
+    repaint();
+    if (onRecordPage()) {
+        if (tRec() && tRec()->isActive() && tRec()->isInserting())
+            tRec()->cancel();
+        else
+            BtnVazgecClick(this);
+    } else if (onDetailPage()) {
+        ADgeriExecute();
+    } else if (Modal) {
+        close();
+    } else {
+        hideOrClose();
+    }
+}
+
+void TFStdDev::ADgeriExecute()
+{
+    if (AP != 2) {
+        showListPage();
+        return;
+    }
+    if (Modal)
+        done(1);
+    else
+        hideOrClose();
+}
+
+bool TFStdDev::FormCloseQuery()
+{
+    if (!onRecordPage() || !tGrid || !tGrid->isActive() || tGrid->isBrowsing())
+        return true;
+    if (!Confirm(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?")))
+        return false;
+    tGrid->cancel();
+    return true;
+}
+
+void TFStdDev::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        TFormML::closeEvent(event);
+        return;
+    }
+    bool mayClose = true;
+    guarded([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    FlagScope closing(m_closing);
+    guarded([this] { FormClose(); });
+    TFormML::closeEvent(event);
+}
+
+void TFStdDev::done(int result)
+{
+    if (m_closing || !isVisible()) {
+        TFormML::done(result);
+        return;
+    }
+    bool mayClose = true;
+    guarded([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose)
+        return;
+    FlagScope closing(m_closing);
+    guarded([this] { FormClose(); });
+    TFormML::done(result);
+}
+
+void TFStdDev::ASecExecute()
+{
+    if (!SecModu) {
+        RecordShow();
+        return;
+    }
+    SelectedValue = firstFieldText(tGrid);
+    SecModu = false;
+    Secildi = true;
+    done(99);
+}
+
+void TFStdDev::moveList(int how)
+{
+    if (!tGrid || !tGrid->isActive())
+        return;
+    if (!tGrid->isBrowsing()) {
+        FlagScope browsing(Browser);
+        AKaydetExecute();
+    }
+    switch (how) {
+    case First: tGrid->first(); break;
+    case Prior: tGrid->prior(); break;
+    case Next: tGrid->next(); break;
+    case Last: tGrid->last(); break;
+    }
+    if (how == Next) {
+        ListGridView* view = onRecordPage() ? RDBD : onDetailPage() ? DBD : nullptr;
+        if (view && view->dataSet() && !view->dataSet()->isActive())
+            view->dataSet()->open();
+        mnuFormCaption->setText(CTSD_Olustur());
+    }
+    DBG->gridView()->selectNone();
+    selectFocusedRow();
+}
+
+void TFStdDev::selectFocusedRow()
+{
+    if (!tGrid || !tGrid->isActive() || tGrid->isEmpty() || !DBG->gridView()->model())
+        return;
+    QTableView* table = DBG->table();
+    const int row = DBG->gridView()->model()->viewRow(tGrid->recNo() - 1);
+    if (row >= 0 && table->selectionModel())
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TFStdDev::AIlkKayitExecute()
+{
+    moveList(First);
+}
+
+void TFStdDev::AOncekiExecute()
+{
+    moveList(Prior);
+}
+
+void TFStdDev::ASonrakiExecute()
+{
+    moveList(Next);
+}
+
+void TFStdDev::ASonKayitExecute()
+{
+    moveList(Last);
+}
+
+} // namespace velmora
