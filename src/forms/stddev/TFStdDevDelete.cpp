@@ -1,6 +1,7 @@
 // Standard list form: deleting the selected rows.
 #include "forms/stddev/TFStdDev.h"
 
+#include "core/data/DeleteRefusal.h"
 #include "core/data/TDDSet.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
@@ -48,16 +49,38 @@ void TFStdDev::ASilExecute()
         RecordNoShow();
         return;
     }
+    // The rows go in one transaction: a refusal leaves every one of them.
+    QList<QVariantMap> deleted;
+    DataConnection* connection = tGrid->connection();
+    const bool own = connection && !tGrid->cachedUpdates() && !connection->inTransaction();
     try {
+        if (own)
+            connection->beginTransaction();
         for (int row : rows) {
             tGrid->setRecNo(row + 1);
+            QVariantMap values;
+            for (int f = 0; f < tGrid->fieldCount(); ++f)
+                if (tGrid->field(f).isData())
+                    values.insert(tGrid->field(f).fieldName(), tGrid->field(f).value());
+            deleted << values;
             tGrid->deleteRecord();
         }
         if (tGrid->cachedUpdates())
             tGrid->applyUpdates();
-    } catch (const AppError& e) {
+        if (own)
+            connection->commitTransaction();
+    } catch (const std::exception& e) {
+        if (own && connection->inTransaction())
+            connection->rollbackTransaction();
+        if (tGrid->cachedUpdates())
+            tGrid->cancelUpdates();
+        else if (own)
+            tGrid->refresh(); // the rows back in the list as the database kept them
         RecordNoShow();
-        ShowError(e.message());
+        const auto* refused = dynamic_cast<const AppError*>(&e);
+        if (!refused)
+            throw;
+        ShowError(DeleteRefusal::of(*refused, tGrid->db(), tGrid->TableNameFind(), deleted).text());
     }
     RecordNoShow();
 }

@@ -1,4 +1,4 @@
-#include "core/data/QtPrint.h"
+#include "support/QtPrint.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Notices.h"
 #include "forms/stddev/FormPlacement.h"

@@ -1,4 +1,4 @@
-#include "core/data/QtPrint.h"
+#include "support/QtPrint.h"
 #include "core/data/TDDSet.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/FormGlobals.h"
@@ -129,8 +129,9 @@ TEST_F(StdDevEditingTest, SavingARowOpenedForEditingEndsTheFormWithItsFirstField
         EXPECT_EQ(adi("B2"), modal ? "Modal" : "Sekme");
         if (alive) {
             EXPECT_FALSE(form->isVisible());
-            if (modal)
+            if (modal) {
                 EXPECT_EQ(form->result(), ModalResult::Ok);
+            }
             delete form;
         }
     }
@@ -441,6 +442,35 @@ TEST_F(StdDevEditingTest, DeleteAsksForTheSelectedRowsWithTheFocusedOne)
     trigger(form, "ASil");
     EXPECT_EQ(env.text("SELECT GROUP_CONCAT(KODU) FROM KART"), "B2");
     EXPECT_EQ(form.mnuRecInfo->text(), "1 / 1");
+}
+
+
+TEST_F(StdDevEditingTest, ADeleteRefusedByAReferenceNamesTheTableAndKeepsEveryRow)
+{
+    env.run({"PRAGMA foreign_keys = ON",
+             "CREATE TABLE KARTSATIR (NO INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(10) REFERENCES KART (KODU))",
+             "INSERT INTO KARTSATIR (KODU) VALUES ('A1')"});
+    FKart form;
+    form.show();
+    form.action(QStringLiteral("ATumunuSec"))->trigger();
+    env.prompter().results = {ModalResult::Yes};
+    form.action(QStringLiteral("ASil"))->trigger();
+    EXPECT_EQ(env.prompter().asked.back().prompt, "3 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    EXPECT_EQ(env.prompter().shownTexts(MessageKind::Error).value(0),
+              "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: KARTSATIR");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM KART"), 3) << "the rows deleted before the refusal are back";
+    EXPECT_EQ(form.tGrid->recordCount(), 3);
+    EXPECT_FALSE(env.db().inTransaction());
+
+    // Another refusal is told with the database's own message.
+    env.run({"CREATE TRIGGER KART_SILME BEFORE DELETE ON KART BEGIN SELECT RAISE(ABORT, 'Kart silinemez'); END"});
+    form.tGrid->setRecNo(2);
+    form.DBG->gridView()->selectNone();
+    env.prompter().results = {ModalResult::Yes};
+    form.action(QStringLiteral("ASil"))->trigger();
+    EXPECT_TRUE(env.prompter().shownTexts(MessageKind::Error).value(1).contains(QLatin1String("Kart silinemez")))
+        << env.prompter().shownTexts(MessageKind::Error).join(u'|').toStdString();
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM KART"), 3);
 }
 
 } // namespace

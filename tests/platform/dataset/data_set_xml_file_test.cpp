@@ -1,4 +1,4 @@
-#include "core/data/QtPrint.h"
+#include "support/QtPrint.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetXmlFile.h"
