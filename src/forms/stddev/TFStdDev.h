@@ -205,9 +205,6 @@ public:
     bool DBDNavigatorButtonClick(int button);
     // The form's keys, seen before the focused control; true when the key is dropped.
     bool FormKeyDown(QKeyEvent* event);
-    // Closing by a modal result runs the close query and FormClose as closing by the window
-    // does.
-    void done(int result) override;
 
     // The grid printout's header lines and footer, set when the form is shown.
     FormPlacement::PrintTexts PrintTexts;

@@ -312,21 +312,6 @@ void TFStdDev::closeEvent(QCloseEvent* event)
     TFormML::closeEvent(event);
 }
 
-void TFStdDev::done(int result)
-{
-    if (m_closing || !isVisible()) {
-        TFormML::done(result);
-        return;
-    }
-    bool mayClose = true;
-    guarded([&] { mayClose = FormCloseQuery(); });
-    if (!mayClose)
-        return;
-    FlagScope closing(m_closing);
-    guarded([this] { FormClose(); });
-    TFormML::done(result);
-}
-
 void TFStdDev::ASecExecute()
 {
     if (!SecModu) {
