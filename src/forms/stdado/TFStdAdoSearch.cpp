@@ -350,8 +350,7 @@ bool TFStdAdo::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifi
         }
     }
     if (isEnter(key) && listPage && SecModu && focus == SelectRec) {
-        SecModu = false;
-        done(ModalResult::Ok);
+        SelectRecClick(); // the choice ends pick mode
         return true;
     }
     if (isEnter(key) && grid) {

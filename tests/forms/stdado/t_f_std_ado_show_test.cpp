@@ -169,6 +169,30 @@ TEST_F(StdAdoShow, DetailPageOpensItsDatasetWithTheBalance)
     form->close();
 }
 
+TEST_F(StdAdoShow, RecordGridSectionAndItsParameters)
+{
+    TDDSet rooms(&env.db());
+    rooms.eTableName = "ICHAT";
+    auto form = makeForm();
+    form->RDBD->setDataSet(&rooms);
+    auto* own = new QLabel("Kendi alanı", form->Panel3); // a descendant's control on the record page
+    own->setObjectName("LKendi");
+    form->show();
+    ASSERT_NE(form->TSR, nullptr);
+    EXPECT_FALSE(form->RDBD->isHidden());
+    EXPECT_EQ(form->designFile().ini().keys("Record Form Detay Alanlar"),
+              QStringList({"KODU", "YERI", "KULLANICI", "NOTE", "GRUBU", "CARPAN"}));
+    EXPECT_EQ(form->FieldEditButton, "KODU");
+    EXPECT_EQ(form->FieldDown, "YERI");
+    EXPECT_EQ(form->RDBD->column("YERI")->titleBackground, QColor(0, 0, 0xFF)); // blue $FF0000
+    EXPECT_FALSE(rooms.isActive()); // closed again: it was closed before
+    form->PC->setCurrentWidget(form->TSR);
+    EXPECT_TRUE(rooms.isActive());
+    form->PC->setCurrentWidget(form->TSG);
+    EXPECT_FALSE(rooms.isActive());
+    form->close();
+}
+
 TEST_F(StdAdoShow, CloseTellsAPostThatFailsAndClosesTheList)
 {
     auto form = makeForm();

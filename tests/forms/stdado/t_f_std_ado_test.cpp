@@ -87,6 +87,66 @@ TEST_F(StdAdoForm, BoxesTabsAndExtraFilterMakeTheStatement)
     EXPECT_EQ(form->AllFilter, "FIYAT<100 AND AKTARILDI=0 AND FIYAT>5");
 }
 
+TEST_F(StdAdoForm, LookupBoxSearchesTheLookupTable)
+{
+    env.run({"INSERT INTO ICHAT (KODU, YERI) VALUES ('101', 'O''Donnell'), ('201', 'Salon'), ('O''B', 'Ofis')"});
+    design(QStringLiteral("[Alanlar]\r\nICHAT=Dahili,60\r\nODA=Oda,80\r\n"));
+    TDDSet rooms(&env.db());
+    rooms.eTableName = "ICHAT";
+    rooms.open();
+    auto form = makeForm();
+    form->tDBG->addField("NO", FieldKind::AutoInc);
+    form->tDBG->addField("TARIH", FieldKind::DateTime);
+    form->tDBG->addField("ICHAT", FieldKind::WideString, 10);
+    DataField& room = form->tDBG->addField("ODA", FieldKind::WideString, 30, FieldRole::Lookup);
+    room.lookupDataSet = &rooms;
+    room.keyFields = "ICHAT";
+    room.lookupKeyFields = "KODU";
+    room.lookupResultField = "YERI";
+    form->show();
+    QLineEdit* box = form->filterBox("ODA");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(form->DBG->column("ODA")->color, QColor(0xFF, 0xFF, 0x80)); // light yellow $80FFFF
+
+    box->setText("o'd");
+    form->btnFilitrele->click();
+    EXPECT_EQ(form->AllFilter, "(ICHAT IN (SELECT KODU FROM ICHAT WHERE [YERI]  LIKE 'o''d%'))");
+    ASSERT_EQ(form->tDBG->recordCount(), 1);
+    EXPECT_EQ(form->tDBG->fieldByName("ODA").asString(), "O'Donnell");
+}
+
+TEST_F(StdAdoForm, TabsFromTheirStatementAndADateBarThatKeepsItsCondition)
+{
+    design(QStringLiteral("[Ilk Formdaki Tab Ayarlari]\r\nTab de kullanilacak Alan=ICHAT\r\n"
+                          "SQL=SELECT DISTINCT ICHAT FROM SANTRAL ORDER BY ICHAT\r\n"));
+    auto form = makeForm();
+    form->show();
+    QStringList tabs;
+    for (int i = 0; i < form->TabG->count(); ++i)
+        tabs << form->TabG->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"&0 HEPSI", "&1 101", "&2 201", "&3 O'B"}));
+    form->TabG->setCurrentIndex(3);
+    EXPECT_EQ(form->TabFilitresi, "ICHAT='O''B'");
+    EXPECT_EQ(form->tDBG->recordCount(), 1);
+    EXPECT_TRUE(form->tDBG->eTop.isEmpty()); // a tab lifts the row limit
+    form->TabG->setCurrentIndex(0);
+    EXPECT_EQ(form->TabFilitresi, "");
+    EXPECT_EQ(form->tDBG->recordCount(), 3);
+
+    design(QStringLiteral("[Ilk Formdaki Tab Ayarlari]\r\nTab de kullanilacak Alan=TARIH\r\n1=12.03.2024\r\n2=yarın\r\n"));
+    auto dated = makeForm();
+    dated->show();
+    dated->TabG->setCurrentIndex(1);
+    EXPECT_EQ(dated->tDBG->recordCount(), 2);
+    const QString before = dated->TabFilitresi;
+    dated->TabG->setCurrentIndex(2); // no date: the old condition stays, told in Turkish
+    EXPECT_EQ(dated->TabFilitresi, before);
+    EXPECT_EQ(dated->tDBG->recordCount(), 2);
+    ASSERT_FALSE(env.prompter().shownTexts().isEmpty());
+    EXPECT_TRUE(env.prompter().shownTexts().back().contains("geçerli bir tarih değil"));
+}
+
 TEST_F(StdAdoForm, FilterTwiceReadsOnceAndARefusedStatementKeepsTheList)
 {
     auto form = makeForm();
