@@ -105,10 +105,8 @@ void TFStdAdo::AlanlariOku()
         tDBG->setCommandText(QString());
         try {
             tDBG->open();
-        } catch (const std::exception&) {
-            tDBG->eFilter = savedFilter;
-            tDBG->eNotClrCT = keep;
-            throw;
+        } catch (const AppError&) {
+            // Fields stay as declared; opening the list tells the failure (and offers the repair).
         }
         tDBG->eNotClrCT = keep;
     }

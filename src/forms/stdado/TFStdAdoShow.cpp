@@ -140,7 +140,21 @@ void TFStdAdo::openList()
                                  + error.message();
         if (ConfirmBox(question)) {
             try {
-                AddMissingColumns(*tDBG);
+                // The repair opens the table by the dataset's own SELECT, without the row limit
+                // (the local file's limited SELECT is not read in pages); then the list's statement.
+                const QString top = tDBG->eTop;
+                tDBG->eTop.clear();
+                tDBG->setCommandText(QString());
+                try {
+                    AddMissingColumns(*tDBG);
+                } catch (const AppError&) {
+                    tDBG->eTop = top;
+                    throw;
+                }
+                tDBG->eTop = top;
+                tDBG->close();
+                tDBG->setCommandText(QString());
+                Filitrele();
             } catch (const AppError& repair) {
                 ShowMsg(repair.message());
             }

@@ -9,6 +9,7 @@
 #include "platform/Replaceable.h"
 #include "core/ui/SqlRightsSource.h"
 #include "core/ui/StatusOutput.h"
+#include "core/util/Launchers.h"
 #include "platform/grid/GridView.h"
 #include "support/RowsAsText.h"
 #include "support/StdAdoFixture.h"
@@ -232,6 +233,73 @@ TEST_F(StdAdoShow, RefusedListOffersTheRepairAndConnectionTroubleResetsOnce)
         EXPECT_TRUE(form->Panel1->styleSheet().contains("#800000"));
         EXPECT_FALSE(form->tDBG->isActive()); // the statement itself is still refused
     }
+}
+
+TEST_F(StdAdoShow, RepairAddsTheMissingColumnAndReadsTheList)
+{
+    auto form = makeForm();
+    form->tDBG->addField("NO", FieldKind::AutoInc);
+    form->tDBG->addField("ICHAT", FieldKind::WideString, 10);
+    form->tDBG->addField("YENIALAN", FieldKind::WideString, 20);
+    env.prompter().results = {ModalResult::Yes};
+    form->show();
+    ASSERT_EQ(env.prompter().asked.size(), 1u);
+    EXPECT_EQ(test::rowsAsText(env.db(), "SELECT COUNT(YENIALAN) FROM SANTRAL"), QStringList({"0"}));
+    EXPECT_TRUE(env.prompter().shownTexts().isEmpty()) << env.prompter().shownTexts().join("|").toStdString();
+    EXPECT_TRUE(form->tDBG->isActive());
+    EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY TARIH ");
+    EXPECT_EQ(form->LCount->text(), "Toplam : 3 Kayıt");
+}
+
+TEST_F(StdAdoShow, DesignEntriesOpenTheirFilesAndTheCaptionIsRecorded)
+{
+    QList<QStringList> started;
+    setProgramStarter([&started](const QString& program, const QStringList& arguments) {
+        started << (QStringList{program} + arguments);
+        return true;
+    });
+    qputenv("VELMORA_EDITOR", "editor");
+    SaveFormCaptions = true;
+    auto form = makeForm();
+    form->show();
+    EXPECT_TRUE(env.folder().readFile("Users.Cfg").contains("Santral"));
+
+    env.prompter().texts = {std::nullopt}; // the system password refused: nothing opens
+    form->ListeAlanlar1Click();
+    EXPECT_TRUE(started.isEmpty());
+    env.prompter().texts = {QString()};
+    form->ListeAlanlar1Click();
+    form->LanguageDesign1Click(); // no password
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_TRUE(started[0].last().endsWith("FSantral.tnm", Qt::CaseInsensitive)) << started[0].last().toStdString();
+    EXPECT_EQ(started[0].last(), form->designFile().path()); // ".Tnm" and ".tnm" are one file
+    EXPECT_TRUE(started[1].last().endsWith("Lng/FSantralListesi.Lng")) << started[1].last().toStdString();
+
+    SaveFormCaptions = false;
+    qunsetenv("VELMORA_EDITOR");
+    setProgramStarter(nullptr);
+}
+
+TEST_F(StdAdoShow, DetailButtonsShareTheBarAndTheRecordPanelIsCentred)
+{
+    TDDSet rooms(&env.db());
+    rooms.eTableName = "ICHAT";
+    auto form = makeForm();
+    form->DBD->setDataSet(&rooms);
+    new QLabel("Kendi alanı", form->Panel3);
+    form->show();
+    form->Panel8->resize(900, 40);
+    form->Panel8Resize();
+    const int a = 100, x = (a - form->BtnAdd->width()) / 2;
+    EXPECT_EQ(form->BtnAdd->x(), x);
+    EXPECT_EQ(form->BitBtn9->x(), x + 6 * a); // the seventh in the bar's order
+    EXPECT_EQ(form->BitBtn1->x(), x + 8 * a);
+
+    form->TSR->resize(800, 600);
+    form->Panel3->resize(400, 300);
+    form->PCResize();
+    EXPECT_EQ(form->Panel3->x(), 200);
+    EXPECT_EQ(form->Panel3->y(), (600 - form->Panel4->height() - 300 + 1) / 2);
 }
 
 TEST_F(StdAdoShow, WheelMovesTheListByTheScrollLines)
