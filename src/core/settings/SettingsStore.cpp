@@ -36,9 +36,10 @@ void traceValue(const QString& section, const QString& key, const QString& value
         TraceSQL(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value, false);
 }
 
-// Reads the row, inserting it with the default when it is missing.
+// Reads the row, inserting it with the default when it is missing. *failed is set when the
+// table could not be read: the empty value then stands for nothing stored.
 QString readFromTable(TFSDM& dm, const QString& section, const QString& key, const QString& defaultValue,
-                      const QString& prog)
+                      const QString& prog, bool* failed)
 {
     TDDSet& query = dm.qConfig;
     try {
@@ -69,6 +70,7 @@ QString readFromTable(TFSDM& dm, const QString& section, const QString& key, con
     } catch (const AppError& e) {
         ShowMsg(e.message());
         value.clear();
+        *failed = true;
     }
     query.close();
     return value;
@@ -92,9 +94,13 @@ QString ReadConfigValue(const QString& section, const QString& key, const QStrin
         traceValue(section, key, value);
         return value;
     }
-    value = readFromTable(*dm, section, key, defaultValue, programName(progName));
+    bool failed = false;
+    value = readFromTable(*dm, section, key, defaultValue, programName(progName), &failed);
     traceValue(section, key, value);
-    ConfigCacheAdd(section, key, value);
+    // A read that failed (the table locked or missing for a while) is not kept, or the
+    // setting would read empty until the program ends.
+    if (!failed)
+        ConfigCacheAdd(section, key, value);
     return value;
 }
 

@@ -14,7 +14,8 @@ inline bool ConfigCacheActive = false;
 inline bool ConfigTraceActive = false;
 
 // The value of a setting. A missing row is written with defaultValue, which is returned.
-// Before the standard data module exists the result is empty and nothing is read.
+// Before the standard data module exists the result is empty and nothing is read. A table
+// that cannot be read shows its error and gives an empty value, which is not cached.
 QString GetConfig(const QString& section, const QString& key, const QString& defaultValue,
                   const QString& progName = QString());
 QString ReadConfigValue(const QString& section, const QString& key, const QString& defaultValue,

@@ -5,6 +5,8 @@
 #include "platform/CodePage.h"
 #include "support/FsdmTestEnvironment.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -27,6 +29,14 @@ protected:
     void storeDirectly(const QString& section, const QString& key, const QString& value)
     {
         env.db().executeStatement("UPDATE CONFIG SET VALUESTR=? WHERE SECTIONSTR=? AND KEYNAME=?", {value, section, key});
+    }
+
+    // SQLite's own statement, past the program's translator: the fault is the test's.
+    void sqlite(const QString& sql)
+    {
+        env.db().ensureConnected();
+        QSqlQuery query(env.db().database());
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
     }
 
     test::FsdmTestEnvironment env;
@@ -69,6 +79,17 @@ TEST_F(SettingsStoreTest, CacheOnAnswersFromMemoryUntilCleared)
     EXPECT_EQ(GetConfig("Sistem Deneme", "", "9"), "9") << "a different text reads the table";
     EXPECT_TRUE(ClearConfigCache());
     EXPECT_EQ(GetConfig("Sistem", "Deneme", "1"), "2");
+}
+
+TEST_F(SettingsStoreTest, AReadThatFailedIsNotKeptInTheCache)
+{
+    ConfigCacheActive = true;
+    SetConfig("Karel", "Deneme", "0");
+    sqlite("ALTER TABLE CONFIG RENAME TO CONFIG_GECICI");
+    EXPECT_EQ(GetConfig("Karel", "Deneme", "1"), "") << "the error is shown and the value is empty";
+    EXPECT_EQ(env.prompter().dialogs.size(), 1u);
+    sqlite("ALTER TABLE CONFIG_GECICI RENAME TO CONFIG");
+    EXPECT_EQ(GetConfig("Karel", "Deneme", "1"), "0") << "the table back, the stored value is read";
 }
 
 TEST_F(SettingsStoreTest, CacheKeyJoinsSectionAndKeyWithABlank)
