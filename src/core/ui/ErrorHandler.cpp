@@ -32,6 +32,7 @@ void handleException(std::exception_ptr error) noexcept
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort&) {
+        // the action was ended on purpose; whatever it had to say was shown already
     } catch (const AppError& e) {
         showError(e.message());
     } catch (const std::exception& e) {

@@ -181,6 +181,7 @@ void RemoveFormTab(QWidget* form)
         if (index >= 0)
             bar->removeFormTab(index);
     } catch (const SilentAbort&) {
+        // shown already by whoever ended the action
     } catch (const std::exception& e) {
         guarded([&] { ShowMsg(QString::fromUtf8(e.what())); });
     }

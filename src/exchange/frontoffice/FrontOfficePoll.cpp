@@ -125,6 +125,7 @@ void FrontOfficePoll::runGuarded(const std::function<void()>& work)
     try {
         work();
     } catch (const SilentAbort&) {
+        // shown already by whoever ended the tick
     } catch (const AppError& e) {
         m_host.reportError(e.message());
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // the frames, and the answer time-out runs on the injected clock.
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/frontoffice/FrontOfficeLineTest.h"
+#include "platform/Errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,6 +51,19 @@ TEST_F(CommandQueueTest, AckDeliversAtOnceWhileNakIsTriedThreeTimes)
         EXPECT_THAT(outcomes, ElementsAre(QString::fromLatin1(c.outcome)));
         driver.tDisconnect();
     }
+}
+
+TEST_F(CommandQueueTest, AnOutcomeThatFailsIsLoggedAndTheNextCommandGoesOn)
+{
+    connectExchange(replying(Ds200Stub::CommandReply::Ack));
+    CommandQueue::Command failing;
+    failing.text = QStringLiteral("G 101 07:30\r\n");
+    failing.delivered = [] { throw AppError(QStringLiteral("folyo yazılamadı")); };
+    ASSERT_TRUE(queue.enqueue(std::move(failing)));
+    ASSERT_TRUE(send(QStringLiteral("I 102")));
+    ASSERT_TRUE(drainQueue());
+    EXPECT_THAT(outcomes, ElementsAre(QStringLiteral("+I 102")));
+    EXPECT_TRUE(folder.readFile(QStringLiteral("Errors/ErrorLog.Txt")).contains("folyo"));
 }
 
 TEST_F(CommandQueueTest, OneCommandAtATimeAndNoAnswerWaitsFiveSecondsOnTheClock)
