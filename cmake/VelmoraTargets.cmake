@@ -9,6 +9,23 @@ function(velmora_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Precompiles cmake/pch/<header> for the target when VELMORA_PRECOMPILE is on.
+function(velmora_precompile target header)
+  if(VELMORA_PRECOMPILE)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
+  endif()
+endfunction()
+
+# Readable QString values in every failure message of a test target: its precompiled header
+# carries the printers, else they are included first.
+function(velmora_test_printers target)
+  if(VELMORA_PRECOMPILE)
+    velmora_precompile(${target} Tests.h)
+  else()
+    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrint.h)
+  endif()
+endfunction()
+
 # A test executable for one area: every *_test.cpp below tests/<area>.
 function(velmora_add_test_area area)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -20,8 +37,7 @@ function(velmora_add_test_area area)
   set(target ${area}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE velmora_testsupport ${ARG_LIBS})
-  # Readable QString values in every failure message of the area.
-  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrint.h)
+  velmora_test_printers(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,10 @@
+// Test programs: the libraries' headers, GoogleTest and the QString printers every test file
+// gets first.
+#pragma once
+
+#include "Sql.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/QtPrint.h"
