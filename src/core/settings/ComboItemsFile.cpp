@@ -4,6 +4,7 @@
 #include "core/util/ProgramFolders.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileWriter.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 
@@ -41,12 +42,13 @@ QStringList LoadComboItemList(const QString& comboName, const QString& fileName,
         return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     }
 
-    QFile out(optFile);
     QByteArray bytes;
     for (const QString& item : builtInItems)
         bytes += CodePage::fromUnicode(item) + "\r\n";
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("'%1' dosyası yazılamadı: %2").arg(optFile, out.errorString()));
+    // Whole or not at all: a part of the list would stand for the whole list at the next load.
+    QString error;
+    if (!FileWriter::replaceFile(optFile, bytes, false, &error))
+        throw AppError(QStringLiteral("'%1' dosyası yazılamadı: %2").arg(optFile, error));
     return builtInItems;
 }
 

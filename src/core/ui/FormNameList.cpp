@@ -4,6 +4,7 @@
 
 #include "core/ui/FormGlobals.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
@@ -30,12 +31,13 @@ void AddToFormNameList(const QString& caption)
         if (lines.contains(caption, Qt::CaseInsensitive))
             return;
         lines.append(caption);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
         QString text;
         for (const QString& line : lines)
             text += line + QStringLiteral("\r\n");
-        file.write(CodePage::encodeText(text, encoding));
+        // A new file in place of the old: a full disk keeps the names recorded before.
+        QString error;
+        if (!FileWriter::replaceFile(file.fileName(), CodePage::encodeText(text, encoding), false, &error))
+            WriteErrorLog(file.fileName() + QStringLiteral(": ") + error);
     } catch (const std::exception& e) {
         WriteErrorLog(QString::fromUtf8(e.what()));
     }

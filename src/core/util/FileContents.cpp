@@ -2,8 +2,10 @@
 
 #include "core/ui/Messages.h"
 #include "platform/Errors.h"
+#include "platform/FileWriter.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace velmora {
 
@@ -12,8 +14,10 @@ void CopyFileContents(const QString& source, const QString& dest)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("'%1' dosyası açılamadı: %2").arg(source, in.errorString()));
-    QFile out(dest);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Copied beside dest and renamed over it once whole: a copy that fails (a full disk)
+    // leaves dest as it was, never a part of source in its place.
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly))
         throw AppError(QStringLiteral("'%1' dosyası oluşturulamadı: %2").arg(dest, out.errorString()));
     constexpr qint64 ChunkSize = 64 * 1024;
     while (!in.atEnd()) {
@@ -22,12 +26,12 @@ void CopyFileContents(const QString& source, const QString& dest)
             ShowMsg(QStringLiteral("'%1' dosyası okunamadı: %2").arg(source, in.errorString()));
             return;
         }
-        if (out.write(chunk) != chunk.size()) {
+        if (!FileWriter::current().write(out, chunk)) {
             ShowMsg(QStringLiteral("'%1' dosyasına yazılamadı: %2").arg(dest, out.errorString()));
             return;
         }
     }
-    if (!out.flush())
+    if (!out.commit())
         ShowMsg(QStringLiteral("'%1' dosyasına yazılamadı: %2").arg(dest, out.errorString()));
 }
 

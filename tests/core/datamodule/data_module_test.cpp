@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "core/schema/SchemaInstaller.h"
+#include "support/FileSizeLimit.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QDir>
@@ -432,5 +433,20 @@ TEST(DataModuleRoutines, FormNamesAreRecordedOnceWhateverTheirCase)
     SaveFormCaptions = true;
     for (const char* name : {"Kasa", "KASA", "kasa", "Folyo"})
         env.fsdm().RecordFormName(name);
+    EXPECT_EQ(env.folder().readFile("Users.Cfg"), "Kasa\r\nFolyo\r\n");
+}
+
+TEST(DataModuleRoutines, AFullDiskKeepsTheFormNamesRecordedBefore)
+{
+    test::FsdmTestEnvironment env;
+    SaveFormCaptions = true;
+    env.fsdm().RecordFormName("Kasa");
+    {
+        test::FileSizeLimit full(4);
+        ASSERT_TRUE(full.active());
+        env.fsdm().RecordFormName("Folyo");
+    }
+    EXPECT_EQ(env.folder().readFile("Users.Cfg"), "Kasa\r\n");
+    env.fsdm().RecordFormName("Folyo");
     EXPECT_EQ(env.folder().readFile("Users.Cfg"), "Kasa\r\nFolyo\r\n");
 }

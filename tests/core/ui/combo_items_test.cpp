@@ -1,6 +1,9 @@
 #include "core/settings/ComboItemsFile.h"
 #include "core/ui/ComboItems.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
 #include <QComboBox>
@@ -47,6 +50,8 @@ protected:
 
     test::TempProgramFolder folder;
     QComboBox combo;
+    test::ScriptedPrompter prompter;
+    ScopedPrompter scopedPrompter{prompter};
 };
 
 TEST_F(ComboItemsTest, LoadsTheListFromTheOptFolder)
@@ -70,6 +75,30 @@ TEST_F(ComboItemsTest, WithoutAFileTheBuiltInListStaysAndIsWritten)
     LoadComboItems(&combo);
     EXPECT_EQ(items(), (QStringList{QStringLiteral("Bay"), QStringLiteral("Bayan"), QStringLiteral("Çocuk")}));
     EXPECT_EQ(folder.readFile(QStringLiteral("OPT/DBCins.txt")), QByteArray("Bay\r\nBayan\r\n\xc7ocuk\r\n"));
+}
+
+TEST_F(ComboItemsTest, AFullDiskLeavesNoListFileThatWouldHideTheItems)
+{
+    combo.addItem(QStringLiteral("Çocuk"));
+    {
+        test::FileSizeLimit full(4);
+        ASSERT_TRUE(full.active());
+        EXPECT_THROW(LoadComboItems(&combo), AppError);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("OPT/DBCins.txt")))) << "no part of a list";
+    LoadComboItems(&combo);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Bay"), QStringLiteral("Bayan"), QStringLiteral("Çocuk")}));
+
+    // A list beside the program that could not be copied into OPT whole.
+    folder.writeFile(QStringLiteral("TelGrup.txt"), QByteArray("Yerel\r\nUlusal\r\n"));
+    {
+        test::FileSizeLimit full(4);
+        EXPECT_THROW(LoadComboItems(&combo, QStringLiteral("TelGrup")), AppError) << "nor the built-in list";
+    }
+    EXPECT_EQ(prompter.dialogs.size(), 1u) << "the failed copy is told";
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("OPT/TelGrup.txt"))));
+    LoadComboItems(&combo, QStringLiteral("TelGrup"));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Yerel"), QStringLiteral("Ulusal")}));
 }
 
 TEST_F(ComboItemsTest, KeepsTheTextShown)
