@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace velmora {
@@ -74,11 +75,29 @@ void rightFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sideFunction(context, argv, false);
 }
 
+bool matchesEverything(sqlite3_context* context, sqlite3_value* patternValue)
+{
+    enum : char { Everything = 1, Other = 2 };
+    if (const auto* known = static_cast<const char*>(sqlite3_get_auxdata(context, 0)))
+        return *known == Everything;
+    const auto* pattern = static_cast<const char16_t*>(sqlite3_value_text16(patternValue));
+    const int length = sqlite3_value_bytes16(patternValue) / 2;
+    const bool everything = pattern && length > 0 && std::all_of(pattern, pattern + length, [](char16_t c) { return c == u'%'; });
+    sqlite3_set_auxdata(context, 0, new char(everything ? Everything : Other), [](void* p) { delete static_cast<char*>(p); });
+    return everything;
+}
+
 // SQLite calls like(pattern, text[, escape]) for "text LIKE pattern [ESCAPE e]".
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
+        return;
+    }
+    // "%" alone (typed to list every row) matches any text: no conversion for each row. A
+    // constant pattern is looked at once per statement.
+    if (argc == 2 && matchesEverything(context, argv[0])) {
+        sqlite3_result_int(context, 1);
         return;
     }
     QChar escape;

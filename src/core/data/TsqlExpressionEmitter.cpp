@@ -3,6 +3,8 @@
 #include "core/data/TsqlDates.h"
 #include "core/data/TsqlEmitter.h"
 
+#include <algorithm>
+
 namespace velmora::tsql {
 namespace {
 
@@ -251,6 +253,15 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
         return v;
     }
     case Expr::Like: {
+        // "%" alone (typed to list every row) matches every value that is not NULL; said so,
+        // the file answers it without a call for each row.
+        const Expr* pattern = e->args[1];
+        if (!e->negated && e->args.size() == 2 && pattern->kind == Expr::String && !pattern->text.isEmpty()
+            && std::all_of(pattern->text.cbegin(), pattern->text.cend(), [](QChar c) { return c == u'%'; })) {
+            v.sql = QLatin1Char('(') + value(e->args[0], scope).sql + QStringLiteral(" IS NOT NULL)");
+            v.type = ValueType::Number;
+            return v;
+        }
         // LIKE is the connection's own, under the Turkish collation.
         v.sql = QLatin1Char('(') + value(e->args[0], scope).sql + (e->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
             + value(e->args[1], scope).sql;

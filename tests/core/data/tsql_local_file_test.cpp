@@ -92,6 +92,11 @@ const Case cases[] = {
     {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') = 'TEL'", "2"},
     {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') IN ('TEL')", "2"},
     {"SELECT COUNT(*) FROM SANTRAL WHERE NOTE LIKE 'T%'", "2"},
+    // "%" alone: every value that is not NULL, numbers too.
+    {"SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO LIKE '%%'", "2"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE KONTUR LIKE '%'", "3"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO NOT LIKE '%'", "0"},
+    {"SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO LIKE '%%' AND ARANANNO LIKE '%E%'", "1"},
     {"SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(NOTE, '') AS N FROM SANTRAL) X", "2"},
     {"SELECT COUNT(*) FROM (SELECT UPPER(NOTE) AS N FROM SANTRAL GROUP BY UPPER(NOTE)) X", "2"},
     {"SELECT CASE NOTE WHEN 'TEL' THEN 1 ELSE 0 END FROM SANTRAL WHERE NO = 1", "1"},
@@ -121,4 +126,13 @@ TEST_F(TsqlLocalFileTest, ARefusedStatementChangesNothing)
     // The second statement has no translation: the first one does not run either.
     EXPECT_THROW(data.db().execute("DELETE FROM SANTRAL; EXEC SPREADID2 'SANTRAL'"), AppError);
     EXPECT_EQ(answer("SELECT COUNT(*) FROM SANTRAL"), "3");
+}
+
+TEST_F(TsqlLocalFileTest, ABoundPatternOfPercentSignsMatchesEveryValueThatIsNotNull)
+{
+    const QString sql = "SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO LIKE ?";
+    for (const char* pattern : {"%", "%%", "e%", "%e", ""}) {
+        const int expected = QString::fromLatin1(pattern).contains('e') ? 1 : QString::fromLatin1(pattern).isEmpty() ? 0 : 2;
+        EXPECT_EQ(data.db().scalar(sql, {QString::fromLatin1(pattern)}).toInt(), expected) << pattern;
+    }
 }
