@@ -75,6 +75,15 @@ QVariantMap rowValues(const DataSet& data)
     return values;
 }
 
+// Makes page the active page; the page logic (PCChange) runs once either way.
+void showPage(TFStdAdo& form, QWidget* page)
+{
+    if (form.PC->currentWidget() == page)
+        form.PCChange();
+    else
+        form.PC->setCurrentWidget(page);
+}
+
 } // namespace
 
 // The events of the form's controls that the record actions follow: entering the record-page
@@ -195,12 +204,17 @@ void TFStdAdo::RecordShow()
         return;
     }
     BtnVazgec->setVisible(true);
-    PC->setCurrentWidget(TSR);
-    PCChange();
     DataSet* recordGrid = recordData();
+    // Whether the grid was open before the record page opened it.
+    const bool wasOpen = recordGrid && recordGrid->isActive();
+    try {
+        showPage(*this, TSR);
+    } catch (const AppError&) {
+        // The page opens its grid: a failure is offered the repair below.
+    }
     if (!recordGrid)
         return;
-    tAcikRD = recordGrid->isActive();
+    tAcikRD = wasOpen;
     try {
         StartWait();
         try {
@@ -312,8 +326,7 @@ void TFStdAdo::BtnDetayClick()
 {
     if (!TSD || PC->indexOf(TSD) < 0)
         return;
-    PC->setCurrentWidget(TSD);
-    PCChange();
+    showPage(*this, TSD);
 }
 
 void TFStdAdo::BtnPostClick()
@@ -370,8 +383,7 @@ bool TFStdAdo::saveRecord()
         if (!KaydetYeni)
             done(ModalResult::Ok);
     } else {
-        PC->setCurrentWidget(TSG);
-        PCChange();
+        showPage(*this, TSG);
     }
     unsetCursor();
     return true;
@@ -395,8 +407,7 @@ void TFStdAdo::BtnVazgecClick()
     if (AP == 1) {
         close();
     } else {
-        PC->setCurrentWidget(TSG);
-        PCChange();
+        showPage(*this, TSG);
     }
 }
 
@@ -525,8 +536,7 @@ void TFStdAdo::BitBtn1Click()
         done(ModalResult::Ok);
         return;
     }
-    PC->setCurrentWidget(TSG);
-    PCChange();
+    showPage(*this, TSG);
 }
 
 void TFStdAdo::DBDExit()

@@ -378,3 +378,74 @@ TEST_F(StdAdoRecords, TheChangeLogAndRightsEntriesOpenTheirListsFiltered)
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(StdAdoRecords, WithoutEditorsOfItsOwnTheFormEditsInTheList)
+{
+    auto form = std::make_unique<TFStdAdo>(nullptr, false);
+    form->setObjectName("FKartlar");
+    form->tDBG->eTableName = "KART";
+    form->FormCreate();
+    form->show();
+    ASSERT_EQ(form->TSR, nullptr) << "the record page goes";
+    form->NewRecClick();
+    EXPECT_TRUE(form->tDBG->isInserting());
+    EXPECT_EQ(form->PC->currentWidget(), form->TSG);
+    form->tDBG->fieldByName("ADI").setValue("liste");
+    form->tDBG->post();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM KART WHERE ADI = 'liste'"), QStringList{"1"});
+}
+
+TEST_F(StdAdoRecords, TheRecordPageGridPostsTheNewRowFirstAndDeletesItsOwnRows)
+{
+    env.run({"INSERT INTO KARTHAR VALUES (1, 1, 5), (2, 1, 6)"});
+    TDDSet lines(&env.db());
+    lines.eTableName = "KARTHAR";
+    lines.eOrder = "HARID";
+    auto form = makeForm();
+    form->RDBD->setDataSet(&lines);
+    form->show();
+
+    // Entering the grid of a new row posts the row and keeps it in edit.
+    form->NewRecClick();
+    form->tDBG->fieldByName("ADI").setValue("yeni");
+    form->RDBDEnter();
+    EXPECT_TRUE(form->tDBG->isEditing());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM KART WHERE ADI = 'yeni'"), QStringList{"1"});
+
+    // The grid's own rows: opened on the record page, one deleted after its question.
+    ASSERT_TRUE(lines.isActive());
+    lines.setRecNo(2);
+    prompter().results = {ModalResult::No, ModalResult::Ok};
+    form->SatirSil();
+    form->SatirSil();
+    EXPECT_EQ(prompter().dialogs.back().text, "Seçili Satır Silinecektir ; Emin misiniz ?");
+    EXPECT_EQ(rows("SELECT HARID FROM KARTHAR"), QStringList{"1"});
+
+    // Leaving the record page closes the grid it opened.
+    form->BtnKaydetClick();
+    EXPECT_FALSE(lines.isActive());
+}
+
+TEST_F(StdAdoRecords, ARecordPageGridThatCannotOpenOffersTheTableRepair)
+{
+    TDDSet lines(&env.db());
+    lines.eTableName = "KARTHAR";
+    lines.addField("HARID", FieldKind::Integer);
+    lines.addField("ACIKLAMA", FieldKind::WideString, 40); // not in the table yet
+    auto form = makeForm();
+    form->show();
+    form->RDBD->setDataSet(&lines);
+    form->tDBG->setRecNo(1);
+    prompter().results = {ModalResult::Yes};
+    form->EditRecClick();
+    ASSERT_FALSE(prompter().asked.empty());
+    EXPECT_TRUE(prompter().asked.back().prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\rHata Mesajı : "))
+        << prompter().asked.back().prompt.toStdString();
+    EXPECT_TRUE(env.db().columnExists("KARTHAR", "ACIKLAMA"));
+}
+
+} // namespace
+} // namespace velmora
