@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,7 +108,10 @@ public:
             }
             break;
         case QEvent::FocusOut:
-            if (m_form.DBD && watched == m_form.DBD->table())
+            // Leaving the grid, not the window losing the focus for a while.
+            if (m_form.DBD && watched == m_form.DBD->table()
+                && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+                && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 guarded([this] { m_form.DBDExit(); });
             break;
         case QEvent::MouseButtonPress:

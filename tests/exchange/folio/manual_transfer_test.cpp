@@ -125,6 +125,15 @@ TEST_F(ManualTransferTest, APostedCallIsNeverChargedAgain)
     EXPECT_TRUE(prompter().asked.empty()) << "the room is not asked";
 }
 
+TEST_F(ManualTransferTest, AChargeThatCannotBeWrittenLeavesTheCallUnposted)
+{
+    x.failInsertsInto("FOLYOISL");
+    const QStringList before = state();
+    EXPECT_THROW(transfer(QString()), AppError);
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(x.fdm().DB.inTransaction());
+}
+
 TEST_F(ManualTransferTest, AFailureAtTheMarkTakesTheChargeBack)
 {
     x.fdm().folioSettings.incrementingDocumentNumbers = true;
