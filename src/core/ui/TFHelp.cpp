@@ -6,6 +6,7 @@
 #include "core/ui/ModalResult.h"
 #include "core/util/RtfText.h"
 #include "core/ui/TFSimple.h"
+#include "platform/FileWriter.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 
@@ -31,9 +32,9 @@ void loadInto(QTextEdit* box, const QString& path)
 
 void saveFrom(const QTextEdit* box, const QString& path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(RtfText::fromPlainText(box->toPlainText()));
+    // Write errors are passed over, but the old file stays until the new one is complete.
+    QString error;
+    FileWriter::replaceFile(path, RtfText::fromPlainText(box->toPlainText()), false, &error);
 }
 
 } // namespace

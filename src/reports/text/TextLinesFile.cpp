@@ -1,5 +1,7 @@
 #include "reports/text/TextLinesFile.h"
 
+#include "platform/FileWriter.h"
+
 #include <QFile>
 
 namespace velmora {
@@ -17,11 +19,9 @@ bool TextLinesFile::load(const QString& path, QStringList* lines, CodePage::Text
 
 bool TextLinesFile::save(const QString& path, const QStringList& lines, CodePage::TextEncoding encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = CodePage::encodeText(joinLines(lines), encoding);
-    return file.write(bytes) == bytes.size();
+    // The old file stays until the new one is complete.
+    QString error;
+    return FileWriter::replaceFile(path, CodePage::encodeText(joinLines(lines), encoding), false, &error);
 }
 
 QStringList TextLinesFile::splitLines(const QString& text)

@@ -7,6 +7,7 @@
 #include "core/ui/TFLCSecim.h"
 #include "core/ui/TFSimple.h"
 #include "core/ui/UiTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SqliteTestDatabase.h"
 
@@ -243,6 +244,24 @@ TEST_F(HelpWindowTest, SaveWritesBothFilesOnConfirmation)
     EXPECT_EQ(RtfText::toPlainText(folder.readFile(QStringLiteral("Help/FGorusmelerEk"))), QStringLiteral("Yeni not"));
     ASSERT_EQ(prompter.dialogs.size(), 2u);
     EXPECT_EQ(prompter.dialogs[0].text, QStringLiteral("Değişiklikler Kaydedilecektir; Emin misiniz ?"));
+}
+
+TEST_F(HelpWindowTest, ASaveOnAFullDiskKeepsTheFilesAsTheyWere)
+{
+    ShowHelp(QStringLiteral("FGorusmeler"));
+    TFHelp* window = help();
+    window->Yazlabilir1->trigger();
+    window->HelpText->setPlainText(QStringLiteral("Yeni yardım"));
+    window->KullaniciText->setPlainText(QStringLiteral("Yeni not"));
+    prompter.results = {ModalResult::Ok};
+    {
+        test::FileSizeLimit full(4);
+        ASSERT_TRUE(full.active());
+        window->Kaydet->trigger();
+    }
+    EXPECT_EQ(RtfText::toPlainText(folder.readFile(QStringLiteral("Help/FGorusmeler"))),
+              QStringLiteral("Görüşmeler listesi\nAktarım düğmesi"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("Help/FGorusmelerEk")), QByteArray("Eski not"));
 }
 
 TEST_F(HelpWindowTest, CloseAsksBeforeSavingChangedNotes)
