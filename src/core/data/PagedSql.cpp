@@ -3,6 +3,8 @@
 #include "core/data/TsqlTokenizer.h"
 #include "platform/Errors.h"
 
+#include <functional>
+
 namespace velmora {
 namespace {
 
@@ -174,6 +176,93 @@ QString PagedSql::pageStatement(const QString& select, const QStringList& keyCol
         sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
     else
         sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
+    return sql;
+}
+
+QList<SortTerm> PagedSql::pageOrder(const QString& select, const QStringList& keyColumns) const
+{
+    const QList<OrderItem> items = completed(split(select), keyColumns);
+    QList<SortTerm> out;
+    if (!allPlain(items))
+        return out;
+    for (const OrderItem& item : items)
+        out.append(SortTerm{item.field, item.descending});
+    return out;
+}
+
+QString PagedSql::seekStatement(const QString& select, const QList<SortTerm>& order, const QList<bool>& isNull,
+                                bool before, int skip, int count, QStringList* boundFields) const
+{
+    if (order.isEmpty())
+        throw AppError(QStringLiteral("Liste sırası sütunlardan oluşmuyor: %1").arg(select));
+    // Reading backwards is reading forwards in the reversed order, where NULLs change ends
+    // along with the direction.
+    QList<OrderItem> items;
+    for (const SortTerm& term : order)
+        items.append(OrderItem{column(term.field), term.field, term.descending != before});
+    // A condition with the fields whose values its "?" placeholders take, in order.
+    struct Condition {
+        QString text;
+        QStringList fields;
+        bool isEmpty() const { return text.isEmpty(); }
+    };
+    const auto null = [&isNull](qsizetype i) { return isNull.value(i); };
+    const auto equal = [&](qsizetype i) {
+        return null(i) ? Condition{items[i].text + QStringLiteral(" IS NULL"), {}}
+                       : Condition{items[i].text + QStringLiteral(" = ?"), {items[i].field}};
+    };
+    // Past the row's value in the term's own direction, NULLs excluded.
+    const auto beyond = [&](qsizetype i) {
+        if (null(i))
+            return items[i].descending ? Condition{} : Condition{items[i].text + QStringLiteral(" IS NOT NULL"), {}};
+        return Condition{items[i].text + (items[i].descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")),
+                         {items[i].field}};
+    };
+    // NULLs lie past a value when they sort last, in a descending term.
+    const auto nullsPast = [&](qsizetype i) { return items[i].descending && !null(i); };
+    // Rows past the row in term i and the terms after it, the terms before it being equal;
+    // empty where no row can be.
+    std::function<Condition(qsizetype)> past = [&](qsizetype i) {
+        Condition own = beyond(i);
+        if (nullsPast(i))
+            own.text = QStringLiteral("(%1 OR %2 IS NULL)").arg(own.text, items[i].text);
+        const Condition rest = i + 1 < items.size() ? past(i + 1) : Condition{};
+        if (rest.isEmpty())
+            return own;
+        const Condition eq = equal(i);
+        Condition tie{QStringLiteral("(%1 AND %2)").arg(eq.text, rest.text), eq.fields + rest.fields};
+        if (own.isEmpty())
+            return tie;
+        return Condition{QStringLiteral("(%1 OR %2)").arg(own.text, tie.text), own.fields + tie.fields};
+    };
+    // The first term splits the rows into runs that each read one range of an index on it:
+    // equal to the row's value, past it, and the NULLs past it when they sort last.
+    std::vector<Condition> branches;
+    if (items.size() > 1) {
+        const Condition rest = past(1);
+        if (!rest.isEmpty()) {
+            const Condition eq = equal(0);
+            branches.push_back({eq.text + QStringLiteral(" AND ") + rest.text, eq.fields + rest.fields});
+        }
+    }
+    if (const Condition run = beyond(0); !run.isEmpty())
+        branches.push_back(run);
+    if (nullsPast(0))
+        branches.push_back({items[0].text + QStringLiteral(" IS NULL"), {}});
+    const SplitSelect s = split(select);
+    QStringList parts;
+    for (const Condition& branch : branches) {
+        parts.append(QStringLiteral("SELECT * FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE ")
+                     + branch.text);
+        boundFields->append(branch.fields);
+    }
+    if (parts.isEmpty()) // nothing lies past the row: an empty page of the same columns
+        parts.append(QStringLiteral("SELECT * FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE 1 = 0"));
+    QString sql = parts.join(QStringLiteral(" UNION ALL ")) + orderClause(items, false, true);
+    if (m_sqlServer)
+        sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(skip).arg(count);
+    else
+        sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(skip);
     return sql;
 }
 

@@ -246,7 +246,8 @@ private:
     QueryResult runStatement(const QString& sql, const QVariantList& extra = {});
     void readRows();
     bool startPaging();
-    std::vector<Row> readPage(const QStringList& keys, int offset, int count, int total);
+    std::vector<Row> readPage(const PagedRows::Request& request);
+    Row gapRow();
     int pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options);
     bool rowMatches(const Row& row, const std::vector<const DataField*>& fields, const QVariantList& values,
                     int options) const;
@@ -314,6 +315,7 @@ private:
     int m_cachedPages = 16;
     PagedRows m_pagedRows;
     QStringList m_pageKeys;
+    QList<SortTerm> m_pageOrder; // the order pages are read in; empty where rows cannot be sought
     mutable bool m_readFailed = false;
 
     bool m_cachedUpdates = false;

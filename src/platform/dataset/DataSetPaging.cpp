@@ -60,45 +60,79 @@ bool DataSet::startPaging()
     m_deletedRows.clear();
     m_view.clear();
     m_pageKeys = keys;
+    m_pageOrder = writer->pageOrder(m_commandText, keys);
+    const bool seekable = std::all_of(m_pageOrder.begin(), m_pageOrder.end(), [this](const SortTerm& term) {
+        const DataField* f = findField(term.field);
+        return f && f->isData();
+    });
+    if (!seekable)
+        m_pageOrder.clear();
     std::vector<Row> firstRows;
     for (const QVector<QVariant>& source : first.rows)
         firstRows.push_back(makeRow(source));
-    while (static_cast<int>(firstRows.size()) < std::min(total, m_pageSize)) {
-        Row gap; // counted but gone by now: empty until the next read
-        gap.id = m_nextRowId++;
-        gap.values.resize(fieldCount());
-        gap.original = gap.values;
-        firstRows.push_back(std::move(gap));
-    }
-    m_pagedRows.reset(total, m_pageSize, m_cachedPages, [this](int offset, int count, int serverTotal) {
-        return readPage(m_pageKeys, offset, count, serverTotal);
-    });
+    m_pagedRows.reset(
+        total, m_pageSize, m_cachedPages, [this](const PagedRows::Request& request) { return readPage(request); },
+        [this] { return gapRow(); });
     m_pagedRows.seed(std::move(firstRows));
     m_paging = true;
     return true;
 }
 
-std::vector<DataSet::Row> DataSet::readPage(const QStringList& keys, int offset, int count, int total)
+std::vector<DataSet::Row> DataSet::readPage(const PagedRows::Request& request)
 {
-    // Pages past the middle are read from the end, so the database skips fewer rows.
-    const bool fromEnd = offset > total / 2 && offset + count <= total;
-    const int skip = fromEnd ? total - offset - count : offset;
-    const QueryResult result = runStatement(statements()->pageStatement(m_commandText, keys, skip, count, fromEnd));
+    // The page is read from whichever place lies nearest in rows: the start, the end, or a row
+    // in memory next to it, whose order values the database seeks to, so that the rows it
+    // skips are only those between.
+    enum class From { Start, End, RowBefore, RowAfter };
+    From from = From::Start;
+    int skip = request.offset;
+    const auto consider = [&](From candidate, int rows) {
+        if (rows >= 0 && rows <= skip) {
+            from = candidate;
+            skip = rows;
+        }
+    };
+    if (request.offset + request.count <= request.total)
+        consider(From::End, request.total - request.offset - request.count);
+    if (!m_pageOrder.isEmpty() && request.before)
+        consider(From::RowBefore, request.offset - request.beforePosition - 1);
+    if (!m_pageOrder.isEmpty() && request.after)
+        consider(From::RowAfter, request.afterPosition - request.offset - request.count);
+
+    const PagedStatements* writer = statements();
+    QString sql;
+    QVariantList bound;
+    const bool backwards = from == From::End || from == From::RowAfter;
+    if (from == From::Start || from == From::End) {
+        sql = writer->pageStatement(m_commandText, m_pageKeys, skip, request.count, backwards);
+    } else {
+        const Row& near = from == From::RowBefore ? *request.before : *request.after;
+        QList<bool> nulls;
+        for (const SortTerm& term : m_pageOrder)
+            nulls.append(near.values.value(fieldByName(term.field).index()).isNull());
+        QStringList fields;
+        sql = writer->seekStatement(m_commandText, m_pageOrder, nulls, backwards, skip, request.count, &fields);
+        for (const QString& name : fields)
+            bound.append(near.values.value(fieldByName(name).index()));
+    }
+    const QueryResult result = runStatement(sql, bound);
     std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(count));
+    rows.reserve(static_cast<size_t>(request.count));
     for (const QVector<QVariant>& source : result.rows)
         rows.push_back(makeRow(source));
-    if (fromEnd)
+    if (backwards)
         std::reverse(rows.begin(), rows.end());
-    while (static_cast<int>(rows.size()) < count) {
-        Row gap; // a row removed by another user meanwhile: empty until the next read
-        gap.id = m_nextRowId++;
-        gap.values.resize(fieldCount());
-        gap.original = gap.values;
-        rows.push_back(std::move(gap));
-    }
     m_readFailed = false;
     return rows;
+}
+
+DataSet::Row DataSet::gapRow()
+{
+    Row gap; // counted but gone by now: empty until the next read
+    gap.id = m_nextRowId++;
+    gap.values.resize(fieldCount());
+    gap.original = gap.values;
+    return gap;
 }
 
 int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options)

@@ -4,10 +4,11 @@
 
 namespace velmora {
 
-void PagedRows::reset(int total, int pageSize, int cachePages, Loader loader)
+void PagedRows::reset(int total, int pageSize, int cachePages, Loader loader, Filler filler)
 {
     clear();
     m_loader = std::move(loader);
+    m_filler = std::move(filler);
     m_pageSize = std::max(1, pageSize);
     m_cachePages = std::max(1, cachePages);
     m_count = m_serverTotal = std::max(0, total);
@@ -33,11 +34,21 @@ void PagedRows::seed(std::vector<DataRow> rows)
 {
     if (m_pages.empty())
         return;
-    Page& p = m_pages.front();
-    rows.resize(static_cast<size_t>(p.length));
-    p.rows = std::move(rows);
-    p.loaded = true;
+    fill(m_pages.front(), std::move(rows));
     touch(0);
+}
+
+void PagedRows::fill(Page& page, std::vector<DataRow> rows)
+{
+    // Rows another user removed meanwhile leave empty rows, so that positions hold until the
+    // next read; rows beyond the page are left to the next page.
+    const size_t read = rows.size();
+    page.complete = static_cast<int>(read) >= page.length;
+    rows.resize(static_cast<size_t>(page.length));
+    for (size_t i = read; i < rows.size(); ++i)
+        rows[i] = m_filler();
+    page.rows = std::move(rows);
+    page.loaded = true;
 }
 
 int PagedRows::pageOf(int index) const
@@ -71,12 +82,23 @@ void PagedRows::touch(int page)
 void PagedRows::load(int page)
 {
     Page& p = m_pages[static_cast<size_t>(page)];
-    std::vector<DataRow> rows = m_loader(p.serverStart, p.length, m_serverTotal);
-    // Rows another user removed meanwhile leave empty rows, so that positions hold until the
-    // next read; rows beyond the page are left to the next page.
-    rows.resize(static_cast<size_t>(p.length));
-    p.rows = std::move(rows);
-    p.loaded = true;
+    Request request;
+    request.offset = p.serverStart;
+    request.count = p.length;
+    request.total = m_serverTotal;
+    for (int other : m_loadedOrder) {
+        const Page& o = m_pages[static_cast<size_t>(other)];
+        if (!o.complete || o.rows.empty())
+            continue;
+        if (other < page && o.serverStart + o.length - 1 > request.beforePosition) {
+            request.before = &o.rows.back();
+            request.beforePosition = o.serverStart + o.length - 1;
+        } else if (other > page && (request.afterPosition < 0 || o.serverStart < request.afterPosition)) {
+            request.after = &o.rows.front();
+            request.afterPosition = o.serverStart;
+        }
+    }
+    fill(p, m_loader(request));
     touch(page);
     for (size_t i = 0; i + 1 < m_loadedOrder.size() && static_cast<int>(m_loadedOrder.size()) > m_cachePages;) {
         Page& old = m_pages[static_cast<size_t>(m_loadedOrder[i])];
@@ -117,7 +139,9 @@ DataRow* PagedRows::peek(int index)
 void PagedRows::pin(int index)
 {
     at(index);
-    m_pages[static_cast<size_t>(pageOf(index))].pinned = true;
+    Page& p = m_pages[static_cast<size_t>(pageOf(index))];
+    p.pinned = true;
+    p.complete = false;
 }
 
 void PagedRows::insert(int index, DataRow row)
@@ -135,6 +159,7 @@ void PagedRows::insert(int index, DataRow row)
     if (!p.loaded)
         load(page);
     p.pinned = true;
+    p.complete = false;
     const int start = m_uniform ? page * m_pageSize : m_starts[static_cast<size_t>(page)];
     const int offset = append ? p.length : index - start;
     p.rows.insert(p.rows.begin() + offset, std::move(row));
@@ -150,6 +175,7 @@ void PagedRows::remove(int index)
     if (!p.loaded)
         load(page);
     p.pinned = true;
+    p.complete = false;
     const int start = m_uniform ? page * m_pageSize : m_starts[static_cast<size_t>(page)];
     p.rows.erase(p.rows.begin() + (index - start));
     --p.length;

@@ -13,11 +13,25 @@ namespace velmora {
 // full read, so the row keeps its place.
 class PagedRows {
 public:
-    // Reads `count` rows from position `offset` of the result as the database now has
-    // `total` rows. May raise; the page then stays unread.
-    using Loader = std::function<std::vector<DataRow>(int offset, int count, int total)>;
+    // A page to read, with the nearest rows in memory that are as the database has them,
+    // one before the page and one after it (null where there is none), so that the page can be
+    // read from their order values instead of counting rows from an end.
+    struct Request {
+        int offset = 0; // position of the page's first row in the result
+        int count = 0;
+        int total = 0; // rows of the result as the database now has them
+        const DataRow* before = nullptr;
+        int beforePosition = -1;
+        const DataRow* after = nullptr;
+        int afterPosition = -1;
+    };
+    // Reads the page's rows; fewer where rows are gone meanwhile. May raise; the page then
+    // stays unread.
+    using Loader = std::function<std::vector<DataRow>(const Request&)>;
+    // An empty row that holds the place of a row gone meanwhile.
+    using Filler = std::function<DataRow()>;
 
-    void reset(int total, int pageSize, int cachePages, Loader loader);
+    void reset(int total, int pageSize, int cachePages, Loader loader, Filler filler);
     void clear();
     // The first page as read along with the count.
     void seed(std::vector<DataRow> rows);
@@ -47,14 +61,17 @@ private:
         int length = 0;
         bool loaded = false;
         bool pinned = false;
+        bool complete = false; // every row read, none changed here since
     };
 
     int pageOf(int index) const;
+    void fill(Page& page, std::vector<DataRow> rows);
     void load(int page);
     void touch(int page);
     void restart();
 
     Loader m_loader;
+    Filler m_filler;
     std::vector<Page> m_pages;
     std::vector<int> m_starts;       // first position of each page, while lengths differ
     std::vector<int> m_loadedOrder;  // pages in memory, least recently used first

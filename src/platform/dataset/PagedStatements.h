@@ -36,6 +36,15 @@ public:
     // key columns. fromEnd: the offset counts from the last row and the rows come last first.
     virtual QString pageStatement(const QString& select, const QStringList& keyColumns, int offset, int count,
                                   bool fromEnd) const = 0;
+    // The statement's order completed by the key columns, as page statements read it; empty
+    // where a term is not a plain column, so that rows cannot be sought by their values.
+    virtual QList<SortTerm> pageOrder(const QString& select, const QStringList& keyColumns) const = 0;
+    // The rows after a row in `order` (a pageOrder), nearest first: `count` of them past the
+    // first `skip`. With `before`, the rows before it, nearest first. The row's values of the
+    // order's fields (`isNull` tells which are NULL) go to the "?" placeholders in the order
+    // of `boundFields`. NULL sorts below every value, as both databases sort it.
+    virtual QString seekStatement(const QString& select, const QList<SortTerm>& order, const QList<bool>& isNull,
+                                  bool before, int skip, int count, QStringList* boundFields) const = 0;
     // The statement with its order replaced (an empty list drops the order).
     virtual QString orderedStatement(const QString& select, const QList<SortTerm>& order) const = 0;
     // The columns the statement is ordered by (plain column names only; else empty).

@@ -86,3 +86,44 @@ TEST(PagedSqlTest, RowsBeforeARowFollowTheOrderWithNullsWhereTheyAreSorted)
               "SELECT TOP 1 * FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [ICHAT] = ? AND [NOTE] IS NULL "
               "ORDER BY [ICHAT], [NO]");
 }
+
+TEST(PagedSqlTest, RowsPastARowAreSoughtByItsValuesInRunsOfTheFirstTerm)
+{
+    const QString select = QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC");
+    const QString q = QStringLiteral("SELECT * FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ");
+    const PagedSql local(false);
+    const QList<SortTerm> order = local.pageOrder(select, {"NO"});
+    EXPECT_EQ(order, (QList<SortTerm>{{"TARIH", true}, {"NO", false}}));
+    EXPECT_TRUE(local.pageOrder(QStringLiteral("SELECT * FROM SANTRAL ORDER BY LEN(ICHAT)"), {"NO"}).isEmpty());
+    struct Case {
+        bool sqlServer;
+        QList<bool> isNull;
+        bool before;
+        QString expected;
+        QStringList bound;
+    };
+    const Case cases[] = {
+        // After a row: its day with a later number, earlier days, then the days not given.
+        {false, {false, false}, false,
+         q + "[TARIH] = ? AND [NO] > ? UNION ALL " + q + "[TARIH] < ? UNION ALL " + q
+             + "[TARIH] IS NULL ORDER BY [TARIH] DESC, [NO] LIMIT 20 OFFSET 5",
+         {"TARIH", "NO", "TARIH"}},
+        // Before a row: read backwards, nearest first.
+        {true, {false, false}, true,
+         q + "[TARIH] = ? AND ([NO] < ? OR [NO] IS NULL) UNION ALL " + q
+             + "[TARIH] > ? ORDER BY [TARIH], [NO] DESC OFFSET 5 ROWS FETCH NEXT 20 ROWS ONLY",
+         {"TARIH", "NO", "TARIH"}},
+        // A row without a day: only later numbers among the days not given follow it.
+        {false, {true, false}, false, q + "[TARIH] IS NULL AND [NO] > ? ORDER BY [TARIH] DESC, [NO] LIMIT 20 OFFSET 5",
+         {"NO"}},
+        {false, {true, false}, true,
+         q + "[TARIH] IS NULL AND ([NO] < ? OR [NO] IS NULL) UNION ALL " + q
+             + "[TARIH] IS NOT NULL ORDER BY [TARIH], [NO] DESC LIMIT 20 OFFSET 5",
+         {"NO"}},
+    };
+    for (const Case& c : cases) {
+        QStringList bound;
+        EXPECT_EQ(PagedSql(c.sqlServer).seekStatement(select, order, c.isNull, c.before, 5, 20, &bound), c.expected);
+        EXPECT_EQ(bound, c.bound) << c.expected.toStdString();
+    }
+}

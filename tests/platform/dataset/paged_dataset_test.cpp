@@ -217,3 +217,52 @@ TEST_F(PagedDataSetTest, CalculatedAndLookupFieldsAreFilledAsPagesAreRead)
     calls.post();
     EXPECT_DOUBLE_EQ(calls.fieldByName("TUTAR").asFloat(), 17.0);
 }
+
+TEST_F(PagedDataSetTest, PagesSoughtFromARowNextToThemEqualTheCountedPages)
+{
+    // Ties, NULLs in ascending and descending terms, and letters that the collation takes as
+    // equal ("i" and "İ", "abc" and "ABC").
+    data.run({QStringLiteral("UPDATE SANTRAL SET "
+                             "ICHAT = CASE NO % 6 WHEN 0 THEN NULL WHEN 1 THEN 'i' WHEN 2 THEN N'İ' WHEN 3 THEN '101' "
+                             "WHEN 4 THEN 'ABC' ELSE 'abc' END, "
+                             "KONTUR = CASE WHEN NO % 3 = 0 THEN NULL ELSE NO % 4 END, "
+                             "NOTE = CASE WHEN NO % 7 = 0 THEN NULL WHEN NO % 2 = 0 THEN 'a' ELSE 'b' END, "
+                             "TARIH = CASE WHEN NO % 11 = 0 THEN NULL ELSE DATEADD(DAY, NO % 4, '20260101') END")});
+    const int noField = 0;
+    for (const char* order : {"ICHAT, KONTUR DESC", "KONTUR DESC, NOTE", "NOTE DESC, ICHAT DESC", "TARIH DESC"}) {
+        SCOPED_TRACE(order);
+        std::vector<int> expected;
+        for (const QVector<QVariant>& row :
+             data.db().execute(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY %1, NO").arg(order)).rows)
+            expected.push_back(row.value(0).toInt());
+        ASSERT_EQ(expected.size(), size_t(kRows));
+        calls.close();
+        calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY %1").arg(order));
+        calls.setPageSize(30, 3);
+        const auto sought = [this] {
+            const auto n = std::count_if(log.statements.begin(), log.statements.end(),
+                                         [](const QString& sql) { return sql.contains("VELMORA_Q WHERE"); });
+            log.statements.clear();
+            return n;
+        };
+        const auto readAt = [&](int row) {
+            ASSERT_EQ(calls.rowValue(row, noField).toInt(), expected[size_t(row)]) << row;
+        };
+        calls.open();
+        ASSERT_EQ(calls.fieldByName("NO").index(), noField);
+        log.statements.clear();
+        for (int row = 0; row < kRows; ++row)
+            readAt(row);
+        EXPECT_EQ(sought(), 33) << "every page after the first from the one before it";
+        calls.refresh();
+        readAt(kRows - 1);
+        log.statements.clear();
+        for (int row = kRows - 1; row >= 0; --row)
+            readAt(row);
+        EXPECT_EQ(sought(), 33) << "every page before the last from the one after it";
+        // Jumps: from a row some pages away, past the rows between.
+        calls.refresh();
+        for (int row : {400, 130, 999, 560, 29, 30, 731, 0})
+            readAt(row);
+    }
+}
