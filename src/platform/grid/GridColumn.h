@@ -12,6 +12,17 @@ enum class SummaryKind { None = 0, Sum = 1, Min = 2, Max = 3, Count = 4, Average
 
 enum class SortDirection { None = 0, Ascending = 1, Descending = 2 };
 
+// A column's editor as a layout names it: the class of its properties ("TcxDateEditProperties",
+// ...; empty for a plain column) and their values; -1 where a number does not apply.
+struct EditorProperties {
+    QString className;
+    QString keyFieldNames;
+    QString listFieldNames;
+    QString displayFormat;
+    int kind = -1;      // a date editor's kind
+    int alignment = -1; // 0 left, 1 right, 2 centre
+};
+
 // One column of a grid view, bound to a dataset field by name. Its position is its place in
 // the view's column list.
 struct GridColumn {
@@ -32,6 +43,11 @@ struct GridColumn {
     QString groupFooterFormat;
     SummaryKind groupKind = SummaryKind::None;
     QString groupFormat;
+    // Kept for the report tool's layouts: the header hint (a lookup column's source table or
+    // SELECT), the tag (1: a filter row placed in advance), and the editor's properties.
+    QString alternateCaption;
+    int tag = 0;
+    EditorProperties properties;
 };
 
 } // namespace velmora

@@ -19,6 +19,28 @@ SummaryKind summaryKind(int value, SummaryKind current)
     return value >= 0 && value <= 5 ? static_cast<SummaryKind>(value) : current;
 }
 
+// The editor's properties: texts only when not empty, numbers only when not -1 (a kind only
+// onto a date editor).
+void readProperties(const IniFile& ini, const QString& section, GridColumn& column)
+{
+    EditorProperties& p = column.properties;
+    const auto text = [&](const char* key, QString* target) {
+        const QString value = ini.readString(section, QString::fromLatin1(key), QString());
+        if (!value.isEmpty())
+            *target = value;
+    };
+    text("Properties", &p.className);
+    text("Properties.KeyFieldNames", &p.keyFieldNames);
+    text("Properties.ListFieldNames", &p.listFieldNames);
+    text("Properties.DisplayFormat", &p.displayFormat);
+    const int kind = ini.readInteger(section, QStringLiteral("Properties.Kind"), -1);
+    if (kind > -1 && p.className.contains(QLatin1String("Date"), Qt::CaseInsensitive))
+        p.kind = kind;
+    const int alignment = ini.readInteger(section, QStringLiteral("Properties.Alignment"), -1);
+    if (alignment > -1)
+        p.alignment = alignment;
+}
+
 } // namespace
 
 void GridLayoutStore::save(const GridView& view, IniFile& ini, const QString& name)
@@ -45,6 +67,15 @@ void GridLayoutStore::save(const GridView& view, IniFile& ini, const QString& na
         ini.writeInteger(section, QStringLiteral("GroupIndex"), column.groupIndex);
         ini.writeInteger(section, QStringLiteral("SortOrder"), static_cast<int>(column.sortOrder));
         ini.writeInteger(section, QStringLiteral("SortIndex"), column.sortIndex);
+        ini.writeString(section, QStringLiteral("AlternateCaption"), column.alternateCaption);
+        ini.writeInteger(section, QStringLiteral("Tag"), column.tag);
+        const EditorProperties& p = column.properties;
+        ini.writeString(section, QStringLiteral("Properties"), p.className);
+        ini.writeString(section, QStringLiteral("Properties.KeyFieldNames"), p.keyFieldNames);
+        ini.writeString(section, QStringLiteral("Properties.ListFieldNames"), p.listFieldNames);
+        ini.writeString(section, QStringLiteral("Properties.DisplayFormat"), p.displayFormat);
+        ini.writeInteger(section, QStringLiteral("Properties.Kind"), p.className.isEmpty() ? -1 : p.kind);
+        ini.writeInteger(section, QStringLiteral("Properties.Alignment"), p.className.isEmpty() ? -1 : p.alignment);
         ini.writeInteger(section, QStringLiteral("Summary.FooterKind"), static_cast<int>(column.footerKind));
         ini.writeString(section, QStringLiteral("Summary.FooterFormat"), column.footerFormat);
         ini.writeInteger(section, QStringLiteral("Summary.GroupFooterKind"), static_cast<int>(column.groupFooterKind));
@@ -92,6 +123,9 @@ QStringList GridLayoutStore::restore(GridView& view, const IniFile& ini, const Q
             column->sortOrder = static_cast<SortDirection>(sortOrder);
         column->sortIndex = integer("SortIndex", column->sortIndex);
         column->width = std::max(0, integer("Width", column->width));
+        column->alternateCaption = ini.readString(section, QStringLiteral("AlternateCaption"), column->alternateCaption);
+        column->tag = integer("Tag", column->tag);
+        readProperties(ini, section, *column);
         column->footerKind = summaryKind(integer("Summary.FooterKind", -1), column->footerKind);
         column->footerFormat = ini.readString(section, QStringLiteral("Summary.FooterFormat"), column->footerFormat);
         column->groupFooterKind = summaryKind(integer("Summary.GroupFooterKind", -1), column->groupFooterKind);

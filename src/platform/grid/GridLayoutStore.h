@@ -10,8 +10,9 @@ class IniFile;
 
 // A grid view's layout in an INI file under the view's name: a section "<name>" with the view's
 // switches and a section "<name>.<field>" per column with its Index, Caption, FieldName,
-// Visible, Width, GroupIndex, SortOrder (0 none, 1 ascending, 2 descending), SortIndex and
-// the three summaries (Summary.FooterKind/Format, Summary.GroupFooterKind/Format,
+// Visible, Width, GroupIndex, SortOrder (0 none, 1 ascending, 2 descending), SortIndex,
+// AlternateCaption, Tag, the editor's Properties (class name, then Properties.KeyFieldNames,
+// .ListFieldNames, .DisplayFormat, .Kind, .Alignment) and the three summaries (Summary.FooterKind/Format, Summary.GroupFooterKind/Format,
 // Summary.GroupKind/Format; kinds 0 none, 1 sum, 2 minimum, 3 maximum, 4 count, 5 average).
 class GridLayoutStore {
 public:

@@ -1,6 +1,7 @@
 #include "platform/grid/GridModel.h"
 
 #include "platform/Errors.h"
+#include "platform/report/DisplayFormat.h"
 
 #include <QBrush>
 #include <algorithm>
@@ -173,12 +174,24 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = dataRow(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return field->displayText(m_dataSet.rowValue(row, field->index()));
+    case Qt::DisplayRole: {
+        const QVariant value = m_dataSet.rowValue(row, field->index());
+        // A layout's editor format formats a numeric column over the field's own.
+        const QString& format = m_columns[size_t(index.column())].properties.displayFormat;
+        if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
+            return report::formatFloatPattern(value.toDouble(), format);
+        return field->displayText(value);
+    }
     case Qt::EditRole:
         return m_dataSet.rowValue(row, field->index());
-    case Qt::TextAlignmentRole:
+    case Qt::TextAlignmentRole: {
+        // An editor's alignment from a layout: 0 left, 1 right, 2 centre.
+        static const Qt::Alignment byLayout[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+        const int stored = m_columns[size_t(index.column())].properties.alignment;
+        if (stored >= 0 && stored <= 2)
+            return int(byLayout[stored] | Qt::AlignVCenter);
         return field->alignment();
+    }
     case Qt::BackgroundRole: {
         const QColor color = m_columns[size_t(index.column())].color;
         return color.isValid() ? QVariant(QBrush(color)) : QVariant();
@@ -204,6 +217,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return column.titleBackground.isValid() ? QVariant(QBrush(column.titleBackground)) : QVariant();
     case Qt::FontRole:
         return column.titleFont ? QVariant(*column.titleFont) : QVariant();
+    case Qt::ToolTipRole:
+        return column.alternateCaption.isEmpty() ? QVariant() : QVariant(column.alternateCaption);
     default:
         return {};
     }

@@ -8,6 +8,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -98,6 +99,12 @@ TEST_F(GridSummaryTest, ALayoutRoundTripsThroughAnIniFile)
         view.groupBy({"ICHAT"});
         view.setShowFilterRow(true);
         view.setWheelRows(3);
+        GridColumn* room = view.column("ICHAT");
+        room->alternateCaption = "SELECT ICHAT, ODANO FROM DAHILI";
+        room->tag = 1;
+        room->properties = {"TcxLookupComboBoxProperties", "ICHAT", "ODANO", "", -1, 2};
+        view.column("FIYAT")->properties = {"TcxCurrencyEditProperties", "", "", "#,##0.000", -1, -1};
+        view.column("TARIH")->properties = {"TcxDateEditProperties", "", "", "", 1, -1};
         GridLayoutStore::save(view, ini, "Çağrılar");
         ASSERT_TRUE(ini.save());
     }
@@ -140,4 +147,21 @@ TEST_F(GridSummaryTest, ALayoutRoundTripsThroughAnIniFile)
     EXPECT_EQ(restored.model()->groups().size(), view.model()->groups().size());
     EXPECT_TRUE(restored.showFilterRow() || !restored.isVisible());
     EXPECT_EQ(restored.wheelRows(), 3);
+    // The report tool's keys: header hint, tag and editor properties.
+    const GridColumn& room = *restored.column("ICHAT");
+    EXPECT_EQ(room.alternateCaption, "SELECT ICHAT, ODANO FROM DAHILI");
+    EXPECT_EQ(room.tag, 1);
+    EXPECT_EQ(room.properties.className, "TcxLookupComboBoxProperties");
+    EXPECT_EQ(room.properties.keyFieldNames, "ICHAT");
+    EXPECT_EQ(room.properties.listFieldNames, "ODANO");
+    EXPECT_EQ(room.properties.alignment, 2);
+    EXPECT_EQ(restored.column("TARIH")->properties.kind, 1);
+    EXPECT_EQ(restored.column("KCN")->properties.className, "");
+    EXPECT_EQ(restored.column("KCN")->properties.alignment, -1);
+    restored.expandAll(true);
+    const QModelIndex price = restored.model()->index(restored.model()->viewRow(0), restored.columnIndex("FIYAT"));
+    EXPECT_TRUE(QRegularExpression(",\\d{3}$").match(restored.model()->data(price).toString()).hasMatch())
+        << restored.model()->data(price).toString().toStdString();
+    EXPECT_EQ(restored.model()->headerData(restored.columnIndex("ICHAT"), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              room.alternateCaption);
 }
