@@ -17,7 +17,7 @@
 #include "core/ui/Prompter.h"
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QChildEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,8 +79,16 @@ TFormML::TFormML(QWidget* parent)
         node->hide();
         FNodes.append(node);
     }
-    // Sees the events of every control of the form first, as a form with key preview does.
-    qApp->installEventFilter(this);
+    // Sees the events of every control of the form first, as a form with key preview does;
+    // controls added later are taken in as they come (ChildAdded).
+    watchTree(this);
+}
+
+void TFormML::watchTree(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        watchTree(child);
 }
 
 TFormML::~TFormML()
@@ -153,6 +161,13 @@ void TFormML::reject()
 bool TFormML::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded) {
+        // Installing twice moves the filter to the front and runs it once.
+        if (QObject* child = static_cast<QChildEvent*>(event)->child())
+            watchTree(child);
+        return QDialog::eventFilter(watched, event);
+    }
+    // A control moved onto another window (or a dialog parented here) is not this form's.
     if ((type == QEvent::MouseButtonPress || type == QEvent::KeyRelease) && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         auto* widget = static_cast<QWidget*>(watched);

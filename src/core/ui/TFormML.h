@@ -62,6 +62,8 @@ private:
     void NodelariYerlestir(QWidget* control);
     void hideNodes();
     TFormML* hookOwner() const;
+    // Filters the events of object and of everything below it.
+    void watchTree(QObject* object);
 
     QList<QWidget*> FNodes;
 };

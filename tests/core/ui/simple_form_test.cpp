@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -278,6 +279,41 @@ TEST_F(SimpleFormTest, RightsEditorShortcutNeedsTheSystemPassword)
               QStringList{QStringLiteral("(FORM='Misafir''in Odası' OR FORM='Misafir''in Odası Menu')")});
     EXPECT_EQ(RightsFormCaption, QStringLiteral("Misafir'in Odası"));
     FormRegistry::unregisterClass(QStringLiteral("TFYetkiTDev"));
+}
+
+// Records every object whose events the form's filter is shown.
+class WatchingDialog : public RoomDialog {
+public:
+    QSet<const QObject*> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        seen.insert(watched);
+        return RoomDialog::eventFilter(watched, event);
+    }
+};
+
+TEST_F(SimpleFormTest, ShortcutsWatchTheFormsOwnControlsOnly)
+{
+    settings.set(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("s1"));
+    WatchingDialog dialog;
+    dialog.show();
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    other.show();
+
+    press(otherEdit, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_FALSE(dialog.seen.contains(otherEdit));
+    EXPECT_FALSE(dialog.seen.contains(&other));
+
+    // A control added after the form was built, inside a new panel, is the form's own.
+    auto* panel = new QWidget(dialog.Panel3);
+    auto* late = new QLineEdit(panel);
+    prompter.texts = {QStringLiteral("yanlis")};
+    press(late, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(prompter.asked.size(), 1u);
 }
 
 } // namespace
