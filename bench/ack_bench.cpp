@@ -57,9 +57,9 @@ public:
             window->show();
             env.clock().setAutoAdvance(0);
         } // the stand-in stops: from here the bench speaks for the exchange
-        window->linkSession().dataTimer().stop();
-        window->TimerGenelDosya->stop();
-        window->tmData->stop();
+        window->runtime().linkSession().dataTimer().stop();
+        window->runtime().TimerGenelDosya().stop();
+        window->runtime().tmData().stop();
         drainMaster();
     }
     ~AckLine()
@@ -69,7 +69,7 @@ public:
         qunsetenv("VELMORA_COM2");
     }
 
-    bool linked() const { return window->linkUp(); }
+    bool linked() const { return window->runtime().linkUp(); }
 
     void write(const QByteArray& bytes) const
     {
@@ -84,7 +84,7 @@ public:
     // Runs the event loop until the port has bytes to read.
     void waitForPortBytes() const
     {
-        QSerialPort& port = window->driver().thComPort();
+        QSerialPort& port = window->runtime().driver().thComPort();
         while (port.bytesAvailable() == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -108,7 +108,7 @@ public:
         }
     }
 
-    void tick() { window->linkSession().tick(); }
+    void tick() { window->runtime().linkSession().tick(); }
 
 private:
     test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};

@@ -5,7 +5,7 @@
 #include "core/settings/SettingsStore.h"
 #include "exchange/folio/ExchangeQueries.h"
 #include "exchange/records/MinibarSale.h"
-#include "exchange/ui/MainWindowSchema.h"
+#include "exchange/runtime/MainWindowSchema.h"
 
 #include <QDate>
 

@@ -5,17 +5,17 @@
 
 namespace velmora {
 
-// What the front-office poll needs of the main window that runs it.
+// What the front-office poll needs of the runtime that runs it.
 class FrontOfficePollHost {
 public:
     virtual ~FrontOfficePollHost() = default;
 
-    // The link counts as up exactly while the status label reads "DS200 e bağlanıldı.".
+    // The link counts as up from a completed handshake until the next connect or disconnect.
     virtual bool linkUp() const = 0;
     // Panel 2 of the status bar.
     virtual void setStatusText(const QString& text) = 0;
 
-    // The operations log tLog (tab "İşlemler").
+    // The operations log (tab "İşlemler").
     virtual void appendLog(const QStringList& lines) = 0;
     virtual QStringList logLines() const = 0;
     virtual void clearLog() = 0;

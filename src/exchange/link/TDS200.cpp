@@ -117,8 +117,17 @@ bool TDS200::waitForByte(char wanted, qint64 waitMs)
     }
 }
 
+void TDS200::setConnected(bool connected)
+{
+    if (m_connected == connected)
+        return;
+    m_connected = connected;
+    emit connectedChanged(connected);
+}
+
 int TDS200::tConnect(quint8 comPortNo)
 {
+    setConnected(false); // down while the handshake runs, and after it when it fails
     openTrafficFiles(); // after a tDisconnect the day's files are open again
     if (!m_port.isOpen() && !openPort(comPortNo))
         return -1;
@@ -135,11 +144,13 @@ int TDS200::tConnect(quint8 comPortNo)
         result = -5;
     if (result == 0 && m_rawFile.isOpen())
         emit startReceiving();
+    setConnected(result == 0);
     return result;
 }
 
 void TDS200::tDisconnect()
 {
+    setConnected(false);
     emit stopReceiving();
     if (m_rawFile.isOpen())
         m_rawFile.close();

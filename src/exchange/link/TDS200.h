@@ -38,6 +38,9 @@ public:
     QSerialPort& thComPort() { return m_port; }
     QFile& thLogFile() { return m_rawFile; }
     bool isPortOpen() const { return m_port.isOpen(); }
+    // The link is up from a connect that completed its handshake until the next connect or
+    // disconnect: this is the state every other part tests.
+    bool isConnected() const { return m_connected; }
 
     // The device of COM port n: $VELMORA_COM<n> when set, else /dev/ttyS<n-1>.
     static QString comPortDevice(int comPortNo);
@@ -51,6 +54,8 @@ signals:
     void startReceiving();
     // tDisconnect: stop the receive timer.
     void stopReceiving();
+    // isConnected() changed.
+    void connectedChanged(bool connected);
 
 private:
     void openTrafficFiles();
@@ -58,12 +63,14 @@ private:
     void prepareLine();
     bool writeHandshakeByte(char byte);
     bool waitForByte(char wanted, qint64 waitMs);
+    void setConnected(bool connected);
 
     const ProgramDateSource& m_programDate;
     QSerialPort m_port;
     QFile m_rawFile;     // "<date>_ds200_velmora_rx.bin"
     QFile m_trafficFile; // "<date>_ds200_velmora.log"
     QString m_fszLog;
+    bool m_connected = false;
 };
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "exchange/ui/MainWindowSchema.h"
+#include "exchange/runtime/MainWindowSchema.h"
 
 #include "core/schema/SchemaDdl.h"
 #include "core/schema/SchemaDefinitions.h"

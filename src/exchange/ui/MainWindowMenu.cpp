@@ -6,7 +6,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
-#include "exchange/ui/MainWindowSchema.h"
+#include "exchange/runtime/MainWindowSchema.h"
 #include "forms/admin/AdminFilters.h"
 #include "platform/Errors.h"
 

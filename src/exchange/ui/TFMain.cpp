@@ -1,30 +1,16 @@
 #include "exchange/ui/TFMain.h"
 
-#include "core/logs/ErrorLog.h"
-#include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
-#include "exchange/folio/TFDM.h"
 #include "exchange/frontoffice/CommandList.h"
-#include "exchange/frontoffice/CommandQueue.h"
-#include "exchange/frontoffice/FrontOfficePoll.h"
-#include "exchange/frontoffice/OperationsLogText.h"
-#include "exchange/frontoffice/StatusSocket.h"
-#include "exchange/frontoffice/UdpListener.h"
+#include "exchange/frontoffice/OperationsLog.h"
 #include "exchange/link/LinkSession.h"
-#include "exchange/link/TDS200.h"
-#include "exchange/records/DataModuleProgramDate.h"
-#include "exchange/records/DayFiles.h"
-#include "exchange/records/ExchangeRecordHandlers.h"
-#include "exchange/records/ExchangeSettings.h"
 #include "exchange/records/RecordDispatcher.h"
-#include "exchange/records/UnattendedPrompter.h"
 #include "exchange/ui/ListMemo.h"
 #include "exchange/ui/MainWindowMenu.h"
-#include "exchange/ui/MainWindowSchema.h"
 #include "exchange/ui/ManualCommandPanel.h"
 #include "exchange/ui/TestPanel.h"
 #include "exchange/ui/TlogForm.h"
@@ -37,14 +23,13 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -61,36 +46,15 @@ ListMemo* listMemo(const char* name, QWidget* parent)
     return memo;
 }
 
-int configInteger(const QString& section, const QString& key, const QString& defaultValue, int fallback)
-{
-    bool ok = false;
-    const int value = GetConfig(section, key, defaultValue).trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-// Work of a timer: nobody is there to answer, so nothing is shown. What it would have shown
-// goes to the error log and the status bar.
-template <class Fn>
-void runUnattended(TFMain& window, Fn&& work)
-{
-    QStringList messages;
-    {
-        UnattendedPrompter unattended;
-        guarded(std::forward<Fn>(work));
-        messages = unattended.messages();
-    }
-    for (const QString& message : std::as_const(messages)) {
-        WriteErrorLog(message);
-        window.setStatusPanel(1, message);
-    }
-}
-
 } // namespace
 
 TFMain::TFMain(RecordHandlersFactory recordHandlers, QWidget* parent)
     : QMainWindow(parent)
-    , m_recordHandlersFactory(std::move(recordHandlers))
 {
+    ExchangeRuntime::Options options;
+    options.recordHandlers = std::move(recordHandlers);
+    // A child, so its timers and sockets are found under the window by name.
+    m_runtime = std::make_unique<ExchangeRuntime>(std::move(options), this);
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Velmora - Karel Entegrasyon Sistemi"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -103,25 +67,15 @@ TFMain::TFMain(RecordHandlersFactory recordHandlers, QWidget* parent)
 
 TFMain::~TFMain()
 {
-    // FormDestroy. Pages removed while the widgets go must not reach the tab guard.
+    // FormDestroy. Pages removed while the widgets go must not reach the tab guard, and the
+    // runtime's last signals no view.
     disconnect(PageControl1, nullptr, this, nullptr);
     if (FMain == this)
         FMain = nullptr;
-    if (btnDisconnect->isEnabled())
-        m_driver->tDisconnect();
-    TimerGenelDosya->stop();
-    tmData->stop();
-    delete m_commandQueue; // its pending commands call back into the poll
-    m_commandQueue = nullptr;
-    m_frontOfficePoll.reset();
-    delete m_linkSession;
-    m_linkSession = nullptr;
-    delete m_driver;
-    m_driver = nullptr;
+    disconnect(m_runtime.get(), nullptr, this, nullptr);
+    m_runtime.reset(); // disconnects and closes the traffic files
     delete m_logForm;
     m_logForm = nullptr;
-    delete m_dispatcher; // before the handlers and the day files it uses
-    m_dispatcher = nullptr;
 }
 
 void TFMain::buildComponents()
@@ -144,10 +98,12 @@ void TFMain::buildComponents()
     TabSheet1 = buildSantralTab();
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    tLog = new QPlainTextEdit(TabSheet2);
+    tLog = new QListView(TabSheet2);
     tLog->setObjectName(QStringLiteral("tLog"));
     tLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    tLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tLog->setUniformItemSizes(true);
+    tLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(TabSheet2))->addWidget(tLog);
@@ -175,15 +131,6 @@ void TFMain::buildComponents()
     lblPendingStatus->setStyleSheet(QStringLiteral("color: red;"));
     StatusBar1->addPermanentWidget(lblPendingStatus);
     setStatusBar(StatusBar1);
-
-    TimerGenelDosya = new QTimer(this);
-    TimerGenelDosya->setObjectName(QStringLiteral("TimerGenelDosya"));
-    TimerGenelDosya->setInterval(RecordDispatcher::TickIntervalMs);
-    connect(TimerGenelDosya, &QTimer::timeout, this, [this] { guarded([this] { TimerGenelDosyaTimer(); }); });
-    tmData = new QTimer(this);
-    tmData->setObjectName(QStringLiteral("tmData"));
-    tmData->setInterval(FrontOfficePoll::IntervalMs);
-    connect(tmData, &QTimer::timeout, this, [this] { guarded([this] { tmDataTimer(); }); });
 
     // The event loop keeps the window painting while sockets wait; this stands for the
     // network library's component that did so.
@@ -221,9 +168,9 @@ QWidget* TFMain::buildSantralTab()
     btnRetryPending->setObjectName(QStringLiteral("btnRetryPending"));
     btnRetryPending->setEnabled(false);
     connect(btnRetryPending, &QPushButton::clicked, this,
-            [this] { guarded([this] { runUnattended(*this, [this] { m_dispatcher->retryPending(); }); }); });
+            [this] { guarded([this] { m_runtime->retryPending(); }); });
 
-    Panel6 = new ManualCommandPanel([this](const QString& text) { sendCommand(text); }, tab);
+    Panel6 = new ManualCommandPanel([this](const QString& text) { m_runtime->sendCommand(text); }, tab);
     Panel6->hide();
     btnAlarm = Panel6->btnAlarm;
     btnDDisturb = Panel6->btnDDisturb;
@@ -235,7 +182,7 @@ QWidget* TFMain::buildSantralTab()
     btnLogWnd = Panel6->btnLogWnd;
     connect(btnLogWnd, &QPushButton::clicked, this, [this] { guarded([this] { btnLogWndClick(); }); });
 
-    Panel5 = new TestPanel({[this](const QString& line) { m_dispatcher->addFrameListText(line); },
+    Panel5 = new TestPanel({[this](const QString& line) { m_runtime->addFrameLine(line); },
                             [this](int port) { connectOn(port); }},
                            tab);
     Panel5->hide();
@@ -281,68 +228,50 @@ QWidget* TFMain::buildLogTab()
 void TFMain::FormCreate()
 {
     cbPort->setCurrentIndex(1); // COM2
-
-    m_programDate = std::make_unique<DataModuleProgramDate>();
-    m_dayFiles = std::make_unique<DayFiles>(*m_programDate);
-    m_dispatcher = new RecordDispatcher(*m_dayFiles, this);
-    wireDispatcher();
-    // The frame list of the day as the last run left it: what it accepted but did not hand
-    // on goes out at the first tick.
-    m_dispatcher->loadFrameList();
-
-    m_driver = new TDS200(*m_programDate, this);
-    m_linkSession = new LinkSession(*m_driver, this);
     m_logForm = new TlogForm(this);
     m_logForm->hide();
-    connect(m_driver, &TDS200::frameListLine, m_dispatcher, &RecordDispatcher::addFrameListText);
-    m_linkSession->setAcknowledgeGate([this] { return m_dispatcher->secureReceivedLines(); });
-    connect(m_linkSession, &LinkSession::rawLogText, m_logForm,
-            [this](const QByteArray& bytes) { m_logForm->tAppend(bytes); });
-
+    showRuntime();
     loadCommandList();
-
-    m_commandQueue = new CommandQueue(*m_driver, *m_linkSession, [this] { return linkUp(); }, this);
-    if (FSDM)
-        m_frontOfficePoll = std::make_unique<FrontOfficePoll>(*this, FSDM->DB, *m_commandQueue);
-
-    UDPServer = new UdpListener(UdpListener::DefaultPort, [this](const QString& m) { reportPortFailure(m); }, this);
-    UDPServer->setObjectName(QStringLiteral("UDPServer"));
-    SSocket = new StatusSocket([this](const QString& m) { reportPortFailure(m); }, {}, this);
-    SSocket->setObjectName(QStringLiteral("SSocket"));
-
-    TimerGenelDosya->start();
-    tmData->start();
+    m_runtime->start();
 }
 
-void TFMain::wireDispatcher()
+void TFMain::showRuntime()
 {
-    if (m_recordHandlersFactory)
-        m_recordHandlers = m_recordHandlersFactory(*m_dispatcher);
-    else if (FDM)
-        m_recordHandlers = std::make_unique<ExchangeRecordHandlers>(*FDM, *m_dispatcher);
-    m_dispatcher->setHandlers(m_recordHandlers.get());
-    m_dispatcher->setOperationsLog([this] { return logLines(); });
+    ExchangeRuntime& runtime = *m_runtime;
+    connect(&runtime.linkSession(), &LinkSession::rawLogText, m_logForm,
+            [this](const QByteArray& bytes) { m_logForm->tAppend(bytes); });
+    connect(&runtime, &ExchangeRuntime::statusMessageChanged, lblMesg, &QLabel::setText);
+    connect(&runtime, &ExchangeRuntime::statusTextChanged, this, [this](int panel, const QString& text) {
+        if (panel >= 0 && panel < m_statusPanels.size())
+            m_statusPanels.at(panel)->setText(text);
+    });
+    // What the runtime said before the window listened (a port that could not be bound).
+    lblMesg->setText(runtime.statusMessage());
+    for (int panel = 0; panel < m_statusPanels.size(); ++panel)
+        m_statusPanels.at(panel)->setText(runtime.statusText(panel));
+
+    tLog->setModel(&runtime.operationsLog());
+    connect(&runtime.operationsLog(), &QAbstractItemModel::rowsInserted, tLog, &QAbstractItemView::scrollToBottom);
 
     // The memos show the dispatcher's lists; they keep no copy.
-    mmGenel->setSource([this] { return m_dispatcher->frameListSize(); },
-                       [this](qsizetype i) { return m_dispatcher->frameListLine(i); });
-    connect(m_dispatcher, &RecordDispatcher::frameListChanged, mmGenel, &ListMemo::linesChanged);
-    connect(m_dispatcher, &RecordDispatcher::frameListAppended, mmGenel, &ListMemo::linesAppended);
+    RecordDispatcher& dispatcher = runtime.dispatcher();
+    mmGenel->setSource([&dispatcher] { return dispatcher.frameListSize(); },
+                       [&dispatcher](qsizetype i) { return dispatcher.frameListLine(i); });
+    connect(&dispatcher, &RecordDispatcher::frameListChanged, mmGenel, &ListMemo::linesChanged);
+    connect(&dispatcher, &RecordDispatcher::frameListAppended, mmGenel, &ListMemo::linesAppended);
     const auto memoOf = [this](DayList list) {
         return list == DayList::Calls ? mmKonusmalar : list == DayList::Minibar ? mmMinibar : mmRoomStatus;
     };
     for (DayList list : {DayList::Calls, DayList::Minibar, DayList::RoomStatus}) {
-        memoOf(list)->setSource([this, list] { return m_dispatcher->dayListSize(list); },
-                                [this, list](qsizetype i) { return m_dispatcher->dayListLine(list, i); });
+        memoOf(list)->setSource([&dispatcher, list] { return dispatcher.dayListSize(list); },
+                                [&dispatcher, list](qsizetype i) { return dispatcher.dayListLine(list, i); });
     }
-    connect(m_dispatcher, &RecordDispatcher::dayListChanged, this, [memoOf](DayList list) { memoOf(list)->linesChanged(); });
-    connect(m_dispatcher, &RecordDispatcher::dayListPrepended, this,
+    connect(&dispatcher, &RecordDispatcher::dayListChanged, this, [memoOf](DayList list) { memoOf(list)->linesChanged(); });
+    connect(&dispatcher, &RecordDispatcher::dayListPrepended, this,
             [memoOf](DayList list) { memoOf(list)->linesPrepended(); });
-    connect(m_dispatcher, &RecordDispatcher::recordFailed, this, [this](const QString&, const QString& message) {
-        setStatusPanel(1, QStringLiteral("Santral kaydı işlenemedi: ") + message);
-    });
-    connect(m_dispatcher, &RecordDispatcher::pendingChanged, this, [this] { showRecordState(); });
-    connect(m_dispatcher, &RecordDispatcher::diskFaultChanged, this, [this] { showRecordState(); });
+    connect(&dispatcher, &RecordDispatcher::pendingChanged, this, [this] { showRecordState(); });
+    connect(&dispatcher, &RecordDispatcher::diskFaultChanged, this, [this] { showRecordState(); });
+    mmGenel->linesChanged(); // the frame list the runtime loaded
 }
 
 void TFMain::loadCommandList()
@@ -369,25 +298,11 @@ void TFMain::FormShow()
     UserG = QStringLiteral("S"); // FSDM->UserG is the same value
     UserLevel = 7;
 
-    const int port = configInteger(QStringLiteral("Santral"), QStringLiteral("Karel Comport"), QStringLiteral("2"), 2);
+    const int port = ExchangeRuntime::configuredPort();
     cbPort->setCurrentIndex(port >= 1 && port <= PortCount ? port - 1 : -1);
 
-    setStatusPanel(0, lblMesg->text());
-    m_dayFiles->updatePtarih();
-
-    const ExchangeSettings settings = ReadExchangeSettings();
-    if (FDM)
-        FDM->settings = settings;
-
-    MainWindowSchema::addMissingParts();
-
+    m_runtime->applySettings();
     btnRunStop->setText(QStringLiteral("Working..."));
-
-    if (GetConfig(QStringLiteral("Karel"), QStringLiteral("Dezorodan kontrol aktif"), QStringLiteral("0"))
-        == QLatin1String("1")) {
-        SSocket->start(configInteger(QStringLiteral("Karel"), QStringLiteral("Socket Port"),
-                                     QStringLiteral("9898"), StatusSocket::DefaultPort));
-    }
 
     {
         const QSignalBlocker noTabGuard(PageControl1);
@@ -405,34 +320,20 @@ void TFMain::connectOn(int port)
 {
     lblMesg->clear();
     repaint();
-    const int result = m_driver->tConnect(static_cast<quint8>(port));
-    switch (result) {
-    case 0:
-        lblMesg->setText(ConnectedText);
-        btnConnect->setEnabled(false);
-        btnDisconnect->setEnabled(true);
-        setManualCommandsEnabled(true);
-        btnLogWnd->setEnabled(true);
-        break;
-    case -5:
-        lblMesg->setText(QStringLiteral("Com Portuna Komut Yazılamıyor !"));
-        break;
-    case -2:
-        lblMesg->setText(QStringLiteral("Santral Dinleme Modunda Değil !"));
-        break;
-    case -1:
-        lblMesg->setText(QStringLiteral("Com Portu Açılamıyor !"));
-        break;
-    default:
-        break;
-    }
+    // The status label follows the runtime's message.
+    if (m_runtime->connectOn(port) != 0)
+        return;
+    btnConnect->setEnabled(false);
+    btnDisconnect->setEnabled(true);
+    setManualCommandsEnabled(true);
+    btnLogWnd->setEnabled(true);
 }
 
 void TFMain::btnDisconnectClick()
 {
     lblMesg->clear();
     repaint();
-    m_driver->tDisconnect();
+    m_runtime->disconnectLink();
     btnConnect->setEnabled(true);
     btnDisconnect->setEnabled(false);
     setManualCommandsEnabled(false);
@@ -468,15 +369,6 @@ void TFMain::endProgram()
     close();
 }
 
-void TFMain::sendCommand(const QString& text)
-{
-    // In the operations log as delivered or not, as the poll's commands are.
-    const QStringList lines = OperationsLogText::manualCommand(text);
-    m_commandQueue->enqueue({text, {},
-                             [this, lines] { appendLog(lines + QStringList{OperationsLogText::Sent, QString()}); },
-                             [this, lines] { appendLog(lines + QStringList{OperationsLogText::NotSent, QString()}); }});
-}
-
 bool TFMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label10 && event->type() == QEvent::MouseButtonRelease
@@ -496,13 +388,8 @@ void TFMain::Label10Click()
 
 void TFMain::btnRunStopClick()
 {
-    if (TimerGenelDosya->isActive()) {
-        TimerGenelDosya->stop();
-        btnRunStop->setText(QStringLiteral("Sleeping..."));
-    } else {
-        TimerGenelDosya->start();
-        btnRunStop->setText(QStringLiteral("Working..."));
-    }
+    m_runtime->setDispatcherRunning(!m_runtime->isDispatcherRunning());
+    btnRunStop->setText(m_runtime->isDispatcherRunning() ? QStringLiteral("Working...") : QStringLiteral("Sleeping..."));
 }
 
 void TFMain::btnLogWndClick()
@@ -513,7 +400,7 @@ void TFMain::btnLogWndClick()
 void TFMain::PageControl1Change()
 {
     // The test panel lets the operator see every tab without a link.
-    if (!Panel5->isHidden() || linkUp())
+    if (!Panel5->isHidden() || m_runtime->linkUp())
         return;
     {
         const QSignalBlocker noGuardAgain(PageControl1);
@@ -522,92 +409,23 @@ void TFMain::PageControl1Change()
     ShowWarning(NotConnectedWarning);
 }
 
-bool TFMain::linkUp() const
-{
-    return lblMesg->text() == ConnectedText;
-}
-
-QString TFMain::Ptarih() const
-{
-    return m_dayFiles->Ptarih();
-}
-
-void TFMain::setStatusPanel(int index, const QString& text)
-{
-    if (index >= 0 && index < m_statusPanels.size())
-        m_statusPanels.at(index)->setText(text);
-}
-
 QString TFMain::statusPanel(int index) const
 {
     return index >= 0 && index < m_statusPanels.size() ? m_statusPanels.at(index)->text() : QString();
 }
 
-void TFMain::TimerGenelDosyaTimer()
-{
-    runUnattended(*this, [this] {
-        m_dispatcher->tick();
-        setStatusPanel(0, lblMesg->text());
-    });
-}
-
-void TFMain::tmDataTimer()
-{
-    if (m_frontOfficePoll)
-        runUnattended(*this, [this] { m_frontOfficePoll->tmDataTimer(); });
-}
-
-void TFMain::reportPortFailure(const QString& message)
-{
-    tLog->appendPlainText(message);
-    setStatusPanel(1, message);
-}
-
 void TFMain::showRecordState()
 {
+    const RecordDispatcher& dispatcher = m_runtime->dispatcher();
     QStringList parts;
-    if (const int pending = m_dispatcher->pendingCount(); pending > 0)
+    if (const int pending = dispatcher.pendingCount(); pending > 0)
         parts << QStringLiteral("İşlenemeyen santral kaydı: %1").arg(pending);
-    if (!m_dispatcher->diskFault().isEmpty())
-        parts << QStringLiteral("Disk hatası: ") + m_dispatcher->diskFault();
+    if (!dispatcher.diskFault().isEmpty())
+        parts << QStringLiteral("Disk hatası: ") + dispatcher.diskFault();
     const QString text = parts.join(QStringLiteral(" - "));
     lblPending->setText(text);
     lblPendingStatus->setText(text);
-    btnRetryPending->setEnabled(m_dispatcher->pendingCount() > 0);
-}
-
-void TFMain::setStatusText(const QString& text)
-{
-    setStatusPanel(2, text);
-}
-
-void TFMain::appendLog(const QStringList& lines)
-{
-    for (const QString& line : lines)
-        tLog->appendPlainText(line);
-}
-
-QStringList TFMain::logLines() const
-{
-    const QString text = tLog->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
-void TFMain::clearLog()
-{
-    tLog->clear();
-}
-
-QString TFMain::config(const QString& section, const QString& key, const QString& defaultValue)
-{
-    return GetConfig(section, key, defaultValue);
-}
-
-void TFMain::reportError(const QString& message)
-{
-    // Reported from a timer: written down, never asked about.
-    WriteErrorLog(message);
-    setStatusPanel(1, message);
+    btnRetryPending->setEnabled(dispatcher.pendingCount() > 0);
 }
 
 } // namespace velmora

@@ -1,60 +1,48 @@
 #pragma once
 
-#include "exchange/frontoffice/FrontOfficePollHost.h"
-#include "exchange/records/RecordHandlers.h"
+#include "exchange/runtime/ExchangeRuntime.h"
 #include "exchange/ui/ListMemo.h"
 #include "exchange/ui/ManualCommandPanel.h"
 #include "exchange/ui/TestPanel.h"
 
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
+#include <QList>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
+class QListView;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTimer;
 class QWidget;
 
 namespace velmora {
 
-class CommandQueue;
-class DayFiles;
-class FrontOfficePoll;
-class LinkSession;
 class MainWindowMenu;
-class ProgramDateSource;
-class RecordDispatcher;
-class StatusSocket;
-class TDS200;
 class TlogForm;
-class UdpListener;
 
-// The program's only top-level window: it owns the serial driver, the receiver, the record
-// dispatcher and the raw log window, reads the exchange settings and connects at its first
-// show. Its three timers drive all work: dataTimer (the receiver, 10 ms while connected),
-// TimerGenelDosya (the dispatcher, 5 s) and tmData (the front-office poll, 60 s). Every
-// component carries its name as objectName. It hosts the front-office poll: the link state,
-// the operations log tLog and the status bar are the window's.
-class TFMain : public QMainWindow, public FrontOfficePollHost {
+// The program's only top-level window, a view on the exchange runtime it creates: it shows
+// the link state and status message, the status texts, the frame and day lists and the
+// operations log, and its buttons call the runtime. It connects at its first show. Every
+// component carries its name as objectName; the runtime's timers, sockets and receiver are
+// found under the window by their names as well.
+class TFMain : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the record handlers on the dispatcher's day lists.
-    using RecordHandlersFactory = std::function<std::unique_ptr<RecordHandlers>(DayListStore& dayLists)>;
+    using RecordHandlersFactory = ExchangeRuntime::RecordHandlersFactory;
 
-    static inline const QString ConnectedText = QStringLiteral("DS200 e bağlanıldı.");
+    static inline const QString ConnectedText = ExchangeRuntime::ConnectedText;
     static inline const QString CommandListFileName = QStringLiteral("pbxlink.ini");
 
     // Runs FormCreate. Without a factory the handlers are the exchange data module's.
     explicit TFMain(RecordHandlersFactory recordHandlers = {}, QWidget* parent = nullptr);
     // FormDestroy.
     ~TFMain() override;
+
+    ExchangeRuntime& runtime() { return *m_runtime; }
 
     // The window's life and its buttons.
     void FormShow();
@@ -65,11 +53,6 @@ public:
     void connectOn(int port);
     // The exchange password; false (the window stays open) when it is refused.
     bool FormClose();
-    // The handlers of TimerGenelDosya (the dispatcher) and tmData (the front-office poll).
-    // They never raise and never show anything: what a handler would show goes to the error
-    // log and the status bar.
-    void TimerGenelDosyaTimer();
-    void tmDataTimer();
 
     // The operator's controls. Label10Click, behind the system password, shows or hides the
     // test panel and the manual commands and unlocks the dispatcher switch btnRunStop.
@@ -81,32 +64,12 @@ public:
     void PageControl1Change();
     static inline const QString NotConnectedWarning = QStringLiteral("Santrale bağlanamadınız...");
 
-    // The link counts as up exactly while the status label reads ConnectedText (linkUp()).
     // The program date as the short date format writes it; the day files are named after it.
-    QString Ptarih() const;
-    // Text of a panel of StatusBar1 (0, 1 or 2).
-    void setStatusPanel(int index, const QString& text);
+    QString Ptarih() const { return m_runtime->Ptarih(); }
+    // Text shown in a panel of StatusBar1 (0, 1 or 2).
     QString statusPanel(int index) const;
 
-    // FrontOfficePollHost.
-    bool linkUp() const override;
-    void setStatusText(const QString& text) override;
-    void appendLog(const QStringList& lines) override;
-    QStringList logLines() const override;
-    void clearLog() override;
-    QString config(const QString& section, const QString& key, const QString& defaultValue) override;
-    void reportError(const QString& message) override;
-
-    TDS200& driver() { return *m_driver; }
-    LinkSession& linkSession() { return *m_linkSession; }
-    RecordDispatcher& dispatcher() { return *m_dispatcher; }
-    // The commands to the exchange go out one at a time through this queue.
-    CommandQueue& commandQueue() { return *m_commandQueue; }
-    // The front-office poll; nullptr without the standard data module's connection.
-    FrontOfficePoll* frontOfficePoll() { return m_frontOfficePoll.get(); }
     TlogForm& logForm() { return *m_logForm; }
-    StatusSocket& statusSocket() { return *SSocket; }
-    UdpListener& udpServer() { return *UDPServer; }
 
     // The form's components.
     QLabel* Label10;
@@ -135,17 +98,13 @@ public:
     QPushButton* btnLogWnd;
     TestPanel* Panel5; // test controls
     MainWindowMenu* MainMenu1;
-    QPlainTextEdit* tLog;
+    QListView* tLog; // the operations log
     ListMemo* mmGenel;
     ListMemo* mmMinibar;
     ListMemo* mmRoomStatus;
     ListMemo* mmKonusmalar;
     QStatusBar* StatusBar1;
-    QTimer* TimerGenelDosya;
-    QTimer* tmData;
-    UdpListener* UDPServer;
     QObject* UDPAntifreeze;
-    StatusSocket* SSocket;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -158,24 +117,14 @@ private:
     QWidget* buildLogTab();
     void FormCreate();
     void loadCommandList();
-    void wireDispatcher();
+    void showRuntime();
     void setManualCommandsEnabled(bool enabled);
-    void sendCommand(const QString& text);
     // The exit of the menu: the password has been given already.
     void endProgram();
-    void reportPortFailure(const QString& message);
     void showRecordState();
 
-    RecordHandlersFactory m_recordHandlersFactory;
-    std::unique_ptr<ProgramDateSource> m_programDate;
-    std::unique_ptr<DayFiles> m_dayFiles;
-    RecordDispatcher* m_dispatcher = nullptr;
-    std::unique_ptr<RecordHandlers> m_recordHandlers;
-    TDS200* m_driver = nullptr;
-    LinkSession* m_linkSession = nullptr;
+    std::unique_ptr<ExchangeRuntime> m_runtime;
     TlogForm* m_logForm = nullptr;
-    CommandQueue* m_commandQueue = nullptr;
-    std::unique_ptr<FrontOfficePoll> m_frontOfficePoll;
     QList<QLabel*> m_statusPanels;
     bool m_shown = false;
     bool m_closeAllowed = false;

@@ -34,7 +34,7 @@ TEST_F(RecordsEndToEndTest, RecordsOfEveryKindBookTheirRowsAndDayLines)
 {
     startExchange();
     TFMain& window = openWindow(false);
-    ASSERT_TRUE(window.linkUp());
+    ASSERT_TRUE(window.runtime().linkUp());
 
     const QString call = test::ExchangeDatabase::callRecord("10:06:02", "00:02:30", "1111", "  12", "05321234567");
     send(call);
@@ -42,8 +42,8 @@ TEST_F(RecordsEndToEndTest, RecordsOfEveryKindBookTheirRowsAndDayLines)
     send(QStringLiteral("O 01 1111 15/03/24 10:08:00"));
     send(QStringLiteral("A 1111 15/03/24 07:30:00"));
     ASSERT_TRUE(test::pumpUntil([&] { return stub->replies().size() >= 4; }));
-    window.TimerGenelDosyaTimer();
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
     EXPECT_TRUE(env.prompter().dialogs.empty());
 
     // The call and the wake-up report: priced, stored and posted to the guest of room 101.
@@ -72,7 +72,7 @@ TEST_F(RecordsEndToEndTest, RecordsOfEveryKindBookTheirRowsAndDayLines)
     // The exchange sends its last frame again (our ACK was lost): nothing is booked twice.
     send(QStringLiteral("A 1111 15/03/24 07:30:00"));
     ASSERT_TRUE(test::pumpUntil([&] { return stub->replies().size() >= 5; }));
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM SANTRAL"), 2);
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYONO=5001"), 2);
     EXPECT_EQ(fileLines(".grs").size(), 2);

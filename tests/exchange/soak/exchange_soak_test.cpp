@@ -153,7 +153,7 @@ protected:
         env.clock().setAutoAdvance(1);
         window->show();
         env.clock().setAutoAdvance(0);
-        QObject::connect(&window->linkSession(), &LinkSession::rawLogText, [this](const QByteArray& text) {
+        QObject::connect(&window->runtime().linkSession(), &LinkSession::rawLogText, [this](const QByteArray& text) {
             timeouts += text.startsWith("Timeout");
         });
     }
@@ -176,8 +176,8 @@ protected:
             QTimer::singleShot(1, &loop, &QEventLoop::quit);
             loop.exec();
             // The receiver's own timer runs too, but every 10 ms: faster than the line here.
-            window->linkSession().tick();
-            const FrameReceiver& receiver = window->linkSession().receiver();
+            window->runtime().linkSession().tick();
+            const FrameReceiver& receiver = window->runtime().linkSession().receiver();
             const int length = receiver.inFrame() ? receiver.frameLength() : -1;
             if (length < 0 || length != openLength) {
                 openLength = length;
@@ -187,7 +187,7 @@ protected:
                 stalled.restart();
             }
             if (dispatchEvery > 0 && stub->acknowledgedRecords() - dispatchedAt >= dispatchEvery) {
-                window->TimerGenelDosyaTimer();
+                window->runtime().TimerGenelDosyaTimer();
                 dispatchedAt = stub->acknowledgedRecords();
             }
         }
@@ -202,7 +202,7 @@ protected:
     int unhandledRecords() const
     {
         int count = 0;
-        for (const QString& line : window->dispatcher().frameList())
+        for (const QString& line : window->runtime().dispatcher().frameList())
             count += line.contains(QLatin1String("S: <STX>")) && !RecordDispatcher::isHandled(line);
         return count;
     }
@@ -227,7 +227,7 @@ protected:
     void killWithinATickAndRestart(int bookings)
     {
         killable->killAfter(bookings);
-        window->TimerGenelDosyaTimer();
+        window->runtime().TimerGenelDosyaTimer();
         ASSERT_TRUE(killable->killed());
         window.reset();
         for (const char* folder : {"Actions", "Errors"})
@@ -255,7 +255,7 @@ protected:
 TEST_F(ExchangeSoakTest, FiveHundredRecordsWithFaultsAreEachBookedExactlyOnce)
 {
     openWindow();
-    ASSERT_TRUE(window->linkUp());
+    ASSERT_TRUE(window->runtime().linkUp());
     QMap<Ds200Stub::Fault, int> faults;
     for (int n = 0; n < Records; ++n) {
         const Ds200Stub::Fault fault = test::LoadRecords::faultOf(n, FaultEvery);
@@ -269,7 +269,7 @@ TEST_F(ExchangeSoakTest, FiveHundredRecordsWithFaultsAreEachBookedExactlyOnce)
     {
         DatabaseLock lock(env, {&env.db(), &fdm->DB});
         ASSERT_TRUE(lock.held());
-        window->TimerGenelDosyaTimer();
+        window->runtime().TimerGenelDosyaTimer();
         EXPECT_GE(lock.waits(), 1);
     }
     EXPECT_EQ(unhandledRecords(), 0);
@@ -278,11 +278,11 @@ TEST_F(ExchangeSoakTest, FiveHundredRecordsWithFaultsAreEachBookedExactlyOnce)
     ASSERT_TRUE(acknowledged(300));
     ASSERT_GT(unhandledRecords(), 8);
     killWithinATickAndRestart(6);
-    ASSERT_TRUE(window->linkUp());
+    ASSERT_TRUE(window->runtime().linkUp());
 
     ASSERT_TRUE(runUntil([&] { return stub->drained(); }, DispatchEvery));
     for (int tick = 0; tick < 3 && unhandledRecords() > 0; ++tick)
-        window->TimerGenelDosyaTimer();
+        window->runtime().TimerGenelDosyaTimer();
 
     const test::LoadCounts counts =
         test::LoadCounts::read(env.db().database(), env.folder().filePath(QStringLiteral("Actions")));

@@ -187,7 +187,7 @@ public:
             QEventLoop loop;
             QTimer::singleShot(1, &loop, &QEventLoop::quit);
             loop.exec();
-            window->linkSession().tick();
+            window->runtime().linkSession().tick();
         }
         return true;
     }
@@ -205,7 +205,7 @@ public:
     void tick(qint64 laterMs = 0)
     {
         env.clock().advance(laterMs);
-        window->TimerGenelDosyaTimer();
+        window->runtime().TimerGenelDosyaTimer();
     }
     // Ticks until nothing waits, each 10 min after the last: a pending record's longest pause.
     void settle()
@@ -213,7 +213,7 @@ public:
         for (int i = 0; i < 4; ++i)
             tick(10 * 60 * 1000 + 1);
     }
-    int pending() { return window->dispatcher().pendingCount(); }
+    int pending() { return window->runtime().dispatcher().pendingCount(); }
 
     Booked booked()
     {
@@ -271,7 +271,7 @@ public:
     void killWithinATickAndRestart(int bookings)
     {
         killable->killAfter(bookings);
-        window->TimerGenelDosyaTimer();
+        window->runtime().TimerGenelDosyaTimer();
         window.reset();
         for (const char* folder : {"Actions", "Errors"})
             QDir(env.folder().filePath(QLatin1String(folder))).removeRecursively();

@@ -40,11 +40,11 @@ TEST_F(MainWindowLineTest, ARecordIsKeptBeforeItsAckAndHandedOnOnce)
 {
     startExchange();
     TFMain& window = openWindow();
-    ASSERT_TRUE(window.linkUp());
+    ASSERT_TRUE(window.runtime().linkUp());
     // What the exchange had been told, and what the file held, when the frame's line came.
     int repliesWhenListed = -1;
     bool inFileWhenListed = false;
-    QObject::connect(&window.driver(), &TDS200::frameListLine, [&](const QString& line) {
+    QObject::connect(&window.runtime().driver(), &TDS200::frameListLine, [&](const QString& line) {
         if (line.startsWith(QLatin1String("S: <STX>"))) {
             repliesWhenListed = static_cast<int>(stub->replies().size());
             inFileWhenListed = actionsFile(QStringLiteral(".snt")).contains(line);
@@ -58,8 +58,8 @@ TEST_F(MainWindowLineTest, ARecordIsKeptBeforeItsAckAndHandedOnOnce)
     EXPECT_TRUE(inFileWhenListed);
     EXPECT_EQ(stub->replies(), QByteArray("\x06"));
 
-    window.TimerGenelDosyaTimer();
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(call)));
 
     const QString snt = actionsFile(QStringLiteral(".snt"));
@@ -77,7 +77,7 @@ TEST_F(MainWindowLineTest, ARecordIsKeptBeforeItsAckAndHandedOnOnce)
     // its mark, not handed on a second time.
     stub->sendRecord(call);
     waitForReplies(2);
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
     EXPECT_EQ(stub->replies(), QByteArray("\x06\x06"));
     EXPECT_EQ(actionsFile(QStringLiteral(".snt")).count(frameLine), 4);
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(call)));
@@ -87,8 +87,8 @@ TEST_F(MainWindowLineTest, RecordsPileUpWhileTheDispatcherIsStoppedAndGoOnAtItsR
 {
     startExchange();
     TFMain& window = openWindow();
-    window.TimerGenelDosya->setInterval(1); // the test does not wait five seconds
-    window.TimerGenelDosya->stop();
+    window.runtime().TimerGenelDosya().setInterval(1); // the test does not wait five seconds
+    window.runtime().TimerGenelDosya().stop();
 
     const QByteArray first = Ds200Records::call(1);
     const QByteArray second = Ds200Records::roomStatus(2);
@@ -97,9 +97,9 @@ TEST_F(MainWindowLineTest, RecordsPileUpWhileTheDispatcherIsStoppedAndGoOnAtItsR
     waitForReplies(2);
     pumpUntil([] { return false; }, 30);
     EXPECT_TRUE(handlers->records.isEmpty());
-    EXPECT_EQ(window.dispatcher().frameList().filter(QStringLiteral(">>")).size(), 0);
+    EXPECT_EQ(window.runtime().dispatcher().frameList().filter(QStringLiteral(">>")).size(), 0);
 
-    window.TimerGenelDosya->start();
+    window.runtime().TimerGenelDosya().start();
     ASSERT_TRUE(pumpUntil([&] { return handlers->records.size() >= 2; }));
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(second), recordOf(first)));
 }
@@ -113,7 +113,7 @@ TEST_F(MainWindowLineTest, ARestartHandsOnWhatTheLastRunAcceptedButDidNotHandOn)
                                + "\\r\\n" + FrameFormat::checksum(pending) + "<ETX>\r\n\r\n");
     startExchange();
     openWindow();
-    window->TimerGenelDosyaTimer();
+    window->runtime().TimerGenelDosyaTimer();
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(pending)));
 
     window.reset();
@@ -124,12 +124,12 @@ TEST_F(MainWindowLineTest, ARestartHandsOnWhatTheLastRunAcceptedButDidNotHandOn)
     snt.close();
     startExchange();
     openWindow();
-    window->TimerGenelDosyaTimer();
+    window->runtime().TimerGenelDosyaTimer();
     EXPECT_TRUE(handlers->records.isEmpty());
     // The exchange sends again the last record the last run received: its resend.
     stub->sendRecord(pending);
     waitForReplies(1);
-    window->TimerGenelDosyaTimer();
+    window->runtime().TimerGenelDosyaTimer();
     EXPECT_TRUE(handlers->records.isEmpty());
 }
 
@@ -140,8 +140,8 @@ TEST_F(MainWindowLineTest, TheExchangeDataModulesHandlersBookACall)
     const QByteArray call = Ds200Records::call(3);
     stub->sendRecord(call);
     waitForReplies(1);
-    window.TimerGenelDosyaTimer();
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
 
     EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")), 1);
     EXPECT_EQ(actionsFile(QStringLiteral(".grs")), CallRecord::cut(recordOf(call)).dayLine() + QStringLiteral("\r\n"));
@@ -156,18 +156,18 @@ TEST_F(MainWindowLineTest, TheWindowRunsTheFrontOfficePollOnItsLine)
              QStringLiteral("INSERT INTO RES (KNO, ODANO, MADI1, MUYRUK1, DURUM, SANTRAL) VALUES (1, '101', 'ALI', 'TC', 'I', 1)"),
              QStringLiteral("INSERT INTO CIN (KNO, ODANO, MADI1, MUYRUK1) VALUES (1, '101', 'ALI', 'TC')")});
 
-    window.tmDataTimer();
-    ASSERT_TRUE(pumpUntil([&] { return window.commandQueue().size() == 0; }));
+    window.runtime().tmDataTimer();
+    ASSERT_TRUE(pumpUntil([&] { return window.runtime().commandQueue().size() == 0; }));
     EXPECT_THAT(stub->commands(), ElementsAre(QByteArray("C 101  1 101.ALI             \r\n")));
     EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM SANTRALCIN")), 1);
     EXPECT_EQ(window.statusPanel(2), QStringLiteral("Santrale bağlandınız..."));
-    EXPECT_TRUE(window.tLog->toPlainText().contains(QStringLiteral("CIN mesajı alındı....")));
+    EXPECT_TRUE(window.runtime().logLines().join(QLatin1Char('\n')).contains(QStringLiteral("CIN mesajı alındı....")));
 
     // The dispatcher keeps the operations log in the day's ".ccw" file; the command's own
     // frame line is never handed to a record handler.
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
     EXPECT_TRUE(actionsFile(QStringLiteral(".ccw")).contains(QStringLiteral("CIN mesajı alındı....\r\n")));
-    EXPECT_TRUE(window.dispatcher().frameList().first().startsWith(QStringLiteral(">>F: <STX>C 101  1 101.ALI ")));
+    EXPECT_TRUE(window.runtime().dispatcher().frameList().first().startsWith(QStringLiteral(">>F: <STX>C 101  1 101.ALI ")));
     EXPECT_TRUE(handlers->records.isEmpty());
 }
 

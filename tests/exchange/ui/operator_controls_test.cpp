@@ -47,7 +47,7 @@ protected:
         setConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), SystemPassword);
         startExchange(options);
         TFMain& window = openWindow();
-        EXPECT_TRUE(window.linkUp());
+        EXPECT_TRUE(window.runtime().linkUp());
         env.prompter().texts.push_back(SystemPassword);
         window.Label10Click();
         return window;
@@ -56,7 +56,7 @@ protected:
     // The command frames the exchange has received once the queue is empty.
     QList<QByteArray> receivedCommands()
     {
-        EXPECT_TRUE(pumpUntil([&] { return window->commandQueue().size() == 0; }));
+        EXPECT_TRUE(pumpUntil([&] { return window->runtime().commandQueue().size() == 0; }));
         return stub->commands();
     }
 
@@ -173,12 +173,12 @@ TEST_P(ManualCommandLogTest, AManualCommandEndsInTheOperationsLogAsDeliveredOrNo
     TFMain& w = openUnlocked(options);
     env.clock().setAutoAdvance(100); // a refused command's tries end on the clock
     w.btnDDisturb->click();
-    ASSERT_TRUE(pumpUntil([&] { return w.commandQueue().size() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return w.runtime().commandQueue().size() == 0; }));
     env.clock().setAutoAdvance(0);
 
     const bool delivered = GetParam() == Ds200Stub::CommandReply::Ack;
     // The block the command left (a port in use may have a line before it).
-    const QStringList log = w.logLines();
+    const QStringList log = w.runtime().logLines();
     ASSERT_GE(log.size(), 5);
     EXPECT_THAT(log.mid(log.size() - 5), ElementsAre(OperationsLogText::Dashes, QStringLiteral("Elle komut gönderildi...."),
                                           QStringLiteral("    Komut   : D 1110 1"),
@@ -220,26 +220,26 @@ TEST_F(OperatorControlsTest, TheHiddenControlsOpenOnlyWithTheSystemPassword)
 TEST_F(OperatorControlsTest, TheSwitchStopsAndRestartsTheDispatchOfTheTestLine)
 {
     TFMain& w = openUnlocked();
-    w.TimerGenelDosya->setInterval(1); // the test does not wait five seconds
+    w.runtime().TimerGenelDosya().setInterval(1); // the test does not wait five seconds
     EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Working..."));
 
     w.btnRunStop->click();
-    EXPECT_FALSE(w.TimerGenelDosya->isActive());
+    EXPECT_FALSE(w.runtime().TimerGenelDosya().isActive());
     EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Sleeping..."));
 
     EXPECT_EQ(w.Panel5->Edit1->text(), QStringLiteral("S: <STX>O 00 1111 28/12/07 10:06:02\\r\\n39<ETX>"));
     w.Panel5->Button1->click();
-    EXPECT_EQ(w.dispatcher().frameList().last(), w.Panel5->Edit1->text());
+    EXPECT_EQ(w.runtime().dispatcher().frameList().last(), w.Panel5->Edit1->text());
     EXPECT_TRUE(w.mmGenel->toPlainText().endsWith(w.Panel5->Edit1->text()));
     pumpUntil([] { return false; }, 30);
     EXPECT_TRUE(handlers->records.isEmpty());
 
     w.btnRunStop->click();
-    EXPECT_TRUE(w.TimerGenelDosya->isActive());
+    EXPECT_TRUE(w.runtime().TimerGenelDosya().isActive());
     EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Working..."));
     ASSERT_TRUE(pumpUntil([&] { return !handlers->records.isEmpty(); }));
     EXPECT_THAT(handlers->records, ElementsAre(QStringLiteral("O 00 1111 28/12/07 10:06:02")));
-    EXPECT_EQ(w.dispatcher().frameList().last(), QStringLiteral(">>") + w.Panel5->Edit1->text());
+    EXPECT_EQ(w.runtime().dispatcher().frameList().last(), QStringLiteral(">>") + w.Panel5->Edit1->text());
 }
 
 TEST_F(OperatorControlsTest, TheTestConnectButtonConnectsOnItsOwnPort)
@@ -263,7 +263,7 @@ TEST_F(OperatorControlsTest, TheTestConnectButtonConnectsOnItsOwnPort)
     env.clock().setAutoAdvance(1);
     panel.btnTestConnect->click();
     env.clock().setAutoAdvance(0);
-    EXPECT_TRUE(w.linkUp());
+    EXPECT_TRUE(w.runtime().linkUp());
     EXPECT_FALSE(w.btnConnect->isEnabled());
     EXPECT_TRUE(w.btnDisconnect->isEnabled());
     EXPECT_TRUE(w.btnAlarm->isEnabled());
@@ -346,10 +346,10 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
         [&] { return holder.bind(QHostAddress::Any, UdpListener::DefaultPort, QAbstractSocket::DontShareAddress); }));
     startExchange();
     TFMain& w = openWindow();
-    ASSERT_TRUE(w.statusSocket().isListening());
+    ASSERT_TRUE(w.runtime().statusSocket().isListening());
 
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(w.statusSocket().port()));
+    client.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(w.runtime().statusSocket().port()));
     ASSERT_TRUE(client.waitForConnected(5000));
     QByteArray answers;
     for (const QByteArray& request : {QByteArray("DezoroKontrol"), QByteArray("dezorokontrol")}) {
@@ -362,10 +362,10 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
     }
     EXPECT_EQ(answers, QByteArray("OKNO"));
 
-    EXPECT_FALSE(w.udpServer().isBound());
-    EXPECT_TRUE(w.tLog->toPlainText().contains(QStringLiteral("4150")));
+    EXPECT_FALSE(w.runtime().udpListener().isBound());
+    EXPECT_TRUE(w.runtime().logLines().join(QLatin1Char('\n')).contains(QStringLiteral("4150")));
     EXPECT_TRUE(w.statusPanel(1).contains(QStringLiteral("4150")));
-    EXPECT_TRUE(w.linkUp());
+    EXPECT_TRUE(w.runtime().linkUp());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "exchange/link/TDS200.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/ui/MainWindowFixture.h"
+#include "exchange/frontoffice/OperationsLog.h"
 #include "exchange/frontoffice/StatusSocket.h"
 #include "exchange/ui/TlogForm.h"
 #include "core/settings/SettingsStore.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -44,7 +46,7 @@ TEST_F(TFMainTest, EveryComponentCarriesItsName)
         {"Panel6", "QWidget"},          {"btnAlarm", "QPushButton"},    {"btnDDisturb", "QPushButton"},
         {"btnSbscAut", "QPushButton"},  {"btnCheckIO", "QPushButton"},  {"btnSendBStr", "QPushButton"},
         {"cbDefStr", "QComboBox"},      {"btnDefStr", "QPushButton"},   {"btnLogWnd", "QPushButton"},
-        {"Panel5", "QWidget"},          {"tLog", "QPlainTextEdit"},     {"mmGenel", "velmora::ListMemo"},
+        {"Panel5", "QWidget"},          {"tLog", "QListView"},          {"mmGenel", "velmora::ListMemo"},
         {"mmMinibar", "velmora::ListMemo"}, {"mmRoomStatus", "velmora::ListMemo"},
         {"mmKonusmalar", "velmora::ListMemo"}, {"StatusBar1", "QStatusBar"}, {"btnRunStop", "QPushButton"},
         {"dataTimer", "QTimer"},        {"TimerGenelDosya", "QTimer"},  {"tmData", "QTimer"},
@@ -80,13 +82,13 @@ TEST_F(TFMainTest, EveryComponentCarriesItsName)
     EXPECT_EQ(window.StatusBar1->findChildren<QLabel*>().size(), 4);
     EXPECT_EQ(window.lblPendingStatus->parent(), window.StatusBar1);
 
-    EXPECT_FALSE(window.linkSession().dataTimer().isActive());
-    EXPECT_EQ(window.linkSession().dataTimer().interval(), 10);
-    EXPECT_TRUE(window.TimerGenelDosya->isActive());
-    EXPECT_EQ(window.TimerGenelDosya->interval(), 5000);
-    EXPECT_TRUE(window.tmData->isActive());
-    EXPECT_EQ(window.tmData->interval(), 60000);
-    EXPECT_FALSE(window.statusSocket().isListening());
+    EXPECT_FALSE(window.runtime().linkSession().dataTimer().isActive());
+    EXPECT_EQ(window.runtime().linkSession().dataTimer().interval(), 10);
+    EXPECT_TRUE(window.runtime().TimerGenelDosya().isActive());
+    EXPECT_EQ(window.runtime().TimerGenelDosya().interval(), 5000);
+    EXPECT_TRUE(window.runtime().tmData().isActive());
+    EXPECT_EQ(window.runtime().tmData().interval(), 60000);
+    EXPECT_FALSE(window.runtime().statusSocket().isListening());
     EXPECT_EQ(window.Ptarih(), Today);
 }
 
@@ -96,9 +98,9 @@ TEST_F(TFMainTest, FirstShowReadsTheSettingsAddsTheSchemaAndConnects)
     TFMain& window = openWindow();
 
     EXPECT_EQ(window.lblMesg->text(), QStringLiteral("DS200 e bağlanıldı."));
-    EXPECT_TRUE(window.linkUp());
+    EXPECT_TRUE(window.runtime().linkUp());
     EXPECT_TRUE(test::pumpUntil([&] { return stub->linked(); }));
-    EXPECT_TRUE(window.linkSession().dataTimer().isActive());
+    EXPECT_TRUE(window.runtime().linkSession().dataTimer().isActive());
     EXPECT_FALSE(window.btnConnect->isEnabled());
     EXPECT_TRUE(window.btnDisconnect->isEnabled());
     for (QPushButton* button : {window.btnAlarm, window.btnDDisturb, window.btnSbscAut, window.btnCheckIO,
@@ -107,7 +109,7 @@ TEST_F(TFMainTest, FirstShowReadsTheSettingsAddsTheSchemaAndConnects)
     EXPECT_FALSE(window.btnDefStr->isEnabled()); // no "pbxlink.ini"
     EXPECT_EQ(window.btnRunStop->text(), QStringLiteral("Working..."));
     EXPECT_EQ(window.PageControl1->currentIndex(), 0);
-    EXPECT_FALSE(window.statusSocket().isListening());
+    EXPECT_FALSE(window.runtime().statusSocket().isListening());
     EXPECT_EQ(FSDM->UserG, QStringLiteral("S"));
     EXPECT_EQ(UserLevel, 7);
 
@@ -136,7 +138,7 @@ TEST_F(TFMainTest, SchemaStepsFindingTheirPartsThereGoOnAndConnect)
     startExchange();
 
     TFMain& window = openWindow();
-    EXPECT_TRUE(window.linkUp());
+    EXPECT_TRUE(window.runtime().linkUp());
     EXPECT_TRUE(env.prompter().dialogs.empty());
     EXPECT_EQ(config(QStringLiteral("Santral"), QStringLiteral("RES SCIN Eklendi")), QStringLiteral("1"));
     EXPECT_EQ(config(QStringLiteral("Santral"), QStringLiteral("SANTRALCIN Tablosu Eklendi")), QStringLiteral("1"));
@@ -145,7 +147,7 @@ TEST_F(TFMainTest, SchemaStepsFindingTheirPartsThereGoOnAndConnect)
     window.close();
     this->window.reset();
     startExchange();
-    EXPECT_TRUE(openWindow().linkUp());
+    EXPECT_TRUE(openWindow().runtime().linkUp());
     EXPECT_TRUE(env.prompter().dialogs.empty());
 }
 
@@ -183,7 +185,7 @@ TEST_F(TFMainTest, AnExchangeThatDoesNotAnswerIsShownInTheStatusLabel)
     startExchange(options);
     TFMain& window = openWindow(true, 1000); // the 5000 ms wait passes after a few looks
     EXPECT_EQ(window.lblMesg->text(), QStringLiteral("Santral Dinleme Modunda Değil !"));
-    EXPECT_FALSE(window.linkUp());
+    EXPECT_FALSE(window.runtime().linkUp());
     EXPECT_TRUE(window.btnConnect->isEnabled());
     EXPECT_FALSE(window.btnAlarm->isEnabled());
 
@@ -191,7 +193,7 @@ TEST_F(TFMainTest, AnExchangeThatDoesNotAnswerIsShownInTheStatusLabel)
     env.clock().setAutoAdvance(1);
     window.btnConnect->click();
     env.clock().setAutoAdvance(0);
-    EXPECT_TRUE(window.linkUp());
+    EXPECT_TRUE(window.runtime().linkUp());
 }
 
 class BadPulsePriceTest : public test::MainWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -218,8 +220,8 @@ TEST_F(TFMainTest, StatusSocketOpensWhenSwitchedOn)
     setConfig(QStringLiteral("Karel"), QStringLiteral("Socket Port"), QStringLiteral("0")); // any free port
     startExchange();
     TFMain& window = openWindow();
-    EXPECT_TRUE(window.statusSocket().isListening());
-    EXPECT_TRUE(window.linkUp());
+    EXPECT_TRUE(window.runtime().statusSocket().isListening());
+    EXPECT_TRUE(window.runtime().linkUp());
 }
 
 TEST_F(TFMainTest, CommandListFillsItsDropDownFromTheWorkingFolder)
@@ -241,14 +243,46 @@ TEST_F(TFMainTest, DisconnectStopsTheReceiverAndTheCommandButtons)
     window.btnDisconnect->click();
 
     EXPECT_TRUE(window.lblMesg->text().isEmpty());
-    EXPECT_FALSE(window.linkUp());
-    EXPECT_FALSE(window.linkSession().dataTimer().isActive());
-    EXPECT_FALSE(window.driver().isPortOpen());
+    EXPECT_FALSE(window.runtime().linkUp());
+    EXPECT_FALSE(window.runtime().linkSession().dataTimer().isActive());
+    EXPECT_FALSE(window.runtime().driver().isPortOpen());
     EXPECT_TRUE(window.btnConnect->isEnabled());
     EXPECT_FALSE(window.btnDisconnect->isEnabled());
     EXPECT_FALSE(window.btnAlarm->isEnabled());
     EXPECT_FALSE(window.btnDefStr->isEnabled());
     EXPECT_TRUE(window.btnLogWnd->isEnabled());
+}
+
+TEST_F(TFMainTest, ShowsTheRuntimesState)
+{
+    startExchange();
+    TFMain& window = openWindow();
+    ExchangeRuntime& runtime = window.runtime();
+    EXPECT_EQ(window.tLog->model(), static_cast<QAbstractItemModel*>(&runtime.operationsLog()));
+    EXPECT_EQ(window.lblMesg->text(), runtime.statusMessage());
+
+    runtime.reportError(QStringLiteral("Kayıt yazılamadı"));
+    EXPECT_EQ(window.statusPanel(1), QStringLiteral("Kayıt yazılamadı"));
+    runtime.appendLog({QStringLiteral("satır")});
+    EXPECT_EQ(window.tLog->model()->rowCount(), runtime.operationsLog().rowCount());
+
+    // The link went down under the window, its label unchanged: the tab guard asks the
+    // driver, not the label.
+    runtime.driver().tDisconnect();
+    EXPECT_EQ(window.lblMesg->text(), ExchangeRuntime::ConnectedText);
+    window.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(window.PageControl1->currentIndex(), 0);
+    ASSERT_EQ(env.prompter().dialogs.size(), 1u);
+    EXPECT_EQ(env.prompter().dialogs.front().text, TFMain::NotConnectedWarning);
+
+    // A connect from the runtime shows in the label.
+    startExchange();
+    env.clock().setAutoAdvance(1);
+    runtime.connectOn(2);
+    env.clock().setAutoAdvance(0);
+    EXPECT_EQ(window.lblMesg->text(), ExchangeRuntime::ConnectedText);
+    window.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(window.PageControl1->currentIndex(), 2);
 }
 
 TEST_F(TFMainTest, ClosingAsksTheExchangePassword)
