@@ -169,12 +169,12 @@ TEST_F(CallListEndToEndTest, AnUnpostedCallIsTransferredByHandAndThenKept)
     UserLevel = 7;
     startExchange();
     TFMain& window = openWindow(false);
-    ASSERT_TRUE(window.linkUp());
+    ASSERT_TRUE(window.runtime().linkUp());
     stub->sendRecord(test::ExchangeDatabase::callRecord("10:06:02", "00:02:30", "2222", "   3", "05321234567")
                          .toLatin1()
                      + "\r\n");
     ASSERT_TRUE(test::pumpUntil([&] { return !stub->replies().isEmpty(); }));
-    window.TimerGenelDosyaTimer();
+    window.runtime().TimerGenelDosyaTimer();
 
     TFGorusmeler list;
     list.show();
