@@ -16,12 +16,14 @@ TableDef santral()
 {
     // Every call and wake-up report the exchange sends; posted rows carry AKTARILDI. Before a
     // record is stored its row is looked for by day, extension and time, so that look-up
-    // stays one index seek however many calls the day already holds.
+    // stays one index seek however many calls the day already holds. The call list filters
+    // by the dialled number: "%" there counts the numbers in their index, not in the rows.
     return {QStringLiteral("SANTRAL"),
             {identityKey("NO"), datetime("TARIH"), datetime("SAAT"), nvarchar("ICHAT", 10),
              nvarchar("ARANANNO", 20), nvarchar("SURE", 8), integer("KONTUR"), floating("FIYAT"),
              nvarchar("NOTE", 80), bit("AKTARILDI"), nvarchar("KCN", 1), nvarchar("SACIKLAMA", 100)},
-            {indexOn("IX_SANTRAL_TARIH", {"TARIH", "ICHAT", "SAAT"}), indexOn("IX_SANTRAL_ICHAT", {"ICHAT", "TARIH"})},
+            {indexOn("IX_SANTRAL_TARIH", {"TARIH", "ICHAT", "SAAT"}), indexOn("IX_SANTRAL_ICHAT", {"ICHAT", "TARIH"}),
+             indexOn("IX_SANTRAL_ARANANNO", {"ARANANNO"})},
             {}};
 }
 
