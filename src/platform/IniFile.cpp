@@ -150,11 +150,14 @@ bool IniFile::reload()
     m_encoding = CodePage::TextEncoding::Cp1254;
     m_lineEnd = QStringLiteral("\r\n");
     m_lastLineEnded = true;
+    m_unread = false;
     if (!QFileInfo::exists(m_path))
         return true;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_unread = true;
         return false;
+    }
     const QByteArray bytes = file.readAll();
     QString text;
     if (CodePage::isUnmarkedUtf8(bytes)) {
@@ -200,6 +203,9 @@ void IniFile::parse(const QString& text)
 
 bool IniFile::save() const
 {
+    // What is in memory is not the file: saving it would put it in place of keys never read.
+    if (m_unread)
+        return false;
     QString text;
     auto addLine = [this, &text](const QString& line) {
         text += line;

@@ -25,7 +25,8 @@ public:
     // Reads the file again, dropping unsaved changes. Returns false when it cannot be read
     // (a missing file is not an error: it reads as empty).
     bool reload();
-    // Writes the whole file. Returns false when it cannot be written.
+    // Writes the whole file. Returns false when it cannot be written, or when the file exists
+    // but could not be read at the last (re)load: it is never written over unread.
     bool save() const;
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
@@ -65,6 +66,7 @@ private:
     CodePage::TextEncoding m_encoding = CodePage::TextEncoding::Cp1254;
     QString m_lineEnd = QStringLiteral("\r\n");
     bool m_lastLineEnded = true; // false: the file read ended without a line end
+    bool m_unread = false;       // the file exists but could not be read
 };
 
 } // namespace velmora

@@ -2,6 +2,12 @@
 
 #include "support/TempProgramFolder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -189,4 +195,43 @@ TEST_F(IniFileTest, SaveFailsWhereTheFileCannotBeWrittenAndCreatesNothing)
 
     IniFile folderAsFile(folder.path());
     EXPECT_FALSE(folderAsFile.reload());
+}
+
+// Read as another user where the test runs as root: file access follows the file-system user.
+class AsOtherUser {
+public:
+    AsOtherUser() : m_previous(::geteuid() == 0 ? ::setfsuid(65534) : -1) {}
+    ~AsOtherUser()
+    {
+        if (m_previous >= 0)
+            ::setfsuid(static_cast<uid_t>(m_previous));
+    }
+    AsOtherUser(const AsOtherUser&) = delete;
+    AsOtherUser& operator=(const AsOtherUser&) = delete;
+
+private:
+    int m_previous;
+};
+
+TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    const QByteArray settings("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=SRV01\r\n");
+    write(settings);
+    // The folder takes new files; the file cannot be read.
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::WriteOwner));
+    {
+        AsOtherUser other;
+        IniFile ini(path());
+        EXPECT_FALSE(ini.reload());
+        ini.writeString(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
+        EXPECT_FALSE(ini.save()) << "a save would put one key in place of the whole file";
+        EXPECT_FALSE(ini.save()) << "nor a second one";
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    EXPECT_EQ(onDisk(), settings);
+
+    IniFile readable(path());
+    readable.writeString(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
+    EXPECT_TRUE(readable.save());
 }
