@@ -39,7 +39,8 @@ TFGorusmeler::TFGorusmeler(QWidget* parent)
 
 void TFGorusmeler::EditRecClick()
 {
-    if (!hasRows())
+    // The list's double click comes here too: the edit right guards it as it does the button.
+    if (!EditRec->isEnabled() || !hasRows())
         return;
     if (!FDM)
         throw AppError(QStringLiteral("Santral veri modülü oluşturulmadı; görüşme aktarılamıyor."));

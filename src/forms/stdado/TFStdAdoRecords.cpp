@@ -344,8 +344,9 @@ void TFStdAdo::ZorunluAlanKontrol()
     if (!isVisible() || !tDBG->isActive())
         return;
     for (const QString& name : ZorunluAlanlar) {
+        // Empty text is stored as NULL: it fills nothing either.
         const DataField* field = tDBG->findField(name);
-        if (field && field->isNull())
+        if (field && (field->isNull() || field->asString().isEmpty()))
             throw AppError(name + Translate(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
     }
 }

@@ -86,6 +86,17 @@ TEST_F(CallListTest, TheEditButtonTransfersTheCurrentCallByHand)
     EXPECT_EQ(x.count("SELECT COUNT(*) FROM FOLYOISL"), 1);
 }
 
+TEST_F(CallListTest, WithoutTheEditRightNoCallIsTransferred)
+{
+    UserLevel = 2; // no USERD row: the edit button from level 3
+    auto list = openList();
+    ASSERT_FALSE(list->EditRec->isEnabled());
+    list->tDBG->setRecNo(2);
+    list->EditRecClick(); // as the list's double click does
+    EXPECT_TRUE(prompter().dialogs.empty());
+    EXPECT_EQ(x.count("SELECT COUNT(*) FROM FOLYOISL"), 0);
+}
+
 TEST_F(CallListTest, APostedCallIsNeverDeleted)
 {
     auto list = openList();

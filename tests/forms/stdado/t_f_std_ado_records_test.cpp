@@ -245,6 +245,7 @@ TEST_F(StdAdoRecords, AMissingRequiredFieldIsNamedAndNothingIsPosted)
     form->ZorunluAlanlar = {"YOK", "ADI", "TUTAR"}; // a name that is no field is passed over
     form->NewRecClick();
     form->tDBG->fieldByName("TUTAR").setValue(5);
+    form->tDBG->fieldByName("ADI").setValue(""); // empty text is stored as NULL
     try {
         form->BtnKaydetClick();
         ADD_FAILURE() << "the save went on";
