@@ -78,8 +78,13 @@ void TFStdAdo::FormShow()
         }
         Secildi = false;
         removeEmptyPages();
-        PC->setCurrentIndex(qBound(0, AP, PC->count() - 1));
-        PCChange();
+        const int page = qBound(0, AP, PC->count() - 1);
+        if (AP == 2 && TSD)
+            BtnDetayClick();
+        else if (PC->currentIndex() != page)
+            PC->setCurrentIndex(page); // PCChange follows
+        else
+            PCChange();
         if (AP == 0 && !CTSG.isEmpty())
             Panel1->setTitle(CTSG);
         else if (AP == 1 && !CTSR.isEmpty())

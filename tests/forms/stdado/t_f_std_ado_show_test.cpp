@@ -143,6 +143,7 @@ TEST_F(StdAdoShow, CaptionIsTranslatedWhenTranslationIsOn)
     EXPECT_EQ(form->windowTitle(), Translate(QStringLiteral("Santral")));
     EXPECT_NE(form->windowTitle(), "KELTO");
     EXPECT_EQ(form->BBul->text().left(6), "&Find ");
+    EXPECT_EQ(form->LCount->text(), "Total : 3 Records");
     TranslationActive = false;
 }
 

@@ -114,6 +114,14 @@ TEST_F(StdAdoForm, LookupBoxSearchesTheLookupTable)
     EXPECT_EQ(form->AllFilter, "(ICHAT IN (SELECT KODU FROM ICHAT WHERE [YERI]  LIKE 'o''d%'))");
     ASSERT_EQ(form->tDBG->recordCount(), 1);
     EXPECT_EQ(form->tDBG->fieldByName("ODA").asString(), "O'Donnell");
+
+    // Delete on the lookup cell empties the row's key.
+    QTableView* table = form->DBG->table();
+    table->setCurrentIndex(table->model()->index(0, form->DBG->columnIndex("ODA")));
+    key(table, Qt::Key_Delete);
+    EXPECT_TRUE(form->tDBG->isEditing());
+    EXPECT_TRUE(form->tDBG->fieldByName("ICHAT").isNull());
+    form->tDBG->cancel();
 }
 
 TEST_F(StdAdoForm, TabsFromTheirStatementAndADateBarThatKeepsItsCondition)
