@@ -240,6 +240,18 @@ void TFStdAdo::KolonAyarla(GridView* grid, int index)
     const FieldRole role = list ? known.role : field ? field->role() : FieldRole::Data;
     const FieldKind kind = list ? known.kind : field ? field->kind() : FieldKind::WideString;
     try {
+        switch (kind) {
+        case FieldKind::SmallInt:
+        case FieldKind::Integer:
+        case FieldKind::Word:
+        case FieldKind::Float:
+        case FieldKind::Currency:
+        case FieldKind::AutoInc:
+            column.titleAlignment = Qt::AlignRight;
+            break;
+        default:
+            break;
+        }
         if (role != FieldRole::Data)
             column.titleColor = bgr(0x00FFFF); // yellow
         if (role == FieldRole::Lookup && !column.color.isValid()) {

@@ -35,6 +35,7 @@ struct GridColumn {
     int sortIndex = -1;
     QColor titleColor;               // invalid: the style's
     QColor titleBackground;          // invalid: the style's
+    Qt::Alignment titleAlignment;    // none: the style's
     std::optional<QFont> titleFont;  // none: the view's
     QColor color;                    // cell background; lookup and calculated columns may differ
     SummaryKind footerKind = SummaryKind::None;

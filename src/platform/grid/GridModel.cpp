@@ -215,6 +215,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return column.titleColor.isValid() ? QVariant(QBrush(column.titleColor)) : QVariant();
     case Qt::BackgroundRole:
         return column.titleBackground.isValid() ? QVariant(QBrush(column.titleBackground)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return column.titleAlignment ? QVariant(int(column.titleAlignment | Qt::AlignVCenter)) : QVariant();
     case Qt::FontRole:
         return column.titleFont ? QVariant(*column.titleFont) : QVariant();
     case Qt::ToolTipRole:

@@ -166,7 +166,9 @@ TEST_F(StdAdoShow, DetailPageOpensItsDatasetWithTheBalance)
     form->PC->setCurrentWidget(form->TSD);
     EXPECT_TRUE(detail.isActive());
     EXPECT_TRUE(form->DBakiye->text().contains("Bakiye :70,00")) << form->DBakiye->text().toStdString();
-    form->PC->setCurrentWidget(form->TSG);
+    key(form->DBD->table(), Qt::Key_Escape); // opened on the list: Esc goes back to it
+    EXPECT_EQ(form->PC->currentWidget(), form->TSG);
+    EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(detail.isActive());
     form->close();
 }
@@ -190,6 +192,9 @@ TEST_F(StdAdoShow, RecordGridSectionAndItsParameters)
     EXPECT_FALSE(rooms.isActive()); // closed again: it was closed before
     form->PC->setCurrentWidget(form->TSR);
     EXPECT_TRUE(rooms.isActive());
+    key(form->RDBD->table(), Qt::Key_Insert, Qt::ControlModifier); // the list row is saved, a new one begun
+    EXPECT_TRUE(form->tDBG->isInserting());
+    form->tDBG->cancel();
     form->PC->setCurrentWidget(form->TSG);
     EXPECT_FALSE(rooms.isActive());
     form->close();

@@ -205,6 +205,8 @@ TEST_F(StdAdoForm, TitlesAreColouredRowsStripedAndATitleClickSorts)
     EXPECT_EQ(fiyat->titleBackground, QColor(0x80, 0, 0)); // $000080
     EXPECT_EQ(fiyat->titleColor, QColor(Qt::white));
     EXPECT_TRUE(fiyat->titleFont && fiyat->titleFont->bold());
+    EXPECT_EQ(fiyat->titleAlignment, Qt::AlignRight); // a number's title
+    EXPECT_FALSE(form->DBG->column("ICHAT")->titleAlignment);
 
     // Record 1 on the window colour, record 2 on light grey.
     QTableView* table = form->DBG->table();
