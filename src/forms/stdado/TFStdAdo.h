@@ -272,6 +272,9 @@ private:
 
     // Follows the controls for the record actions; destroyed before them.
     std::unique_ptr<QObject> m_recordEvents;
+    // The form's own caption; the shown one is its translation while translation is on.
+    QString ownCaption() const;
+    QString m_ownCaption;
     std::unique_ptr<StdAdoDesignFile> m_design;
     QString m_maxRecords;
     std::vector<DesignColumn> m_columns;

@@ -127,7 +127,7 @@ void TFStdAdo::AlanlariOku()
 
     TarihFiltresiAktif = false;
     bool detailReadOnly = false;
-    const DesignSettings s = m_design->readSettings(windowTitle(), detailData() != nullptr, &detailReadOnly);
+    const DesignSettings s = m_design->readSettings(ownCaption(), detailData() != nullptr, &detailReadOnly);
     TarihFiltresiAktif = s.dateFilterActive;
     TarihFilitrelemeAlani = s.dateField;
     TarihFiltreAlanSaatIceriyor = s.dateFieldHasTime;
@@ -335,7 +335,7 @@ void TFStdAdo::TabAyarlariniOku()
     TabG->setVisible(false);
     if (FilitrelemeAlani.isEmpty())
         return;
-    const DesignSettings s = m_design->readSettings(windowTitle(), false);
+    const DesignSettings s = m_design->readSettings(ownCaption(), false);
     TabG->setExpanding(s.tabWidth < 2);
     if (s.tabWidth >= 2)
         TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(s.tabWidth));

@@ -57,9 +57,16 @@ void TFStdAdo::FormCreate()
     m_maxRecords = m_design->readMaxRecords(DefaultMaxRecords);
 }
 
+QString TFStdAdo::ownCaption() const
+{
+    return m_ownCaption.isEmpty() ? windowTitle() : m_ownCaption;
+}
+
 void TFStdAdo::FormShow()
 {
     TFormML::FormShow();
+    if (m_ownCaption.isEmpty())
+        m_ownCaption = windowTitle();
     {
         WaitCursorScope wait;
         TabFilitresi.clear();
@@ -89,7 +96,7 @@ void TFStdAdo::FormShow()
             Panel1->setTitle(CTSG);
         else if (AP == 1 && !CTSR.isEmpty())
             Panel1->setTitle(CTSR);
-        Yetkilendirme(UserG, windowTitle(), StdMenu);
+        Yetkilendirme(UserG, ownCaption(), StdMenu);
         PCResize();
         const std::vector<GridColumn>& columns = DBG->columns();
         if (!columns.empty()) {
@@ -102,7 +109,7 @@ void TFStdAdo::FormShow()
     }
     // With translation on, the caption in the user's language.
     if (TranslationActive)
-        setWindowTitle(Translate(windowTitle()));
+        setWindowTitle(Translate(ownCaption()));
     GuvenlikImage->setVisible(RightsActive);
     LogImage->setVisible(FSDM && !FSDM->DB.eUserCode.isEmpty());
     installKeyPreview(this);
@@ -307,7 +314,7 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
 
 void TFStdAdo::CaptionKaydet()
 {
-    RecordFormName(windowTitle());
+    RecordFormName(ownCaption());
 }
 
 void TFStdAdo::FormClose()
