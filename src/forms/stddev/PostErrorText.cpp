@@ -1,5 +1,6 @@
 #include "forms/stddev/PostErrorText.h"
 
+#include "core/data/KeyClash.h"
 #include "platform/dataset/DataSet.h"
 
 namespace velmora {
@@ -11,6 +12,11 @@ const QLatin1String kMustHaveValue(" must have a value");
 bool PostErrorText::isKeyClash(const QString& message)
 {
     return message.toUpper().contains(QLatin1String("PRIMARY KEY"));
+}
+
+bool PostErrorText::isKeyClash(const AppError& error)
+{
+    return IsPrimaryKeyClash(error);
 }
 
 bool PostErrorText::hasCounterKey(const DataSet& dataSet)

@@ -4,6 +4,7 @@
 
 namespace velmora {
 
+class AppError;
 class DataSet;
 
 // Reading the database's message of a failed save of a list row.
@@ -11,6 +12,9 @@ class PostErrorText {
 public:
     // The message tells of a clash on the primary key.
     static bool isKeyClash(const QString& message);
+    // The same, or the local file's own number for a primary-key clash (its message names
+    // only the column).
+    static bool isKeyClash(const AppError& error);
     // The dataset's first field is an integer counter: its name in upper case ends with its
     // first "ID".
     static bool hasCounterKey(const DataSet& dataSet);

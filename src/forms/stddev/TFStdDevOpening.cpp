@@ -289,7 +289,7 @@ void TFStdDev::openList()
         try {
             Filitrele();
         } catch (const AppError& e) {
-            if (!e.message().contains(QLatin1String("Bağlantı ")) && !e.message().contains(QLatin1String("Connection")))
+            if (!e.message().contains(QStringLiteral("Bağlantı ")) && !e.message().contains(QLatin1String("Connection")))
                 throw;
             FSDM->DB.close();
             tGrid->open();
@@ -320,6 +320,15 @@ void TFStdDev::AlanlariOku()
         }
         view->createColumnsFromFields();
         view->restoreLayout(TnmFile2);
+        // A lookup column is filtered through a plain text editor, without incremental search.
+        for (int c = 0; c < view->columnCount(); ++c) {
+            const DataField* field = data ? data->findField(view->columnFieldName(c)) : nullptr;
+            QLineEdit* editor = view->filterEditor(c);
+            if (field && editor && field->role() == FieldRole::Lookup) {
+                editor->setInputMask(QString());
+                editor->setCompleter(nullptr);
+            }
+        }
         if (openedHere)
             data->close();
     }

@@ -140,7 +140,7 @@ bool TFStdDev::tDBGPostError(DataSet& dataSet, const AppError& error)
 {
     const QString message = error.message();
     bool repaired = false;
-    if (PostErrorText::isKeyClash(message) && PostErrorText::hasCounterKey(dataSet)
+    if (PostErrorText::isKeyClash(error) && PostErrorText::hasCounterKey(dataSet)
         && Confirm(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))) {
         auto* list = dynamic_cast<TDDSet*>(&dataSet);
         const QString table = list ? list->TableNameFind() : dataSet.updateTableName();

@@ -3,7 +3,6 @@
 #include "forms/stddev/TFStdDev.h"
 
 #include "core/data/TDDSet.h"
-#include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
@@ -20,6 +19,7 @@
 #include "core/ui/UserRights.h"
 #include "core/util/Launchers.h"
 #include "core/util/ProgramIdentity.h"
+#include "forms/admin/AdminFilters.h"
 #include "forms/stddev/GridNavigator.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/dataset/DataSetXmlFile.h"
@@ -181,10 +181,9 @@ void TFStdDev::AKayitGecmisiExecute()
     AktifTableBul();
     if (!AktifTable || !AktifTable->isActive() || AktifTable->isEmpty() || AktifTable->fieldCount() == 0)
         return;
-    const QString filter = QStringLiteral("KAYITNO=") + SQLQuote(AktifTable->field(0).asString())
-                           + QStringLiteral(" AND [TABLOADI]=") + SQLQuote(AktifTable->TableNameFind());
     QPointer<QDialog> form;
-    OpenForm(QStringLiteral("TFLog"), form, 0, filter, true, this);
+    OpenForm(QStringLiteral("TFLog"), form, 0, LogFilterOfRow(AktifTable->field(0).asString(), AktifTable->TableNameFind()),
+             true, this);
 }
 
 void TFStdDev::AYetkilerExecute()
@@ -194,10 +193,7 @@ void TFStdDev::AYetkilerExecute()
     const QString caption = windowTitle();
     RightsFormCaption = caption;
     QPointer<QDialog> form;
-    OpenForm(QStringLiteral("TFYetkiTDev"), form, 0,
-             QStringLiteral("(FORM=") + SQLQuote(caption) + QStringLiteral(" OR FORM=")
-                 + SQLQuote(caption + QStringLiteral(" Menu")) + u')',
-             true, this);
+    OpenForm(QStringLiteral("TFYetkiTDev"), form, 0, RightsFilter(caption), true, this);
     ClearRightsCache();
 }
 
@@ -206,10 +202,7 @@ void TFStdDev::btnFormCalismaParametreleriClick()
     if (!AskSystemPassword())
         return;
     QPointer<QDialog> form;
-    OpenForm(QStringLiteral("TFConfig"), form, 0,
-             QStringLiteral("PROGNAME=") + SQLQuote(ProgName) + QStringLiteral(" AND SECTIONSTR LIKE ")
-                 + SQLQuote(windowTitle() + u'%'),
-             true, this);
+    OpenForm(QStringLiteral("TFConfig"), form, 0, ConfigFilterOfForm(windowTitle()), true, this);
     ClearConfigCache();
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -263,7 +264,7 @@ TEST_F(StdDevEditingTest, AFailedPostShowsTheDatabaseMessageAsAnErrorAndKeepsThe
     ASSERT_FALSE(env.prompter().shownTexts(MessageKind::Error).isEmpty());
     const QString told = env.prompter().shownTexts(MessageKind::Error).last();
     EXPECT_TRUE(told.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) << told.toStdString();
-    EXPECT_FALSE(told.contains(QLatin1String("Düzeltildi"))) << "nothing was repaired";
+    EXPECT_FALSE(told.contains(QStringLiteral("Düzeltildi"))) << "nothing was repaired";
     EXPECT_TRUE(form.tGrid->isInserting());
     EXPECT_EQ(page(form), form.TSR);
     form.tGrid->fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("C3"));
@@ -471,6 +472,177 @@ TEST_F(StdDevEditingTest, ADeleteRefusedByAReferenceNamesTheTableAndKeepsEveryRo
     EXPECT_TRUE(env.prompter().shownTexts(MessageKind::Error).value(1).contains(QLatin1String("Kart silinemez")))
         << env.prompter().shownTexts(MessageKind::Error).join(u'|').toStdString();
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM KART"), 3);
+}
+
+// A list of card lines showing the card's name through a lookup field; counts its saves.
+class FSatir : public TFStdDev {
+public:
+    explicit FSatir(bool batch = false) : TFStdDev(nullptr, false)
+    {
+        setObjectName(QStringLiteral("FSatir"));
+        setWindowTitle(QStringLiteral("Satırlar"));
+        cards.setDB(&FSDM->DB);
+        cards.eTableName = QStringLiteral("KART");
+        cards.open();
+        tDBG->eTableName = QStringLiteral("KARTSATIR");
+        tDBG->eOrder = QStringLiteral("NO");
+        tDBG->addField(QStringLiteral("NO"), FieldKind::AutoInc);
+        tDBG->addField(QStringLiteral("KODU"), FieldKind::WideString, 10);
+        DataField& name = tDBG->addField(QStringLiteral("KARTADI"), FieldKind::WideString, 40, FieldRole::Lookup);
+        name.lookupDataSet = &cards;
+        name.keyFields = QStringLiteral("KODU");
+        name.lookupKeyFields = QStringLiteral("KODU");
+        name.lookupResultField = QStringLiteral("ADI");
+        tDBG->setCachedUpdates(batch);
+        new QLineEdit(Panel3);
+        FormCreate();
+    }
+    void UpdateBatch_DigerDetayTablolar() override { ++saves; }
+    TDDSet cards;
+    int saves = 0;
+};
+
+class StdDevLinesTest : public StdDevEditingTest {
+protected:
+    StdDevLinesTest()
+    {
+        env.run({"CREATE TABLE KARTSATIR (NO INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(10))",
+                 "INSERT INTO KARTSATIR (KODU) VALUES ('A1')", "INSERT INTO KARTSATIR (KODU) VALUES ('B2')",
+                 "INSERT INTO KARTSATIR (KODU) VALUES ('A1')"});
+    }
+};
+
+TEST_F(StdDevLinesTest, ALookupColumnIsFilteredByTheTextTyped)
+{
+    FSatir form;
+    form.show();
+    ASSERT_EQ(form.tGrid->recordCount(), 3);
+    int column = -1;
+    for (int c = 0; c < form.DBG->columnCount(); ++c)
+        if (form.DBG->columnFieldName(c) == QLatin1String("KARTADI"))
+            column = c;
+    ASSERT_GE(column, 0);
+    QLineEdit* editor = form.DBG->filterEditor(column);
+    EXPECT_EQ(editor->completer(), nullptr);
+    editor->setText(QStringLiteral("Mer"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    EXPECT_EQ(form.tGrid->recordCount(), 2) << form.tGrid->commandText().toStdString();
+    EXPECT_EQ(form.tGrid->fieldByName(QStringLiteral("KARTADI")).asString(), "Merkez");
+}
+
+TEST_F(StdDevLinesTest, DelClearsALookupCellsKeyAndABoxsChoice)
+{
+    FSatir form;
+    auto* box = new QComboBox(form.Panel3);
+    box->addItems({QStringLiteral("VIP"), QStringLiteral("STD")});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto press = [](QWidget* to, int key) {
+        to->setFocus();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    QTableView* table = form.DBG->table();
+    int column = -1;
+    for (int c = 0; c < form.DBG->columnCount(); ++c)
+        if (form.DBG->columnFieldName(c) == QLatin1String("KARTADI"))
+            column = c;
+    table->setCurrentIndex(table->model()->index(0, column));
+    press(table, Qt::Key_Delete);
+    EXPECT_TRUE(form.tGrid->isEditing());
+    EXPECT_TRUE(form.tGrid->fieldByName(QStringLiteral("KODU")).isNull()) << "the lookup's key is cleared";
+    form.tGrid->cancel();
+
+    form.RecordShow();
+    box->setCurrentIndex(1);
+    press(box, Qt::Key_Delete);
+    EXPECT_EQ(box->currentIndex(), -1);
+    box->hidePopup();
+}
+
+TEST_F(StdDevLinesTest, SavingSendsHeldChangesRunsTheHookAndMayKeepTheForm)
+{
+    FSatir form(true);
+    form.show();
+    form.tGrid->first();
+    form.tGrid->deleteRecord();
+    form.action(QStringLiteral("AEkle"))->trigger();
+    form.tGrid->fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("O'B"));
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM KARTSATIR"), 3) << "held until the save";
+    form.KaydettenSonraKapatma = true;
+    form.action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(env.text("SELECT GROUP_CONCAT(KODU) FROM (SELECT KODU FROM KARTSATIR ORDER BY NO)"), "B2,A1,O'B");
+    EXPECT_EQ(form.saves, 1);
+    EXPECT_FALSE(form.KaydettenSonraKapatma) << "for the one save only";
+    EXPECT_EQ(form.PC->currentWidget(), form.TSR) << "closing after the save is left to the caller";
+    form.action(QStringLiteral("AYenile"))->trigger();
+    form.action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(form.saves, 2);
+    EXPECT_EQ(form.PC->currentWidget(), form.TSG);
+}
+
+TEST_F(StdDevLinesTest, BackLeavesTheDetailPageOrEndsAFormOpenedOnIt)
+{
+    {
+        FSatir made;
+    }
+    env.run({"UPDATE FORMLAR SET DETAYTABLO='KART', DETAYKEY='KODU', MASTERKEY='KODU' WHERE FORMADI='FSATIR'"});
+    FSatir form;
+    form.show();
+    form.action(QStringLiteral("ADetay"))->trigger();
+    ASSERT_EQ(form.PC->currentWidget(), form.TSD);
+    EXPECT_EQ(form.tDetay->recordCount(), 1) << "the card of the current line";
+    form.action(QStringLiteral("Kapat"))->trigger();
+    EXPECT_EQ(form.PC->currentWidget(), form.TSG);
+
+    FSatir onDetail;
+    onDetail.AP = 2;
+    onDetail.Modal = true;
+    onDetail.show();
+    ASSERT_EQ(onDetail.PC->currentWidget(), onDetail.TSD);
+    onDetail.action(QStringLiteral("ADgeri"))->trigger();
+    EXPECT_EQ(onDetail.result(), ModalResult::Ok);
+    EXPECT_FALSE(onDetail.isVisible());
+}
+
+class FMusteri : public TFStdDev {
+public:
+    FMusteri() : TFStdDev(nullptr, false)
+    {
+        setObjectName(QStringLiteral("FMusteri"));
+        setWindowTitle(QStringLiteral("Müşteriler"));
+        tDBG->eTableName = QStringLiteral("MUSTERI");
+        new QLineEdit(Panel3);
+        FormCreate();
+    }
+};
+
+TEST_F(StdDevEditingTest, AClashingCounterIsRepairedWhenAskedAndTheRowTakesANewNumber)
+{
+    env.run({"CREATE TABLE MUSTERI (MUSTERIID INT PRIMARY KEY, ADI NVARCHAR(40))",
+             "INSERT INTO MUSTERI VALUES (1, 'Ali')", "INSERT INTO MUSTERI VALUES (2, 'Veli')",
+             "INSERT INTO MUSTERI VALUES (3, 'Ayşe')", "INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('MUSTERI', 2)"});
+    FMusteri form;
+    form.show();
+    form.action(QStringLiteral("AEkle"))->trigger();
+    ASSERT_EQ(form.tGrid->fieldByName(QStringLiteral("MUSTERIID")).asInteger(), 2) << "the counter lags behind";
+    form.tGrid->fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Fatma"));
+
+    env.prompter().results = {ModalResult::No};
+    form.action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(env.prompter().shownTexts(MessageKind::Confirm).value(0), "Sayaç Otomatik Düzeltilsin mi ?");
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM SAYACLAR WHERE TABLENAME='MUSTERI'"), 1) << "declined: left alone";
+    EXPECT_TRUE(form.tGrid->isInserting());
+
+    env.prompter().results = {ModalResult::Ok};
+    form.action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_TRUE(env.prompter().shownTexts().last().endsWith(QStringLiteral(" Hatası Düzeltildi")))
+        << env.prompter().shownTexts().join(u"|").toStdString();
+    EXPECT_TRUE(form.tGrid->isInserting()) << "the row stays for the next save";
+    EXPECT_EQ(form.tGrid->fieldByName(QStringLiteral("MUSTERIID")).asInteger(), 4);
+    form.action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(env.text("SELECT ADI FROM MUSTERI WHERE MUSTERIID=4"), "Fatma");
 }
 
 } // namespace
