@@ -15,7 +15,9 @@
 #include "platform/Errors.h"
 #include "platform/grid/GridView.h"
 
+#include <QDir>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -161,6 +163,23 @@ TEST_F(CallListTest, MinibarProductsTakeTheirNamesFromTheFinishedProducts)
     EXPECT_EQ(list.tDBG->fieldByName("LURUNKODU").asString(), "SU");
     list.tDBG->next();
     EXPECT_TRUE(list.tDBG->fieldByName("LURUNADI").isNull()) << "only finished products";
+}
+
+TEST_F(CallListTest, MinibarProductsAreFoundByTheProductsName)
+{
+    x.exec("INSERT INTO STOK (STOKID,KODU,ADI,TURU) VALUES (501,'SU','Su','Mamul'),(503,'KOLA','Kola','Mamul')");
+    x.exec("INSERT INTO MINIBAR (KODU,DOVIZKODU,FIYAT,STOKID) VALUES ('01','TL',2.5,501),('03','TL',5,503)");
+    QDir(x.env().folder().path()).mkpath("Tnm");
+    x.env().folder().writeFile("Tnm/FMinibar.tnm", "[Alanlar]\r\nKODU=Kodu,40\r\nLURUNADI=Urun,120\r\nFIYAT=Fiyat,50\r\n");
+    TFMinibarYeni list;
+    list.show();
+    QLineEdit* name = list.filterBox("LURUNADI");
+    ASSERT_NE(name, nullptr);
+    name->setText("ko");
+    list.Filitrele();
+    ASSERT_EQ(list.tDBG->recordCount(), 1);
+    EXPECT_EQ(list.tDBG->fieldByName("KODU").asString(), "03");
+    EXPECT_EQ(list.tDBG->fieldByName("LURUNADI").asString(), "Kola");
 }
 
 // A call from the DS200 stand-in for a room without a guest stays unposted in the call list,

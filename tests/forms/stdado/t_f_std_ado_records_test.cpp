@@ -13,7 +13,9 @@
 #include "platform/grid/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -446,6 +448,68 @@ TEST_F(StdAdoRecords, ARecordPageGridThatCannotOpenOffersTheTableRepair)
     EXPECT_TRUE(prompter().asked.back().prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\rHata Mesajı : "))
         << prompter().asked.back().prompt.toStdString();
     EXPECT_TRUE(env.db().columnExists("KARTHAR", "ACIKLAMA"));
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Counts the Alt+Down presses a widget receives.
+class AltDownCounter : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier)
+                ++presses;
+        }
+        return false;
+    }
+};
+
+TEST_F(StdAdoRecords, AnEmptyDropDownColumnOfTheRecordPageGridOpensItsSortedList)
+{
+    env.run({"INSERT INTO KARTHAR (HARID, KARTID) VALUES (1, NULL), (2, 1)"});
+    TDDSet cards(&env.db());
+    cards.eTableName = "KART";
+    cards.open();
+    TDDSet lines(&env.db());
+    lines.eOrder = "HARID";
+    lines.eTableName = "KARTHAR";
+    lines.addField("HARID", FieldKind::Integer);
+    lines.addField("KARTID", FieldKind::Integer);
+    DataField& card = lines.addField("LKART", FieldKind::WideString, 20, FieldRole::Lookup);
+    card.lookupDataSet = &cards;
+    card.keyFields = "KARTID";
+    card.lookupKeyFields = "KARTID";
+    card.lookupResultField = "ADI";
+    auto form = makeForm();
+    form->show();
+    form->RDBD->setDataSet(&lines);
+    form->FieldDown = "LKART";
+    lines.open();
+    AltDownCounter counter;
+    form->RDBD->table()->installEventFilter(&counter);
+
+    QTableView* grid = form->RDBD->table();
+    grid->setCurrentIndex(grid->model()->index(0, form->RDBD->columnIndex("LKART")));
+    form->RDBDColEnter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(cards.order(), (QList<SortTerm>{{"ADI", false}}));
+
+    // A filled or other column drops nothing down.
+    grid->setCurrentIndex(grid->model()->index(1, form->RDBD->columnIndex("LKART")));
+    ASSERT_EQ(lines.fieldByName("LKART").asString(), "bir");
+    form->RDBDColEnter();
+    grid->setCurrentIndex(grid->model()->index(0, form->RDBD->columnIndex("HARID")));
+    form->RDBDColEnter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.presses, 1);
 }
 
 } // namespace
