@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -29,6 +30,9 @@ int main(int argc, char* argv[])
     using namespace velmora;
 
     MaskFloatingPointExceptions();
+    // A write past the file-size limit fails as on a full disk, which every write handles,
+    // instead of ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     DbIniSection = QStringLiteral("Hotel");
     ProgName = QStringLiteral("ZOVER");

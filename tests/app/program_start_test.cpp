@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace velmora {
 namespace {
 
@@ -83,6 +85,51 @@ TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
     second.waitForFinished(10000);
     EXPECT_EQ(folderState(), before);
     EXPECT_TRUE(exchange.linked());
+
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
+}
+
+// The program folder's disk full under a running program (no file may grow at all): the
+// record is not acknowledged while nothing can be kept, the program goes on, and once there
+// is room again the exchange's resend is kept and acknowledged.
+TEST(ProgramStartTest, AFullDiskUnderTheRunningProgramHoldsTheRecordUntilThereIsRoom)
+{
+    ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << "build the velmora target first";
+    test::TempProgramFolder folder;
+    test::PtyPair pty;
+    test::Ds200Stub::Options options;
+    options.resendUnacknowledged = true;
+    options.replyTimeoutMs = 300;
+    test::Ds200Stub exchange(pty.masterFd(), options);
+    test::Ds200StubRunner runner(exchange);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELMORA_HOME"), folder.path());
+    environment.insert(QStringLiteral("VELMORA_COM2"), pty.slavePath());
+    program.setProcessEnvironment(environment);
+    program.start(programPath(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(pumpUntil([&] { return exchange.linked() || program.state() == QProcess::NotRunning; }));
+
+    const auto fileSizeLimit = [&](rlim_t bytes) {
+        const rlimit limit{bytes, RLIM_INFINITY};
+        return ::prlimit(static_cast<pid_t>(program.processId()), RLIMIT_FSIZE, &limit, nullptr) == 0;
+    };
+    ASSERT_TRUE(fileSizeLimit(1));
+    exchange.sendRecord(test::Ds200Records::call(4));
+    EXPECT_TRUE(pumpUntil([&] { return exchange.resentRecords() >= 2 || program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.state(), QProcess::Running) << "a write past the limit ended the program";
+    EXPECT_EQ(exchange.acknowledgedRecords(), 0) << "nothing kept, nothing acknowledged";
+
+    if (program.state() == QProcess::Running) {
+        ASSERT_TRUE(fileSizeLimit(RLIM_INFINITY));
+    }
+    EXPECT_TRUE(pumpUntil([&] { return exchange.acknowledgedRecords() >= 1 || program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(exchange.acknowledgedRecords(), 1);
 
     program.terminate();
     if (!program.waitForFinished(10000))
