@@ -9,6 +9,8 @@
 #include "platform/grid/GridView.h"
 #include "support/StdAdoFixture.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -122,6 +124,15 @@ TEST_F(StdAdoForm, LookupBoxSearchesTheLookupTable)
     EXPECT_TRUE(form->tDBG->isEditing());
     EXPECT_TRUE(form->tDBG->fieldByName("ICHAT").isNull());
     form->tDBG->cancel();
+
+    // Entering the lookup column while the row is edited drops its list down.
+    table->setCurrentIndex(table->model()->index(0, form->DBG->columnIndex("ICHAT")));
+    form->tDBG->edit();
+    table->setCurrentIndex(table->model()->index(0, form->DBG->columnIndex("ODA")));
+    auto* list = table->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(list->count(), 3);
 }
 
 TEST_F(StdAdoForm, TabsFromTheirStatementAndADateBarThatKeepsItsCondition)
