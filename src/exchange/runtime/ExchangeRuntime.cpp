@@ -76,10 +76,10 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
 
     m_dispatchTimer.setObjectName(QStringLiteral("TimerGenelDosya"));
     m_dispatchTimer.setInterval(RecordDispatcher::TickIntervalMs);
-    connect(&m_dispatchTimer, &QTimer::timeout, this, [this] { TimerGenelDosyaTimer(); });
+    connect(&m_dispatchTimer, &ClockTimer::timeout, this, [this] { TimerGenelDosyaTimer(); });
     m_pollTimer.setObjectName(QStringLiteral("tmData"));
     m_pollTimer.setInterval(FrontOfficePoll::IntervalMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, [this] { tmDataTimer(); });
+    connect(&m_pollTimer, &ClockTimer::timeout, this, [this] { tmDataTimer(); });
 }
 
 ExchangeRuntime::~ExchangeRuntime()

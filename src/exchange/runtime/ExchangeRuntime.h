@@ -3,11 +3,11 @@
 #include "exchange/frontoffice/FrontOfficePollHost.h"
 #include "exchange/link/ProgramDateSource.h"
 #include "exchange/records/RecordHandlers.h"
+#include "platform/ClockTimer.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -38,8 +38,8 @@ struct ExchangeRuntimeOptions {
 
 // The exchange interface at work, without a window: the serial driver and its receiver, the
 // record dispatcher with its handlers and day files, the command queue, the front-office
-// poll, the operations log, the status socket and the UDP listener, and the two timers that
-// drive the dispatcher (TimerGenelDosya, 5 s) and the poll (tmData, 60 s). The members end in
+// poll, the operations log, the status socket and the UDP listener, and the two timers on the
+// injected clock that drive the dispatcher (TimerGenelDosya, 5 s) and the poll (tmData, 60 s). The members end in
 // the reverse order of their declaration: the queue before the poll its commands call back
 // into, the driver before the dispatcher it lists its traffic in.
 //
@@ -117,8 +117,8 @@ public:
     OperationsLog& operationsLog() { return *m_operationsLog; }
     StatusSocket& statusSocket() { return *m_statusSocket; }
     UdpListener& udpListener() { return *m_udpListener; }
-    QTimer& TimerGenelDosya() { return m_dispatchTimer; }
-    QTimer& tmData() { return m_pollTimer; }
+    ClockTimer& TimerGenelDosya() { return m_dispatchTimer; }
+    ClockTimer& tmData() { return m_pollTimer; }
 
 signals:
     // The driver's link went up or down.
@@ -146,8 +146,8 @@ private:
     std::unique_ptr<CommandQueue> m_commandQueue;
     std::unique_ptr<UdpListener> m_udpListener;
     std::unique_ptr<StatusSocket> m_statusSocket;
-    QTimer m_dispatchTimer;
-    QTimer m_pollTimer;
+    ClockTimer m_dispatchTimer;
+    ClockTimer m_pollTimer;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 // the exchange data module's handlers and the front-office tables of a SQLite file.
 #include "exchange/folio/TFDM.h"
 #include "exchange/frontoffice/CommandQueue.h"
+#include "exchange/frontoffice/FrontOfficePoll.h"
 #include "exchange/frontoffice/OperationsLog.h"
 #include "exchange/frontoffice/OperationsLogText.h"
 #include "exchange/link/LinkSession.h"
@@ -92,9 +93,9 @@ TEST_F(ExchangeRuntimeTest, RunsTheLinkFromStartToStop)
     stub->sendRecord(call);
     ASSERT_TRUE(pumpUntil([&] { return !stub->replies().isEmpty(); }));
     EXPECT_EQ(stub->replies(), QByteArray("\x06"));
-    rt.TimerGenelDosyaTimer();
-    rt.TimerGenelDosyaTimer();
-    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")), 1);
+    // The dispatcher's timer runs on the clock.
+    env.clock().advance(RecordDispatcher::TickIntervalMs);
+    ASSERT_TRUE(pumpUntil([&] { return env.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")) == 1; }));
     EXPECT_THAT(rt.dispatcher().dayList(DayList::Calls),
                 ElementsAre(CallRecord::cut(QString::fromLatin1(call.chopped(2))).dayLine()));
     EXPECT_EQ(rt.statusText(0), ExchangeRuntime::ConnectedText);
@@ -102,8 +103,8 @@ TEST_F(ExchangeRuntimeTest, RunsTheLinkFromStartToStop)
     // The poll checks a guest in; the command goes out and the log says so.
     env.run({QStringLiteral("INSERT INTO ICHAT (KODU, YERI) VALUES ('101', '101')"),
              QStringLiteral("INSERT INTO CIN (KNO, ODANO, MADI1, MUYRUK1) VALUES (1, '101', 'ALI', 'TC')")});
-    rt.tmDataTimer();
-    ASSERT_TRUE(pumpUntil([&] { return rt.commandQueue().size() == 0; }));
+    env.clock().advance(FrontOfficePoll::IntervalMs);
+    ASSERT_TRUE(pumpUntil([&] { return !stub->commands().isEmpty() && rt.commandQueue().size() == 0; }));
     EXPECT_THAT(stub->commands(), ElementsAre(QByteArray("C 101  1 101.ALI             \r\n")));
     EXPECT_EQ(rt.statusText(2), QStringLiteral("Santrale bağlandınız..."));
     EXPECT_THAT(rt.operationsLog().lines(), Contains(QStringLiteral("CIN mesajı alındı....")));

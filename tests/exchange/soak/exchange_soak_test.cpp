@@ -150,6 +150,9 @@ protected:
             killable = created.get();
             return created;
         });
+        // The test runs every dispatcher tick itself, between moves of the clock.
+        window->runtime().TimerGenelDosya().stop();
+        window->runtime().tmData().stop();
         env.clock().setAutoAdvance(1);
         window->show();
         env.clock().setAutoAdvance(0);

@@ -87,7 +87,6 @@ TEST_F(MainWindowLineTest, RecordsPileUpWhileTheDispatcherIsStoppedAndGoOnAtItsR
 {
     startExchange();
     TFMain& window = openWindow();
-    window.runtime().TimerGenelDosya().setInterval(1); // the test does not wait five seconds
     window.runtime().TimerGenelDosya().stop();
 
     const QByteArray first = Ds200Records::call(1);
@@ -95,11 +94,13 @@ TEST_F(MainWindowLineTest, RecordsPileUpWhileTheDispatcherIsStoppedAndGoOnAtItsR
     stub->sendRecord(first);
     stub->sendRecord(second);
     waitForReplies(2);
+    env.clock().advance(RecordDispatcher::TickIntervalMs);
     pumpUntil([] { return false; }, 30);
     EXPECT_TRUE(handlers->records.isEmpty());
     EXPECT_EQ(window.runtime().dispatcher().frameList().filter(QStringLiteral(">>")).size(), 0);
 
     window.runtime().TimerGenelDosya().start();
+    env.clock().advance(RecordDispatcher::TickIntervalMs);
     ASSERT_TRUE(pumpUntil([&] { return handlers->records.size() >= 2; }));
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(second), recordOf(first)));
 }

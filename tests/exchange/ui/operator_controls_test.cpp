@@ -220,7 +220,6 @@ TEST_F(OperatorControlsTest, TheHiddenControlsOpenOnlyWithTheSystemPassword)
 TEST_F(OperatorControlsTest, TheSwitchStopsAndRestartsTheDispatchOfTheTestLine)
 {
     TFMain& w = openUnlocked();
-    w.runtime().TimerGenelDosya().setInterval(1); // the test does not wait five seconds
     EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Working..."));
 
     w.btnRunStop->click();
@@ -231,12 +230,14 @@ TEST_F(OperatorControlsTest, TheSwitchStopsAndRestartsTheDispatchOfTheTestLine)
     w.Panel5->Button1->click();
     EXPECT_EQ(w.runtime().dispatcher().frameList().last(), w.Panel5->Edit1->text());
     EXPECT_TRUE(w.mmGenel->toPlainText().endsWith(w.Panel5->Edit1->text()));
+    env.clock().advance(RecordDispatcher::TickIntervalMs);
     pumpUntil([] { return false; }, 30);
     EXPECT_TRUE(handlers->records.isEmpty());
 
     w.btnRunStop->click();
     EXPECT_TRUE(w.runtime().TimerGenelDosya().isActive());
     EXPECT_EQ(w.btnRunStop->text(), QStringLiteral("Working..."));
+    env.clock().advance(RecordDispatcher::TickIntervalMs);
     ASSERT_TRUE(pumpUntil([&] { return !handlers->records.isEmpty(); }));
     EXPECT_THAT(handlers->records, ElementsAre(QStringLiteral("O 00 1111 28/12/07 10:06:02")));
     EXPECT_EQ(w.runtime().dispatcher().frameList().last(), QStringLiteral(">>") + w.Panel5->Edit1->text());

@@ -49,7 +49,7 @@ TEST_F(TFMainTest, EveryComponentCarriesItsName)
         {"Panel5", "QWidget"},          {"tLog", "QListView"},          {"mmGenel", "velmora::ListMemo"},
         {"mmMinibar", "velmora::ListMemo"}, {"mmRoomStatus", "velmora::ListMemo"},
         {"mmKonusmalar", "velmora::ListMemo"}, {"StatusBar1", "QStatusBar"}, {"btnRunStop", "QPushButton"},
-        {"dataTimer", "QTimer"},        {"TimerGenelDosya", "QTimer"},  {"tmData", "QTimer"},
+        {"dataTimer", "QTimer"},        {"TimerGenelDosya", "velmora::ClockTimer"}, {"tmData", "velmora::ClockTimer"},
         {"UDPServer", "velmora::UdpListener"}, {"UDPAntifreeze", "QObject"},
         {"SSocket", "velmora::StatusSocket"}, {"logForm", "velmora::TlogForm"},
     };
