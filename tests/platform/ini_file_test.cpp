@@ -1,12 +1,10 @@
 #include "platform/IniFile.h"
 
+#include "support/AsOtherUser.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -197,22 +195,6 @@ TEST_F(IniFileTest, SaveFailsWhereTheFileCannotBeWrittenAndCreatesNothing)
     EXPECT_FALSE(folderAsFile.reload());
 }
 
-// Read as another user where the test runs as root: file access follows the file-system user.
-class AsOtherUser {
-public:
-    AsOtherUser() : m_previous(::geteuid() == 0 ? ::setfsuid(65534) : -1) {}
-    ~AsOtherUser()
-    {
-        if (m_previous >= 0)
-            ::setfsuid(static_cast<uid_t>(m_previous));
-    }
-    AsOtherUser(const AsOtherUser&) = delete;
-    AsOtherUser& operator=(const AsOtherUser&) = delete;
-
-private:
-    int m_previous;
-};
-
 TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
 {
     const QByteArray settings("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=SRV01\r\n");
@@ -221,7 +203,7 @@ TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
     ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::WriteOwner));
     {
-        AsOtherUser other;
+        test::AsOtherUser other;
         IniFile ini(path());
         EXPECT_FALSE(ini.reload());
         ini.writeString(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());

@@ -1,5 +1,6 @@
 #include "core/settings/ComboItemsFile.h"
 
+#include "core/logs/ErrorLog.h"
 #include "core/util/FileContents.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/CodePage.h"
@@ -40,6 +41,11 @@ QStringList LoadComboItemList(const QString& comboName, const QString& fileName,
         if (text.isEmpty())
             return {};
         return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    }
+    // A list that is there but cannot be read is the hotel's own: it is never written over.
+    if (in.exists()) {
+        WriteErrorLog(QStringLiteral("'%1' dosyası okunamadı: %2").arg(optFile, in.errorString()));
+        return builtInItems;
     }
 
     QByteArray bytes;

@@ -13,9 +13,10 @@ namespace velmora {
 QString ComboItemsFileName(const QString& comboName, const QString& fileName);
 
 // The entries a drop-down list shows. When the file is missing from "OPT" but lies beside the
-// program, it is copied into "OPT" first. When the "OPT" file cannot be read, builtInItems are
-// written to it, so that the next run finds them, and returned. An error while writing
-// raises AppError.
+// program, it is copied into "OPT" first. When there is no "OPT" file, builtInItems are
+// written to it, so that the next run finds them, and returned; one that is there but cannot
+// be read is left as it is (the reason goes to the error log) and builtInItems are returned.
+// An error while writing raises AppError.
 QStringList LoadComboItemList(const QString& comboName, const QString& fileName, const QStringList& builtInItems);
 
 } // namespace velmora

@@ -2,11 +2,13 @@
 #include "core/ui/ComboItems.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "support/AsOtherUser.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,23 @@ TEST_F(ComboItemsTest, AFullDiskLeavesNoListFileThatWouldHideTheItems)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("OPT/TelGrup.txt"))));
     LoadComboItems(&combo, QStringLiteral("TelGrup"));
     EXPECT_EQ(items(), (QStringList{QStringLiteral("Yerel"), QStringLiteral("Ulusal")}));
+}
+
+TEST_F(ComboItemsTest, AListFileThatCannotBeReadIsKeptAndTheBuiltInListShown)
+{
+    const QByteArray hotelsList("Tek\r\n\xc7ift\r\nS\xfcit\r\n");
+    folder.writeFile(QStringLiteral("OPT/DBCins.txt"), hotelsList);
+    for (const QString& path : {folder.path(), folder.filePath(QStringLiteral("OPT"))})
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath(QStringLiteral("OPT/DBCins.txt")), QFileDevice::WriteOwner));
+    {
+        test::AsOtherUser other;
+        LoadComboItems(&combo);
+    }
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Bay"), QStringLiteral("Bayan")}));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath(QStringLiteral("OPT/DBCins.txt")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(folder.readFile(QStringLiteral("OPT/DBCins.txt")), hotelsList) << "the hotel's own list stays";
 }
 
 TEST_F(ComboItemsTest, KeepsTheTextShown)
