@@ -199,6 +199,21 @@ void ListGridView::focusFirstRow()
         table()->setCurrentIndex(table()->model()->index(0, 0));
 }
 
+void ListGridView::focusFirstVisibleColumn()
+{
+    QTableView* view = table();
+    view->setFocus();
+    if (!view->model())
+        return;
+    const int row = qMax(0, view->currentIndex().row());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (!view->isColumnHidden(c)) {
+            view->setCurrentIndex(view->model()->index(row, c));
+            return;
+        }
+    }
+}
+
 void ListGridView::focusFilterRow()
 {
     if (m_options.filterRowVisible && filterEditor(0))

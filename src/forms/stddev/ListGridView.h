@@ -72,6 +72,8 @@ public:
     void restoreLayout(const QString& file);
     QLineEdit* filterEditor(int column) const;
     void focusFirstRow();
+    // The first visible column of the current row gets the focus.
+    void focusFirstVisibleColumn();
     void focusFilterRow();
 
 signals:

@@ -64,20 +64,6 @@ void dropChanges(DataSet& dataSet)
         dataSet.cancelUpdates();
 }
 
-void focusFirstVisibleColumn(ListGridView& view)
-{
-    QTableView* table = view.table();
-    if (!table->model())
-        return;
-    const int row = qMax(0, table->currentIndex().row());
-    for (int c = 0; c < table->model()->columnCount(); ++c) {
-        if (!table->isColumnHidden(c)) {
-            table->setCurrentIndex(table->model()->index(row, c));
-            return;
-        }
-    }
-}
-
 } // namespace
 
 void TFStdDev::wireEditingActions()
@@ -154,7 +140,7 @@ void TFStdDev::AEkleExecute()
         if (!tRec()->isActive())
             tRec()->open();
         tRec()->append();
-        focusFirstVisibleColumn(*RDBD);
+        RDBD->focusFirstVisibleColumn();
         return;
     }
     if (onRecordPage() && tGrid && tGrid->isEditingOrInserting()) {

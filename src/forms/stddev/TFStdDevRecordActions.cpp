@@ -11,6 +11,7 @@
 #include "core/ui/Messages.h"
 #include "core/ui/UserRights.h"
 #include "forms/stddev/DataSourceLink.h"
+#include "forms/stddev/ListGridView.h"
 #include "forms/stddev/PostErrorText.h"
 #include "forms/stddev/RecordActionRules.h"
 #include "forms/stddev/RecordClone.h"
@@ -132,8 +133,8 @@ void TFStdDev::ACogaltExecute()
     RecordClone::cloneCurrentRow(*source, FIgnoreList);
     if (source == tGrid)
         RecordShow();
-    else if (cxStdRGrid)
-        cxStdRGrid->setFocus();
+    else if (RDBD)
+        RDBD->focusFirstVisibleColumn();
 }
 
 bool TFStdDev::tDBGPostError(DataSet& dataSet, const AppError& error)

@@ -372,6 +372,42 @@ TEST_F(StdDevEditingTest, RowsReadFromAFileAreAddedToTheRecordGrid)
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM KARTSATIR WHERE ACIKLAMA IS NULL"), 2);
 }
 
+TEST_F(StdDevEditingTest, OnTheRecordPageInsertAsksToSaveAndTheGridDeletesItsSelectionUnasked)
+{
+    env.run({"CREATE TABLE KARTSATIR (NO INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(10), ACIKLAMA NVARCHAR(40))",
+             "INSERT INTO KARTSATIR (KODU) VALUES ('A1')", "INSERT INTO KARTSATIR (KODU) VALUES ('A1')",
+             "INSERT INTO KARTSATIR (KODU) VALUES ('A1')"});
+    FKart form;
+    form.show();
+    form.action(QStringLiteral("AYenile"))->trigger();
+    form.tGrid->fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Önce Kaydet"));
+    env.prompter().results = {ModalResult::No};
+    form.AEkleExecute();
+    EXPECT_EQ(env.prompter().shownTexts().last(),
+              "Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?");
+    EXPECT_TRUE(form.tGrid->isEditing()) << "no: nothing happens";
+    env.prompter().results = {ModalResult::Ok};
+    form.AEkleExecute();
+    EXPECT_EQ(adi("A1"), "Önce Kaydet");
+    EXPECT_TRUE(form.tGrid->isInserting());
+    EXPECT_EQ(page(form), form.TSR);
+    form.tGrid->cancel();
+
+    FKartSatir lines;
+    lines.show();
+    lines.RecordShow();
+    ASSERT_TRUE(lines.lines.isActive());
+    QTableView* table = lines.RDBD->table();
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const size_t asked = env.prompter().asked.size();
+    lines.ASilExecute();
+    EXPECT_EQ(env.prompter().asked.size(), asked) << "no question";
+    EXPECT_EQ(env.text("SELECT GROUP_CONCAT(NO) FROM KARTSATIR"), "2");
+}
+
 TEST_F(StdDevEditingTest, NavigatorButtonsOfTheRecordAndDetailGrids)
 {
     env.run({"CREATE TABLE KARTSATIR (NO INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(10), ACIKLAMA NVARCHAR(40))",
