@@ -52,10 +52,10 @@ QDate CoreReportServices::ProgramDate()
 
 QString CoreReportServices::SQLProgramDate() { return velmora::SQLProgramDate(); }
 
-bool CoreReportServices::IsSqlServer()
+SqlDialect CoreReportServices::Dialect()
 {
     // The connection in use decides, not the settings file's last word.
-    return FSDM && FSDM->DB.isSqlServer();
+    return FSDM ? FSDM->DB.dialect() : ReportServices::Dialect();
 }
 
 QString CoreReportServices::UserCode() { return FSDM ? FSDM->User : QString(); }

@@ -20,7 +20,7 @@ public:
     bool ClearConfigCache() override;
     QDate ProgramDate() override;
     QString SQLProgramDate() override;
-    bool IsSqlServer() override;
+    SqlDialect Dialect() override;
     QString UserCode() override;
     QString ConnectionDatabaseName() override;
     QString Translate(const QString& text) override;

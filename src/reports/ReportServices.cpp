@@ -39,12 +39,12 @@ QDate ReportServices::ProgramDate()
 
 QString ReportServices::SQLProgramDate()
 {
-    return QLatin1Char('\'') + ProgramDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    return Dialect().dateLiteral(ProgramDate());
 }
 
-bool ReportServices::IsSqlServer()
+SqlDialect ReportServices::Dialect()
 {
-    return false;
+    return SqlDialect(false);
 }
 
 QString ReportServices::UserCode()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/SqlDialect.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,9 +27,10 @@ public:
 
     // The hotel's business date; by default the clock's date.
     virtual QDate ProgramDate();
-    // The program date as an SQL literal ('yyyy-mm-dd').
+    // The program date as an SQL literal of the database's dialect.
     virtual QString SQLProgramDate();
-    virtual bool IsSqlServer();
+    // The dialect of the main connection; by default the local file's.
+    virtual SqlDialect Dialect();
 
     // Code of the logged-in user (`User` of the standard data module).
     virtual QString UserCode();

@@ -51,7 +51,7 @@ public:
         return true;
     }
     QDate ProgramDate() override { return programDate; }
-    bool IsSqlServer() override { return sqlServer; }
+    SqlDialect Dialect() override { return SqlDialect(sqlServer); }
     QString UserCode() override { return userCode; }
     QString ConnectionDatabaseName() override { return databaseName; }
     void ShowMsg(const QString& message) override { messages.append(message); }

@@ -115,6 +115,35 @@ QString SqlDialect::tableOfDatabase(const QString& serverName) const
     return m_sqlServer ? serverName : serverName.mid(serverName.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
+QStringList SqlDialect::createTableIfMissingStatements(const QString& table, const QString& keyColumn,
+                                                      const QString& columnDefs) const
+{
+    const QString key = quoteIdentifier(keyColumn);
+    if (m_sqlServer) {
+        const QString full = QStringLiteral("[dbo].") + quoteIdentifier(table);
+        const QString fullName = QLatin1Char('N') + quoteText(full);
+        return {
+            QStringLiteral("if not exists (select * from sysobjects where id = object_id(") + fullName
+                + QStringLiteral(") and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE ") + full
+                + QStringLiteral(" ( ") + columnDefs,
+            QStringLiteral("IF  NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(") + fullName
+                + QStringLiteral(") AND name = N") + quoteText(QStringLiteral("PK_") + table)
+                + QStringLiteral(") ALTER TABLE ") + full + QStringLiteral(" WITH NOCHECK ADD CONSTRAINT ")
+                + quoteIdentifier(QStringLiteral("PK_") + table) + QStringLiteral(" PRIMARY KEY  CLUSTERED ( ") + key
+                + QStringLiteral(" ) ON [PRIMARY], CONSTRAINT ") + quoteIdentifier(QStringLiteral("IX_") + table)
+                + QStringLiteral(" UNIQUE  NONCLUSTERED ( ") + key + QStringLiteral(" ) ON [PRIMARY]"),
+        };
+    }
+    // Before the definitions' closing bracket, unless they name a key themselves (an INTEGER
+    // PRIMARY KEY that numbers the rows).
+    QString defs = columnDefs;
+    const qsizetype close = defs.lastIndexOf(QLatin1Char(')'));
+    if (!defs.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive) && close >= 0)
+        defs.insert(close, QStringLiteral(", CONSTRAINT ") + quoteIdentifier(QStringLiteral("PK_") + table)
+                               + QStringLiteral(" PRIMARY KEY (") + key + QLatin1Char(')'));
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoteIdentifier(table) + QStringLiteral(" ( ") + defs};
+}
+
 QString SqlDialect::textColumnType(int size) const
 {
     const QString type = QStringLiteral("NVARCHAR(%1)").arg(size);

@@ -3,10 +3,22 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 
 namespace velmora {
+
+// What a database holds or runs beyond the tables every database of the system has. The
+// server has all of it; the local file brings its views with its schema and its routines with
+// the connection, runs T-SQL through the translator, and has none of the shared tables below.
+enum class DatabaseFeature {
+    StoredObjects, // views, functions and procedures installed from their T-SQL text
+    FullTsql,      // runs every T-SQL form itself (report files written for the server)
+    MenuTables,    // TDMENU and TDCONNSTR
+    AccessLog,     // one ERISIM row per user, written at login and logout
+    SetupDatabase, // the setup database beside the company's: dictionary, company list
+};
 
 // The one place that knows how the two databases differ: SQL Server (reached through ODBC
 // and FreeTDS) and the local database file, which is a SQLite file. Code that builds SQL asks
@@ -18,8 +30,12 @@ namespace velmora {
 class SqlDialect {
 public:
     explicit SqlDialect(bool sqlServer) : m_sqlServer(sqlServer) {}
+    // T-SQL, the text the program writes: the server runs it as it is, the local file through
+    // its connection's translator.
+    static SqlDialect tsql() { return SqlDialect(true); }
 
     bool isSqlServer() const { return m_sqlServer; }
+    bool supports(DatabaseFeature) const { return m_sqlServer; }
 
     // The collation SQLite text columns are declared with; it compares as SQL Server's
     // Turkish_CI_AS does.
@@ -59,6 +75,13 @@ public:
     QString timeLiteral(const QString& serverText, const QTime& time) const;
     // The current date and time in SQL: GETDATE() (registered as a function on SQLite).
     QString currentDateTime() const { return QStringLiteral("GETDATE()"); }
+
+    // A table created with its key unless it exists: the statements, each to be run with its
+    // error ignored. columnDefs is T-SQL that ends with the table's closing bracket and may carry
+    // "ON [PRIMARY]"; on the server the key comes after the table as PK_ and IX_ constraints, on
+    // SQLite inside the table (unless the definitions name a primary key themselves).
+    QStringList createTableIfMissingStatements(const QString& table, const QString& keyColumn,
+                                               const QString& columnDefs) const;
 
     // Column types for table creation.
     QString textColumnType(int size) const;   // NVARCHAR(n) [COLLATE Turkish_CI_AS]

@@ -64,15 +64,18 @@ QString identityTriggerSql(const QString& table, const QString& column)
 
 QString widenColumnSql(const QString& table, const QString& column, const QString& dataType, int size)
 {
-    const SqlDialect d(true);
+    const SqlDialect d = SqlDialect::tsql();
     return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3(%4) ")
         .arg(d.quoteIdentifier(table), d.quoteIdentifier(column), dataType)
         .arg(size);
 }
 
-QString widenTextColumnIfNarrowerSql(const QString& table, const QString& column, int size)
+QString widenTextColumnIfNarrowerSql(const QString& table, const QString& column, int size,
+                                     const SqlDialect& dialect)
 {
-    const SqlDialect d(true);
+    if (!dialect.isSqlServer())
+        return QString();
+    const SqlDialect& d = dialect;
     // COL_LENGTH counts bytes: two for each character of an NVARCHAR.
     return QStringLiteral("IF COL_LENGTH(%1,%2) < %3 ALTER TABLE %4 ALTER COLUMN %5 NVARCHAR(%6) NULL")
         .arg(SqlDialect::quoteText(table), SqlDialect::quoteText(column))

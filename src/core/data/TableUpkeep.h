@@ -26,9 +26,10 @@ QString identityTriggerSql(const QString& table, const QString& column);
 // SQL Server: "ALTER TABLE [T] ALTER COLUMN [F] nvarchar(50) ", with the data type the
 // server's catalogue gives for the column.
 QString widenColumnSql(const QString& table, const QString& column, const QString& dataType, int size);
-// SQL Server: widens an NVARCHAR column to size characters when it is narrower; a wider
-// column is left as it is.
-QString widenTextColumnIfNarrowerSql(const QString& table, const QString& column, int size);
+// Widens an NVARCHAR column to size characters when it is narrower; a wider column is left as
+// it is. Empty on SQLite, whose text columns keep any length.
+QString widenTextColumnIfNarrowerSql(const QString& table, const QString& column, int size,
+                                     const SqlDialect& dialect);
 // SQL Server: the data type of a column from the catalogue.
 QString columnDataTypeSql(const QString& table, const QString& column);
 

@@ -20,7 +20,7 @@ int ExecNewQuery(const QString& sql, TVelmoraDB* connection = nullptr);
 
 // A date and time as an SQL literal: 'yyyy-MM-ddTHH:mm:ss' on SQL Server, which every
 // server date language reads alike, and the storage form 'yyyy-MM-dd HH:mm:ss' on the local
-// database file. Without a dialect, IsSqlServer decides.
+// database file. Without a dialect, that of the main connection (CurrentDialect).
 QString SQLDateTime(const QDateTime& value, const SqlDialect& dialect);
 QString SQLDateTime(const QDateTime& value);
 

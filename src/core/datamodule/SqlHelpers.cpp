@@ -137,8 +137,7 @@ SqlDialect CurrentDialect()
     TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
     if (dm && !dm->DB.connectionString().isEmpty())
         return dm->DB.dialect();
-    // No connection yet: T-SQL's forms, which the local file's translator reads as well.
-    return SqlDialect(true);
+    return SqlDialect::tsql();
 }
 
 QString SQLQuote(const QString& text)

@@ -19,8 +19,8 @@ class TVelmoraDB;
 // A text counts as a query when "SELECT" (upper case) starts at its first, second or third
 // character; any other text is executed and returns no rows.
 
-// The dialect of the literals: that of FSDM->DB once it has a connection string, else the
-// global IsSqlServer.
+// The dialect of the literals: that of FSDM->DB once it has a connection string, else T-SQL,
+// which the local file's translator reads as well.
 SqlDialect CurrentDialect();
 
 QString SQLQuote(const QString& text);

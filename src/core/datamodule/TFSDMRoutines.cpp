@@ -70,7 +70,7 @@ QDate TFSDM::ProgramDate()
 
 void TFSDM::RecordAccess(const QString& status)
 {
-    if (CurrentDialect().isSqlServer())
+    if (CurrentDialect().supports(DatabaseFeature::AccessLog))
         WriteAccessRow(status);
 }
 

@@ -56,10 +56,10 @@ void UpgradeUserTable()
 {
     const QString user = QStringLiteral("USER");
     // A scrambled password takes three characters for each one typed: the column is widened
-    // on every database that is narrower, whatever the upgrade marker says. SQLite keeps any
-    // length.
-    if (CurrentDialect().isSqlServer())
-        RunSQLQuiet(TableUpkeep::widenTextColumnIfNarrowerSql(user, QStringLiteral("SIFRESI"), 60));
+    // on every database that is narrower, whatever the upgrade marker says.
+    const QString widen = TableUpkeep::widenTextColumnIfNarrowerSql(user, QStringLiteral("SIFRESI"), 60, CurrentDialect());
+    if (!widen.isEmpty())
+        RunSQLQuiet(widen);
     const QString marker = QStringLiteral("User Tablosu 5Guncellendi");
     if (GetConfig(Guncelleme, marker, QStringLiteral("0")) != QLatin1String("0"))
         return;

@@ -54,7 +54,7 @@ QString columnSql(const ColumnDef& column)
 
 QString quoteIdentifier(const QString& name)
 {
-    return SqlDialect(true).quoteIdentifier(name);
+    return SqlDialect::tsql().quoteIdentifier(name);
 }
 
 QString createTableSql(const TableDef& table)

@@ -43,7 +43,7 @@ void installDbObject(DbObjectKind kind, const QString& version, const QString& n
                      bool reportErrors, bool dropFirst, TVelmoraDB* dbArg)
 {
     TVelmoraDB& db = InstallerConnection(dbArg);
-    if (!db.isSqlServer()) // the local file's views come with its schema, its routines with the connection
+    if (!db.dialect().supports(DatabaseFeature::StoredObjects))
         return;
     const QString marker = name + QLatin1Char(' ') + version + QStringLiteral(" Olusturuldu");
     if (markerSet(UpdateSection, marker))
@@ -111,7 +111,7 @@ QString DbObjectVersionComment(DbObjectKind kind, const QString& version, const 
 
 QStringList DbObjectStatements(DbObjectKind kind, const QString& name, const QString& body, bool dropFirst)
 {
-    const QString quoted = SqlDialect(true).quoteIdentifier(name);
+    const QString quoted = SqlDialect::tsql().quoteIdentifier(name);
     switch (kind) {
     case DbObjectKind::View:
         return {QStringLiteral("IF  EXISTS (SELECT * FROM sys.views WHERE object_id = OBJECT_ID(")
@@ -188,54 +188,18 @@ QString CounterProcedureBody()
     return lines.join(CrLf);
 }
 
-QStringList CreateTableIfMissingStatements(const QString& table, const QString& keyColumn, const QString& columnDefs)
-{
-    const SqlDialect d(true);
-    const QString full = QStringLiteral("[dbo].") + d.quoteIdentifier(table);
-    const QString pk = d.quoteIdentifier(QStringLiteral("PK_") + table);
-    const QString ix = d.quoteIdentifier(QStringLiteral("IX_") + table);
-    const QString key = d.quoteIdentifier(keyColumn);
-    return {
-        QStringLiteral("if not exists (select * from sysobjects where id = object_id(") + objectNameLiteral(full)
-            + QStringLiteral(") and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE ") + full
-            + QStringLiteral(" ( ") + columnDefs,
-        QStringLiteral("IF  NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(")
-            + objectNameLiteral(full) + QStringLiteral(") AND name = ")
-            + objectNameLiteral(QStringLiteral("PK_") + table) + QStringLiteral(") ALTER TABLE ") + full
-            + QStringLiteral(" WITH NOCHECK ADD CONSTRAINT ") + pk + QStringLiteral(" PRIMARY KEY  CLUSTERED ( ") + key
-            + QStringLiteral(" ) ON [PRIMARY], CONSTRAINT ") + ix + QStringLiteral(" UNIQUE  NONCLUSTERED ( ") + key
-            + QStringLiteral(" ) ON [PRIMARY]"),
-    };
-}
-
 void CreateTableIfMissing(const QString& table, const QString& keyColumn, const QString& columnDefs, TVelmoraDB* dbArg)
 {
     TVelmoraDB& db = InstallerConnection(dbArg);
-    const auto ignoringErrors = [&db](const QString& sql) {
+    for (const QString& sql : db.dialect().createTableIfMissingStatements(table, keyColumn, columnDefs)) {
         try {
             db.executeStatement(sql);
-        } catch (const AppError&) {
-            // refused when the table or its key exists already, the case this step allows
+        } catch (const AppError& e) {
+            // An existing key or table is the usual case; anything else shows in the trace.
+            TraceSQL(QStringLiteral("***********************          Hata : ") + e.message() + QLatin1Char('\r') + sql,
+                     true);
         }
-    };
-    if (db.isSqlServer()) {
-        for (const QString& sql : CreateTableIfMissingStatements(table, keyColumn, columnDefs))
-            ignoringErrors(sql);
-        return;
     }
-    if (TableExistsOn(db, table))
-        return;
-    // SQLite takes the key with the table: before the definitions' closing bracket, unless
-    // they name one themselves (an INTEGER PRIMARY KEY that numbers the rows).
-    QString defs = columnDefs;
-    const qsizetype close = defs.lastIndexOf(QLatin1Char(')'));
-    if (!defs.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive) && close >= 0) {
-        const SqlDialect d(true);
-        defs.insert(close, QStringLiteral(", CONSTRAINT ") + d.quoteIdentifier(QStringLiteral("PK_") + table)
-                               + QStringLiteral(" PRIMARY KEY (") + d.quoteIdentifier(keyColumn) + QLatin1Char(')'));
-    }
-    ignoringErrors(QStringLiteral("CREATE TABLE ") + SqlDialect(true).quoteIdentifier(table) + QStringLiteral(" ( ")
-                   + defs);
 }
 
 namespace {
@@ -261,7 +225,7 @@ void CreateStartupTables()
 void CreateMenuTables()
 {
     TVelmoraDB& db = InstallerConnection(nullptr);
-    if (db.isSqlServer()) // the menu tables belong to the server's databases only
+    if (db.dialect().supports(DatabaseFeature::MenuTables))
         createFrameworkTables(db, {QStringLiteral("TDMENU"), QStringLiteral("TDCONNSTR")});
 }
 
@@ -277,7 +241,7 @@ bool TableExistsOn(TVelmoraDB& db, const QString& table)
 
 QString AddColumnIfMissingSql(const QString& table, const QString& column, const QString& sqlType)
 {
-    const SqlDialect d(true);
+    const SqlDialect d = SqlDialect::tsql();
     return QStringLiteral("IF NOT EXISTS (SELECT * FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = "
                           "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ")
         + SqlDialect::quoteText(column) + QStringLiteral(" AND sysobjects.name = ") + SqlDialect::quoteText(table)
@@ -299,7 +263,7 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
     } catch (const AppError&) {
         present = false; // the ALTER below meets the same fault and reports it
     }
-    const SqlDialect server(true);
+    const SqlDialect server = SqlDialect::tsql();
     const bool done = present
         || RunSchemaStatement(db,
                               QStringLiteral("ALTER TABLE ") + server.quoteIdentifier(table) + QStringLiteral(" ADD ")

@@ -49,12 +49,10 @@ QStringList DbObjectStatements(DbObjectKind kind, const QString& name, const QSt
 
 // Creates the table with its key column's primary key "PK_" + table when it is missing.
 // columnDefs: the column definitions, ending with the closing bracket (and ON [PRIMARY]).
-// Errors are ignored.
+// Errors are ignored (written to the SQL trace).
 void CreateTableIfMissing(const QString& table, const QString& keyColumn, const QString& columnDefs,
                           TVelmoraDB* db = nullptr);
-// The two SQL Server statements of CreateTableIfMissing.
-QStringList CreateTableIfMissingStatements(const QString& table, const QString& keyColumn, const QString& columnDefs);
-// ERISIM and OTEL (every start); TDMENU and TDCONNSTR (every start, SQL Server only).
+// ERISIM and OTEL (every start); TDMENU and TDCONNSTR (every start, where the database has them).
 void CreateStartupTables();
 void CreateMenuTables();
 

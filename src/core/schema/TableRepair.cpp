@@ -35,7 +35,7 @@ TVelmoraDB& dataSetConnection(TDDSet& dataSet)
 // T-SQL text; the local file's translator gives it its own form.
 QString keyColumnDefinition(const DataField& key)
 {
-    const QString name = SqlDialect(true).quoteIdentifier(key.fieldName());
+    const QString name = SqlDialect::tsql().quoteIdentifier(key.fieldName());
     const QString end = QStringLiteral(" ) ON [PRIMARY] ");
     switch (key.kind()) {
     case FieldKind::Guid:
@@ -99,7 +99,7 @@ void AddMissingColumns(TDDSet& dataSet)
 {
     TVelmoraDB& db = dataSetConnection(dataSet);
     // T-SQL for both: the local file's translator numbers an identity column with a trigger.
-    const SqlDialect dialect(true);
+    const SqlDialect dialect = SqlDialect::tsql();
     const QString table = dataSet.TableNameFind();
     TDDSet probe(&db);
     probe.eTableName = table;
@@ -189,7 +189,7 @@ bool DMDatabaseYarat(QString sk)
         throw AppError(QStringLiteral("Veritabanı oluşturulamadı; standart veri modülü yok."));
     TFSDM& dm = *FSDM;
     LoadConnectionSettings();
-    const SqlDialect server(true);
+    const SqlDialect server = SqlDialect::tsql();
     dm.ADOdb.close();
     dm.ADOdb.setConnectionString(BuildConnectionString(QStringLiteral("master")));
     dm.ADOdb.open();

@@ -39,3 +39,23 @@ TEST(SqlDialect, SqliteBindsDatesAsTextAndBooleansAsNumbers)
     const SqlDialect server(true);
     EXPECT_EQ(server.bindValue(QDate(2024, 1, 2)), QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))));
 }
+
+TEST(SqlDialect, TableIfMissingTakesItsKeyInEachDialect)
+{
+    EXPECT_EQ(SqlDialect(true).createTableIfMissingStatements("ERISIM", "ERISIMID", "[ERISIMID] [int] NOT NULL ) ON [PRIMARY]"),
+              (QStringList{
+                  "if not exists (select * from sysobjects where id = object_id(N'[dbo].[ERISIM]') and "
+                  "OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].[ERISIM] ( [ERISIMID] [int] NOT NULL ) ON "
+                  "[PRIMARY]",
+                  "IF  NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(N'[dbo].[ERISIM]') AND name = "
+                  "N'PK_ERISIM') ALTER TABLE [dbo].[ERISIM] WITH NOCHECK ADD CONSTRAINT [PK_ERISIM] PRIMARY KEY  "
+                  "CLUSTERED ( [ERISIMID] ) ON [PRIMARY], CONSTRAINT [IX_ERISIM] UNIQUE  NONCLUSTERED ( [ERISIMID] ) ON "
+                  "[PRIMARY]"}));
+    EXPECT_EQ(SqlDialect(false).createTableIfMissingStatements("ERISIM", "ERISIMID",
+                                                               "[ERISIMID] [int] NOT NULL ) ON [PRIMARY]"),
+              QStringList{"CREATE TABLE IF NOT EXISTS \"ERISIM\" ( [ERISIMID] [int] NOT NULL , CONSTRAINT "
+                          "\"PK_ERISIM\" PRIMARY KEY (\"ERISIMID\")) ON [PRIMARY]"});
+    EXPECT_EQ(SqlDialect(false).createTableIfMissingStatements("SIRA", "ID", "ID INTEGER PRIMARY KEY, A INT)"),
+              QStringList{"CREATE TABLE IF NOT EXISTS \"SIRA\" ( ID INTEGER PRIMARY KEY, A INT)"})
+        << "a key the definitions name is not given twice";
+}

@@ -45,8 +45,10 @@ TEST(TableUpkeepText, StatementsQuoteTheirNames)
     EXPECT_EQ(TableUpkeep::addColumnSql("ODA", "N\"T", "BIT", SqlDialect(false)), "ALTER TABLE \"ODA\" ADD  \"N\"\"T\" BIT");
     EXPECT_EQ(TableUpkeep::widenColumnSql("ODALAR", "DURUM", "nvarchar", 50),
               "ALTER TABLE [ODALAR] ALTER COLUMN [DURUM] nvarchar(50) ");
-    EXPECT_EQ(TableUpkeep::widenTextColumnIfNarrowerSql("USER", "SIFRESI", 60),
+    EXPECT_EQ(TableUpkeep::widenTextColumnIfNarrowerSql("USER", "SIFRESI", 60, SqlDialect(true)),
               "IF COL_LENGTH('USER','SIFRESI') < 120 ALTER TABLE [USER] ALTER COLUMN [SIFRESI] NVARCHAR(60) NULL");
+    EXPECT_EQ(TableUpkeep::widenTextColumnIfNarrowerSql("USER", "SIFRESI", 60, SqlDialect(false)), "")
+        << "SQLite text columns keep any length";
     EXPECT_EQ(TableUpkeep::columnDataTypeSql("O'DA", "DURUM"),
               "SELECT DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS IC WHERE TABLE_NAME = 'O''DA' AND COLUMN_NAME = 'DURUM'");
 }

@@ -119,15 +119,6 @@ TEST(SchemaInstallerText, ServerStatementsQuoteNames)
               "IF NOT EXISTS (SELECT * FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = SYSCOLUMNS.id  WHERE "
               "SYSCOLUMNS.NAME = 'MINIBAR]DURUM' AND sysobjects.name = 'ODALAR')  ALTER TABLE [ODALAR] ADD "
               "[MINIBAR]]DURUM] NVARCHAR(10)");
-    EXPECT_EQ(CreateTableIfMissingStatements("ERISIM", "ERISIMID", "[ERISIMID] [int] NOT NULL ) ON [PRIMARY]"),
-              (QStringList{
-                  "if not exists (select * from sysobjects where id = object_id(N'[dbo].[ERISIM]') and "
-                  "OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].[ERISIM] ( [ERISIMID] [int] NOT NULL ) ON "
-                  "[PRIMARY]",
-                  "IF  NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(N'[dbo].[ERISIM]') AND name = "
-                  "N'PK_ERISIM') ALTER TABLE [dbo].[ERISIM] WITH NOCHECK ADD CONSTRAINT [PK_ERISIM] PRIMARY KEY  "
-                  "CLUSTERED ( [ERISIMID] ) ON [PRIMARY], CONSTRAINT [IX_ERISIM] UNIQUE  NONCLUSTERED ( [ERISIMID] ) ON "
-                  "[PRIMARY]"}));
 }
 
 TEST_F(SchemaInstallerTest, CounterSemanticsOnTheLocalFile)

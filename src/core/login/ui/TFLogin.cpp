@@ -172,7 +172,7 @@ void TFLogin::FormShow()
 
 void TFLogin::fillLanguages()
 {
-    const bool onServer = CurrentDialect().isSqlServer();
+    const bool onServer = CurrentDialect().supports(DatabaseFeature::SetupDatabase);
     lblDil->setVisible(onServer);
     DBLLang->setVisible(onServer);
     if (!onServer)

@@ -51,7 +51,7 @@ void TFLogin2::fillCompanies()
 
 void TFLogin2::FormShow()
 {
-    const bool onServer = CurrentDialect().isSqlServer();
+    const bool onServer = CurrentDialect().supports(DatabaseFeature::SetupDatabase);
     if (onServer)
         fillCompanies();
     // No company list on the local file, whatever the setting says.
