@@ -50,9 +50,10 @@ ValueType valueTypeOfDeclared(const QString& declaredType)
     if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB"))
         || t.contains(QLatin1String("UNIQUEIDENTIFIER")) || t.contains(QLatin1String("SYSNAME")))
         return ValueType::Text;
-    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("FLOAT")) || t.contains(QLatin1String("REAL"))
-        || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("DEC")) || t.contains(QLatin1String("NUM"))
-        || t.contains(QLatin1String("MONEY")) || t == QLatin1String("BIT"))
+    if (t.contains(QLatin1String("INT")) || t == QLatin1String("BIT"))
+        return ValueType::Integer;
+    if (t.contains(QLatin1String("FLOAT")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB"))
+        || t.contains(QLatin1String("DEC")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("MONEY")))
         return ValueType::Number;
     return ValueType::Unknown;
 }
@@ -442,7 +443,7 @@ QString Emitter::orderTerm(const OrderItem& item, Scope& scope)
     Value v = value(item.expr, scope);
     QString sql = v.sql;
     const bool ordinal = item.expr->kind == Expr::Number;
-    if (!ordinal && !(v.column && v.type == ValueType::Text) && v.type != ValueType::Number
+    if (!ordinal && !(v.column && v.type == ValueType::Text) && !isNumeric(v.type)
         && v.type != ValueType::DateTime && v.type != ValueType::Null)
         sql += QStringLiteral(" COLLATE ") + SqlDialect::collationName();
     return sql + (item.descending ? QStringLiteral(" DESC") : QString());

@@ -70,6 +70,8 @@ ValueType typeOfTarget(const QString& kind)
         return ValueType::Text;
     if (kind == QLatin1String("DATETIME") || kind == QLatin1String("DATE"))
         return ValueType::DateTime;
+    if (kind == QLatin1String("INT") || kind == QLatin1String("BIT"))
+        return ValueType::Integer;
     return ValueType::Number;
 }
 
@@ -86,13 +88,13 @@ const QHash<QString, Function>& functions()
         {"GETDATE", {"GETDATE", 0, 0, ValueType::DateTime}},
         {"SYSDATETIME", {"GETDATE", 0, 0, ValueType::DateTime}},
         {"DATEADD", {"TSQL_DATEADD", 3, 3, ValueType::DateTime}},
-        {"DATEDIFF", {"TSQL_DATEDIFF", 3, 3, ValueType::Number}},
-        {"DATEPART", {"TSQL_DATEPART", 2, 2, ValueType::Number}},
-        {"CHARINDEX", {"TSQL_CHARINDEX", 2, 3, ValueType::Number}},
+        {"DATEDIFF", {"TSQL_DATEDIFF", 3, 3, ValueType::Integer}},
+        {"DATEPART", {"TSQL_DATEPART", 2, 2, ValueType::Integer}},
+        {"CHARINDEX", {"TSQL_CHARINDEX", 2, 3, ValueType::Integer}},
         {"SUBSTRING", {"TSQL_SUBSTRING", 3, 3, ValueType::Text}},
         {"LEFT", {"TSQL_LEFT", 2, 2, ValueType::Text}},
         {"RIGHT", {"TSQL_RIGHT", 2, 2, ValueType::Text}},
-        {"LEN", {"LEN", 1, 1, ValueType::Number}},
+        {"LEN", {"LEN", 1, 1, ValueType::Integer}},
         {"LTRIM", {"LTRIM", 1, 1, ValueType::Text}},
         {"RTRIM", {"RTRIM", 1, 1, ValueType::Text}},
         {"TRIM", {"TRIM", 1, 1, ValueType::Text}},
@@ -118,7 +120,8 @@ const QHash<QString, Function>& functions()
         {"NCHAR", {"CHAR", 1, 1, ValueType::Text}},
         {"ASCII", {"UNICODE", 1, 1, ValueType::Number}},
         {"UNICODE", {"UNICODE", 1, 1, ValueType::Number}},
-        {"COUNT", {"COUNT", 0, 1, ValueType::Number}},
+        {"COUNT", {"COUNT", 0, 1, ValueType::Integer}},
+        // An integer sum or average stays an integer (below); any other is a number.
         {"SUM", {"SUM", 1, 1, ValueType::Number}},
         {"AVG", {"AVG", 1, 1, ValueType::Number}},
         {"MIN", {"MIN", 1, 1, ValueType::Unknown}},
@@ -158,14 +161,14 @@ void Emitter::align(Value& subject, std::vector<Value*> others)
     bool number = false;
     for (const Value* v : all) {
         date = date || v->type == ValueType::DateTime;
-        number = number || v->type == ValueType::Number;
+        number = number || isNumeric(v->type);
     }
     if (date) {
         // A value bound by the data layer is in the stored form already, and a date column
         // compared without a collation keeps its index.
         bool needsCollation = false;
         for (Value* v : all) {
-            if (v->type == ValueType::DateTime || v->type == ValueType::Number || v->type == ValueType::Null
+            if (v->type == ValueType::DateTime || isNumeric(v->type) || v->type == ValueType::Null
                 || v->parameter)
                 continue;
             if (v->literal)
@@ -200,7 +203,10 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
         return v;
     case Expr::Number:
         v.sql = e->text;
-        v.type = ValueType::Number;
+        // 12 is an INT on the server, 12.5 and 1E3 are not.
+        v.type = e->text.contains(QLatin1Char('.')) || e->text.contains(QLatin1Char('E'), Qt::CaseInsensitive)
+            ? ValueType::Number
+            : ValueType::Integer;
         return v;
     case Expr::Parameter:
         m_hasParameters = true;
@@ -215,7 +221,7 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
     case Expr::Unary: {
         const Value a = value(e->args[0], scope);
         v.sql = QLatin1Char('(') + e->text + a.sql + QLatin1Char(')');
-        v.type = ValueType::Number;
+        v.type = a.type == ValueType::Integer ? ValueType::Integer : ValueType::Number;
         return v;
     }
     case Expr::Binary:
@@ -375,7 +381,12 @@ Emitter::Value Emitter::binary(const Expr* e, Scope& scope)
     const ValueType ta = a.type;
     const ValueType tb = b.type;
     auto textual = [](ValueType t) { return t == ValueType::Text || t == ValueType::Null; };
-    auto numeric = [](ValueType t) { return t == ValueType::Number || t == ValueType::Null; };
+    auto numeric = [](ValueType t) { return isNumeric(t) || t == ValueType::Null; };
+    // The server's type of arithmetic between two numbers: integers stay integers.
+    const ValueType arithmetic = (ta == ValueType::Integer || ta == ValueType::Null)
+            && (tb == ValueType::Integer || tb == ValueType::Null) && (ta != ValueType::Null || tb != ValueType::Null)
+        ? ValueType::Integer
+        : ValueType::Number;
     Value v;
     const QString& op = e->text;
     if (op == QLatin1String("||")) {
@@ -390,12 +401,12 @@ Emitter::Value Emitter::binary(const Expr* e, Scope& scope)
             v.type = ValueType::Text;
         } else if (numeric(ta) && numeric(tb)) {
             v.sql = QLatin1Char('(') + a.sql + QStringLiteral(" + ") + b.sql + QLatin1Char(')');
-            v.type = ValueType::Number;
+            v.type = arithmetic;
         } else {
             // Only the values can tell: texts join, a date moves by days, a number converts a text.
             v.sql = QStringLiteral("TSQL_ADD(") + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')');
             v.type = ta == ValueType::DateTime || tb == ValueType::DateTime ? ValueType::DateTime
-                : ta == ValueType::Number || tb == ValueType::Number       ? ValueType::Number
+                : isNumeric(ta) || isNumeric(tb)                           ? ValueType::Number
                                                                            : ValueType::Unknown;
         }
         return v;
@@ -403,16 +414,16 @@ Emitter::Value Emitter::binary(const Expr* e, Scope& scope)
     if (op == QLatin1String("-")) {
         if (numeric(ta) && numeric(tb)) {
             v.sql = QLatin1Char('(') + a.sql + QStringLiteral(" - ") + b.sql + QLatin1Char(')');
-            v.type = ValueType::Number;
+            v.type = arithmetic;
         } else {
             v.sql = QStringLiteral("TSQL_SUB(") + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')');
             v.type = ta == ValueType::DateTime ? ValueType::DateTime
-                : ta == ValueType::Number || tb == ValueType::Number ? ValueType::Number
-                                                                     : ValueType::Unknown;
+                : isNumeric(ta) || isNumeric(tb) ? ValueType::Number
+                                                 : ValueType::Unknown;
         }
         return v;
     }
-    v.type = ValueType::Number;
+    v.type = arithmetic;
     if (op == QLatin1String("^"))
         v.sql = QStringLiteral("((") + a.sql + QStringLiteral(" | ") + b.sql + QStringLiteral(") - (") + a.sql
             + QStringLiteral(" & ") + b.sql + QStringLiteral("))");
@@ -469,7 +480,7 @@ Emitter::Value Emitter::call(const Expr* e, Scope& scope)
             throw Refusal{QStringLiteral("%1 bir değer alır").arg(name), e->pos};
         Value v;
         v.sql = QStringLiteral("TSQL_DATEPART('") + name + QStringLiteral("', ") + value(e->args[0], scope).sql + QLatin1Char(')');
-        v.type = ValueType::Number;
+        v.type = ValueType::Integer;
         return v;
     }
     const auto it = functions().constFind(name);
@@ -484,12 +495,15 @@ Emitter::Value Emitter::call(const Expr* e, Scope& scope)
     QStringList args;
     if (name == QLatin1String("COUNT") && count == 0)
         throw Refusal{QStringLiteral("COUNT işlevine yanlış sayıda değer"), e->pos};
+    ValueType firstType = ValueType::Unknown;
     for (const Expr* arg : e->args) {
         if (arg->kind == Expr::DatePart) {
             args.append(datePartName(arg));
             continue;
         }
         Value a = value(arg, scope);
+        if (arg == e->args.front())
+            firstType = a.type;
         if (v.type == ValueType::Unknown && a.type != ValueType::Null && a.type != ValueType::Unknown
             && name != QLatin1String("IIF"))
             v.type = a.type;
@@ -497,6 +511,15 @@ Emitter::Value Emitter::call(const Expr* e, Scope& scope)
     }
     if (name == QLatin1String("IIF") && e->args.size() == 3)
         v.type = value(e->args[1], scope).type;
+    if ((name == QLatin1String("SUM") || name == QLatin1String("AVG")) && firstType == ValueType::Integer) {
+        v.type = ValueType::Integer;
+        // The server's average of integers is an integer, cut towards zero.
+        if (name == QLatin1String("AVG")) {
+            v.sql = QStringLiteral("CAST(AVG(") + (e->distinct ? QStringLiteral("DISTINCT ") : QString())
+                + args.join(QStringLiteral(", ")) + QStringLiteral(") AS INTEGER)");
+            return v;
+        }
+    }
     v.sql = QLatin1String(f.sqlite) + QLatin1Char('(') + (e->distinct ? QStringLiteral("DISTINCT ") : QString())
         + args.join(QStringLiteral(", ")) + QLatin1Char(')');
     return v;

@@ -229,10 +229,16 @@ void dateAddFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     resultDate(context, d);
 }
 
-// Weeks start on Sunday for DATEDIFF and DATEPART(week), as on the server by default.
-qint64 weekNumber(const QDate& date)
+// The first day of the week of the server login the program's SQL is written for: us_english
+// (DATEFIRST 7, Sunday), the language that reads the month-first "mm.dd.yyyy" dates of its
+// audit rows, filter boxes and report filters. DATEPART(weekday) and DATEPART(week) follow it;
+// DATEDIFF(week) counts Sundays whatever it says, as the server does.
+constexpr int DateFirst = 7; // 1 Monday .. 7 Sunday
+
+// Weeks that start on firstDay (1 Monday .. 7 Sunday), counted from a fixed day.
+qint64 weekNumber(const QDate& date, int firstDay = 7)
 {
-    const qint64 days = QDate(1899, 12, 31).daysTo(date); // a Sunday
+    const qint64 days = QDate(1899, 12, 31).addDays(firstDay % 7).daysTo(date); // 1899-12-31 is a Sunday
     return days >= 0 ? days / 7 : (days - 6) / 7;
 }
 
@@ -250,9 +256,9 @@ qint64 datePart(const QString& part, const DateValue& d)
     if (part == QLatin1String("DAY"))
         return day.day();
     if (part == QLatin1String("WEEK"))
-        return weekNumber(day) - weekNumber(QDate(day.year(), 1, 1)) + 1;
+        return weekNumber(day, DateFirst) - weekNumber(QDate(day.year(), 1, 1), DateFirst) + 1;
     if (part == QLatin1String("WEEKDAY"))
-        return day.dayOfWeek() % 7 + 1; // Sunday 1
+        return (day.dayOfWeek() - DateFirst + 7) % 7 + 1;
     if (part == QLatin1String("HOUR"))
         return d.msecs / 3600000;
     if (part == QLatin1String("MINUTE"))

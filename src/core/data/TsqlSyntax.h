@@ -26,8 +26,15 @@ struct Refusal {
 
 struct Select;
 
-// The value kinds the translator tells apart; they decide "+", collations and dates.
-enum class ValueType { Unknown, Null, Text, Number, DateTime };
+// The value kinds the translator tells apart; they decide "+", collations and dates. Integer
+// is a whole number of an integer type (INT, SMALLINT, BIGINT, TINYINT, BIT), which the server
+// keeps whole where SQLite would not (AVG); Number any other number.
+enum class ValueType { Unknown, Null, Text, Number, Integer, DateTime };
+
+inline bool isNumeric(ValueType type)
+{
+    return type == ValueType::Number || type == ValueType::Integer;
+}
 
 struct TypeName {
     QString name;      // upper case: NVARCHAR, INT, DATETIME

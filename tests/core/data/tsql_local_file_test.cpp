@@ -87,6 +87,15 @@ const Case cases[] = {
      "10/12/2026|08:30:00"},
     {"SELECT CONVERT(VARCHAR(19), TARIH, 120) FROM SANTRAL WHERE NO = 3", "2026-12-10 08:30:00"},
     {"SELECT CONVERT(DATETIME, '12.12.2026', 104)", "2026-12-12 00:00:00"},
+    // The week as the program's login (us_english, DATEFIRST 7) has it: Sunday is day 1, and
+    // a week starts on Sunday. 2026-12-12 is a Saturday; 2026-01-01 a Thursday.
+    {"SELECT DATEPART(weekday, TARIH) FROM SANTRAL WHERE NO = 1", "7"},
+    {"SELECT DATEPART(dw, '20261213'), DATEPART(weekday, '20261214')", "1|2"},
+    {"SELECT DATEPART(week, '20260103'), DATEPART(week, '20260104'), DATEPART(wk, '20261231')", "1|2|53"},
+    // Integers stay whole: the average of an INT column is an INT, cut towards zero.
+    {"SELECT AVG(KONTUR), AVG(-KONTUR), AVG(DISTINCT KONTUR + 1) FROM SANTRAL", "1|-1|2"},
+    {"SELECT AVG(FIYAT), SUM(KONTUR) / COUNT(*) FROM SANTRAL", "1.25|1"},
+    {"SELECT AVG(KONTUR) FROM SANTRAL WHERE NO > 9", "NULL"},
     // Turkish case rules, in comparisons of any text expression.
     {"SELECT UPPER('işık'), LOWER('İSTANBUL IŞIK')", "İŞIK|istanbul ışık"},
     {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') = 'TEL'", "2"},
