@@ -44,7 +44,7 @@ QString ReportServices::SQLProgramDate()
 
 SqlDialect ReportServices::Dialect()
 {
-    return SqlDialect(false);
+    return SqlDialect::localFile();
 }
 
 QString ReportServices::UserCode()

@@ -33,6 +33,8 @@ public:
     // T-SQL, the text the program writes: the server runs it as it is, the local file through
     // its connection's translator.
     static SqlDialect tsql() { return SqlDialect(true); }
+    // The local file's, where no connection tells.
+    static SqlDialect localFile() { return SqlDialect(false); }
 
     bool isSqlServer() const { return m_sqlServer; }
     bool supports(DatabaseFeature) const { return m_sqlServer; }
