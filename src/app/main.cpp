@@ -6,6 +6,7 @@
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Prompter.h"
+#include "core/ui/UserInterfaceFeedback.h"
 #include "core/ui/TFHelp.h"
 #include "einvoice/common/BindingRegistration.h"
 #include "exchange/folio/TFDM.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     // instead of ending the program on the spot.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    InstallUserInterfaceFeedback();
     DbIniSection = QStringLiteral("Hotel");
     ProgName = QStringLiteral("ZOVER");
     QApplication::setApplicationName(QStringLiteral("Velmora Karel Otomasyon Sistemi"));

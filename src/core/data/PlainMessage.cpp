@@ -1,6 +1,6 @@
 #include "core/data/PlainMessage.h"
 
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 
 namespace velmora {
 

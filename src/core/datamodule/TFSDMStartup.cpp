@@ -1,4 +1,5 @@
 #include "core/datamodule/TFSDM.h"
+#include "core/feedback/WaitStatus.h"
 
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/settings/ConnectionSettings.h"
@@ -15,7 +16,6 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/SkinLook.h"
 #include "core/ui/SqlRightsSource.h"
-#include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"
@@ -69,7 +69,7 @@ void TFSDM::DataModuleCreate()
                 QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,ICERIK1,KAYITNO,"
                                "DEGISIKLIK FROM [LOG] WITH(NOLOCK) "),
                 false, &DB);
-    CloseWaitForm();
+    WaitStatus::instance().close();
 
     RightsFormColumn = QStringLiteral(" FORM ");
     installRightsSource();

@@ -8,8 +8,8 @@
 #include "core/schema/SchemaDdl.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/feedback/WaitStatus.h"
 #include "core/ui/StatusOutput.h"
-#include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -50,7 +50,7 @@ void installDbObject(DbObjectKind kind, const QString& version, const QString& n
         return;
     const QString user = FSDM ? FSDM->User : QString();
     const QString text = body + DbObjectVersionComment(kind, version, user, Clock::instance().now());
-    ShowWaitForm(name + QStringLiteral(" is being created..."));
+    WaitStatus::instance().show(name + QStringLiteral(" is being created..."));
     const QStringList statements = DbObjectStatements(kind, name, text, dropFirst);
     const bool report = reportErrors || technicalMessagesOn();
     bool created = false;
@@ -72,7 +72,7 @@ void installDbObject(DbObjectKind kind, const QString& version, const QString& n
     if (created)
         SetConfig(UpdateSection, marker, QStringLiteral("1"));
     if (kind == DbObjectKind::Function)
-        CloseWaitForm();
+        WaitStatus::instance().close();
 }
 
 } // namespace

@@ -11,10 +11,10 @@
 #include "core/schema/SchemaDdl.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/feedback/WaitStatus.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
-#include "core/ui/Prompter.h"
-#include "core/ui/WaitDisplay.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 
 #include <memory>
@@ -127,7 +127,7 @@ void CheckDataSetTable(TDDSet& dataSet)
         const QString table = dataSet.TableNameFind();
         if (!dataSet.hasPersistentFields() || table.isEmpty())
             return;
-        ShowWaitForm(table + QStringLiteral(" is checked now..."));
+        WaitStatus::instance().show(table + QStringLiteral(" is checked now..."));
         TVelmoraDB& db = dataSetConnection(dataSet);
         const DataField& key = dataSet.field(0);
         const QString definition = keyColumnDefinition(key);
@@ -165,7 +165,7 @@ void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* dbArg)
         if (table.name.toUpper() == QLatin1String("SAYACLAR"))
             InstallCounterProcedure(&db);
     }
-    CloseWaitForm();
+    WaitStatus::instance().close();
 }
 
 void RecordCompanyDatabase(TVelmoraDB& db, const QString& company, const QString& connectionString)

@@ -219,3 +219,15 @@ TEST_F(TDDTransactionTest, AFailedCommitRollsBackAndKeepsTheChanges)
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(rows("SELECT FISID FROM BAGLI"), QStringList{"1"});
 }
+
+TEST_F(TDDTransactionTest, AFilterIsRefusedWithANoticeThroughThePrompter)
+{
+    heads.open();
+    heads.setFilterText("ADI='A'");
+    heads.setFiltered(true);
+    EXPECT_EQ(notices(), (QStringList{"Transaction kullanıldığında filtre kullanılamaz.!",
+                                      "Transaction kullanıldığında filtre kullanılamaz.!"}));
+    EXPECT_EQ(heads.filterText(), "");
+    EXPECT_FALSE(heads.isFiltered());
+    EXPECT_EQ(heads.recordCount(), 2) << "the filter stays as it was";
+}

@@ -4,7 +4,7 @@
 #include "core/schema/SchemaInstaller.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/ui/WaitDisplay.h"
+#include "core/feedback/WaitStatus.h"
 #include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
 
@@ -25,13 +25,18 @@ public:
     }
 };
 
+// What the wait display is told, in order; "<closed>" for a close.
+class RecordingWaitStatus : public WaitStatus {
+public:
+    QStringList steps;
+    void show(const QString& text) override { steps << text; }
+    void setText(const QString& text) override { steps << text; }
+    void close() override { steps << "<closed>"; }
+};
+
 class SchemaInstallerTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        env.db().removeObserver(&recorder);
-        CloseWaitForm(); // the table checks leave it to their caller
-    }
+    void TearDown() override { env.db().removeObserver(&recorder); }
     void record()
     {
         env.db().ensureConnected();
@@ -56,6 +61,8 @@ protected:
 
     test::FsdmTestEnvironment env;
     StatementRecorder recorder;
+    RecordingWaitStatus wait;
+    ScopedWaitStatus scopedWait{wait};
 };
 
 } // namespace
@@ -259,7 +266,12 @@ TEST_F(SchemaInstallerTest, ATableModuleCreatesWholeTablesAndRepairsTheRest)
     stok2.columns = {ColumnDef{"STOKID", ColumnType::Int, 0, true, false, false, QString()},
                      ColumnDef{"ADI", ColumnType::NVarChar, 20, true, false, false, QString()}};
     module << stok2;
+    QStringList told;
+    for (const TableDef& t : module)
+        told << t.name + " is checked now...";
+    wait.steps.clear();
     InstallTableModule(module);
+    EXPECT_EQ(wait.steps, told + QStringList{"<closed>"}) << "told through the wait status, closed once at the end";
     EXPECT_EQ(env.text("SELECT SONNO FROM KNO"), "1") << "a new table gets its first rows";
     EXPECT_EQ(columns("LANGSENTD").filter(" 1 ").size(), 2) << "a key of two columns stays whole";
     EXPECT_EQ(columns("STOK2"), (QStringList{"STOKID INT 0 0", "ADI NVARCHAR(20) 0 0"}));

@@ -1,4 +1,7 @@
 #include "UiTestSupport.h"
+#include "core/feedback/Prompter.h"
+#include "core/feedback/WaitStatus.h"
+#include "core/ui/UserInterfaceFeedback.h"
 
 #include "core/settings/SettingsSeams.h"
 #include "core/ui/UserRights.h"
@@ -14,6 +17,17 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
+
+ScopedUserInterfaceFeedback::ScopedUserInterfaceFeedback()
+{
+    InstallUserInterfaceFeedback();
+}
+
+ScopedUserInterfaceFeedback::~ScopedUserInterfaceFeedback()
+{
+    Prompter::userInterface().replace(nullptr);
+    WaitStatus::userInterface().replace(nullptr);
+}
 
 namespace {
 

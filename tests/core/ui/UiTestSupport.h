@@ -20,6 +20,16 @@
 
 namespace velmora::test {
 
+// The user interface's prompter and wait status (the real dialogs) installed as the running
+// program installs them, for the life of the object.
+class ScopedUserInterfaceFeedback {
+public:
+    ScopedUserInterfaceFeedback();
+    ~ScopedUserInterfaceFeedback();
+    ScopedUserInterfaceFeedback(const ScopedUserInterfaceFeedback&) = delete;
+    ScopedUserInterfaceFeedback& operator=(const ScopedUserInterfaceFeedback&) = delete;
+};
+
 // Settings answered from a table for the life of the object; a key not in it reads as its
 // default. Restores the stand-ins afterwards.
 class ScopedSettings {

@@ -153,6 +153,7 @@ TEST_F(ConfirmMsgFormTest, EnglishButtonCaptionsWhileTranslationIsActive)
 // The routines with the real dialog: its buttons decide what Confirm returns.
 TEST_F(ConfirmMsgFormTest, ConfirmAnsweredByTheDialogsButtons)
 {
+    test::ScopedUserInterfaceFeedback userInterface;
     const QString question = QStringLiteral("Kayıt silinsin mi?");
     EXPECT_TRUE(whileModal([](TFConfirmMsgForm& form) { click(form, "BtnPost"); }, [&] { return Confirm(question); }));
     EXPECT_FALSE(whileModal([](TFConfirmMsgForm& form) { click(form, "btnNo"); }, [&] { return Confirm(question); }));

@@ -142,9 +142,11 @@ TEST(ServiceChallengeTest, OnlyTheCounterCodeCompletesTheSum)
     }
 }
 
-// The running program asks through the real password dialog.
+// The running program asks through the real password dialog, which the user interface
+// installs at start.
 TEST(PasswordDialogTest, WidgetPrompterAsksThroughTheSifreGirDialog)
 {
+    test::ScopedUserInterfaceFeedback userInterface;
     struct Case {
         const char* name;
         std::function<void(TFSifreGir&)> act;
