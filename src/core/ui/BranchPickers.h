@@ -6,12 +6,12 @@ namespace velmora {
 
 class TVelmoraDB;
 
-// Choosing entries of a query in the check-list dialog, branch codes as comma lists, and the
-// SQL conditions built from them. A comma list holds codes separated by ","; the comma form
-// that ChooseBranches returns also has a "," before the first and after the last code
-// (",01,03,"). The queries run on connection, or on the main connection when it is nullptr;
-// a query that fails is reported as the SQL routines report errors, and the dialog lists
-// what was read.
+// Choosing entries of a query in the check-list dialog and branch codes as comma lists; the
+// queries and the SQL built from codes are the data module's (BranchSql). A comma list holds
+// codes separated by ","; the comma form that ChooseBranches returns also has a "," before the
+// first and after the last code (",01,03,"). The queries run on connection, or on the main
+// connection when it is nullptr; a query that fails is reported as the SQL routines report
+// errors, and the dialog lists what was read.
 
 // Offers the first column of every row of sql, ticking each entry whose key (its text before
 // the first blank) stands between commas in current (blanks ignored). On OK: each ticked
@@ -26,20 +26,6 @@ QString PickCodeList(const QString& sql, const QString& current, TVelmoraDB* con
 // Lets the user tick branches of SUBELER ("code name" entries), only those in allowedBranches
 // (the user's AllowedBranches) unless it is empty; the comma form of the ticked codes.
 QString ChooseBranches(const QString& current, const QString& allowedBranches, TVelmoraDB* connection = nullptr);
-// The query ChooseBranches runs (T-SQL; the local file runs it through the translator).
-QString ChooseBranchesSql(const QString& allowedBranches);
-
-// The condition that keeps rows of the branches named in codes (with or without the outer
-// commas), each code quoted as a literal:
-// " (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN ('01','02') )) ";
-// " 1=1 " when codes name none.
-QString BranchCodeFilter(const QString& codes);
-
-// For a column that itself holds a comma list of branch codes: appends to condition, joined
-// by " OR ", one "(<field> LIKE '%,<code>,%')" per code and then "ISNULL(<field>,'')=''".
-// An empty codes empties condition. A condition already held is kept and extended.
-void BranchListFieldFilter(const QString& codes, const QString& fieldName, QString& condition);
-
 // The name prompt "Bilgi Sor" with title over its text box; the typed name, empty when
 // cancelled.
 QString AskName(const QString& title);

@@ -2,7 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/SqlHelpers.h"
-#include "core/ui/BranchPickers.h"
+#include "core/datamodule/BranchSql.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 
