@@ -57,7 +57,7 @@ qint64 timeOf(QStringView text, qsizetype at)
 
 } // namespace
 
-std::optional<DateValue> parseDate(QStringView text)
+std::optional<DateValue> parseDate(QStringView text, PartOrder order)
 {
     text = text.trimmed();
     int year = -1;
@@ -70,8 +70,9 @@ std::optional<DateValue> parseDate(QStringView text)
         day = digits(text, 8, 2);
         rest = 10;
     } else if (text.size() >= 10 && (text.at(2) == u'.' || text.at(2) == u'/') && text.at(5) == text.at(2)) {
-        day = digits(text, 0, 2);
-        month = digits(text, 3, 2);
+        const bool dayFirst = order == PartOrder::DayFirst;
+        day = digits(text, dayFirst ? 0 : 3, 2);
+        month = digits(text, dayFirst ? 3 : 0, 2);
         year = digits(text, 6, 4);
         rest = 10;
     } else if (text.size() >= 8) {

@@ -13,10 +13,15 @@ struct DateValue {
     qint64 msecs = 0;
 };
 
-// The date forms the code and stored SQL write: "yyyyMMdd", "yyyy-MM-dd", "dd.MM.yyyy" and
-// "dd/MM/yyyy", each alone or with a time "HH:mm[:ss[.zzz]]" after a blank (or a "T" after
-// "yyyy-MM-dd"). Empty when the text is none of them or names no real day.
-std::optional<DateValue> parseDate(QStringView text);
+// Which comes first in a date of two-digit parts ("03.12.2026", "03/12/2026"): the month, as the
+// server reads such a text under the login the system's SQL is written for (us_english), or
+// the day, as a CONVERT style asks (103, 104, 105).
+enum class PartOrder { MonthFirst, DayFirst };
+
+// The date forms the code and stored SQL write: "yyyyMMdd", "yyyy-MM-dd", and "MM.dd.yyyy" and
+// "MM/dd/yyyy" (day first by order), each alone or with a time "HH:mm[:ss[.zzz]]" after a
+// blank (or a "T" after "yyyy-MM-dd"). Empty when the text is none of them or names no real day.
+std::optional<DateValue> parseDate(QStringView text, PartOrder order = PartOrder::MonthFirst);
 // The stored form "yyyy-MM-dd HH:mm:ss", with ".zzz" when there are milliseconds.
 QString storageText(const DateValue& value);
 // A number as a date: days after 1900-01-01, the fraction a part of the day.

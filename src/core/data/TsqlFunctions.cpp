@@ -65,13 +65,13 @@ std::optional<DateValue> storedDate(sqlite3_value* v)
 }
 
 // Any value as a date: a number counts days from 1900-01-01.
-std::optional<DateValue> dateOf(sqlite3_value* v)
+std::optional<DateValue> dateOf(sqlite3_value* v, tsql::PartOrder order = tsql::PartOrder::MonthFirst)
 {
     if (isNumber(v))
         return tsql::dateFromDays(sqlite3_value_double(v));
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
-    return tsql::parseDate(textOf(v));
+    return tsql::parseDate(textOf(v), order);
 }
 
 void resultDate(sqlite3_context* context, const DateValue& value)
@@ -229,10 +229,10 @@ void dateAddFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     resultDate(context, d);
 }
 
-// The first day of the week of the server login the program's SQL is written for: us_english
-// (DATEFIRST 7, Sunday), the language that reads the month-first "mm.dd.yyyy" dates of its
-// audit rows, filter boxes and report filters. DATEPART(weekday) and DATEPART(week) follow it;
-// DATEDIFF(week) counts Sundays whatever it says, as the server does.
+// The first day of the week of the server login the system's SQL is written for: us_english
+// (DATEFIRST 7, Sunday), under which stored filters with month-first dates ("MM.dd.yyyy") read
+// right (see parseDate). DATEPART(weekday) and DATEPART(week) follow it; DATEDIFF(week) counts
+// Sundays whatever it says, as the server does.
 constexpr int DateFirst = 7; // 1 Monday .. 7 Sunday
 
 // Weeks that start on firstDay (1 Monday .. 7 Sunday), counted from a fixed day.
@@ -423,7 +423,9 @@ void convertFunction(sqlite3_context* context, int, sqlite3_value** argv)
         return;
     }
     if (kind == QLatin1String("DATETIME") || kind == QLatin1String("DATE") || kind == QLatin1String("TIME")) {
-        auto date = dateOf(v);
+        // The British, German and Italian styles read the day first; any other the month.
+        const bool dayFirst = hasStyle && (style % 100 == 3 || style % 100 == 4 || style % 100 == 5);
+        auto date = dateOf(v, dayFirst ? tsql::PartOrder::DayFirst : tsql::PartOrder::MonthFirst);
         if (!date && sqlite3_value_type(v) == SQLITE_TEXT && textOf(v).trimmed().isEmpty())
             date = DateValue{QDate(1900, 1, 1), 0};
         if (!date) {

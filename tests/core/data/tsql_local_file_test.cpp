@@ -87,6 +87,14 @@ const Case cases[] = {
      "10/12/2026|08:30:00"},
     {"SELECT CONVERT(VARCHAR(19), TARIH, 120) FROM SANTRAL WHERE NO = 3", "2026-12-10 08:30:00"},
     {"SELECT CONVERT(DATETIME, '12.12.2026', 104)", "2026-12-12 00:00:00"},
+    // A date of two-digit parts: month first as under the us_english login, day first only
+    // where a CONVERT style says so.
+    {"SELECT COUNT(*) FROM SANTRAL WHERE TARIH >= '12.11.2026'", "2"},
+    {"SELECT CONVERT(DATETIME, '03.12.2026'), CONVERT(DATETIME, '03/12/2026', 101)",
+     "2026-03-12 00:00:00|2026-03-12 00:00:00"},
+    {"SELECT CONVERT(DATETIME, '03.12.2026', 104), CONVERT(DATETIME, '03/12/2026', 103)",
+     "2026-12-03 00:00:00|2026-12-03 00:00:00"},
+    {"SELECT CONVERT(DATETIME, '13.12.2026')", "error"},
     // The week as the program's login (us_english, DATEFIRST 7) has it: Sunday is day 1, and
     // a week starts on Sunday. 2026-12-12 is a Saturday; 2026-01-01 a Thursday.
     {"SELECT DATEPART(weekday, TARIH) FROM SANTRAL WHERE NO = 1", "7"},
