@@ -190,16 +190,19 @@ QList<SortTerm> PagedSql::pageOrder(const QString& select, const QStringList& ke
     return out;
 }
 
-QString PagedSql::seekStatement(const QString& select, const QList<SortTerm>& order, const QList<bool>& isNull,
-                                bool before, int skip, int count, QStringList* boundFields) const
+QString PagedSql::seekStatement(const QString& select, const Seek& seek, QStringList* boundFields) const
 {
-    if (order.isEmpty())
+    if (seek.order.isEmpty())
         throw AppError(QStringLiteral("Liste sırası sütunlardan oluşmuyor: %1").arg(select));
     // Reading backwards is reading forwards in the reversed order, where NULLs change ends
     // along with the direction.
     QList<OrderItem> items;
-    for (const SortTerm& term : order)
-        items.append(OrderItem{column(term.field), term.field, term.descending != before});
+    QStringList orderColumns;
+    for (const SortTerm& term : seek.order) {
+        items.append(OrderItem{column(term.field), term.field, term.descending != seek.backwards});
+        orderColumns.append(column(term.field));
+    }
+    const QList<bool>& isNull = seek.isNull;
     // A condition with the fields whose values its "?" placeholders take, in order.
     struct Condition {
         QString text;
@@ -238,31 +241,36 @@ QString PagedSql::seekStatement(const QString& select, const QList<SortTerm>& or
     // The first term splits the rows into runs that each read one range of an index on it:
     // equal to the row's value, past it, and the NULLs past it when they sort last.
     std::vector<Condition> branches;
-    if (items.size() > 1) {
+    if (!seek.fromRow) {
+        branches.push_back({});
+    } else if (items.size() > 1) {
         const Condition rest = past(1);
         if (!rest.isEmpty()) {
             const Condition eq = equal(0);
             branches.push_back({eq.text + QStringLiteral(" AND ") + rest.text, eq.fields + rest.fields});
         }
     }
-    if (const Condition run = beyond(0); !run.isEmpty())
-        branches.push_back(run);
-    if (nullsPast(0))
-        branches.push_back({items[0].text + QStringLiteral(" IS NULL"), {}});
+    if (seek.fromRow) {
+        if (const Condition run = beyond(0); !run.isEmpty())
+            branches.push_back(run);
+        if (nullsPast(0))
+            branches.push_back({items[0].text + QStringLiteral(" IS NULL"), {}});
+        if (branches.empty()) // nothing lies past the row: an empty page of the same columns
+            branches.push_back({QStringLiteral("1 = 0"), {}});
+    }
     const SplitSelect s = split(select);
+    const QString columns = seek.orderColumnsOnly ? orderColumns.join(QStringLiteral(", ")) : QStringLiteral("*");
     QStringList parts;
     for (const Condition& branch : branches) {
-        parts.append(QStringLiteral("SELECT * FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE ")
-                     + branch.text);
+        parts.append(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + s.body + QLatin1Char(')') + kAlias
+                     + (branch.isEmpty() ? QString() : QStringLiteral(" WHERE ") + branch.text));
         boundFields->append(branch.fields);
     }
-    if (parts.isEmpty()) // nothing lies past the row: an empty page of the same columns
-        parts.append(QStringLiteral("SELECT * FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE 1 = 0"));
     QString sql = parts.join(QStringLiteral(" UNION ALL ")) + orderClause(items, false, true);
     if (m_sqlServer)
-        sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(skip).arg(count);
+        sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(seek.skip).arg(seek.count);
     else
-        sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(skip);
+        sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(seek.count).arg(seek.skip);
     return sql;
 }
 

@@ -17,8 +17,7 @@ public:
     QString pageStatement(const QString& select, const QStringList& keyColumns, int offset, int count,
                           bool fromEnd) const override;
     QList<SortTerm> pageOrder(const QString& select, const QStringList& keyColumns) const override;
-    QString seekStatement(const QString& select, const QList<SortTerm>& order, const QList<bool>& isNull, bool before,
-                          int skip, int count, QStringList* boundFields) const override;
+    QString seekStatement(const QString& select, const Seek& seek, QStringList* boundFields) const override;
     QString orderedStatement(const QString& select, const QList<SortTerm>& order) const override;
     QList<SortTerm> orderOf(const QString& select) const override;
     QString aggregateStatement(const QString& select, const QList<AggregateTerm>& terms,

@@ -100,22 +100,56 @@ std::vector<DataSet::Row> DataSet::readPage(const PagedRows::Request& request)
         consider(From::RowAfter, request.afterPosition - request.offset - request.count);
 
     const PagedStatements* writer = statements();
-    QString sql;
-    QVariantList bound;
     const bool backwards = from == From::End || from == From::RowAfter;
-    if (from == From::Start || from == From::End) {
-        sql = writer->pageStatement(m_commandText, m_pageKeys, skip, request.count, backwards);
+    const Row* near = from == From::RowBefore ? request.before : from == From::RowAfter ? request.after : nullptr;
+    QueryResult result;
+    if (m_pageOrder.isEmpty() || (!near && skip == 0)) {
+        result = runStatement(writer->pageStatement(m_commandText, m_pageKeys, skip, request.count, backwards));
     } else {
-        const Row& near = from == From::RowBefore ? *request.before : *request.after;
-        QList<bool> nulls;
-        for (const SortTerm& term : m_pageOrder)
-            nulls.append(near.values.value(fieldByName(term.field).index()).isNull());
-        QStringList fields;
-        sql = writer->seekStatement(m_commandText, m_pageOrder, nulls, backwards, skip, request.count, &fields);
-        for (const QString& name : fields)
-            bound.append(near.values.value(fieldByName(name).index()));
+        // The order values of the row the page follows: the row in memory, or the row `skip`
+        // rows on from it (or from an end), found by reading only the order's columns.
+        QVariantList values;
+        if (near) {
+            for (const SortTerm& term : m_pageOrder)
+                values.append(near->values.value(fieldByName(term.field).index()));
+        }
+        PagedStatements::Seek seek;
+        seek.order = m_pageOrder;
+        seek.fromRow = near != nullptr;
+        seek.backwards = backwards;
+        const auto run = [&](int rows) {
+            seek.isNull.clear();
+            for (const QVariant& v : values)
+                seek.isNull.append(v.isNull());
+            seek.count = rows;
+            QStringList fields;
+            const QString sql = writer->seekStatement(m_commandText, seek, &fields);
+            QVariantList bound;
+            for (const QString& name : fields) {
+                for (qsizetype t = 0; t < m_pageOrder.size(); ++t) {
+                    if (m_pageOrder[t].field.compare(name, Qt::CaseInsensitive) == 0) {
+                        bound.append(values.value(t));
+                        break;
+                    }
+                }
+            }
+            return runStatement(sql, bound);
+        };
+        bool found = true;
+        if (skip > 0) {
+            seek.skip = skip - 1;
+            seek.orderColumnsOnly = true;
+            const QueryResult boundary = run(1);
+            found = !boundary.rows.empty(); // else the rows are gone meanwhile
+            if (found)
+                values = QVariantList(boundary.rows.front().begin(), boundary.rows.front().end());
+            seek.fromRow = true;
+            seek.skip = 0;
+            seek.orderColumnsOnly = false;
+        }
+        if (found)
+            result = run(request.count);
     }
-    const QueryResult result = runStatement(sql, bound);
     std::vector<Row> rows;
     rows.reserve(static_cast<size_t>(request.count));
     for (const QVector<QVariant>& source : result.rows)

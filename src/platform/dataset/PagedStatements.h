@@ -40,11 +40,21 @@ public:
     // where a term is not a plain column, so that rows cannot be sought by their values.
     virtual QList<SortTerm> pageOrder(const QString& select, const QStringList& keyColumns) const = 0;
     // The rows after a row in `order` (a pageOrder), nearest first: `count` of them past the
-    // first `skip`. With `before`, the rows before it, nearest first. The row's values of the
+    // first `skip`. With `backwards`, the rows before it, nearest first. The row's values of the
     // order's fields (`isNull` tells which are NULL) go to the "?" placeholders in the order
-    // of `boundFields`. NULL sorts below every value, as both databases sort it.
-    virtual QString seekStatement(const QString& select, const QList<SortTerm>& order, const QList<bool>& isNull,
-                                  bool before, int skip, int count, QStringList* boundFields) const = 0;
+    // of `boundFields`. NULL sorts below every value, as both databases sort it. Without a row,
+    // the rows from the first (the last, backwards). With `orderColumnsOnly` only the order's
+    // columns are read, which an index on them can serve alone.
+    struct Seek {
+        QList<SortTerm> order;
+        bool fromRow = true;
+        QList<bool> isNull;
+        bool backwards = false;
+        int skip = 0;
+        int count = 0;
+        bool orderColumnsOnly = false;
+    };
+    virtual QString seekStatement(const QString& select, const Seek& seek, QStringList* boundFields) const = 0;
     // The statement with its order replaced (an empty list drops the order).
     virtual QString orderedStatement(const QString& select, const QList<SortTerm>& order) const = 0;
     // The columns the statement is ordered by (plain column names only; else empty).

@@ -123,7 +123,13 @@ TEST(PagedSqlTest, RowsPastARowAreSoughtByItsValuesInRunsOfTheFirstTerm)
     };
     for (const Case& c : cases) {
         QStringList bound;
-        EXPECT_EQ(PagedSql(c.sqlServer).seekStatement(select, order, c.isNull, c.before, 5, 20, &bound), c.expected);
+        const PagedStatements::Seek seek{order, true, c.isNull, c.before, 5, 20, false};
+        EXPECT_EQ(PagedSql(c.sqlServer).seekStatement(select, seek, &bound), c.expected);
         EXPECT_EQ(bound, c.bound) << c.expected.toStdString();
     }
+    // The order values of the row 5 rows on from the last, without a row to start from.
+    QStringList bound;
+    EXPECT_EQ(local.seekStatement(select, {order, false, {}, true, 5, 1, true}, &bound),
+              "SELECT [TARIH], [NO] FROM (SELECT * FROM SANTRAL) AS VELMORA_Q ORDER BY [TARIH], [NO] DESC LIMIT 1 OFFSET 5");
+    EXPECT_TRUE(bound.isEmpty());
 }

@@ -67,8 +67,10 @@ TEST_F(PagedDataSetTest, OpenReadsTheFirstPageAndTheCountThenPagesAsWanted)
     EXPECT_EQ(calls.rowValue(49, 0).toInt(), expected[1]);
     EXPECT_EQ(log.statements.size(), 2);
     EXPECT_EQ(calls.rowValue(50, 0).toInt(), expected[2]);
-    EXPECT_EQ(calls.rowValue(620, 0).toInt(), expected[3]); // read from the end
-    EXPECT_EQ(log.statements.size(), 4);
+    // Far from the pages in memory: the order values of the row before it, counted from the
+    // end, then the page from them.
+    EXPECT_EQ(calls.rowValue(620, 0).toInt(), expected[3]);
+    EXPECT_EQ(log.statements.size(), 5);
     calls.last();
     EXPECT_EQ(calls.recNo(), kRows);
     EXPECT_EQ(no(), numberAt(kRows - 1));
