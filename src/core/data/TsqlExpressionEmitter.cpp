@@ -234,11 +234,27 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
         v.type = ValueType::Number;
         return v;
     }
-    case Expr::Logic:
-        v.sql = QLatin1Char('(') + value(e->args[0], scope).sql + QLatin1Char(' ') + e->text + QLatin1Char(' ')
-            + value(e->args[1], scope).sql + QLatin1Char(')');
+    case Expr::Logic: {
+        // A chain of one operator is written flat in one pair of parentheses: SQLite's parser
+        // stops at about a hundred nested ones, and a list's filter can join many conditions.
+        std::vector<const Expr*> operands{e->args[1]};
+        const Expr* left = e->args[0];
+        while (left->kind == Expr::Logic && left->text == e->text) {
+            operands.push_back(left->args[1]);
+            left = left->args[0];
+        }
+        operands.push_back(left);
+        const QString glue = QLatin1Char(' ') + e->text + QLatin1Char(' ');
+        v.sql = QLatin1Char('(');
+        for (auto it = operands.rbegin(); it != operands.rend(); ++it) {
+            if (it != operands.rbegin())
+                v.sql += glue;
+            v.sql += value(*it, scope).sql;
+        }
+        v.sql += QLatin1Char(')');
         v.type = ValueType::Number;
         return v;
+    }
     case Expr::Not:
         v.sql = QStringLiteral("(NOT ") + value(e->args[0], scope).sql + QLatin1Char(')');
         v.type = ValueType::Number;

@@ -13,20 +13,28 @@ Expr* Parser::logic(const char* op, Expr* left, Expr* right, int pos)
 Expr* Parser::orExpr()
 {
     Expr* left = andExpr();
+    int chained = 0;
     while (isWord("OR")) {
         const int pos = next().pos;
+        enter(pos);
+        ++chained;
         left = logic("OR", left, andExpr(), pos);
     }
+    m_depth -= chained;
     return left;
 }
 
 Expr* Parser::andExpr()
 {
     Expr* left = notExpr();
+    int chained = 0;
     while (isWord("AND")) {
         const int pos = next().pos;
+        enter(pos);
+        ++chained;
         left = logic("AND", left, notExpr(), pos);
     }
+    m_depth -= chained;
     return left;
 }
 
@@ -34,6 +42,7 @@ Expr* Parser::notExpr()
 {
     if (isWord("NOT")) {
         Expr* e = m_tree.expr(Expr::Not, next().pos);
+        const Level level(*this, e->pos);
         e->args = {notExpr()};
         return e;
     }
@@ -122,20 +131,28 @@ Expr* Parser::binary(Expr* left, const QString& op, Expr* right, int pos)
 Expr* Parser::additive()
 {
     Expr* left = multiplicative();
+    int chained = 0;
     while (isPunct("+") || isPunct("-") || isPunct("&") || isPunct("|") || isPunct("^") || isPunct("||")) {
         const Token& op = next();
+        enter(op.pos);
+        ++chained;
         left = binary(left, op.text, multiplicative(), op.pos);
     }
+    m_depth -= chained;
     return left;
 }
 
 Expr* Parser::multiplicative()
 {
     Expr* left = unary();
+    int chained = 0;
     while (isPunct("*") || isPunct("/") || isPunct("%")) {
         const Token& op = next();
+        enter(op.pos);
+        ++chained;
         left = binary(left, op.text, unary(), op.pos);
     }
+    m_depth -= chained;
     return left;
 }
 
@@ -143,6 +160,7 @@ Expr* Parser::unary()
 {
     if (isPunct("-") || isPunct("+") || isPunct("~")) {
         const Token& op = next();
+        const Level level(*this, op.pos);
         Expr* operand = unary();
         if (op.text == QLatin1String("+"))
             return operand;

@@ -460,6 +460,7 @@ Statement Parser::drop()
 // SELECT ------------------------------------------------------------------------------
 Select* Parser::select()
 {
+    const Level level(*this, peek().pos);
     Select* sel = m_tree.newSelect();
     if (acceptWord("WITH")) {
         do {
@@ -649,7 +650,11 @@ TableRef Parser::tableRef()
 }
 
 // Expressions ---------------------------------------------------------------------------
-Expr* Parser::expression() { return orExpr(); }
+Expr* Parser::expression()
+{
+    const Level level(*this, peek().pos);
+    return orExpr();
+}
 
 } // namespace detail
 

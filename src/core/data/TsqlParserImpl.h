@@ -74,6 +74,23 @@ private:
         }
     }
     [[noreturn]] void refuse(const QString& reason, int pos) const { throw Refusal{reason, pos}; }
+
+    // Each nested expression, sub-select, sign and chained operator is a level of the tree;
+    // past the limit the statement is refused, so that neither this reader nor a later pass
+    // over the tree recurses deeper than the stack allows (SQLite itself stops at 1000).
+    static constexpr int MaxDepth = 500;
+    void enter(int pos)
+    {
+        if (++m_depth > MaxDepth)
+            refuse(QStringLiteral("iç içe geçme çok derin (en çok %1 düzey)").arg(MaxDepth), pos);
+    }
+    struct Level {
+        Level(Parser& parser, int pos) : m_parser(parser) { m_parser.enter(pos); }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        Parser& m_parser;
+    };
     [[noreturn]] void unexpected() const
     {
         refuse(QStringLiteral("beklenmeyen \"%1\"").arg(shown(peek())), peek().pos);
@@ -187,6 +204,7 @@ private:
     const QString& m_sql;
     std::vector<Token> m_t;
     size_t m_i = 0;
+    int m_depth = 0;
     Tree& m_tree;
 };
 

@@ -145,6 +145,20 @@ TEST_F(TsqlLocalFileTest, ARefusedStatementChangesNothing)
     EXPECT_EQ(answer("SELECT COUNT(*) FROM SANTRAL"), "3");
 }
 
+// A list filter joins one condition per ticked value: three hundred of them run on the file.
+TEST_F(TsqlLocalFileTest, ALongChainOfConditionsRuns)
+{
+    QStringList ors;
+    QStringList ands;
+    for (int i = 0; i < 300; ++i) {
+        ors.append(QStringLiteral("ICHAT = '%1'").arg(i == 150 ? QStringLiteral("c") : QString::number(i)));
+        ands.append(QStringLiteral("KONTUR < %1").arg(1000 + i));
+    }
+    EXPECT_EQ(answer("SELECT NO FROM SANTRAL WHERE " + ors.join(" OR ")), "2");
+    EXPECT_EQ(answer("SELECT COUNT(*) FROM SANTRAL WHERE " + ands.join(" AND ") + " AND (NOTE = 'x' OR NOTE = 'TEL')"),
+              "3");
+}
+
 TEST_F(TsqlLocalFileTest, ABoundPatternOfPercentSignsMatchesEveryValueThatIsNotNull)
 {
     const QString sql = "SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO LIKE ?";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora;
 
 namespace {
@@ -144,6 +146,45 @@ TEST(TsqlTranslator, RefusesWithTheReasonThePlaceAndTheStatement)
             EXPECT_TRUE(message.contains(QString::fromUtf8(r.where))) << message.toStdString();
             EXPECT_TRUE(message.contains(QString::fromUtf8(r.reason))) << message.toStdString();
             EXPECT_TRUE(message.endsWith(QString::fromUtf8(r.tsql))) << message.toStdString();
+        }
+    }
+}
+
+// Nesting and chains are read up to 500 levels; a deeper statement is refused, not a crash.
+TEST(TsqlTranslator, RefusesAStatementNestedDeeperThanItsTreeMayGo)
+{
+    const auto repeat = [](const QString& part, int times, const QString& glue) {
+        return QStringList(QList<QString>(times, part)).join(glue);
+    };
+    const auto parens = [](int depth) {
+        return QString(depth, QLatin1Char('(')) + QLatin1Char('1') + QString(depth, QLatin1Char(')'));
+    };
+    struct Shape {
+        const char* name;
+        std::function<QString(int)> sql;
+    };
+    const Shape shapes[] = {
+        {"plus", [&](int n) { return "SELECT " + repeat("N", n, " + ") + " FROM T"; }},
+        {"or", [&](int n) { return "SELECT N FROM T WHERE " + repeat("N = 1", n, " OR "); }},
+        {"and", [&](int n) { return "SELECT N FROM T WHERE " + repeat("N = 1", n, " AND "); }},
+        {"times", [&](int n) { return "SELECT " + repeat("N", n, " * ") + " FROM T"; }},
+        {"parentheses", [&](int n) { return "SELECT " + parens(n) + " FROM T"; }},
+        {"signs", [&](int n) { return "SELECT " + repeat("-", n, " ") + " 1 FROM T"; }},
+        {"not", [&](int n) { return "SELECT N FROM T WHERE " + repeat("NOT", n, " ") + " N = 1"; }},
+        {"sub-selects", [&](int n) { return repeat("SELECT (", n, "") + "1" + QString(n, QLatin1Char(')')); }},
+    };
+    SmallCatalog catalog;
+    TsqlTranslator translator(&catalog);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_NO_THROW(translator.translate(shape.sql(200)));
+        for (int deep : {600, 100000}) {
+            try {
+                translator.translate(shape.sql(deep));
+                ADD_FAILURE() << "translated at " << deep;
+            } catch (const AppError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("çok derin"))) << e.message().left(200).toStdString();
+            }
         }
     }
 }
