@@ -47,6 +47,7 @@ SplitSelect split(const QString& select)
         && tokens[first].text == QLatin1String("TOP");
     int depth = 0;
     size_t orderAt = 0;
+    size_t limitAt = 0; // the local file's row limit at the end: a row limit as TOP is
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         const tsql::Token& t = tokens[i];
         if (t.kind == tsql::Token::Punct && t.text == QLatin1String("("))
@@ -56,7 +57,11 @@ SplitSelect split(const QString& select)
         else if (depth == 0 && t.kind == tsql::Token::Word && t.text == QLatin1String("ORDER")
                  && tokens[i + 1].kind == tsql::Token::Word && tokens[i + 1].text == QLatin1String("BY"))
             orderAt = i;
+        else if (depth == 0 && out.isSelect && t.kind == tsql::Token::Word && t.text == QLatin1String("LIMIT"))
+            limitAt = i;
     }
+    if (limitAt > 0)
+        out.hasTop = true;
     if (orderAt == 0)
         return out;
     out.body = sql.left(tokens[orderAt].pos).trimmed();
@@ -64,7 +69,7 @@ SplitSelect split(const QString& select)
     depth = 0;
     for (size_t i = start; i < tokens.size(); ++i) {
         const tsql::Token& t = tokens[i];
-        const bool end = t.kind == tsql::Token::End;
+        const bool end = t.kind == tsql::Token::End || (limitAt > 0 && i == limitAt);
         if (!end && t.kind == tsql::Token::Punct && t.text == QLatin1String("("))
             ++depth;
         else if (!end && t.kind == tsql::Token::Punct && t.text == QLatin1String(")"))

@@ -152,18 +152,9 @@ void TFStdAdo::openList()
                                  + error.message();
         if (ConfirmBox(question)) {
             try {
-                // The repair opens the table by the dataset's own SELECT, without the row limit
-                // (the local file's limited SELECT is not read in pages); then the list's statement.
-                const QString top = tDBG->eTop;
-                tDBG->eTop.clear();
+                // The repair opens the table by the dataset's own SELECT; then the list's statement.
                 tDBG->setCommandText(QString());
-                try {
-                    AddMissingColumns(*tDBG);
-                } catch (const AppError&) {
-                    tDBG->eTop = top;
-                    throw;
-                }
-                tDBG->eTop = top;
+                AddMissingColumns(*tDBG);
                 tDBG->close();
                 tDBG->setCommandText(QString());
                 Filitrele();

@@ -65,6 +65,12 @@ TEST(PagedSqlTest, CountOrderAndAggregatesWrapTheStatement)
     EXPECT_EQ(writer.aggregateStatement(top, {{AggregateKind::Max, "FIYAT"}}, {}),
               "SELECT MAX([FIYAT]) FROM (SELECT TOP 10 * FROM SANTRAL ORDER BY FIYAT DESC) AS VELMORA_Q");
     EXPECT_FALSE(writer.canPage(top));
+    // The local file's limit at the end is a row limit too; the order before it stays the order.
+    const QString limited = QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC LIMIT 1000");
+    EXPECT_FALSE(writer.canPage(limited));
+    EXPECT_FALSE(writer.canPage(QStringLiteral("SELECT * FROM SANTRAL LIMIT 1000")));
+    EXPECT_EQ(writer.orderOf(limited), (QList<SortTerm>{{"TARIH", true}}));
+    EXPECT_TRUE(writer.canPage(QStringLiteral("SELECT * FROM SANTRAL WHERE NO IN (SELECT NO FROM S LIMIT 5)")));
     EXPECT_FALSE(writer.canPage(QStringLiteral("EXEC SPREADID2 'X'")));
     EXPECT_FALSE(writer.canPage(QStringLiteral("SELECT 'unclosed")));
     EXPECT_TRUE(writer.canPage(select));

@@ -124,6 +124,24 @@ TEST_F(TDDSetOpen, OpensTheGeneratedSelectAndBuildsItAgainAfterClose)
     EXPECT_EQ(d.commandText(), "");
 }
 
+TEST_F(TDDSetOpen, APagedDataSetWithItsOwnRowLimitReadsTheLimitedRows)
+{
+    // The local file writes the limit at the end ("... LIMIT n"), after the order or without
+    // one; either is read whole, as a TOP is, instead of failing as a page statement.
+    for (const char* order : {"ODANO DESC", ""}) {
+        TDDSet d(&db());
+        d.setPaged(true);
+        d.eTableName = "ODALAR";
+        d.eOrder = order;
+        d.eTop = "2";
+        ASSERT_NO_THROW(d.open()) << order;
+        EXPECT_EQ(d.recordCount(), 2) << order;
+        if (*order)
+            EXPECT_EQ(d.fieldByName("ODANO").asString(), "201");
+        d.close();
+    }
+}
+
 TEST_F(TDDSetOpen, ACommandTextSetByCodeIsUsedAndKeptOnlyWithNotClrCT)
 {
     TDDSet d(&db());
