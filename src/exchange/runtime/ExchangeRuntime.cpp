@@ -5,6 +5,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ErrorHandler.h"
 #include "exchange/folio/TFDM.h"
+#include "exchange/frontoffice/CommandList.h"
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/frontoffice/FrontOfficePoll.h"
 #include "exchange/frontoffice/OperationsLog.h"
@@ -20,6 +21,10 @@
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/records/UnattendedPrompter.h"
 #include "exchange/runtime/MainWindowSchema.h"
+#include "platform/CodePage.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace velmora {
 namespace {
@@ -63,6 +68,11 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     connect(m_driver.get(), &TDS200::frameListLine, m_dispatcher.get(), &RecordDispatcher::addFrameListText);
     connect(m_driver.get(), &TDS200::connectedChanged, this, &ExchangeRuntime::linkChanged);
     m_linkSession->setAcknowledgeGate([this] { return m_dispatcher->secureReceivedLines(); });
+
+    // From the working directory, as the operator's shortcut starts the program there.
+    QFile commandFile(QDir::current().filePath(CommandList::FileName));
+    if (commandFile.open(QIODevice::ReadOnly))
+        m_commandList = CommandList::entries(CodePage::decodeText(commandFile.readAll()));
 
     m_commandQueue = std::make_unique<CommandQueue>(*m_driver, *m_linkSession, [this] { return linkUp(); }, this);
     if (FSDM)

@@ -78,6 +78,10 @@ public:
     const QString& statusMessage() const { return m_statusMessage; }
     static QString connectResultText(int result);
 
+    // The entries of the command list "pbxlink.ini", read from the working directory when
+    // the runtime was built; empty when the file cannot be read.
+    const QStringList& commandList() const { return m_commandList; }
+
     // A manual command (ending in CR LF) through the queue, logged as delivered or not.
     void sendCommand(const QString& text);
     // A traffic line put into the frame list by hand (the test panel).
@@ -134,6 +138,7 @@ private:
     void runUnattended(const std::function<void()>& work);
 
     std::array<QString, 3> m_statusTexts;
+    QStringList m_commandList;
     QString m_statusMessage;
     std::unique_ptr<ProgramDateSource> m_programDate;
     std::unique_ptr<DayFiles> m_dayFiles;

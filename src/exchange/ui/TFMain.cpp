@@ -5,7 +5,6 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
-#include "exchange/frontoffice/CommandList.h"
 #include "exchange/frontoffice/OperationsLog.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/records/RecordDispatcher.h"
@@ -14,12 +13,9 @@
 #include "exchange/ui/ManualCommandPanel.h"
 #include "exchange/ui/TestPanel.h"
 #include "exchange/ui/TlogForm.h"
-#include "platform/CodePage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -276,10 +272,7 @@ void TFMain::showRuntime()
 
 void TFMain::loadCommandList()
 {
-    // Read from the working directory, as the operator's shortcut starts the program there.
-    QFile file(QDir::current().filePath(CommandListFileName));
-    if (file.open(QIODevice::ReadOnly))
-        cbDefStr->addItems(CommandList::entries(CodePage::decodeText(file.readAll())));
+    cbDefStr->addItems(m_runtime->commandList());
     if (cbDefStr->count() > 0)
         cbDefStr->setCurrentIndex(0);
 }

@@ -35,7 +35,6 @@ public:
     using RecordHandlersFactory = ExchangeRuntime::RecordHandlersFactory;
 
     static inline const QString ConnectedText = ExchangeRuntime::ConnectedText;
-    static inline const QString CommandListFileName = QStringLiteral("pbxlink.ini");
 
     // Runs FormCreate. Without a factory the handlers are the exchange data module's.
     explicit TFMain(RecordHandlersFactory recordHandlers = {}, QWidget* parent = nullptr);
