@@ -1,5 +1,8 @@
 #include "core/data/SqlDialect.h"
 
+#include "core/i18n/Translate.h"
+#include "platform/Errors.h"
+
 #include <QRegularExpression>
 
 namespace velmora {
@@ -52,16 +55,39 @@ QString SqlDialect::readHint() const
     return m_sqlServer ? QStringLiteral(" WITH(NOLOCK) ") : QString();
 }
 
+static QRegularExpressionMatch rowLimitMatch(const QString& top)
+{
+    static const QRegularExpression limit(QStringLiteral("^\\s*\\(?\\s*(\\d+)\\s*\\)?\\s*(PERCENT)?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return limit.match(top);
+}
+
+bool IsRowLimit(const QString& top)
+{
+    return rowLimitMatch(top).hasMatch();
+}
+
+QString RowLimit(const QString& top)
+{
+    if (top.trimmed().isEmpty())
+        return QString();
+    const QRegularExpressionMatch match = rowLimitMatch(top);
+    if (!match.hasMatch())
+        throw AppError(Translate(QStringLiteral("Geçersiz kayıt sınırı")) + QStringLiteral(": ") + top);
+    return match.captured(2).isEmpty() ? match.captured(1) : match.captured(1) + QStringLiteral(" PERCENT");
+}
+
 QString SqlDialect::topClause(const QString& top) const
 {
-    if (!m_sqlServer || top.isEmpty())
+    const QString limit = RowLimit(top);
+    if (!m_sqlServer || limit.isEmpty())
         return QString();
-    return QStringLiteral("TOP ") + top + QLatin1Char(' ');
+    return QStringLiteral("TOP ") + limit + QLatin1Char(' ');
 }
 
 QString SqlDialect::limitClause(const QString& top) const
 {
-    if (m_sqlServer || top.isEmpty())
+    if (m_sqlServer || RowLimit(top).isEmpty())
         return QString();
     const QString count = plainCount(top);
     return count.isEmpty() ? QString() : QStringLiteral(" LIMIT ") + count;

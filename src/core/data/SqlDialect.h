@@ -103,4 +103,12 @@ private:
     bool m_sqlServer;
 };
 
+// A row limit as TOP takes it ("25", "(25)", "10 PERCENT"), written plainly; empty for an
+// empty limit. Any other text (a limit read from a file or a setting) raises, so that it
+// never becomes part of a statement.
+QString RowLimit(const QString& top);
+
+// Whether top is a row limit RowLimit takes.
+bool IsRowLimit(const QString& top);
+
 } // namespace velmora

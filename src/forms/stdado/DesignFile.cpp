@@ -1,5 +1,6 @@
 #include "forms/stdado/DesignFile.h"
 
+#include "core/data/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
 
@@ -81,7 +82,9 @@ bool StdAdoDesignFile::readMaximised()
 
 QString StdAdoDesignFile::readMaxRecords(const QString& currentDefault)
 {
-    return readOrWrite(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), currentDefault);
+    // A limit that is no count is left in the file as written and not used.
+    const QString limit = readOrWrite(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), currentDefault);
+    return IsRowLimit(limit) ? limit : currentDefault;
 }
 
 DesignSettings StdAdoDesignFile::readSettings(const QString& formCaption, bool detailGrid, bool* detailReadOnly)

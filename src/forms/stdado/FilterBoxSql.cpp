@@ -1,5 +1,6 @@
 #include "forms/stdado/FilterBoxSql.h"
 
+#include "core/data/SqlDialect.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
 #include "platform/FormatSettings.h"
@@ -158,8 +159,9 @@ QString FilterBoxCondition(const QString& text, const BoxField& field, const Box
 QString ListSelectText(const ListSelect& select)
 {
     QString sql = select.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    if (!select.top.isEmpty())
-        sql += QStringLiteral("TOP ") + select.top + QLatin1Char(' ');
+    const QString top = RowLimit(select.top);
+    if (!top.isEmpty())
+        sql += QStringLiteral("TOP ") + top + QLatin1Char(' ');
     if (!select.columns.isEmpty())
         sql += select.columns + QStringLiteral(" FROM [") + select.table + QLatin1Char(']');
     else

@@ -1,8 +1,25 @@
 #include "core/data/SqlDialect.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
+
+// A row limit read from a design file or a setting is a count or nothing: other text never
+// reaches the statement.
+TEST(SqlDialect, RowLimitsAreCountsOrRefused)
+{
+    const SqlDialect server(true);
+    const SqlDialect sqlite(false);
+    EXPECT_EQ(server.topClause(" (25) "), "TOP 25 ");
+    EXPECT_EQ(server.topClause("10 percent"), "TOP 10 PERCENT ");
+    EXPECT_EQ(server.topClause(""), "");
+    for (const char* bad : {"1 * FROM SANTRAL; DELETE FROM X; SELECT TOP 5", "-1", "1e3", "abc", "5 PERCENT 5"}) {
+        EXPECT_FALSE(IsRowLimit(bad)) << bad;
+        EXPECT_THROW(server.topClause(bad), AppError) << bad;
+        EXPECT_THROW(sqlite.limitClause(bad), AppError) << bad;
+    }
+}
 
 TEST(SqlDialect, ServerFormsAndSqliteForms)
 {

@@ -5,6 +5,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -56,6 +57,22 @@ TEST(StdAdoDesignFile, FirstShowWritesTheDefaultsInOrder)
                        "[Ilk Formdaki Tab Ayarlari]\r\nTab de kullanilacak Alan=\r\n"),
         CodePage::TextEncoding::Cp1254);
     EXPECT_EQ(folder.readFile("Tnm/TFGorusm.tnm").toStdString(), expected.toStdString());
+}
+
+// A limit that is no count is kept in the file but the list opens with the default.
+TEST(StdAdoDesignFile, AMaxRecordsThatIsNoCountGivesTheDefault)
+{
+    test::TempProgramFolder folder;
+    QDir(folder.path()).mkpath("Tnm");
+    const QByteArray text = CodePage::encodeText(
+        QStringLiteral("[Max]\r\nAçılırken Max Kayıt=1 * FROM SANTRAL; DELETE FROM QA_X; SELECT TOP 5\r\n"),
+        CodePage::TextEncoding::Cp1254);
+    folder.writeFile("Tnm/TFGorusm.Tnm", text);
+    StdAdoDesignFile file("TFGorusmeler");
+    EXPECT_EQ(file.readMaxRecords("1000"), "1000");
+    QFile stored(folder.path() + "/Tnm/TFGorusm.Tnm");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), text);
 }
 
 TEST(StdAdoDesignFile, ConfiguredValuesAreReadAndTheirKeysFilled)

@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "forms/stddev/ListRestrictions.h"
+#include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ TEST(ListSelectText, StatementsAsTheFormWritesThem)
     plain.table = QStringLiteral("SANTRAL");
     plain.order = QStringLiteral("TARIH");
     EXPECT_EQ(ListSelectText(plain), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY TARIH ");
+    ListSelect injected = plain;
+    injected.top = QStringLiteral("1 * FROM SANTRAL; DELETE FROM QA_X; SELECT TOP 5");
+    EXPECT_THROW(ListSelectText(injected), AppError);
 
     ListSelect full = plain;
     full.distinct = true;
