@@ -136,8 +136,9 @@ TEST_F(TDDSetOpen, APagedDataSetWithItsOwnRowLimitReadsTheLimitedRows)
         d.eTop = "2";
         ASSERT_NO_THROW(d.open()) << order;
         EXPECT_EQ(d.recordCount(), 2) << order;
-        if (*order)
+        if (*order) {
             EXPECT_EQ(d.fieldByName("ODANO").asString(), "201");
+        }
         d.close();
     }
 }
