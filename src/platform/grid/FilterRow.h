@@ -50,6 +50,7 @@ public:
 
     // Column value lists: the ticked values of a column (an OR list of "=").
     void setTickedValues(const QString& fieldName, const QVariantList& values);
+    QVariantList tickedValues(const QString& fieldName) const { return m_ticked.value(fieldName.toUpper()); }
 
     // The filter box: the criteria as text, on and off, and clearing every criterion.
     QString filterText() const;

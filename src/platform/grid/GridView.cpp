@@ -1,7 +1,10 @@
 #include "platform/grid/GridView.h"
 
 #include "platform/Errors.h"
+#include "platform/grid/FilterBox.h"
+#include "platform/grid/RowNavigator.h"
 #include "platform/grid/GridTable.h"
+#include "platform/grid/ValueListPopup.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -37,12 +40,15 @@ GridView::GridView(QWidget* parent)
     m_footerLabel = new QLabel(m_footer);
     footerLayout->addWidget(m_footerLabel, 1);
     m_footer->hide();
-    m_navigatorLabel = new QLabel(this);
+    m_filterBox = new FilterBox(m_filterRow, this);
+    m_navigator = new RowNavigator(this);
+    connect(m_navigator, &RowNavigator::errorShown, this, &GridView::showError);
     layout->addWidget(m_groupBox);
     layout->addWidget(m_filterRow);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_footer);
-    layout->addWidget(m_navigatorLabel);
+    layout->addWidget(m_filterBox);
+    layout->addWidget(m_navigator);
     m_filterRow->hide();
     connect(m_filterRow, &FilterRow::filterChanged, this, &GridView::filterChanged);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
@@ -52,6 +58,11 @@ GridView::GridView(QWidget* parent)
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (logical >= 0 && logical < static_cast<int>(m_columns.size()))
             m_columns[size_t(logical)].width = size;
+    });
+    // A title's context menu opens the column's value list.
+    m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+        showValueList(m_table->horizontalHeader()->logicalIndexAt(at));
     });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         const int group = m_model ? m_model->groupAt(index.row()) : -1;
@@ -81,6 +92,7 @@ void GridView::setDataSet(DataSet* dataSet)
     if (!m_dataSet)
         return;
     m_dataSet->addObserver(this);
+    m_navigator->setDataSet(m_dataSet);
     if (m_columns.empty())
         syncColumns();
     m_model = std::make_unique<GridModel>(*m_dataSet, m_columns);
@@ -522,9 +534,28 @@ void GridView::setAutoWidth(bool on)
 
 QString GridView::navigatorText() const
 {
-    if (!m_dataSet || !m_dataSet->isActive())
-        return {};
-    return QStringLiteral("Kayıt %1 / %2").arg(m_dataSet->recNo()).arg(m_dataSet->recordCount());
+    return m_navigator->infoText();
+}
+
+ValueListPopup* GridView::showValueList(int columnIndex)
+{
+    if (!m_dataSet || !m_dataSet->isActive() || columnIndex < 0 || columnIndex >= static_cast<int>(m_columns.size()))
+        return nullptr;
+    const DataField* field = m_dataSet->findField(m_columns[size_t(columnIndex)].fieldName);
+    if (!field || !field->isData())
+        return nullptr;
+    try {
+        auto* popup = new ValueListPopup(*m_dataSet, *m_filterRow, field->fieldName(), this);
+        QHeaderView* header = m_table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(columnIndex), header->height());
+        popup->resize(std::max(160, header->sectionSize(columnIndex)), 240);
+        popup->move(header->viewport()->mapToGlobal(at));
+        popup->show();
+        return popup;
+    } catch (const AppError& e) {
+        showError(e.message());
+    }
+    return nullptr;
 }
 
 void GridView::currentChanged(const QModelIndex& current)
@@ -541,7 +572,7 @@ void GridView::currentChanged(const QModelIndex& current)
         showError(e.message());
     }
     m_following = false;
-    m_navigatorLabel->setText(navigatorText());
+    m_navigator->refresh();
 }
 
 void GridView::followDataSet()
@@ -555,12 +586,12 @@ void GridView::followDataSet()
     const QModelIndex current = m_table->currentIndex();
     m_table->setCurrentIndex(m_model->index(row, current.isValid() ? current.column() : 0));
     m_following = false;
-    m_navigatorLabel->setText(navigatorText());
+    m_navigator->refresh();
 }
 
 void GridView::stateChanged()
 {
-    m_navigatorLabel->setText(navigatorText());
+    m_navigator->refresh();
 }
 
 void GridView::dataSetReset()

@@ -17,7 +17,10 @@ class QStyleOptionViewItem;
 
 namespace velmora {
 
+class FilterBox;
+class RowNavigator;
 class GridTable;
+class ValueListPopup;
 
 // The list widget of the list forms: a table over a dataset (paged or not) with a group-by
 // box, a filter row, footer summaries and a navigator. It neither filters nor sorts rows
@@ -35,6 +38,10 @@ public:
     GridModel* model() const { return m_model.get(); }
     QTableView* table() const;
     FilterRow* filterRow() const { return m_filterRow; }
+    // The filter box under the rows: the filter as text, on and off, clear.
+    FilterBox* filterBox() const { return m_filterBox; }
+    // First, previous, next and last, and the info text (buttons hidden until asked for).
+    RowNavigator* navigator() const { return m_navigator; }
 
     // The columns in their order. After changing them call columnsChanged().
     std::vector<GridColumn>& columns() { return m_columns; }
@@ -97,6 +104,10 @@ public:
 
     QString navigatorText() const;
 
+    // Opens a column's value list under its title (also the title's context menu); null when
+    // the column has no data field or its values cannot be read (the error is shown).
+    ValueListPopup* showValueList(int column);
+
 signals:
     void filterChanged(const velmora::FilterCriteria& criteria);
     void sortChanged(const QList<velmora::SortTerm>& order);
@@ -121,7 +132,8 @@ private:
     QLabel* m_groupBox = nullptr;
     QWidget* m_footer = nullptr;
     QLabel* m_footerLabel = nullptr;
-    QLabel* m_navigatorLabel = nullptr;
+    FilterBox* m_filterBox = nullptr;
+    RowNavigator* m_navigator = nullptr;
     QString m_emptyText;
     QHash<QString, QVariant> m_footerValues; // by upper-cased field name
     QList<SortTerm> m_baseOrder;              // the order before grouping

@@ -1,14 +1,21 @@
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/FilterBox.h"
+#include "platform/grid/RowNavigator.h"
 #include "platform/grid/GridView.h"
+#include "platform/grid/ValueListPopup.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -181,4 +188,67 @@ TEST(GridViewTest, ALookupColumnEditsTheKeyOfTheChosenRow)
     EXPECT_EQ(data.text("SELECT ICHAT FROM SANTRAL WHERE NO = 1"), "118");
     EXPECT_FALSE(view.model()->setData(cell, "9999"));
     EXPECT_EQ(view.model()->lastError(), "'9999' listede yok.");
+}
+
+TEST(GridViewTest, NavigatorValueListAndFilterBoxWorkOnTheList)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 300);
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setUpdateTableName("SANTRAL");
+    calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC");
+    calls.setPaged(true);
+    calls.setPageSize(50, 3);
+    calls.open();
+    GridView view;
+    view.setDataSet(&calls);
+    std::vector<FilterCriteria> handed;
+    QObject::connect(&view, &GridView::filterChanged, [&handed](const FilterCriteria& c) { handed.push_back(c); });
+
+    // Navigator: its buttons move the list and its info follows the format asked for.
+    view.navigator()->setButtonsVisible(true);
+    view.navigator()->setInfoFormat("[RecordIndex] /  [RecordCount]");
+    EXPECT_EQ(view.navigatorText(), "1 /  300");
+    EXPECT_FALSE(view.navigator()->button(RowNavigator::Step::Prior)->isEnabled());
+    view.navigator()->button(RowNavigator::Step::Last)->click();
+    EXPECT_EQ(calls.recNo(), 300);
+    EXPECT_EQ(view.navigatorText(), "300 /  300");
+    EXPECT_FALSE(view.navigator()->button(RowNavigator::Step::Next)->isEnabled());
+    view.navigator()->button(RowNavigator::Step::Prior)->click();
+    EXPECT_EQ(calls.recNo(), 299);
+    view.navigator()->button(RowNavigator::Step::First)->click();
+    EXPECT_EQ(calls.recNo(), 1);
+
+    // Value list: every value of the column over all rows, as GROUP BY gives them.
+    ValueListPopup* popup = view.showValueList(view.columnIndex("ICHAT"));
+    ASSERT_NE(popup, nullptr);
+    const QueryResult rooms = data.db().execute("SELECT ICHAT FROM SANTRAL GROUP BY ICHAT ORDER BY ICHAT");
+    ASSERT_EQ(popup->list()->count(), int(rooms.rows.size()));
+    for (int i : {0, 3})
+        popup->list()->item(i)->setCheckState(Qt::Checked);
+    popup->findChild<QPushButton*>("btnOk")->click();
+    ASSERT_FALSE(handed.empty());
+    const FilterCriteriaList& ticked = handed.back().root.items.back().list;
+    EXPECT_EQ(ticked.op, FilterListOperator::Or);
+    ASSERT_EQ(ticked.items.size(), 2u);
+    EXPECT_EQ(ticked.items[0].criterion.operatorText, "=");
+    EXPECT_EQ(ticked.items[1].criterion.value.toString(), rooms.rows[3].value(0).toString());
+    // Opened again, the ticked values come ticked.
+    popup = view.showValueList(view.columnIndex("ICHAT"));
+    EXPECT_EQ(popup->tickedValues().size(), 2);
+    popup->close();
+    EXPECT_EQ(view.showValueList(-1), nullptr);
+
+    // Filter box: the filter as text, switched off and on, cleared.
+    FilterBox* box = view.filterBox();
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_TRUE(box->text().contains(rooms.rows[3].value(0).toString())) << box->text().toStdString();
+    box->activeBox()->setChecked(false);
+    EXPECT_FALSE(handed.back().active);
+    box->activeBox()->setChecked(true);
+    EXPECT_TRUE(handed.back().active);
+    box->clearButton()->click();
+    EXPECT_TRUE(handed.back().isEmpty());
+    EXPECT_TRUE(box->isHidden());
 }
