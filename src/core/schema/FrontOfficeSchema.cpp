@@ -185,7 +185,15 @@ QList<TableDef> frontOfficeRunTimeTables()
               nvarchar("DOVIZKODU", 10)},
              {},
              {}},
-            {QStringLiteral("EXTRATEL"), {nvarchar("TELNO", 50), floating("CARPAN")}, {}, {}}};
+            {QStringLiteral("EXTRATEL"), {nvarchar("TELNO", 50), floating("CARPAN")}, {}, {}},
+            // The exchange records booked, one row each, written in the booking's transaction:
+            // the program day of the frame list that held the record and the SHA-1 of its line.
+            // A start that finds a booked line without its mark counts them to tell the booked
+            // lines from equal ones still to book. Made by the record handlers when missing.
+            {QStringLiteral("ISLENENKAYIT"),
+             {notNull(datetime("GUN")), notNull(varchar("KAYIT", 40))},
+             {indexOn("IX_ISLENENKAYIT_GUN", {"GUN", "KAYIT"})},
+             {}}};
 }
 
 QList<AddedColumn> frontOfficeRunTimeColumns()

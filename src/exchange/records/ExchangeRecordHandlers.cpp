@@ -1,6 +1,9 @@
 #include "exchange/records/ExchangeRecordHandlers.h"
 
+#include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
+#include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaDefinitions.h"
 #include "exchange/folio/ExchangeQueries.h"
 #include "exchange/folio/TFDM.h"
 #include "exchange/records/CallBooking.h"
@@ -16,6 +19,8 @@
 
 namespace velmora {
 namespace {
+
+const QString FrameTable = QStringLiteral("ISLENENKAYIT");
 
 // A day list that cannot be reloaded stops the record before anything is booked. It raises,
 // so the dispatcher marks the line failed and logs it instead of marking it handled.
@@ -54,9 +59,68 @@ void ExchangeRecordHandlers::runBatch(const std::function<void()>& work)
     } catch (const AppError&) {
         // each record raises it again
     }
+    ensureFrameTable();
     m_inBatch = true;
     const auto done = qScopeGuard([this] { m_inBatch = false; });
     runAtomically(m_module.DB, QStringLiteral("RECORDS"), work);
+}
+
+void ExchangeRecordHandlers::ensureFrameTable()
+{
+    if (m_frameTableChecked)
+        return;
+    TVelmoraDB& db = m_module.DB;
+    if (!db.tableExists(FrameTable)) {
+        for (const TableDef& table : frontOfficeRunTimeTables()) {
+            if (table.name != FrameTable)
+                continue;
+            for (const QString& statement : SchemaDdl::createTableStatements(table))
+                db.executeStatement(statement);
+        }
+    }
+    m_frameTableChecked = true;
+}
+
+void ExchangeRecordHandlers::handOnFrame(const QDate& day, const QString& key, const std::function<void()>& handOn)
+{
+    if (!m_inBatch)
+        ensureFrameTable();
+    // The row first: a booking that raises takes it back with everything else.
+    runAtomically(m_module.DB, QStringLiteral("FRAME"), [&] {
+        m_module.DB.executeStatement(QStringLiteral("INSERT INTO ISLENENKAYIT (GUN,KAYIT) VALUES (?,?)"), {day, key});
+        handOn();
+    });
+}
+
+QHash<QString, int> ExchangeRecordHandlers::bookedFrames(const QDate& day, const QStringList& keys)
+{
+    ensureFrameTable();
+    const QueryResult result = m_module.DB.execute(
+        QStringLiteral("SELECT KAYIT,COUNT(*) FROM ISLENENKAYIT WHERE GUN=? GROUP BY KAYIT"), {day});
+    QHash<QString, int> booked;
+    for (const QVector<QVariant>& row : result.rows) {
+        const QString key = row.value(0).toString();
+        if (keys.contains(key))
+            booked.insert(key, row.value(1).toInt());
+    }
+    return booked;
+}
+
+void ExchangeRecordHandlers::recordFrames(const QDate& day, const QStringList& keys)
+{
+    if (keys.isEmpty())
+        return;
+    ensureFrameTable();
+    runAtomically(m_module.DB, QStringLiteral("FRAMES"), [&] {
+        for (const QString& key : keys)
+            m_module.DB.executeStatement(QStringLiteral("INSERT INTO ISLENENKAYIT (GUN,KAYIT) VALUES (?,?)"), {day, key});
+    });
+}
+
+void ExchangeRecordHandlers::forgetFramesBefore(const QDate& day)
+{
+    ensureFrameTable();
+    m_module.DB.executeStatement(QStringLiteral("DELETE FROM ISLENENKAYIT WHERE GUN<?"), {day});
 }
 
 void ExchangeRecordHandlers::asOneRecord(const std::function<void()>& work)

@@ -26,7 +26,16 @@ public:
     void setReplaying(bool replaying) override { m_replaying = replaying; }
     void runBatch(const std::function<void()>& work) override;
 
+    // The booked frames in ISLENENKAYIT, made when missing.
+    void handOnFrame(const QDate& day, const QString& key, const std::function<void()>& handOn) override;
+    QHash<QString, int> bookedFrames(const QDate& day, const QStringList& keys) override;
+    void recordFrames(const QDate& day, const QStringList& keys) override;
+    void forgetFramesBefore(const QDate& day) override;
+
 private:
+    // Makes ISLENENKAYIT when the database has none; outside any transaction.
+    void ensureFrameTable();
+
     // Within a batch each record runs under a savepoint, so a record that fails part way
     // leaves nothing in the tick's transaction.
     void asOneRecord(const std::function<void()>& work);
@@ -34,6 +43,7 @@ private:
     TFDM& m_module;
     DayListStore& m_dayLists;
     bool m_inBatch = false;
+    bool m_frameTableChecked = false;
     bool m_replaying = true; // until the dispatcher says otherwise, a record may be booked already
 };
 

@@ -1,5 +1,7 @@
 #include "exchange/records/FrameList.h"
 
+#include <QCryptographicHash>
+
 namespace velmora {
 
 QString FrameList::recordKey(const QString& line)
@@ -10,6 +12,11 @@ QString FrameList::recordKey(const QString& line)
         return {};
     const qsizetype end = line.indexOf(QLatin1String("\\r"), from);
     return end < 0 ? line.mid(from) : line.mid(from, end - from);
+}
+
+QString FrameList::frameKey(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 QString FrameList::at(qsizetype index) const

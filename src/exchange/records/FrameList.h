@@ -22,6 +22,10 @@ public:
     // What a failed line carried in files of earlier versions: read as no marker, so the
     // line is handed on again.
     static inline const QString OldFailedMarker = QStringLiteral("!!");
+    // A frame the exchange sent again because our ACK was lost: handled, never handed on,
+    // and no mark of an equal line (its text is no exchange line, so loading folds nothing
+    // into it), so every ">>" copy in a file stands for a booked line.
+    static inline const QString ResentMarker = QStringLiteral(">>=");
 
     qsizetype size() const { return m_texts.size(); }
     bool isEmpty() const { return m_texts.isEmpty(); }
@@ -44,6 +48,8 @@ public:
 
     // The record text a line is known by: from "<STX>" up to the first "\r" (backslash r).
     static QString recordKey(const QString& line);
+    // The key a line is recorded by when it is booked: the SHA-1 of its text, in hex.
+    static QString frameKey(const QString& text);
 
 private:
     TextLines m_texts;

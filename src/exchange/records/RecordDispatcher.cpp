@@ -67,6 +67,13 @@ QStringList foldHandledCopies(const QStringList& lines, bool* folded = nullptr)
     return result;
 }
 
+// A frame the exchange sent, as it or as its resend.
+bool isReceived(const QString& line)
+{
+    return isExchangeRecord(line)
+           || (line.startsWith(FrameList::ResentMarker) && isExchangeRecord(line.mid(FrameList::ResentMarker.size())));
+}
+
 QString withoutMarker(const QString& line)
 {
     if (line.startsWith(FrameList::HandledMarker) || line.startsWith(FrameList::OldFailedMarker))
@@ -180,10 +187,14 @@ QList<RecordDispatcher::EarlierDay> RecordDispatcher::pendingOfEarlierDays(const
             WriteErrorLog(e.message());
             continue;
         }
-        EarlierDay open{path, {}};
+        EarlierDay open{day, path, {}, {}};
         for (const QString& line : std::as_const(lines)) {
-            if (!isExchangeRecord(withoutMarker(line)) || line.startsWith(HandledMarker))
+            if (!isExchangeRecord(withoutMarker(line)))
                 continue;
+            if (line.startsWith(HandledMarker)) {
+                ++open.marks[withoutMarker(line)];
+                continue;
+            }
             const QString text = withoutMarker(line);
             if (int& n = present[text]; n > 0) {
                 --n;
@@ -225,9 +236,31 @@ void RecordDispatcher::loadFrameList()
     FrameList loaded;
     for (const QString& line : std::as_const(lines))
         loaded.append(line);
+    // What tells a booked line whose mark was lost: the marks and unmarked lines of each
+    // text, by the day whose rows counted the bookings.
+    m_census.clear();
+    if (m_dayFiles.date().isValid()) {
+        Census today{m_dayFiles.date(), false, {}, {}};
+        for (qsizetype i = 0; i < loaded.size(); ++i) {
+            const QString text = loaded.textAt(i);
+            if (!isExchangeRecord(text))
+                continue;
+            if (loaded.markAt(i) == FrameList::Mark::Handled)
+                ++today.marks[text];
+            else if (!loaded.isHandled(i))
+                today.unmarked[text].append(i);
+        }
+        if (!today.unmarked.isEmpty())
+            m_census.append(today);
+    }
     for (const EarlierDay& day : earlier) {
-        for (const QString& line : day.pending)
+        Census census{day.day, true, day.marks, {}};
+        for (const QString& line : day.pending) {
+            census.unmarked[line].append(loaded.size());
             loaded.append(line);
+        }
+        if (!census.unmarked.isEmpty())
+            m_census.append(census);
         rewrite = rewrite || !day.pending.isEmpty();
     }
 
@@ -310,6 +343,7 @@ void RecordDispatcher::startNewDay(const QString& oldPtarih)
     m_frameList = std::move(moved);
     m_frameListUnsynced = false;
     emit frameListChanged();
+    forgetOldFrames();
 }
 
 void RecordDispatcher::addFrameListText(const QString& text)
@@ -328,10 +362,8 @@ void RecordDispatcher::addFrameListText(const QString& text)
         received = true;
         const qint64 since = m_lastReceivedAt.isValid() ? m_lastReceivedAt.msecsTo(now) : -1;
         const bool resend = line == m_lastReceived && since >= 0 && since <= ResendWindowMs;
-        kept.append(resend ? HandledMarker + line : line);
-        file.append(line);
-        if (resend)
-            file.append(HandledMarker + line); // its mark: one of the equal lines is booked
+        kept.append(resend ? FrameList::ResentMarker + line : line);
+        file.append(kept.last());
     }
     try {
         m_dayFiles.append(DayFiles::FrameList, file, DayFiles::Sync::Later);
@@ -342,15 +374,15 @@ void RecordDispatcher::addFrameListText(const QString& text)
         m_receivedUnsaved = m_receivedUnsaved || received;
         QStringList others;
         for (const QString& line : std::as_const(kept)) {
-            if (!isExchangeRecord(withoutMarker(line)))
+            if (!isReceived(line))
                 others.append(line);
         }
         kept = others;
     }
     for (const QString& line : std::as_const(kept)) {
         m_frameList.append(line);
-        if (isExchangeRecord(withoutMarker(line))) {
-            m_lastReceived = withoutMarker(line);
+        if (isReceived(line)) {
+            m_lastReceived = line.startsWith(FrameList::ResentMarker) ? line.mid(FrameList::ResentMarker.size()) : line;
             m_lastReceivedAt = now;
         }
     }
@@ -449,6 +481,9 @@ void RecordDispatcher::tick()
         m_dispatching = false;
     });
 
+    // Before anything of the day moves: the census counts the lines where loading found them.
+    if (!m_census.isEmpty() && m_handlers && !reconcile())
+        return;
     const QString before = m_dayFiles.Ptarih();
     if (updateProgramDay() || !m_moveFrom.isEmpty())
         startNewDay(m_moveFrom.isEmpty() ? before : m_moveFrom);
@@ -463,6 +498,69 @@ void RecordDispatcher::tick()
         emit frameListChanged();
     }
     saveOperationsLog();
+}
+
+bool RecordDispatcher::reconcile()
+{
+    if (!m_handlers)
+        return false;
+    const QDate today = m_dayFiles.date();
+    std::vector<qsizetype> booked;
+    QStringList carriedKeys; // booked on an earlier day, marked in today's list
+    try {
+        for (const Census& census : std::as_const(m_census)) {
+            QHash<QString, QString> keys; // by text
+            for (auto it = census.unmarked.cbegin(); it != census.unmarked.cend(); ++it)
+                keys.insert(it.key(), FrameList::frameKey(it.key()));
+            const QHash<QString, int> rows = m_handlers->bookedFrames(census.day, keys.values());
+            for (auto it = census.unmarked.cbegin(); it != census.unmarked.cend(); ++it) {
+                // Each mark stands for one booking; rows beyond the marks are bookings whose
+                // mark was lost. Equal lines stand for equal records: any of them takes it.
+                const qsizetype lost = rows.value(keys.value(it.key())) - census.marks.value(it.key());
+                for (qsizetype k = 0; k < std::min(lost, it->size()); ++k) {
+                    booked.push_back(it->at(k));
+                    if (census.earlier)
+                        carriedKeys.append(keys.value(it.key()));
+                }
+            }
+        }
+        // Today's list gets marks for them, so today's rows must count them too.
+        m_handlers->recordFrames(today, carriedKeys);
+    } catch (...) {
+        const QString message = messageOf(std::current_exception());
+        if (!m_loggedErrors.contains(message)) {
+            m_loggedErrors.insert(message);
+            WriteErrorLog(QStringLiteral("Santral kayıtlarının işlenip işlenmediği okunamadı: %1").arg(message));
+        }
+        return false;
+    }
+    QStringList marks;
+    for (qsizetype index : booked) {
+        if (m_frameList.isHandled(index))
+            continue;
+        marks.append(HandledMarker + m_frameList.textAt(index));
+        m_frameList.setMark(index, FrameList::Mark::Handled);
+        m_pending.remove(index);
+        m_replayed.remove(index);
+    }
+    if (!marks.isEmpty()) {
+        appendToFrameList(DayFiles::fileText(marks));
+        emit frameListChanged();
+    }
+    m_census.clear();
+    forgetOldFrames();
+    return true;
+}
+
+void RecordDispatcher::forgetOldFrames()
+{
+    if (!m_handlers || !m_dayFiles.date().isValid())
+        return;
+    try {
+        m_handlers->forgetFramesBefore(m_dayFiles.date().addDays(-KeptFrameDays));
+    } catch (const AppError& e) {
+        WriteErrorLog(e.message()); // tried again at the next day's start
+    }
 }
 
 void RecordDispatcher::saveOperationsLog()
@@ -573,7 +671,10 @@ void RecordDispatcher::handOn(qsizetype index)
         UnattendedPrompter unattended;
         m_handlers->setReplaying(m_replayed.contains(index));
         try {
-            SatirIsle(line);
+            if (m_dayFiles.date().isValid())
+                m_handlers->handOnFrame(m_dayFiles.date(), FrameList::frameKey(line), [&] { SatirIsle(line); });
+            else
+                SatirIsle(line);
         } catch (...) {
             QString message = messageOf(std::current_exception());
             for (const QString& shown : unattended.messages())

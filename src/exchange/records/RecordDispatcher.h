@@ -35,8 +35,15 @@ namespace velmora {
 // the file, so they survive a restart.
 //
 // A frame is a resend (the exchange did not get our ACK) only when it equals the last frame
-// received and comes within ResendWindowMs of it; it is kept marked, without booking. Any
-// other frame books, also one equal to an earlier record of the day.
+// received and comes within ResendWindowMs of it; it is kept with ResentMarker, without
+// booking. Any other frame books, also one equal to an earlier record of the day.
+//
+// A line is booked and recorded as booked (its day and frameKey, RecordHandlers::handOnFrame)
+// in one transaction; its mark comes after the commit. A stop between the two leaves a
+// booked line unmarked: the first tick after a start counts, for each text, the booked
+// rows against the marks and marks as many unmarked lines as rows exceed marks, without
+// booking them. Two equal records both booked are two rows and two marks, so a second
+// equal sale is booked and a replay is not.
 //
 // A new program day starts with only the lines still pending: they are appended to the new
 // day's file, marked in the old one, and the old file gets DayClosedLine. At start the
@@ -47,6 +54,9 @@ class RecordDispatcher : public QObject, public DayListStore {
 public:
     static constexpr int TickIntervalMs = 5000;
     static constexpr qint64 ResendWindowMs = 30000;
+    // The days the booked frames are kept: a start reads earlier days' files only while they
+    // are not closed, which the first start after them does.
+    static constexpr int KeptFrameDays = 7;
     static inline const QString HandledMarker = FrameList::HandledMarker;
     // The last line of a frame-list file whose day is over.
     static inline const QString DayClosedLine = QStringLiteral(">>-- gün sonu --");
@@ -142,9 +152,23 @@ private:
     // Earlier days' frame-list files not closed yet, with their pending lines less those
     // today's list holds already.
     struct EarlierDay {
+        QDate day;
         QString path;
         QStringList pending;
+        QHash<QString, int> marks; // marked lines by text
     };
+    // The lines a start found unmarked, by text, with the marks of their text in the file
+    // they came from, and that file's day.
+    struct Census {
+        QDate day;
+        bool earlier = false; // carried from an earlier day into today's list
+        QHash<QString, int> marks;
+        QHash<QString, QList<qsizetype>> unmarked; // frame-list indices
+    };
+    // Marks the lines the census shows booked, before anything is handed on; false while
+    // the booked frames cannot be read (then nothing is handed on).
+    bool reconcile();
+    void forgetOldFrames();
     QList<EarlierDay> pendingOfEarlierDays(const QStringList& today) const;
     // Marks the carried lines in an earlier day's file and closes it.
     void closeDayFile(const QString& path, const QStringList& carried);
@@ -175,6 +199,7 @@ private:
     QHash<qsizetype, Retry> m_pending; // by frame-list index
     QSet<qsizetype> m_replayed;        // lines a start found unhandled: booked before, maybe
     QSet<QString> m_loggedErrors;      // written once while lines are pending
+    QList<Census> m_census;            // until the first tick with handlers
     int m_publishedPending = 0;
     QString m_lastReceived; // the last frame received and when
     QDateTime m_lastReceivedAt;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +48,33 @@ public:
     // Runs work, which hands on a tick's records. Raises when the transaction could not be
     // begun or committed; then none of work's bookings stays.
     virtual void runBatch(const std::function<void()>& work) { work(); }
+
+    // The booked frames: a frame is known by the program day of its frame list and the key
+    // FrameList::frameKey gives its line. handOnFrame runs handOn, which books the frame,
+    // and records the frame as booked in the same transaction, so a record is never booked
+    // without its row nor the row kept without the booking. Raises what handOn raises.
+    virtual void handOnFrame(const QDate& day, const QString& key, const std::function<void()>& handOn)
+    {
+        (void)day;
+        (void)key;
+        handOn();
+    }
+    // How many frames of each of the keys are recorded for the day (absent: none). Raises
+    // when they cannot be read.
+    virtual QHash<QString, int> bookedFrames(const QDate& day, const QStringList& keys)
+    {
+        (void)day;
+        (void)keys;
+        return {};
+    }
+    // Records frames booked under another day as booked for this one, in one transaction.
+    virtual void recordFrames(const QDate& day, const QStringList& keys)
+    {
+        (void)day;
+        (void)keys;
+    }
+    // Forgets the frames of the days before the day.
+    virtual void forgetFramesBefore(const QDate& day) { (void)day; }
 };
 
 // The record text of a frame-list line: from "<STX>" followed by the letter up to, not

@@ -368,8 +368,10 @@ TEST_F(RecordDispatcherTest, ABatchWritesItsDayLinesAndMarksOnlyOnceCommitted)
     EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Actions/28.12.2007.grs"))));
     EXPECT_TRUE(dispatcher.dayList(DayList::Calls).isEmpty());
-    // Only the copy sent again is marked; the record it repeats waits for the next tick.
-    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 1);
+    // Only the copy sent again is marked, as a resend; the record it repeats waits for the
+    // next tick.
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>=S: ")).size(), 1);
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 0);
     EXPECT_EQ(dispatcher.pendingCount(), 2);
     EXPECT_THAT(errorLog().toStdString(), HasSubstr("database is locked"));
 
@@ -378,8 +380,9 @@ TEST_F(RecordDispatcherTest, ABatchWritesItsDayLinesAndMarksOnlyOnceCommitted)
     EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA, CallB, CallA));
     EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallA, CallB));
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n" + CallB + "\r\n");
-    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 3);
-    EXPECT_EQ(sntFile().count(QStringLiteral(">>S: ")), 3);
+    EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 2);
+    EXPECT_EQ(sntFile().count(QStringLiteral(">>S: ")), 2);
+    EXPECT_EQ(sntFile().count(QStringLiteral(">>=S: ")), 1);
 }
 
 TEST_F(RecordDispatcherTest, DayListsAreReloadedFromTheirFilesEveryTick)

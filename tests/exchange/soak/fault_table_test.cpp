@@ -122,12 +122,30 @@ public:
     {
     }
     void killAfter(int bookings) { m_left = bookings; }
+    // The program is gone right after the commit of the given booking of the next tick,
+    // before the dispatcher writes its mark.
+    void killAfterCommit(int booking) { m_commitsLeft = booking; }
     bool killed() const { return m_killed; }
     void OdaDurumuIsle(const QString& line) override { enter([&] { m_inner->OdaDurumuIsle(line); }); }
     void MinibarIsle(const QString& line) override { enter([&] { m_inner->MinibarIsle(line); }); }
     void GorusmeIsle(const QString& line) override { enter([&] { m_inner->GorusmeIsle(line); }); }
     void UyandirmaLogIsle(const QString& line) override { enter([&] { m_inner->UyandirmaLogIsle(line); }); }
     void setReplaying(bool replaying) override { m_inner->setReplaying(replaying); }
+    void handOnFrame(const QDate& day, const QString& key, const std::function<void()>& handOn) override
+    {
+        m_inner->handOnFrame(day, key, handOn);
+        if (m_commitsLeft > 0 && --m_commitsLeft == 0 && !m_killed) {
+            m_killed = true;
+            m_atKill();
+            throw AppError(QStringLiteral("program gone"));
+        }
+    }
+    QHash<QString, int> bookedFrames(const QDate& day, const QStringList& keys) override
+    {
+        return m_inner->bookedFrames(day, keys);
+    }
+    void recordFrames(const QDate& day, const QStringList& keys) override { m_inner->recordFrames(day, keys); }
+    void forgetFramesBefore(const QDate& day) override { m_inner->forgetFramesBefore(day); }
 
 private:
     void enter(const std::function<void()>& booking)
@@ -145,6 +163,7 @@ private:
     std::unique_ptr<RecordHandlers> m_inner;
     std::function<void()> m_atKill;
     int m_left = -1;
+    int m_commitsLeft = 0;
     bool m_killed = false;
 };
 
@@ -275,6 +294,23 @@ public:
     {
         killable->killAfter(bookings);
         window->runtime().TimerGenelDosyaTimer();
+        restartFromKill();
+    }
+
+    // The program dies between the commit of the tick's `booking`th booking and its mark;
+    // whileDown runs before the next start.
+    void killAfterCommitAndRestart(int booking, const std::function<void()>& whileDown = {})
+    {
+        killable->killAfterCommit(booking);
+        window->runtime().TimerGenelDosyaTimer();
+        ASSERT_TRUE(killable->killed());
+        if (whileDown)
+            whileDown();
+        restartFromKill();
+    }
+
+    void restartFromKill()
+    {
         window.reset();
         for (const char* folder : {"Actions", "Errors"})
             QDir(env.folder().filePath(QLatin1String(folder))).removeRecursively();
@@ -345,6 +381,7 @@ TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
 {
     const QByteArray sale = test::Ds200Records::minibar(5);
     const QByteArray call = test::Ds200Records::call(6);
+    const QByteArray status = test::Ds200Records::roomStatus(1); // room 102 clean
     const Row rows[] = {
         {"a table missing for one tick", Mixed,
          [](ExchangeRun& r) {
@@ -440,6 +477,28 @@ TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
              r.tick(5 * 60 * 1000);
              r.sendAll({sale, call});
              ASSERT_TRUE(r.acknowledged(4));
+         }},
+        {"a kill between a booking's commit and its mark", {sale, status, sale},
+         [&status, &sale](ExchangeRun& r) {
+             // Two equal sales of one minute are two sales (a record between, so the second is
+             // no resend of the first).
+             r.sendAll({sale, status, sale});
+             ASSERT_TRUE(r.acknowledged(3));
+             // Newest first: the second sale is committed and the program is gone.
+             r.killAfterCommitAndRestart(1);
+             // A sale, then the status is committed and the program is gone; the front
+             // office sets the room's status meanwhile, which a second booking would undo.
+             r.killAfterCommitAndRestart(2, [&r] {
+                 r.exec(QStringLiteral("UPDATE ODALAR SET DURUM='KIRLI' WHERE ODANO='102'"));
+             });
+             r.settle();
+             EXPECT_EQ(r.env.db().execute(QStringLiteral("SELECT DURUM FROM ODALAR WHERE ODANO='102'"))
+                           .rows.at(0)
+                           .at(0)
+                           .toString(),
+                       QStringLiteral("KIRLI"));
+             const QStringList marked = r.window->runtime().dispatcher().frameList().filter(QStringLiteral(">>S: <STX>"));
+             EXPECT_EQ(marked.size(), 3);
          }},
         {"a resend of the last frame", Mixed,
          [](ExchangeRun& r) {

@@ -79,7 +79,10 @@ TEST_F(MainWindowLineTest, ARecordIsKeptBeforeItsAckAndHandedOnOnce)
     waitForReplies(2);
     window.runtime().TimerGenelDosyaTimer();
     EXPECT_EQ(stub->replies(), QByteArray("\x06\x06"));
-    EXPECT_EQ(actionsFile(QStringLiteral(".snt")).count(frameLine), 4);
+    // The line, its mark and the resend, which is no mark of an equal line.
+    EXPECT_EQ(actionsFile(QStringLiteral(".snt")).count(frameLine), 3);
+    EXPECT_TRUE(actionsFile(QStringLiteral(".snt")).contains(QStringLiteral("\r\n>>=") + frameLine))
+        << actionsFile(QStringLiteral(".snt")).toStdString();
     EXPECT_THAT(handlers->records, ElementsAre(recordOf(call)));
 }
 

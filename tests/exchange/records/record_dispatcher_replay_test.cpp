@@ -1,0 +1,139 @@
+// A stop between the commit of a tick's bookings and their marks in the frame list, on the
+// local file where a tick's records share one commit: the next start books none of them
+// again, and equal records that were two sales stay two (an equal frame right after the
+// last one would be its resend, so another record comes between).
+#include "exchange/records/ExchangeDatabase.h"
+
+#include "exchange/records/DayFiles.h"
+#include "exchange/records/RecordDispatcher.h"
+#include "platform/FormatSettings.h"
+#include "support/LinkFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmora {
+namespace {
+
+const QString Sale = QStringLiteral("B 2222 15/03/24 10:07:00   012035");
+const QString Status = QStringLiteral("O 01 1111 15/03/24 10:08:00");
+
+// The handlers of the exchange data module; the frame list's file as it was right after the
+// first commit is kept: what a stop before the marks leaves.
+class StoppedAfterCommit : public ExchangeRecordHandlers {
+public:
+    using ExchangeRecordHandlers::ExchangeRecordHandlers;
+    void runBatch(const std::function<void()>& work) override
+    {
+        ExchangeRecordHandlers::runBatch(work);
+        if (atCommit.isNull())
+            atCommit = read();
+    }
+    std::function<QByteArray()> read;
+    QByteArray atCommit;
+};
+
+class RecordDispatcherReplayTest : public ::testing::Test {
+protected:
+    RecordDispatcherReplayTest()
+    {
+        FormatSettings::reset();
+        db.exec(QStringLiteral("INSERT INTO STOK (STOKID,ADI,GGRUP) VALUES (501,'Su','MB')"));
+        db.exec(QStringLiteral("INSERT INTO MINIBAR (KODU,FIYAT,STOKID) VALUES ('01',2.5,501)"));
+    }
+
+    QString sntOf(const QDate& day) const { return QStringLiteral("Actions/") + shortDate(day) + QStringLiteral(".snt"); }
+    static QString shortDate(const QDate& day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
+
+    // Receives the records on `day` and runs one tick, which stops after its commit; the
+    // frame list's file is left as it was then.
+    void receiveAndStop(const QDate& day, const QStringList& records)
+    {
+        test::FixedProgramDate date{day};
+        DayFiles files{date};
+        RecordDispatcher dispatcher{files};
+        StoppedAfterCommit handlers{db.fdm(), dispatcher};
+        handlers.read = [&] { return db.env().folder().readFile(sntOf(day)); };
+        dispatcher.setHandlers(&handlers);
+        dispatcher.loadFrameList();
+        for (const QString& record : records)
+            dispatcher.addFrameListText(test::ExchangeDatabase::frameLine(record) + QStringLiteral("\r\n"));
+        ASSERT_TRUE(dispatcher.secureReceivedLines());
+        dispatcher.tick();
+        ASSERT_FALSE(handlers.atCommit.isNull());
+        db.env().folder().writeFile(sntOf(day), handlers.atCommit);
+    }
+
+    // A start on `day` and its first ticks; the frame list it shows.
+    QStringList start(const QDate& day)
+    {
+        test::FixedProgramDate date{day};
+        DayFiles files{date};
+        RecordDispatcher dispatcher{files};
+        ExchangeRecordHandlers handlers{db.fdm(), dispatcher};
+        dispatcher.setHandlers(&handlers);
+        dispatcher.loadFrameList();
+        dispatcher.tick();
+        dispatcher.tick();
+        EXPECT_EQ(dispatcher.pendingCount(), 0);
+        return dispatcher.frameList();
+    }
+
+    test::ExchangeDatabase db;
+};
+
+TEST_F(RecordDispatcherReplayTest, AStopBetweenCommitAndMarksBooksNothingTwice)
+{
+    const struct {
+        const char* name;
+        int stopDayOffset; // the day of the stop before the start's day
+    } cases[] = {
+        {"a start on the same day", 0},
+        {"a start on a later day", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate today = db.programDate();
+        const int salesBefore = db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON"));
+        receiveAndStop(today.addDays(-c.stopDayOffset), {Sale, Status, Sale});
+        ASSERT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), salesBefore + 2);
+        // The front office changes the room meanwhile; booking the status again would undo it.
+        db.exec(QStringLiteral("UPDATE ODALAR SET DURUM='KIRLI' WHERE ODANO='101'"));
+
+        const QStringList lines = start(today);
+
+        EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), salesBefore + 2);
+        EXPECT_EQ(db.text(QStringLiteral("SELECT DURUM FROM ODALAR WHERE ODANO='101'")), QStringLiteral("KIRLI"));
+        // Each frame once in today's list, marked; a second start finds nothing to do.
+        EXPECT_EQ(lines.filter(QStringLiteral("<STX>")).size(), 3);
+        EXPECT_EQ(lines.filter(QStringLiteral(">>S: <STX>")).size(), 3);
+        EXPECT_EQ(start(today), lines);
+        EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), salesBefore + 2);
+        db.env().folder().writeFile(sntOf(today), {});
+    }
+}
+
+TEST_F(RecordDispatcherReplayTest, AnEqualSaleAfterTheStopIsBooked)
+{
+    const QDate today = db.programDate();
+    receiveAndStop(today, {Sale});
+    // The exchange sends an equal sale after another record: a second sale, not a replay.
+    {
+        test::FixedProgramDate date{today};
+        DayFiles files{date};
+        RecordDispatcher dispatcher{files};
+        ExchangeRecordHandlers handlers{db.fdm(), dispatcher};
+        dispatcher.setHandlers(&handlers);
+        dispatcher.loadFrameList();
+        for (const QString& record : {Status, Sale})
+            dispatcher.addFrameListText(test::ExchangeDatabase::frameLine(record) + QStringLiteral("\r\n"));
+        dispatcher.tick();
+    }
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 2);
+    start(today);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 2);
+}
+
+} // namespace
+} // namespace velmora
