@@ -3,8 +3,10 @@
 // list, resident memory under 80 MB; "target_ratio" above 1 is faster than the target.
 // "rss_mb" is the resident memory after the last step (the database's page cache included).
 
+#include "ResidentMemory.h"
 #include "exchange/ui/TFGorusmeler.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/SantralRows.h"
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
@@ -24,30 +26,11 @@ using namespace velmora;
 
 constexpr int kRows = 1000000;
 
-// Call n on extension 100 + n % 40 at 2026-12-01 00:00 less n minutes, half of them posted.
-void fillSantral(TVelmoraDB& db, int rows)
-{
-    db.beginTransaction();
-    db.executeStatement(QStringLiteral("CREATE TABLE RAKAM (D INT)"));
-    db.executeStatement(QStringLiteral("INSERT INTO RAKAM VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
-    const QString number = QStringLiteral("(A.D + 10 * B.D + 100 * C.D + 1000 * E.D + 10000 * F.D + 100000 * G.D)");
-    db.executeStatement(
-        QStringLiteral("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT, AKTARILDI) "
-                       "SELECT DATEADD(MINUTE, -%1, '20261201'), DATEADD(MINUTE, -%1, '20261201'), "
-                       "CAST(100 + %1 % 40 AS NVARCHAR(10)), '02125550000', '00:01:00', %1 % 7, (%1 % 50) / 2.0, "
-                       "%1 % 2 FROM RAKAM A CROSS JOIN RAKAM B CROSS JOIN RAKAM C CROSS JOIN RAKAM E "
-                       "CROSS JOIN RAKAM F CROSS JOIN RAKAM G WHERE %1 < %2 ORDER BY %1")
-            .arg(number)
-            .arg(rows));
-    db.executeStatement(QStringLiteral("DROP TABLE RAKAM"));
-    db.commitTransaction();
-}
-
 test::FsdmTestEnvironment& environment()
 {
     static test::FsdmTestEnvironment* env = [] {
         auto* e = new test::FsdmTestEnvironment;
-        fillSantral(e->db(), kRows);
+        test::fillSantral(e->db(), kRows);
         // The list shows the filtered column, so its box exists.
         QDir(e->folder().path()).mkpath(QStringLiteral("Tnm"));
         e->folder().writeFile(QStringLiteral("Tnm/FGorusme.tnm"),
@@ -57,15 +40,6 @@ test::FsdmTestEnvironment& environment()
         return e;
     }();
     return *env;
-}
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
 }
 
 void BM_CallListAllByFilterBox(benchmark::State& state)

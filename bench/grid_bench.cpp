@@ -4,6 +4,7 @@
 // "target_ratio" above 1 is faster than the target. "rss_mb" is the resident memory after
 // the last step (the database's own page cache included).
 
+#include "ResidentMemory.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridView.h"
 #include "support/SantralRows.h"
@@ -28,15 +29,6 @@ test::SqliteTestDatabase& database()
         return d;
     }();
     return *data;
-}
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
 }
 
 void openList(DataSet& calls)

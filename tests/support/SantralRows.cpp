@@ -23,6 +23,13 @@ void createSantral(TVelmoraDB& db, int rows)
     db.beginTransaction();
     for (const QString& sql : santralTableStatements())
         db.executeStatement(sql);
+    db.commitTransaction();
+    fillSantral(db, rows);
+}
+
+void fillSantral(TVelmoraDB& db, int rows)
+{
+    db.beginTransaction();
     db.executeStatement(QStringLiteral("CREATE TABLE RAKAM (D INT)"));
     db.executeStatement(QStringLiteral("INSERT INTO RAKAM VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
     const QString number = QStringLiteral("(A.D + 10 * B.D + 100 * C.D + 1000 * E.D + 10000 * F.D + 100000 * G.D)");
