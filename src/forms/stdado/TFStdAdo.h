@@ -263,6 +263,7 @@ private:
     void applyColumns();
     void readGridSection(GridView* grid, const QString& section, bool recordGrid);
     void learnFields();
+    void showBooleanTexts();
     QString boxConditions() const;
     QString sortField() const;
     void selectRow(int recNo, bool selected);

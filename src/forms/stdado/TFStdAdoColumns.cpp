@@ -55,7 +55,27 @@ QDate today()
     return Clock::instance().now().date();
 }
 
+// A Boolean field without texts of its own reads "Evet" and "Hayır".
+void yesNoTexts(const GridView* grid, int index)
+{
+    DataSet* data = grid ? grid->dataSet() : nullptr;
+    if (!data || index < 0 || index >= static_cast<int>(grid->columns().size()))
+        return;
+    DataField* field = data->findField(grid->columns()[size_t(index)].fieldName);
+    if (field && field->kind() == FieldKind::Boolean && field->displayValues().isEmpty())
+        field->setDisplayValues(QStringLiteral("Evet;Hayır"));
+}
+
 } // namespace
+
+void TFStdAdo::showBooleanTexts()
+{
+    // Fields made as a dataset is read lose their texts on close: each open sets them again.
+    for (const GridView* grid : {static_cast<const GridView*>(DBG), static_cast<const GridView*>(RDBD),
+                                 static_cast<const GridView*>(DBD)})
+        for (int i = 0; grid && i < static_cast<int>(grid->columns().size()); ++i)
+            yesNoTexts(grid, i);
+}
 
 void TFStdAdo::learnFields()
 {
@@ -240,6 +260,10 @@ void TFStdAdo::KolonAyarla(GridView* grid, int index)
     const FieldRole role = list ? known.role : field ? field->role() : FieldRole::Data;
     const FieldKind kind = list ? known.kind : field ? field->kind() : FieldKind::WideString;
     try {
+        // A day typed into a mask; a time of day (a name with "SAAT") keeps the plain editor.
+        if ((kind == FieldKind::DateTime || kind == FieldKind::Date)
+            && !column.fieldName.toUpper().contains(QLatin1String("SAAT")))
+            column.editMask = QStringLiteral("!99/99/0000;1;_");
         switch (kind) {
         case FieldKind::SmallInt:
         case FieldKind::Integer:
@@ -252,6 +276,7 @@ void TFStdAdo::KolonAyarla(GridView* grid, int index)
         default:
             break;
         }
+        yesNoTexts(grid, index);
         if (role != FieldRole::Data)
             column.titleColor = bgr(0x00FFFF); // yellow
         if (role == FieldRole::Lookup && !column.color.isValid()) {

@@ -126,6 +126,7 @@ void TFStdAdo::Filitrele()
         applyColumns();
     else
         DBG->columnsChanged();
+    showBooleanTexts();
     RecordNoShow();
 }
 

@@ -228,6 +228,7 @@ void TFStdAdo::RecordShow()
             throw;
         }
         StopWait();
+        showBooleanTexts();
     } catch (const AppError& error) {
         const QString question = Translate(QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
             + QLatin1Char('\r') + Translate(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ") + error.message();
@@ -532,6 +533,7 @@ void TFStdAdo::BitBtn9Click()
     if (DataSet* detail = detailData()) {
         detail->close();
         detail->open();
+        showBooleanTexts();
     }
 }
 

@@ -141,6 +141,7 @@ void TFStdAdo::openList()
             Panel1->setStyleSheet(QStringLiteral("QGroupBox { background: #800000; }"));
             try {
                 tDBG->open();
+                showBooleanTexts();
                 RecordNoShow();
             } catch (const AppError& again) {
                 ShowMsg(again.message());
@@ -237,6 +238,7 @@ void TFStdAdo::PCChange()
             record.close();
         }
     }
+    showBooleanTexts();
     if (page == TSG)
         Panel1->setTitle(CTSG);
     else if (TSR && page == TSR)

@@ -218,6 +218,14 @@ int DataField::alignment() const
 
 QString DataField::displayText(const QVariant& value) const
 {
+    if (m_kind == FieldKind::Boolean && !m_displayValues.isEmpty() && !value.isNull()) {
+        const QString texts = m_displayValues;
+        const qsizetype semicolon = texts.indexOf(QLatin1Char(';'));
+        const bool truth = convert(value, FieldKind::Boolean).toBool();
+        if (semicolon < 0) // one text: shown for true, false is empty
+            return truth ? texts : QString();
+        return truth ? texts.left(semicolon) : texts.mid(semicolon + 1);
+    }
     if (value.isNull() || m_displayFormat.isEmpty())
         return textOf(value, m_kind);
     if (FieldKinds::isNumeric(m_kind))

@@ -45,7 +45,10 @@ public:
     void setDisplayFormat(const QString& format) { m_displayFormat = format; }
     int alignment() const;
     void setAlignment(int alignment) { m_alignment = alignment; }
-    // A value shown in the display format.
+    // A Boolean field's texts for true and false, "Evet;Hayır"; empty for the default text.
+    const QString& displayValues() const { return m_displayValues; }
+    void setDisplayValues(const QString& values) { m_displayValues = values; }
+    // A value shown in the display format (a Boolean in its display values).
     QString displayText(const QVariant& value) const;
 
     // A lookup field takes `lookupResultField` of the row of `lookupDataSet` whose
@@ -93,6 +96,7 @@ private:
     QString m_defaultExpression;
     QString m_displayLabel;
     QString m_displayFormat;
+    QString m_displayValues;
     int m_alignment = 0;
 };
 

@@ -49,6 +49,8 @@ struct GridColumn {
     QString alternateCaption;
     int tag = 0;
     EditorProperties properties;
+    // The cell editor's edit mask (see EditMask.h); empty for the editor of the value's type.
+    QString editMask;
 };
 
 } // namespace velmora

@@ -31,6 +31,11 @@ public:
     const QString& lastError() const { return m_lastError; }
     // The field a column shows; null when the dataset lacks it.
     const DataField* field(int column) const { return fieldOf(column); }
+    // The view's column; null outside them.
+    const GridColumn* gridColumn(int column) const
+    {
+        return column >= 0 && column < static_cast<int>(m_columns.size()) ? &m_columns[size_t(column)] : nullptr;
+    }
     void columnsChanged();
 
     // Grouping: an empty list shows the rows ungrouped.

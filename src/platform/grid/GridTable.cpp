@@ -1,13 +1,32 @@
 #include "platform/grid/GridTable.h"
 
+#include "platform/FormatSettings.h"
+#include "platform/grid/EditMask.h"
 #include "platform/grid/GridModel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace velmora {
+namespace {
+
+const char* const kMasked = "masked";
+
+// A date typed into a masked editor ("1.3.2024" or "01.03.2024"); invalid when it is none.
+QDate maskedDate(const QString& text)
+{
+    const QChar separator = FormatSettings::current().dateSeparator;
+    QStringList parts = text.split(separator);
+    for (QString& part : parts)
+        part = part.trimmed().rightJustified(2, QLatin1Char('0'));
+    return parseShortDate(parts.join(separator));
+}
+
+} // namespace
 
 GridCellDelegate::GridCellDelegate(const GridTable::CellPainter* painter, QObject* parent)
     : QStyledItemDelegate(parent)
@@ -36,6 +55,13 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             combo->addItem(shown->displayText(source.rowValue(r, shown->index())), source.rowValue(r, shown->index()));
         return combo;
     }
+    if (const GridColumn* column = model ? model->gridColumn(index.column()) : nullptr;
+        column && !column->editMask.isEmpty()) {
+        auto* edit = new QLineEdit(parent);
+        edit->setProperty(kMasked, true);
+        edit->setInputMask(inputMaskOf(column->editMask));
+        return edit;
+    }
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
@@ -45,6 +71,16 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
         return;
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && edit->property(kMasked).toBool()) {
+        const auto* model = qobject_cast<const GridModel*>(index.model());
+        const DataField* field = model ? model->field(index.column()) : nullptr;
+        const QVariant value = index.data(Qt::EditRole);
+        if (field && FieldKinds::isDateTime(field->kind()))
+            edit->setText(value.isNull() ? QString() : formatShortDate(value.toDateTime().date()));
+        else
+            edit->setText(field ? DataField::textOf(value, field->kind()) : value.toString());
+        return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -52,6 +88,27 @@ void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->property("lookup").toBool()) {
         model->setData(index, combo->currentData(), Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && edit->property(kMasked).toBool()) {
+        const auto* grid = qobject_cast<const GridModel*>(model);
+        const DataField* field = grid ? grid->field(index.column()) : nullptr;
+        const QString text = edit->text();
+        const bool blank = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (blank) {
+            model->setData(index, QVariant(), Qt::EditRole);
+            return;
+        }
+        if (field && FieldKinds::isDateTime(field->kind())) {
+            // The day typed; a time of day the value had stays.
+            const QDate day = maskedDate(text);
+            const QDateTime old = index.data(Qt::EditRole).toDateTime();
+            if (day.isValid()) {
+                model->setData(index, QDateTime(day, old.isValid() ? old.time() : QTime(0, 0)), Qt::EditRole);
+                return;
+            }
+        }
+        model->setData(index, text, Qt::EditRole); // the field judges the text
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/FormatSettings.h"
 #include "platform/grid/GridView.h"
+#include "support/RowsAsText.h"
 #include "support/StdAdoFixture.h"
 
 #include <QAbstractItemView>
@@ -235,6 +236,54 @@ TEST_F(StdAdoForm, TitlesAreColouredRowsStripedAndATitleClickSorts)
     emit table->horizontalHeader()->sectionClicked(column); // again: the dataset's own order
     EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY TARIH ");
     EXPECT_FALSE(form->DBG->column("FIYAT")->color.isValid());
+}
+
+TEST_F(StdAdoForm, BooleansReadYesOrNoAndDatesAreTypedIntoAMask)
+{
+    env.run({"UPDATE SANTRAL SET TARIH = '2024-03-11 10:30:00' WHERE ICHAT = '101'"}); // the first row
+    design(QStringLiteral("[Alanlar]\r\nTARIH=Tarih,90\r\nSAAT=Saat,60\r\nAKTARILDI=Aktarıldı,60\r\nICHAT=Dahili,60\r\n"));
+    auto form = makeForm();
+    form->show();
+    QTableView* table = form->DBG->table();
+    const auto shown = [&](int row, const char* field) {
+        return table->model()->index(row, form->DBG->columnIndex(field)).data().toString();
+    };
+    EXPECT_EQ(shown(0, "AKTARILDI"), "Evet");
+    EXPECT_EQ(shown(1, "AKTARILDI"), "Hayır");
+    EXPECT_EQ(shown(0, "ICHAT"), "101");
+    // The list's fields are made again as it is read: a box filter keeps the texts.
+    form->filterBox("ICHAT")->setText("%");
+    form->Filitrele();
+    EXPECT_EQ(form->commandText(), "SELECT  * FROM [SANTRAL] WHERE [ICHAT]  LIKE '%%' ORDER BY TARIH ");
+    EXPECT_EQ(shown(0, "AKTARILDI"), "Evet");
+
+    EXPECT_EQ(form->DBG->column("TARIH")->editMask, "!99/99/0000;1;_");
+    EXPECT_TRUE(form->DBG->column("SAAT")->editMask.isEmpty()); // a time of day
+    EXPECT_TRUE(form->DBG->column("ICHAT")->editMask.isEmpty());
+
+    // The date cell's editor: the day in the mask, the time of day kept; blank is NULL; a day
+    // that does not exist leaves the value and tells why.
+    const QModelIndex cell = table->model()->index(0, form->DBG->columnIndex("TARIH"));
+    QAbstractItemDelegate* delegate = table->itemDelegate();
+    std::unique_ptr<QWidget> editor(delegate->createEditor(table->viewport(), QStyleOptionViewItem(), cell));
+    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->inputMask(), "00.00.9999;_");
+    delegate->setEditorData(edit, cell);
+    EXPECT_EQ(edit->text(), "11.03.2024");
+    const auto stored = [&] {
+        return test::rowsAsText(env.db(), QStringLiteral("SELECT TARIH FROM SANTRAL WHERE ICHAT = '101'")).value(0);
+    };
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"14.03.2024", "2024-03-14 10:30:00"}, {"1.4.2024", "2024-04-01 10:30:00"},
+                 {"31.02.2024", "2024-04-01 10:30:00"}, {"", "NULL"}};
+    for (const auto& c : cases) {
+        edit->setText(QString::fromUtf8(c.typed));
+        delegate->setModelData(edit, table->model(), cell);
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored)) << c.typed;
+    }
 }
 
 TEST_F(StdAdoForm, ColumnChooserSharesTheWidthAndSavingKeepsWideColumns)
