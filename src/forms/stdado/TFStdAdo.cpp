@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -300,13 +301,19 @@ void TFStdAdo::wireGrid(GridView* view)
 {
     // Rows striped by record number; a column of its own colour keeps it.
     const bool recordGrid = view == RDBD;
-    view->cellPainter = [view, recordGrid](QPainter* painter, const QStyleOptionViewItem& option,
-                                           const QModelIndex& index) {
+    auto* plain = new QStyledItemDelegate(view);
+    view->cellPainter = [view, recordGrid, plain](QPainter* painter, const QStyleOptionViewItem& option,
+                                                  const QModelIndex& index) {
         if (recordGrid) {
-            // Window colour and $F0EBFE by record number.
+            // Window colour and $F0EBFE by record number, window text; the selected row is
+            // painted as the others.
             painter->fillRect(option.rect, index.row() % 2 == 0 ? option.palette.color(QPalette::Base)
                                                                 : QColor(0xFE, 0xEB, 0xF0));
-            return false;
+            QStyleOptionViewItem unselected(option);
+            unselected.state &= ~QStyle::State_Selected;
+            unselected.palette.setColor(QPalette::Text, option.palette.color(QPalette::WindowText));
+            plain->paint(painter, unselected, index);
+            return true;
         }
         if (option.state & QStyle::State_Selected)
             return false;

@@ -18,7 +18,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -235,6 +237,10 @@ void TFStdAdo::setExtraFilter(const QString& condition)
     if (condition == EkFilitre->text())
         return;
     EkFilitre->setText(condition);
+    // The date check box stands 101 pixels left of the label: its width is what the row's
+    // spacing leaves of them.
+    if (const QLayout* row = GBALt->layout())
+        cbTarihFiltreVar->setFixedWidth(std::max(0, 101 - row->spacing()));
     EkFilitre->setVisible(!condition.isEmpty());
     Filitrele();
 }

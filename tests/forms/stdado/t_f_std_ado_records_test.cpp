@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -430,6 +431,28 @@ TEST_F(StdAdoRecords, TheRecordPageGridPostsTheNewRowFirstAndDeletesItsOwnRows)
     // Leaving the record page closes the grid it opened.
     form->BtnKaydetClick();
     EXPECT_FALSE(lines.isActive());
+}
+
+TEST_F(StdAdoRecords, TheRecordPageGridsSelectedRowIsPaintedAsTheOthers)
+{
+    env.run({"INSERT INTO KARTHAR VALUES (1, 1, 5), (2, 1, 6)"});
+    TDDSet lines(&env.db());
+    lines.eTableName = "KARTHAR";
+    lines.eOrder = "HARID";
+    auto form = makeForm();
+    form->RDBD->setDataSet(&lines);
+    form->resize(800, 600);
+    form->show();
+    form->EditRecClick();
+    ASSERT_TRUE(lines.isActive());
+    QTableView* grid = form->RDBD->table();
+    grid->selectRow(0);
+    ASSERT_TRUE(grid->selectionModel()->isRowSelected(0, {}));
+    const QImage cells = grid->viewport()->grab().toImage();
+    const int x = grid->columnViewportPosition(0) + grid->columnWidth(0) - 3;
+    // Record 1 on the window colour, record 2 on $F0EBFE, the selected one too.
+    EXPECT_EQ(QColor(cells.pixel(x, grid->rowViewportPosition(0) + 2)), grid->palette().color(QPalette::Base));
+    EXPECT_EQ(QColor(cells.pixel(x, grid->rowViewportPosition(1) + 2)), QColor(0xFE, 0xEB, 0xF0));
 }
 
 TEST_F(StdAdoRecords, ARecordPageGridThatCannotOpenOffersTheTableRepair)

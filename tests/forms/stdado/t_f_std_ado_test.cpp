@@ -11,12 +11,15 @@
 #include "support/StdAdoFixture.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -284,6 +287,19 @@ TEST_F(StdAdoForm, BooleansReadYesOrNoAndDatesAreTypedIntoAMask)
         delegate->setModelData(edit, table->model(), cell);
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored)) << c.typed;
     }
+}
+
+TEST_F(StdAdoForm, TheDateCheckBoxStands101PixelsLeftOfTheExtraFilter)
+{
+    design(QStringLiteral("[Genel]\r\nTarih Filitresi Aktif=1\r\n[Alanlar]\r\nTARIH=Tarih,90\r\nICHAT=Dahili,60\r\n"));
+    auto form = makeForm();
+    form->resize(900, 600);
+    form->show();
+    ASSERT_TRUE(form->cbTarihFiltreVar->isVisible());
+    form->setExtraFilter("FIYAT>5");
+    form->GBALt->layout()->activate();
+    ASSERT_TRUE(form->EkFilitre->isVisible());
+    EXPECT_EQ(form->EkFilitre->x() - form->cbTarihFiltreVar->x(), 101);
 }
 
 TEST_F(StdAdoForm, ColumnChooserSharesTheWidthAndSavingKeepsWideColumns)
