@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -326,6 +327,40 @@ bool TFStdAdo::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifi
         tDBG->edit();
         tDBG->post();
         tDBG->insert();
+        return true;
+    }
+    // A lookup combo of the record page: a combo box with the property "dataField" naming the
+    // list's field it edits, or "lookup" set when it is bound to no dataset.
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    if (!combo && focus)
+        combo = qobject_cast<QComboBox*>(focus->parentWidget());
+    const QString comboField = combo ? combo->property("dataField").toString() : QString();
+    const bool lookupCombo = combo && !gridOf(combo) && (!comboField.isEmpty() || combo->property("lookup").toBool());
+    if (key == Qt::Key_Delete && plain && lookupCombo) {
+        DataField* field = comboField.isEmpty() ? nullptr : tDBG->findField(comboField);
+        if (!field) {
+            if (combo->currentIndex() < 0)
+                return false;
+            combo->setCurrentIndex(-1); // no dataset: the key value is NULL
+            return true;
+        }
+        QStringList targets{field->fieldName()};
+        if (field->role() == FieldRole::Lookup && !field->keyFields.isEmpty())
+            targets = field->keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        bool anyValue = false;
+        for (const QString& name : targets)
+            anyValue = anyValue || !tDBG->fieldByName(name.trimmed()).isNull();
+        if (!anyValue)
+            return false;
+        if (!tDBG->isEditingOrInserting())
+            tDBG->edit();
+        for (const QString& name : targets)
+            tDBG->fieldByName(name.trimmed()).setValue(QVariant());
+        combo->setCurrentIndex(-1);
+        return true;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && plain && lookupCombo && !combo->view()->isVisible()) {
+        combo->showPopup();
         return true;
     }
     GridView* grid = gridOf(focus);

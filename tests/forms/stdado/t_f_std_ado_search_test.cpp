@@ -5,9 +5,12 @@
 #include "core/ui/FormGlobals.h"
 #include "platform/Errors.h"
 #include "platform/grid/GridView.h"
+#include "support/RowsAsText.h"
 #include "support/StdAdoFixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -232,6 +235,33 @@ TEST_F(StdAdoSearch, FormKeysOnTheListAndItsBoxes)
     EXPECT_EQ(form->tDBG->recordCount(), 1);
     key(table, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StdAdoSearch, DeleteEmptiesARecordPageLookupComboAndUpOpensItsList)
+{
+    auto form = makeForm();
+    auto* bound = new QComboBox(form->Panel3);
+    bound->setProperty("dataField", "ICHAT");
+    bound->addItems({"101", "201"});
+    bound->setCurrentIndex(0);
+    auto* unbound = new QComboBox(form->Panel3);
+    unbound->setProperty("lookup", true);
+    unbound->addItem("A");
+    form->show();
+    ASSERT_EQ(form->tDBG->fieldByName("ICHAT").asString(), "101");
+
+    key(bound, Qt::Key_Delete);
+    EXPECT_TRUE(form->tDBG->isEditing());
+    EXPECT_TRUE(form->tDBG->fieldByName("ICHAT").isNull());
+    EXPECT_EQ(bound->currentIndex(), -1);
+    form->tDBG->post();
+    EXPECT_EQ(test::rowsAsText(env.db(), "SELECT COUNT(*) FROM SANTRAL WHERE ICHAT IS NULL"), QStringList{"1"});
+
+    key(unbound, Qt::Key_Delete);
+    EXPECT_EQ(unbound->currentIndex(), -1); // its key value is NULL
+    key(unbound, Qt::Key_Down);
+    EXPECT_TRUE(unbound->view()->isVisible());
+    unbound->hidePopup();
 }
 
 } // namespace
