@@ -43,7 +43,7 @@ namespace {
 
 bool isConnectionFailure(const QString& message)
 {
-    return message.contains(QLatin1String("Bağlantı ")) || message.toUpper().contains(QLatin1String("CONNECTION"));
+    return message.contains(QStringLiteral("Bağlantı ")) || message.toUpper().contains(QLatin1String("CONNECTION"));
 }
 
 } // namespace

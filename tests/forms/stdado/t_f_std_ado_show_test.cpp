@@ -239,6 +239,15 @@ TEST_F(StdAdoShow, RefusedListOffersTheRepairAndConnectionTroubleResetsOnce)
         EXPECT_TRUE(form->Panel1->styleSheet().contains("#800000"));
         EXPECT_FALSE(form->tDBG->isActive()); // the statement itself is still refused
     }
+    // The same for a Turkish message naming the connection ("Bağlantı ...").
+    {
+        auto form = makeForm();
+        form->tDBG->eFilter = "[Bağlantı yok]=1";
+        env.prompter().asked.clear();
+        form->show();
+        EXPECT_TRUE(env.prompter().asked.empty());
+        EXPECT_TRUE(form->Panel1->styleSheet().contains("#800000"));
+    }
 }
 
 TEST_F(StdAdoShow, RepairAddsTheMissingColumnAndReadsTheList)
