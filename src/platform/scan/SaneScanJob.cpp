@@ -4,8 +4,11 @@
 #include "platform/scan/SaneDevice.h"
 #include "platform/scan/SaneStatus.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -92,9 +95,31 @@ int SaneScanJob::selectFd() const
     return m_fd;
 }
 
+// Reads what the device's reader still writes, until it has been quiet for a moment (or the
+// budget is spent). A backend whose reader is a thread cancels it asynchronously; cancelled
+// in the middle of an allocation it leaves the allocator locked and a later thread hangs at
+// its exit. A reader that has written everything is waiting or gone, so the cancel is safe.
+static void drainReader(int fd)
+{
+    constexpr int QuietMs = 50;
+    constexpr int BudgetMs = 2000;
+    char scratch[16 * 1024];
+    for (int spent = 0; spent < BudgetMs; spent += QuietMs) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, QuietMs);
+        if (ready <= 0)
+            return; // quiet, or the descriptor failed
+        const ssize_t n = ::read(fd, scratch, sizeof scratch);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+            return; // the reader closed its end
+    }
+}
+
 void SaneScanJob::stop()
 {
     if (m_scanning) {
+        if (selectFd() >= 0)
+            drainReader(m_fd);
         sane_cancel(m_device->handle());
         m_scanning = false;
     }
