@@ -8,7 +8,9 @@
 #include "exchange/link/FrameReceiver.h"
 #include "support/LinkFixture.h"
 #include "exchange/link/LinkSession.h"
+#include "exchange/records/CallBooking.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
+#include "exchange/records/MinibarSale.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/ui/TFMain.h"
 #include "platform/Errors.h"
@@ -173,6 +175,11 @@ public:
     ExchangeRun()
     {
         test::LoadHotel::seed(env.db());
+        // The settings a booking reads get their rows now, as the start of a batch has them
+        // written: on one file, a row written from the main connection waits the busy time-out
+        // while a record's own transaction holds the file.
+        CallBooking::readRecordSettings();
+        MinibarSale::readRecordSettings();
         fdm.reset(createExchangeDataModule());
         Ds200Stub::Options options;
         options.resendUnacknowledged = true;
