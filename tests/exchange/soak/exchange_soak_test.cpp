@@ -12,6 +12,7 @@
 #include "exchange/ui/TFMain.h"
 #include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/KillableHandlers.h"
 #include "support/ds200/Ds200Stub.h"
 #include "support/ds200/Ds200StubRunner.h"
 #include "support/ds200/PtyPair.h"
@@ -38,47 +39,11 @@ namespace velmora {
 namespace {
 
 using test::Ds200Stub;
+using test::KillableHandlers;
 
 constexpr int Records = 500;
 constexpr int FaultEvery = 40;
 constexpr int DispatchEvery = 50;
-
-// The exchange data module's handlers, cut off as a kill would cut them: after a number of
-// further bookings the next one finds the program gone, and the files of the program
-// folder at that moment are what the next start finds.
-class KillableHandlers : public RecordHandlers {
-public:
-    KillableHandlers(std::unique_ptr<RecordHandlers> inner, std::function<void()> atKill)
-        : m_inner(std::move(inner)), m_atKill(std::move(atKill))
-    {
-    }
-    void killAfter(int bookings) { m_left = bookings; }
-    bool killed() const { return m_killed; }
-
-    void OdaDurumuIsle(const QString& line) override { enter([&] { m_inner->OdaDurumuIsle(line); }); }
-    void MinibarIsle(const QString& line) override { enter([&] { m_inner->MinibarIsle(line); }); }
-    void GorusmeIsle(const QString& line) override { enter([&] { m_inner->GorusmeIsle(line); }); }
-    void UyandirmaLogIsle(const QString& line) override { enter([&] { m_inner->UyandirmaLogIsle(line); }); }
-
-private:
-    void enter(const std::function<void()>& booking)
-    {
-        if (m_left == 0 && !m_killed) {
-            m_killed = true;
-            m_atKill();
-        }
-        if (m_killed)
-            throw AppError(QStringLiteral("program gone"));
-        if (m_left > 0)
-            --m_left;
-        booking();
-    }
-
-    std::unique_ptr<RecordHandlers> m_inner;
-    std::function<void()> m_atKill;
-    int m_left = -1;
-    bool m_killed = false;
-};
 
 sqlite3* handleOf(TVelmoraDB& db)
 {
@@ -134,6 +99,7 @@ protected:
     ExchangeSoakTest()
     {
         test::LoadHotel::seed(env.db());
+        test::writeBookingSettings();
         fdm.reset(createExchangeDataModule());
         Ds200Stub::Options options;
         options.resendUnacknowledged = true;

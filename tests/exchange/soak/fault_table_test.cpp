@@ -8,15 +8,14 @@
 #include "exchange/link/FrameReceiver.h"
 #include "support/LinkFixture.h"
 #include "exchange/link/LinkSession.h"
-#include "exchange/records/CallBooking.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
-#include "exchange/records/MinibarSale.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/ui/TFMain.h"
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
 #include "platform/ProgramFolderLock.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/KillableHandlers.h"
 #include "support/ds200/Ds200Records.h"
 #include "support/ds200/Ds200Stub.h"
 #include "support/ds200/Ds200StubRunner.h"
@@ -49,6 +48,7 @@ namespace velmora {
 namespace {
 
 using test::Ds200Stub;
+using test::KillableHandlers;
 
 // What the records left in the hotel's tables.
 struct Booked {
@@ -114,72 +114,13 @@ public:
     bool failReserves = false;
 };
 
-// The handlers of the exchange data module, cut off as a kill cuts them: after a number of
-// further bookings the program is gone, and the files of the program folder at that moment
-// are what the next start finds.
-class KillableHandlers : public RecordHandlers {
-public:
-    KillableHandlers(std::unique_ptr<RecordHandlers> inner, std::function<void()> atKill)
-        : m_inner(std::move(inner)), m_atKill(std::move(atKill))
-    {
-    }
-    void killAfter(int bookings) { m_left = bookings; }
-    // The program is gone right after the commit of the given booking of the next tick,
-    // before the dispatcher writes its mark.
-    void killAfterCommit(int booking) { m_commitsLeft = booking; }
-    bool killed() const { return m_killed; }
-    void OdaDurumuIsle(const QString& line) override { enter([&] { m_inner->OdaDurumuIsle(line); }); }
-    void MinibarIsle(const QString& line) override { enter([&] { m_inner->MinibarIsle(line); }); }
-    void GorusmeIsle(const QString& line) override { enter([&] { m_inner->GorusmeIsle(line); }); }
-    void UyandirmaLogIsle(const QString& line) override { enter([&] { m_inner->UyandirmaLogIsle(line); }); }
-    void setReplaying(bool replaying) override { m_inner->setReplaying(replaying); }
-    void handOnFrame(const QDate& day, const QString& key, const std::function<void()>& handOn) override
-    {
-        m_inner->handOnFrame(day, key, handOn);
-        if (m_commitsLeft > 0 && --m_commitsLeft == 0 && !m_killed) {
-            m_killed = true;
-            m_atKill();
-            throw AppError(QStringLiteral("program gone"));
-        }
-    }
-    QHash<QString, int> bookedFrames(const QDate& day, const QStringList& keys) override
-    {
-        return m_inner->bookedFrames(day, keys);
-    }
-    void recordFrames(const QDate& day, const QStringList& keys) override { m_inner->recordFrames(day, keys); }
-    void forgetFramesBefore(const QDate& day) override { m_inner->forgetFramesBefore(day); }
-
-private:
-    void enter(const std::function<void()>& booking)
-    {
-        if (m_left == 0 && !m_killed) {
-            m_killed = true;
-            m_atKill();
-        }
-        if (m_killed)
-            throw AppError(QStringLiteral("program gone"));
-        if (m_left > 0)
-            --m_left;
-        booking();
-    }
-    std::unique_ptr<RecordHandlers> m_inner;
-    std::function<void()> m_atKill;
-    int m_left = -1;
-    int m_commitsLeft = 0;
-    bool m_killed = false;
-};
-
 // One program folder with a hotel, the stand-in on its line and the main window on it.
 class ExchangeRun {
 public:
     ExchangeRun()
     {
         test::LoadHotel::seed(env.db());
-        // The settings a booking reads get their rows now, as the start of a batch has them
-        // written: on one file, a row written from the main connection waits the busy time-out
-        // while a record's own transaction holds the file.
-        CallBooking::readRecordSettings();
-        MinibarSale::readRecordSettings();
+        test::writeBookingSettings();
         fdm.reset(createExchangeDataModule());
         Ds200Stub::Options options;
         options.resendUnacknowledged = true;
