@@ -10,12 +10,12 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileWriter.h"
 #include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/dataset/DataConnection.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QStringList>
 
 namespace velmora {
@@ -293,11 +293,13 @@ void FrontOfficePoll::archiveLongLog()
         return;
     ensureProgramSubFolder(QStringLiteral("KarelLog"));
     const QString folder = ensureProgramSubFolder(ArchiveFolder);
-    QFile file(folder + QLatin1Char('/') + OperationsLogText::archiveFileName(Clock::instance().now()));
+    const QString path = folder + QLatin1Char('/') + OperationsLogText::archiveFileName(Clock::instance().now());
     const QByteArray bytes = CodePage::encodeText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("İşlem kaydı arşive yazılamadı: %1").arg(file.fileName()));
-    file.close();
+    // Cleared only once the lines are on the disk. Appended, so a second archive of the same
+    // minute keeps the first; a failed write is cut back and the log goes with the next tick.
+    QString error;
+    if (!FileWriter::appendFile(path, bytes, true, &error))
+        throw AppError(QStringLiteral("İşlem kaydı arşive yazılamadı: %1: %2").arg(path, error));
     m_host.clearLog();
 }
 

@@ -9,6 +9,7 @@
 #include "core/schema/SchemaDefinitions.h"
 #include "exchange/link/FrameFormat.h"
 #include "platform/CodePage.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QHash>
@@ -325,6 +326,38 @@ TEST_F(FrontOfficePollTest, LogIsArchivedWhenItReaches350Lines)
     EXPECT_TRUE(host.log.isEmpty());
     EXPECT_EQ(folder.readFile(QStringLiteral("KarelLog/ARSIV/WAKEUP_CINCOUT_122807-0645.LOG")),
               CodePage::fromUnicode(full.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+TEST_F(FrontOfficePollTest, ALogTheArchiveCannotTakeWholeStaysAndAnEarlierArchiveIsKept)
+{
+    const auto fill = [&](const QString& prefix) {
+        for (int n = 1; n <= 350; ++n)
+            host.log << prefix + QStringLiteral(" %1").arg(n);
+        return host.log;
+    };
+    const QString archive = QStringLiteral("KarelLog/ARSIV/WAKEUP_CINCOUT_122807-0645.LOG");
+    const QStringList first = fill(QStringLiteral("ilk"));
+    {
+        // A full disk: the lines fit the write's buffer but not the file.
+        test::FileSizeLimit full(512);
+        ASSERT_TRUE(full.active());
+        tick();
+    }
+    EXPECT_EQ(host.log, first);
+    EXPECT_EQ(host.errors.size(), 1);
+    EXPECT_LE(folder.readFile(archive).size(), 512);
+
+    tick(); // room again
+    EXPECT_TRUE(host.log.isEmpty());
+    const QByteArray firstBytes = CodePage::fromUnicode(first.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(folder.readFile(archive), firstBytes);
+
+    // A second archive within the same minute adds to the first one.
+    const QStringList second = fill(QStringLiteral("ikinci"));
+    tick();
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_EQ(folder.readFile(archive),
+              firstBytes + CodePage::fromUnicode(second.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 TEST_F(FrontOfficePollTest, FailingStatementIsReportedAndEndsTheTick)
