@@ -186,9 +186,14 @@ void TDS200::tLog(QByteArrayView buf, int count, bool tx)
         const QByteArrayView sum = frame.last(std::min<qsizetype>(2, frame.size()));
         const QByteArrayView text = frame.first(frame.size() - sum.size());
         line += "<STX>";
+        // The record without its line end: CR LF, or whatever run of CR and LF the text
+        // ends in (none included), so a frame with another line end loses no character.
+        QByteArrayView recordView = text;
+        while (!recordView.isEmpty() && (recordView.back() == '\r' || recordView.back() == '\n'))
+            recordView.chop(1);
         // A control byte inside the record would cut or garble the line, and every table
         // and file the record reaches: it is kept as "?".
-        QByteArray record = text.first(std::max<qsizetype>(text.size() - 2, 0)).toByteArray();
+        QByteArray record = recordView.toByteArray();
         for (char& byte : record) {
             if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
                 byte = '?';

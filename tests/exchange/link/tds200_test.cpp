@@ -70,6 +70,11 @@ TEST_F(TDS200Test, TrafficLines)
         {"K \xDE\r\n00", 7, false, "S: <STX>K \xDE\\r\\n00<ETX>\r\n"}, // file: the byte; list: "Ş"
         // Control bytes inside a record (a CR, a TAB, DEL) are kept as "?".
         {QByteArray("B 11\r01\t\x7F\x01 5\r\n00", 16), 16, false, "S: <STX>B 11?01??? 5\\r\\n00<ETX>\r\n"},
+        // A record whose line end is not CR LF keeps all its characters.
+        {"K 101 02124440000\n00", 20, false, "S: <STX>K 101 02124440000\\r\\n00<ETX>\r\n"},
+        {"K 101 02124440000\r00", 20, false, "S: <STX>K 101 02124440000\\r\\n00<ETX>\r\n"},
+        {"K 101 02124440000\r\r\n00", 22, false, "S: <STX>K 101 02124440000\\r\\n00<ETX>\r\n"},
+        {"K 101 0212444000000", 19, false, "S: <STX>K 101 02124440000\\r\\n00<ETX>\r\n"},
         {QByteArray(300, 'K') + "\r\n4C", 304, false,
          "S: <STX>" + QByteArray(300, 'K') + "\\r\\n4C<ETX>\r\n"}, // a long frame part is not cut
     };
