@@ -42,6 +42,14 @@ public:
     // A tick that brought no byte: an open frame older than TimeoutMs is dropped with NAK.
     Output idle(qint64 nowMs);
 
+    // Forgets a frame left open: a new handshake starts a new exchange of frames, and the
+    // exchange sends what it was sending again, whole.
+    void reset()
+    {
+        m_inFrame = false;
+        m_length = 0;
+    }
+
     bool inFrame() const { return m_inFrame; }
     int frameLength() const { return m_length; }
 

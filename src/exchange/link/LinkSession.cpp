@@ -17,6 +17,8 @@ LinkSession::LinkSession(TDS200& driver, QObject* parent)
     m_timer.setObjectName(QStringLiteral("dataTimer"));
     m_timer.setInterval(TickIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &LinkSession::tick);
+    // A frame the line dropped halfway before the handshake would swallow the first new one.
+    connect(&driver, &TDS200::startReceiving, this, [this] { m_receiver.reset(); });
     connect(&driver, &TDS200::startReceiving, &m_timer, qOverload<>(&QTimer::start));
     connect(&driver, &TDS200::stopReceiving, &m_timer, &QTimer::stop);
 }

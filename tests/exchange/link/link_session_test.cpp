@@ -197,5 +197,24 @@ TEST_F(LinkSessionTest, ReconnectAfterDisconnectReceivesAgain)
     EXPECT_EQ(folder.readFile(TrafficFile).count("********************\r\n"), 4); // two headers
 }
 
+TEST_F(LinkSessionTest, AHalfFrameLeftByADroppedLineDoesNotSpoilTheFirstFrameAfterTheReconnect)
+{
+    Ds200Stub& exchange = connect();
+    const QByteArray half = Ds200Stub::frameBytes(Ds200Records::call(1), Ds200Stub::Fault::None).first(20);
+    exchange.sendStray(half);
+    ASSERT_TRUE(pumpUntil([&] { return session.receiver().frameLength() == half.size() - 1; }));
+    driver.tDisconnect();
+
+    runner.reset();
+    Ds200Stub& again = connect();
+    // Long after the half frame's STX, and in one read: no empty tick ends it first.
+    clock.advance(FrameReceiver::TimeoutMs + 1);
+    again.sendRecord(Ds200Records::call(2));
+    ASSERT_TRUE(pumpUntil([&] { return !again.replies().isEmpty(); }));
+    EXPECT_EQ(again.replies(), QByteArray("\x06"));
+    EXPECT_THAT(accepted, ElementsAre(Ds200Records::call(2)));
+    EXPECT_TRUE(frameLines("F: <NAK>").isEmpty());
+}
+
 } // namespace
 } // namespace velmora
