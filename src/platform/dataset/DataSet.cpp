@@ -654,9 +654,11 @@ void DataSet::setFieldValue(int index, const QVariant& value)
     if (!f.isData()) {
         if (m_calcRow)
             m_calcRow->values[index] = value;
-        else if (isEditingOrInserting())
+        else if (isEditingOrInserting()) {
             m_buffer[index] = value;
-        else if (Row* row = currentRow())
+            if (isInserting())
+                notifyInsertingRowChanged();
+        } else if (Row* row = currentRow())
             row->values[index] = value;
         return;
     }
@@ -666,8 +668,21 @@ void DataSet::setFieldValue(int index, const QVariant& value)
         throw AppError(QStringLiteral("%1 alanı değiştirilemez.").arg(f.fieldName()));
     m_buffer[index] = value;
     m_modified = true;
+    // Lookup fields of the pending row follow their key fields at once.
+    for (const auto& other : m_fields) {
+        const QStringList keys = other->keyFields.split(QLatin1Char(';'));
+        if (other->role() == FieldRole::Lookup && std::any_of(keys.begin(), keys.end(), [&f](const QString& key) {
+                return key.trimmed().compare(f.fieldName(), Qt::CaseInsensitive) == 0;
+            })) {
+            Row pending;
+            pending.values = m_buffer;
+            m_buffer[other->index()] = lookupValue(*other, pending);
+        }
+    }
     if (isEditing())
         notifyRowChanged(m_cursor);
+    else
+        notifyInsertingRowChanged();
 }
 
 void DataSet::notifyReset()
@@ -700,6 +715,14 @@ void DataSet::notifyRowRemoved(int viewIndex)
         return;
     for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
         o->rowRemoved(viewIndex);
+}
+
+void DataSet::notifyInsertingRowChanged()
+{
+    if (controlsDisabled())
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+        o->insertingRowChanged();
 }
 
 void DataSet::notifyStateChanged()

@@ -50,6 +50,7 @@ public:
     virtual void stateChanged() {}
     virtual void cursorMoved() {}           // the current row is another one
     virtual void readFailed(const QString& /*message*/) {} // a page could not be read
+    virtual void insertingRowChanged() {} // a value of the row being inserted changed
 };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
@@ -157,6 +158,10 @@ public:
     void cancel();
     void deleteRecord();
     void checkBrowseMode(); // posts a pending edit or insert
+    // The position among the visible rows where the row being inserted shows (before the row
+    // now there; recordCount() when appended); -1 when not inserting. The row is not one of
+    // the visible rows until it is posted, where it then stays until the next read.
+    int insertPosition() const { return isInserting() ? m_insertAt : -1; }
     bool isModified() const { return m_modified; }
     void clearModified() { m_modified = false; }
 
@@ -274,6 +279,7 @@ private:
     void notifyRowInserted(int viewIndex);
     void notifyRowRemoved(int viewIndex);
     void notifyStateChanged();
+    void notifyInsertingRowChanged();
     void masterChanged();
     void requeryForMaster();
 

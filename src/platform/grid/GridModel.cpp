@@ -54,8 +54,9 @@ void GridModel::setGroups(std::vector<GridGroup> groups)
 void GridModel::rebuildStarts()
 {
     m_groupStarts.clear();
+    const int inserting = m_insertingRow >= 0 ? 1 : 0;
     if (!m_grouped) {
-        m_rowCount = m_dataSet.isActive() ? m_dataSet.recordCount() : 0;
+        m_rowCount = (m_dataSet.isActive() ? m_dataSet.recordCount() : 0) + inserting;
         return;
     }
     int row = 0;
@@ -63,7 +64,16 @@ void GridModel::rebuildStarts()
         m_groupStarts.push_back(row);
         row += 1 + (group.expanded ? group.count : 0);
     }
-    m_rowCount = row;
+    m_rowCount = row + inserting;
+}
+
+int GridModel::insertingPlace() const
+{
+    // Where the pending row goes among the rows shown without it.
+    const int shown = m_rowCount - (m_insertingRow >= 0 ? 1 : 0);
+    if (m_grouped)
+        return shown;
+    return std::clamp(m_dataSet.insertPosition(), 0, shown);
 }
 
 void GridModel::setExpanded(int group, bool expanded)
@@ -90,7 +100,7 @@ void GridModel::setExpanded(int group, bool expanded)
 
 int GridModel::groupAt(int viewRow) const
 {
-    if (!m_grouped)
+    if (!m_grouped || viewRow == m_insertingRow)
         return -1;
     const auto it = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), viewRow);
     const int group = static_cast<int>(it - m_groupStarts.begin()) - 1;
@@ -99,6 +109,8 @@ int GridModel::groupAt(int viewRow) const
 
 int GridModel::dataRow(int viewRow) const
 {
+    if (m_insertingRow >= 0 && viewRow >= m_insertingRow)
+        return viewRow == m_insertingRow || m_grouped ? -1 : viewRow - 1;
     if (!m_grouped)
         return viewRow;
     const auto it = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), viewRow);
@@ -111,7 +123,7 @@ int GridModel::dataRow(int viewRow) const
 int GridModel::viewRow(int dataRow) const
 {
     if (!m_grouped)
-        return dataRow;
+        return m_insertingRow >= 0 && dataRow >= m_insertingRow ? dataRow + 1 : dataRow;
     for (size_t g = 0; g < m_groups.size(); ++g) {
         const GridGroup& group = m_groups[g];
         if (dataRow >= group.firstRow && dataRow < group.firstRow + group.count)
@@ -172,10 +184,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const DataField* field = fieldOf(index.column());
     if (!field)
         return {};
-    const int row = dataRow(index.row());
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant value = m_dataSet.rowValue(row, field->index());
+        const QVariant value = valueAt(index.row(), field->index());
         // A layout's editor format formats a numeric column over the field's own.
         const QString& format = m_columns[size_t(index.column())].properties.displayFormat;
         if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
@@ -183,7 +194,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return field->displayText(value);
     }
     case Qt::EditRole:
-        return m_dataSet.rowValue(row, field->index());
+        return valueAt(index.row(), field->index());
     case Qt::TextAlignmentRole: {
         // An editor's alignment from a layout: 0 left, 1 right, 2 centre.
         static const Qt::Alignment byLayout[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
@@ -199,6 +210,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariant GridModel::valueAt(int viewRow, int fieldIndex) const
+{
+    if (viewRow == m_insertingRow)
+        return m_dataSet.isInserting() ? m_dataSet.field(fieldIndex).value() : QVariant();
+    return m_dataSet.rowValue(dataRow(viewRow), fieldIndex);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -243,8 +261,22 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!index.isValid() || role != Qt::EditRole || !field || groupAt(index.row()) >= 0)
         return false;
     m_lastError.clear();
+    if (index.row() == m_insertingRow)
+        return setInsertingValue(*field, value);
+    const QPersistentModelIndex target(index);
     try {
-        m_dataSet.setRecNo(dataRow(index.row()) + 1);
+        // A pending row is posted first; refused, it stays as it is.
+        m_dataSet.checkBrowseMode();
+    } catch (const AppError& e) {
+        fail(e.message());
+        return false;
+    } catch (const SilentAbort&) {
+        return false;
+    }
+    if (!target.isValid() || dataRow(target.row()) < 0)
+        return false;
+    try {
+        m_dataSet.setRecNo(dataRow(target.row()) + 1);
         m_dataSet.edit();
         if (field->role() == FieldRole::Lookup)
             setLookupKeys(*field, value);
@@ -262,7 +294,32 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     } catch (const AppError& e) {
         m_lastError += QLatin1Char('\n') + e.message();
     }
+    if (!m_lastError.isEmpty())
+        emit editFailed(m_lastError);
     return false;
+}
+
+bool GridModel::setInsertingValue(const DataField& field, const QVariant& value)
+{
+    // The row being inserted keeps what is typed; it is written when it is posted.
+    try {
+        if (field.role() == FieldRole::Lookup)
+            setLookupKeys(field, value);
+        else
+            m_dataSet.field(field.index()).setValue(value);
+        return true;
+    } catch (const AppError& e) {
+        fail(e.message());
+    } catch (const SilentAbort&) {
+        m_lastError.clear();
+    }
+    return false;
+}
+
+void GridModel::fail(const QString& message)
+{
+    m_lastError = message;
+    emit editFailed(message);
 }
 
 void GridModel::setLookupKeys(const DataField& field, const QVariant& shown)
@@ -288,6 +345,7 @@ void GridModel::dataSetReset()
         const DataField* field = m_dataSet.findField(column.fieldName);
         m_fieldIndex.push_back(field ? field->index() : -1);
     }
+    m_insertingRow = -1;
     if (m_grouped && (!m_dataSet.isActive() || m_dataSet.recordCount() != m_rowCount)) {
         // The owner groups again after a read; until then the rows show ungrouped.
         int total = 0;
@@ -299,6 +357,10 @@ void GridModel::dataSetReset()
         }
     }
     rebuildStarts();
+    if (m_dataSet.isInserting()) {
+        m_insertingRow = insertingPlace();
+        rebuildStarts();
+    }
     endResetModel();
 }
 
@@ -309,14 +371,79 @@ void GridModel::rowChanged(int row)
         emit dataChanged(index(at, 0), index(at, std::max(0, columnCount() - 1)));
 }
 
-void GridModel::rowInserted(int)
+void GridModel::rowInserted(int row)
 {
-    dataSetReset();
+    const int pending = m_insertingRow;
+    if (m_grouped || m_dataSet.recordCount() != m_rowCount - (pending >= 0 ? 1 : 0) + 1) {
+        dataSetReset();
+        return;
+    }
+    m_changing = true;
+    if (pending >= 0 && !m_dataSet.isInserting()) {
+        // The pending row was posted: it is now the dataset's row, shown at its own place.
+        m_insertingRow = -1;
+        if (row == pending) {
+            rebuildStarts();
+            m_changing = false;
+            emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+            return;
+        }
+        beginMoveRows({}, pending, pending, {}, row > pending ? row + 1 : row);
+        rebuildStarts();
+        endMoveRows();
+    } else {
+        const int at = viewRow(row);
+        beginInsertRows({}, at, at);
+        rebuildStarts();
+        endInsertRows();
+    }
+    m_changing = false;
+    emit rowsSettled();
 }
 
-void GridModel::rowRemoved(int)
+void GridModel::rowRemoved(int row)
 {
-    dataSetReset();
+    if (m_grouped || m_insertingRow >= 0 || m_dataSet.recordCount() != m_rowCount - 1) {
+        dataSetReset();
+        return;
+    }
+    m_changing = true;
+    const int at = viewRow(row);
+    beginRemoveRows({}, at, at);
+    rebuildStarts();
+    endRemoveRows();
+    m_changing = false;
+    emit rowsSettled();
+}
+
+void GridModel::stateChanged()
+{
+    // The row being inserted shows from insert or append until it is posted or cancelled.
+    const bool inserting = m_dataSet.isInserting();
+    if (inserting == (m_insertingRow >= 0))
+        return;
+    m_changing = true;
+    if (inserting) {
+        const int at = insertingPlace();
+        beginInsertRows({}, at, at);
+        m_insertingRow = at;
+        rebuildStarts();
+        endInsertRows();
+    } else {
+        const int at = m_insertingRow;
+        beginRemoveRows({}, at, at);
+        m_insertingRow = -1;
+        rebuildStarts();
+        endRemoveRows();
+    }
+    m_changing = false;
+    emit rowsSettled();
+}
+
+void GridModel::insertingRowChanged()
+{
+    if (m_insertingRow >= 0)
+        emit dataChanged(index(m_insertingRow, 0), index(m_insertingRow, std::max(0, columnCount() - 1)));
 }
 
 void GridModel::readFailed(const QString& message)

@@ -50,6 +50,12 @@ public:
     int viewRow(int dataRow) const;
     // The text of a group row.
     QString groupText(int group) const;
+    // The view row of the row being inserted, which shows there with its pending values (at
+    // the end of a grouped view) until it is posted or cancelled; -1 when there is none.
+    int insertingRow() const { return m_insertingRow; }
+    // True while rows are being added, removed or moved: the view's current row then moves
+    // by itself, not by the user.
+    bool changingRows() const { return m_changing; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -61,6 +67,10 @@ public:
 signals:
     void readFailedOnce(const QString& message);
     void currentMoved();
+    // An edit was refused (the message is also in lastError()).
+    void editFailed(const QString& message);
+    // Rows were added, removed or moved; the view follows the dataset's current row again.
+    void rowsSettled();
 
 private:
     void dataSetReset() override;
@@ -68,7 +78,13 @@ private:
     void rowInserted(int row) override;
     void rowRemoved(int row) override;
     void readFailed(const QString& message) override;
+    void stateChanged() override;
+    void insertingRowChanged() override;
     const DataField* fieldOf(int column) const;
+    QVariant valueAt(int viewRow, int fieldIndex) const;
+    int insertingPlace() const;
+    bool setInsertingValue(const DataField& field, const QVariant& value);
+    void fail(const QString& message);
     void setLookupKeys(const DataField& field, const QVariant& shown);
     void rebuildStarts();
 
@@ -79,6 +95,8 @@ private:
     std::vector<GridGroup> m_groups;
     std::vector<int> m_groupStarts; // view row of each group row
     int m_rowCount = 0;
+    int m_insertingRow = -1;
+    bool m_changing = false;
     QString m_lastError;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -127,6 +128,44 @@ void GridTable::paintEvent(QPaintEvent* event)
         QPainter painter(viewport());
         painter.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignHCenter | Qt::AlignTop, emptyText);
     }
+}
+
+void GridTable::startEditing(const QModelIndex& index, QKeyEvent* typed)
+{
+    const EditTriggers saved = editTriggers();
+    setEditTriggers(saved | AnyKeyPressed);
+    edit(index, typed ? AnyKeyPressed : AllEditTriggers, typed);
+    setEditTriggers(saved);
+}
+
+void GridTable::finishEditing()
+{
+    // The view commits and closes the editor of the row it leaves; here it leaves none.
+    if (state() == EditingState)
+        QTableView::currentChanged(currentIndex(), currentIndex());
+}
+
+void GridTable::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != EditingState && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape && onEscape && onEscape()) {
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Down && model() && currentIndex().row() == model()->rowCount() - 1
+            && onDownAtEnd && onDownAtEnd()) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache && onEscape)
+        onEscape();
 }
 
 void GridTable::wheelEvent(QWheelEvent* event)

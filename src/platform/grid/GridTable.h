@@ -17,10 +17,21 @@ public:
 
     QString emptyText;
     int wheelRows = 0;
+    // Esc outside an editor, or an editor closed by Esc; true when it was taken.
+    std::function<bool()> onEscape;
+    // Down on the last row; true when a row was appended.
+    std::function<bool()> onDownAtEnd;
+
+    // Opens the cell's editor whatever the edit triggers; a typed key goes on to the editor.
+    void startEditing(const QModelIndex& index, QKeyEvent* typed = nullptr);
+    // Hands an open editor's value to the model and closes it.
+    void finishEditing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 
 // Hands each cell to the view's painting hook first.

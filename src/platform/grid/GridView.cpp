@@ -1,6 +1,7 @@
 #include "platform/grid/GridView.h"
 
 #include "platform/Errors.h"
+#include "platform/grid/AppendRow.h"
 #include "platform/grid/FilterBox.h"
 #include "platform/grid/RowNavigator.h"
 #include "platform/grid/GridTable.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,7 +29,12 @@ GridView::GridView(QWidget* parent)
     m_groupBox->setText(QStringLiteral("Gruplamak istediğiniz sütun başlığını buraya sürükleyin"));
     m_groupBox->hide();
     m_filterRow = new FilterRow(this);
+    m_appendRow = new AppendRow(this);
+    m_appendRow->hide();
+    connect(m_appendRow, &AppendRow::activated, this, [this](QKeyEvent* typed) { appendRowAndEdit(typed); });
     m_table = new GridTable(&cellPainter, this);
+    m_table->onEscape = [this] { return cancelPending(); };
+    m_table->onDownAtEnd = [this] { return m_inserting && m_appending && appendRowAndEdit(); };
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
@@ -45,6 +52,7 @@ GridView::GridView(QWidget* parent)
     connect(m_navigator, &RowNavigator::errorShown, this, &GridView::showError);
     layout->addWidget(m_groupBox);
     layout->addWidget(m_filterRow);
+    layout->addWidget(m_appendRow);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_footer);
     layout->addWidget(m_filterBox);
@@ -98,6 +106,8 @@ void GridView::setDataSet(DataSet* dataSet)
     m_model = std::make_unique<GridModel>(*m_dataSet, m_columns);
     m_table->setModel(m_model.get());
     connect(m_model.get(), &GridModel::readFailedOnce, this, &GridView::showError);
+    connect(m_model.get(), &GridModel::editFailed, this, &GridView::showError);
+    connect(m_model.get(), &GridModel::rowsSettled, this, &GridView::followDataSet);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { currentChanged(current); });
     m_filterRow->followHeader(m_table->horizontalHeader(), m_table->verticalHeader()->width() + m_table->frameWidth());
@@ -223,6 +233,104 @@ void GridView::setEmptyText(const QString& text)
     m_emptyText = text;
     m_table->emptyText = text;
     m_table->viewport()->update();
+}
+
+void GridView::setInserting(bool on)
+{
+    m_inserting = on;
+    updateAppendRow();
+}
+
+void GridView::setAppending(bool on)
+{
+    m_appending = on;
+    updateAppendRow();
+}
+
+QString GridView::newRowText() const
+{
+    return m_appendRow->text();
+}
+
+void GridView::setNewRowText(const QString& text)
+{
+    m_appendRow->setText(text);
+    updateAppendRow();
+}
+
+void GridView::updateAppendRow()
+{
+    m_appendRow->setVisible(m_inserting && m_appending && !m_appendRow->text().isEmpty());
+}
+
+bool GridView::appendRowAndEdit(QKeyEvent* typed)
+{
+    if (!m_model || !m_dataSet || !m_dataSet->isActive() || !m_inserting)
+        return false;
+    m_table->finishEditing();
+    try {
+        m_dataSet->append();
+    } catch (const AppError& e) {
+        showError(e.message());
+        return false;
+    } catch (const SilentAbort&) {
+        return false;
+    }
+    const int row = m_model->insertingRow();
+    if (row < 0)
+        return false;
+    // The first visible column that can be edited, else the first visible one.
+    QHeaderView* header = m_table->horizontalHeader();
+    int column = -1;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (column < 0)
+            column = logical;
+        if (m_model->flags(m_model->index(row, logical)) & Qt::ItemIsEditable) {
+            column = logical;
+            break;
+        }
+    }
+    if (column < 0)
+        return true;
+    const QModelIndex cell = m_model->index(row, column);
+    m_table->setFocus();
+    m_following = true;
+    m_table->setCurrentIndex(cell);
+    m_following = false;
+    m_table->scrollTo(cell);
+    m_table->startEditing(cell, typed);
+    return true;
+}
+
+bool GridView::postPending()
+{
+    try {
+        m_dataSet->post();
+        return true;
+    } catch (const AppError& e) {
+        showError(e.message());
+        return false;
+    } catch (const SilentAbort&) {
+        return false; // refused without a message: the user has been told
+    }
+}
+
+bool GridView::cancelPending()
+{
+    // Esc drops the row being inserted; the rows and the current row are as before it.
+    if (!m_dataSet || !m_dataSet->isInserting())
+        return false;
+    try {
+        m_dataSet->cancel();
+    } catch (const AppError& e) {
+        showError(e.message());
+    } catch (const SilentAbort&) {
+        return true; // a cancel hook refused it: the row stays
+    }
+    return true;
 }
 
 int GridView::wheelRows() const
@@ -560,26 +668,47 @@ ValueListPopup* GridView::showValueList(int columnIndex)
 
 void GridView::currentChanged(const QModelIndex& current)
 {
-    if (m_following || !m_dataSet || !current.isValid())
+    if (m_following || !m_dataSet || !m_model || !current.isValid() || m_model->changingRows()
+        || current.row() == m_model->insertingRow())
         return;
-    const int row = m_model->dataRow(current.row());
+    const QPersistentModelIndex target(current);
+    if (m_dataSet->isEditingOrInserting()) {
+        // Leaving the row being inserted or edited posts it; refused, the row stays current
+        // with what was typed.
+        m_following = true;
+        const bool posted = postPending();
+        m_following = false;
+        if (!posted) {
+            QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    const int row = target.isValid() ? m_model->dataRow(target.row()) : -1;
     if (row < 0)
         return;
     m_following = true;
+    bool moved = false;
     try {
         m_dataSet->setRecNo(row + 1);
+        moved = true;
     } catch (const AppError& e) {
         showError(e.message());
+    } catch (const SilentAbort&) {
+        moved = false; // a scroll hook refused the move
     }
     m_following = false;
+    if (!moved)
+        QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
     m_navigator->refresh();
 }
 
 void GridView::followDataSet()
 {
-    if (m_following || !m_model || !m_dataSet || !m_dataSet->isActive() || m_dataSet->recNo() < 1)
+    if (m_following || !m_model || !m_dataSet || !m_dataSet->isActive())
         return;
-    const int row = m_model->viewRow(m_dataSet->recNo() - 1);
+    int row = m_model->insertingRow();
+    if (row < 0 && m_dataSet->recNo() >= 1)
+        row = m_model->viewRow(m_dataSet->recNo() - 1);
     if (row < 0)
         return;
     m_following = true;

@@ -17,6 +17,7 @@ class QStyleOptionViewItem;
 
 namespace velmora {
 
+class AppendRow;
 class FilterBox;
 class RowNavigator;
 class GridTable;
@@ -63,6 +64,21 @@ public:
     void setShowFooter(bool show);
     QString emptyText() const { return m_emptyText; }
     void setEmptyText(const QString& text);
+    // Inserting through the view: the append row and Down on the last row (off by default).
+    bool inserting() const { return m_inserting; }
+    void setInserting(bool on);
+    // The append row above the rows: shown with its text while appending and inserting are on
+    // and the text is not empty.
+    bool appending() const { return m_appending; }
+    void setAppending(bool on);
+    QString newRowText() const;
+    void setNewRowText(const QString& text);
+    AppendRow* appendRow() const { return m_appendRow; }
+    // Appends a row to the dataset and edits its first visible column; a typed key goes on to
+    // the editor. The row shows where it was made until it is posted (leaving the row) or
+    // cancelled (Esc). False when no row could be appended (the error is shown).
+    bool appendRowAndEdit(QKeyEvent* typed = nullptr);
+
     // Rows the wheel moves a notch: 0 one screen row (the style's scroll), N that many lines.
     int wheelRows() const;
     void setWheelRows(int rows);
@@ -122,6 +138,9 @@ private:
     void rebuildGroups();
     void updateFooter();
     void showError(const QString& message);
+    bool postPending();
+    bool cancelPending();
+    void updateAppendRow();
     QList<AggregateTerm> footerTerms(std::vector<int>* columns) const;
 
     DataSet* m_dataSet = nullptr;
@@ -129,6 +148,7 @@ private:
     std::unique_ptr<GridModel> m_model;
     GridTable* m_table = nullptr;
     FilterRow* m_filterRow = nullptr;
+    AppendRow* m_appendRow = nullptr;
     QLabel* m_groupBox = nullptr;
     QWidget* m_footer = nullptr;
     QLabel* m_footerLabel = nullptr;
@@ -138,6 +158,8 @@ private:
     QHash<QString, QVariant> m_footerValues; // by upper-cased field name
     QList<SortTerm> m_baseOrder;              // the order before grouping
     bool m_following = false;
+    bool m_inserting = false;
+    bool m_appending = false;
 };
 
 } // namespace velmora
