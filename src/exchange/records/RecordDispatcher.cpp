@@ -232,15 +232,14 @@ void RecordDispatcher::loadFrameList()
     for (const QString& line : std::as_const(lines))
         rewrite = rewrite || line.startsWith(FrameList::OldFailedMarker);
 
-    const QList<EarlierDay> earlier = pendingOfEarlierDays(lines);
     FrameList loaded;
     for (const QString& line : std::as_const(lines))
         loaded.append(line);
     // What tells a booked line whose mark was lost: the marks and unmarked lines of each
-    // text, by the day whose rows counted the bookings.
+    // text, against the rows of the day.
     m_census.clear();
     if (m_dayFiles.date().isValid()) {
-        Census today{m_dayFiles.date(), false, {}, {}};
+        Census today{m_dayFiles.date(), {}, {}};
         for (qsizetype i = 0; i < loaded.size(); ++i) {
             const QString text = loaded.textAt(i);
             if (!isExchangeRecord(text))
@@ -252,16 +251,6 @@ void RecordDispatcher::loadFrameList()
         }
         if (!today.unmarked.isEmpty())
             m_census.append(today);
-    }
-    for (const EarlierDay& day : earlier) {
-        Census census{day.day, true, day.marks, {}};
-        for (const QString& line : day.pending) {
-            census.unmarked[line].append(loaded.size());
-            loaded.append(line);
-        }
-        if (!census.unmarked.isEmpty())
-            m_census.append(census);
-        rewrite = rewrite || !day.pending.isEmpty();
     }
 
     // The journal's last received line and, across a restart, the file's last write as its
@@ -286,62 +275,104 @@ void RecordDispatcher::loadFrameList()
     if (rewrite) {
         try {
             m_dayFiles.saveBytes(DayFiles::FrameList, m_frameList.fileBytes(), DayFiles::Sync::Now);
-            // Only once the carried lines are safe in today's file are they marked in theirs.
-            for (const EarlierDay& day : earlier)
-                closeDayFile(day.path, day.pending);
         } catch (const AppError&) {
-            // the fault is logged and shown; the earlier files stay open
+            // the fault is logged and shown; loading folds the file again
         }
-    } else {
-        for (const EarlierDay& day : earlier)
-            closeDayFile(day.path, {});
     }
+    // Earlier days' pending lines join the list at the first tick with handlers, once it is
+    // known which of them were booked before the stop.
+    m_carryPending = true;
     emit frameListChanged();
 }
 
-void RecordDispatcher::startNewDay(const QString& oldPtarih)
+bool RecordDispatcher::carryEarlierDays()
 {
-    const QString oldPath = m_dayFiles.filePathOf(oldPtarih, DayFiles::FrameList);
-    QStringList pending;
-    QHash<qsizetype, Retry> retries;
-    QSet<qsizetype> replayed;
-    for (qsizetype index : m_frameList.unhandled()) {
-        const QString text = m_frameList.textAt(index);
-        if (!isExchangeRecord(text))
-            continue;
-        if (m_pending.contains(index))
-            retries.insert(pending.size(), m_pending.value(index));
-        if (m_replayed.contains(index))
-            replayed.insert(pending.size());
-        pending.append(text);
+    QStringList today;
+    for (qsizetype i = 0; i < m_frameList.size(); ++i)
+        today.append(m_frameList.textAt(i));
+    const QList<EarlierDay> earlier = pendingOfEarlierDays(today);
+    QStringList lines; // as today's file gets them
+    QList<bool> booked;
+    QStringList bookedKeys;
+    try {
+        for (const EarlierDay& day : earlier) {
+            if (day.pending.isEmpty())
+                continue;
+            QHash<QString, QString> keys; // by text
+            for (const QString& text : day.pending)
+                keys.insert(text, FrameList::frameKey(text));
+            // Each mark in the day's file stands for one booking of the day; rows beyond the
+            // marks are bookings whose mark was lost. Equal lines stand for equal records.
+            const QHash<QString, int> rows = m_handlers->bookedFrames(day.day, keys.values());
+            QHash<QString, int> lost;
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+                lost.insert(it.key(), rows.value(it.value()) - day.marks.value(it.key()));
+            for (const QString& text : day.pending) {
+                const bool wasBooked = lost[text]-- > 0;
+                lines.append(wasBooked ? HandledMarker + text : text);
+                booked.append(wasBooked);
+                if (wasBooked)
+                    bookedKeys.append(keys.value(text));
+            }
+        }
+    } catch (...) {
+        const QString message = messageOf(std::current_exception());
+        if (!m_loggedErrors.contains(message)) {
+            m_loggedErrors.insert(message);
+            WriteErrorLog(QStringLiteral("Santral kayıtlarının işlenip işlenmediği okunamadı: %1").arg(message));
+        }
+        return false;
     }
+    if (!lines.isEmpty()) {
+        try {
+            // Today's file takes them with what is known of them, before anything can book
+            // them under today; only then are they marked in the files they came from.
+            m_dayFiles.append(DayFiles::FrameList, lines, DayFiles::Sync::Now);
+        } catch (const AppError&) {
+            return false; // the fault is logged and shown; they wait in their files
+        }
+        try {
+            // Today's rows count the bookings whose marks today's file now holds.
+            m_handlers->recordFrames(m_dayFiles.date(), bookedKeys);
+        } catch (...) {
+            WriteErrorLog(QStringLiteral("Santral kayıtları işlendi olarak yazılamadı: %1").arg(messageOf(std::current_exception())));
+        }
+    }
+    for (const EarlierDay& day : earlier)
+        closeDayFile(day.path, day.pending);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        m_frameList.append(lines.at(k));
+        if (!booked.at(k))
+            m_replayed.insert(m_frameList.size() - 1);
+    }
+    m_carryPending = false;
+    if (!lines.isEmpty())
+        emit frameListChanged();
+    return true;
+}
+
+void RecordDispatcher::startNewDay()
+{
+    // The new day's list is its file; the old day's pending lines follow from the old file,
+    // which every received line reached, as the lines of any earlier day do.
     QStringList lines;
     try {
         lines = foldHandledCopies(m_dayFiles.load(DayFiles::FrameList));
-        if (!pending.isEmpty())
-            m_dayFiles.append(DayFiles::FrameList, pending, DayFiles::Sync::Now);
     } catch (const AppError&) {
-        // Tried again at the next tick; the old day's lines stay in the list meanwhile.
-        m_moveFrom = oldPtarih;
+        m_newDayUnread = true; // tried again at the next tick; nothing is booked meanwhile
         return;
     }
-    m_moveFrom.clear();
-    closeDayFile(oldPath, pending);
-
-    FrameList moved;
+    m_newDayUnread = false;
+    FrameList fresh;
     for (const QString& line : std::as_const(lines))
-        moved.append(line);
+        fresh.append(line);
+    m_frameList = std::move(fresh);
+    // Marks the old file could not take: its rows tell the carry which lines were booked.
+    m_unwrittenMarks.clear();
     m_pending.clear();
     m_replayed.clear();
-    for (qsizetype k = 0; k < pending.size(); ++k) {
-        moved.append(pending.at(k));
-        if (retries.contains(k))
-            m_pending.insert(moved.size() - 1, retries.value(k));
-        if (replayed.contains(k))
-            m_replayed.insert(moved.size() - 1);
-    }
-    m_frameList = std::move(moved);
     m_frameListUnsynced = false;
+    m_carryPending = true;
     emit frameListChanged();
     forgetOldFrames();
 }
@@ -484,9 +515,15 @@ void RecordDispatcher::tick()
     // Before anything of the day moves: the census counts the lines where loading found them.
     if (!m_census.isEmpty() && m_handlers && !reconcile())
         return;
-    const QString before = m_dayFiles.Ptarih();
-    if (updateProgramDay() || !m_moveFrom.isEmpty())
-        startNewDay(m_moveFrom.isEmpty() ? before : m_moveFrom);
+    if (updateProgramDay() || m_newDayUnread)
+        startNewDay();
+    if (m_newDayUnread) {
+        saveOperationsLog();
+        return;
+    }
+    // Until earlier days' lines are in today's file they wait there; today's lines go on.
+    if (m_carryPending && m_handlers)
+        carryEarlierDays();
     for (DayList list : AllDayLists) {
         if (!reload(list))
             return;
@@ -504,9 +541,7 @@ bool RecordDispatcher::reconcile()
 {
     if (!m_handlers)
         return false;
-    const QDate today = m_dayFiles.date();
     std::vector<qsizetype> booked;
-    QStringList carriedKeys; // booked on an earlier day, marked in today's list
     try {
         for (const Census& census : std::as_const(m_census)) {
             QHash<QString, QString> keys; // by text
@@ -517,15 +552,10 @@ bool RecordDispatcher::reconcile()
                 // Each mark stands for one booking; rows beyond the marks are bookings whose
                 // mark was lost. Equal lines stand for equal records: any of them takes it.
                 const qsizetype lost = rows.value(keys.value(it.key())) - census.marks.value(it.key());
-                for (qsizetype k = 0; k < std::min(lost, it->size()); ++k) {
+                for (qsizetype k = 0; k < std::min(lost, it->size()); ++k)
                     booked.push_back(it->at(k));
-                    if (census.earlier)
-                        carriedKeys.append(keys.value(it.key()));
-                }
             }
         }
-        // Today's list gets marks for them, so today's rows must count them too.
-        m_handlers->recordFrames(today, carriedKeys);
     } catch (...) {
         const QString message = messageOf(std::current_exception());
         if (!m_loggedErrors.contains(message)) {

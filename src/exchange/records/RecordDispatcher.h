@@ -45,10 +45,12 @@ namespace velmora {
 // booking them. Two equal records both booked are two rows and two marks, so a second
 // equal sale is booked and a replay is not.
 //
-// A new program day starts with only the lines still pending: they are appended to the new
-// day's file, marked in the old one, and the old file gets DayClosedLine. At start the
-// files of earlier days without that line are read for pending lines, so a stop at any
-// moment loses none.
+// A new program day starts from the new day's file. The lines still pending in the files of
+// earlier days (those without DayClosedLine) join today's file and list at the first tick
+// with handlers after a start or a day change, each written marked when its day's rows show
+// it booked before a stop, and only then is its old file marked and closed; until today's
+// file has them they wait in theirs, so nothing books them under today meanwhile and a stop
+// at any moment loses none and books none twice.
 class RecordDispatcher : public QObject, public DayListStore {
     Q_OBJECT
 public:
@@ -147,8 +149,11 @@ private:
     void fail(qsizetype index, const QString& message);
     // Ptarih from the program date; true when it moved. A date that cannot be read keeps it.
     bool updateProgramDay();
-    // Moves the pending lines to the new day's file and closes the old one (see above).
-    void startNewDay(const QString& oldPtarih);
+    // Starts the new day's list from its file; the old day's pending lines are carried.
+    void startNewDay();
+    // Moves earlier days' pending lines into today's file and list, those booked before a
+    // stop marked, and closes their files; false (they wait) while that cannot be done.
+    bool carryEarlierDays();
     // Earlier days' frame-list files not closed yet, with their pending lines less those
     // today's list holds already.
     struct EarlierDay {
@@ -161,7 +166,6 @@ private:
     // they came from, and that file's day.
     struct Census {
         QDate day;
-        bool earlier = false; // carried from an earlier day into today's list
         QHash<QString, int> marks;
         QHash<QString, QList<qsizetype>> unmarked; // frame-list indices
     };
@@ -203,7 +207,8 @@ private:
     int m_publishedPending = 0;
     QString m_lastReceived; // the last frame received and when
     QDateTime m_lastReceivedAt;
-    QString m_moveFrom; // the day whose pending lines still wait to move
+    bool m_carryPending = false; // earlier days' files not looked at since the start or the day change
+    bool m_newDayUnread = false; // the new day's file could not be read yet
     DayListState m_calls;
     DayListState m_minibar;
     DayListState m_roomStatus;

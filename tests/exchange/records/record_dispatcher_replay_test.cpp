@@ -6,7 +6,9 @@
 
 #include "exchange/records/DayFiles.h"
 #include "exchange/records/RecordDispatcher.h"
+#include "platform/CodePage.h"
 #include "platform/FormatSettings.h"
+#include "support/FileSizeLimit.h"
 #include "support/LinkFixture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,17 @@ protected:
         db.env().folder().writeFile(sntOf(day), handlers.atCommit);
     }
 
+    // A start on `day` that stops right after loading its frame list.
+    void loadOnly(const QDate& day)
+    {
+        test::FixedProgramDate date{day};
+        DayFiles files{date};
+        RecordDispatcher dispatcher{files};
+        ExchangeRecordHandlers handlers{db.fdm(), dispatcher};
+        dispatcher.setHandlers(&handlers);
+        dispatcher.loadFrameList();
+    }
+
     // A start on `day` and its first ticks; the frame list it shows.
     QStringList start(const QDate& day)
     {
@@ -88,9 +101,12 @@ TEST_F(RecordDispatcherReplayTest, AStopBetweenCommitAndMarksBooksNothingTwice)
     const struct {
         const char* name;
         int stopDayOffset; // the day of the stop before the start's day
+        int stoppedStarts;  // starts stopped again before their first tick
     } cases[] = {
-        {"a start on the same day", 0},
-        {"a start on a later day", 2},
+        {"a start on the same day", 0, 0},
+        {"a start on a later day", 2, 0},
+        // The first start moves the lines into today's list and stops before it looks at them.
+        {"a start on a later day stopped before its first tick", 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +116,8 @@ TEST_F(RecordDispatcherReplayTest, AStopBetweenCommitAndMarksBooksNothingTwice)
         ASSERT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), salesBefore + 2);
         // The front office changes the room meanwhile; booking the status again would undo it.
         db.exec(QStringLiteral("UPDATE ODALAR SET DURUM='KIRLI' WHERE ODANO='101'"));
+        for (int n = 0; n < c.stoppedStarts; ++n)
+            loadOnly(today);
 
         const QStringList lines = start(today);
 
@@ -111,7 +129,47 @@ TEST_F(RecordDispatcherReplayTest, AStopBetweenCommitAndMarksBooksNothingTwice)
         EXPECT_EQ(start(today), lines);
         EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), salesBefore + 2);
         db.env().folder().writeFile(sntOf(today), {});
+        if (c.stopDayOffset)
+            db.env().folder().writeFile(sntOf(today.addDays(-c.stopDayOffset)), {});
+        db.exec(QStringLiteral("DELETE FROM ISLENENKAYIT"));
     }
+}
+
+TEST_F(RecordDispatcherReplayTest, LinesCarriedFromAnEarlierDayOnAFullDiskAreBookedOnceAfterAStopAtTheirCommit)
+{
+    const QDate today = db.programDate();
+    const QDate yesterday = today.addDays(-1);
+    // Yesterday's records were received and the program stopped before it booked them.
+    QByteArray received;
+    for (const QString& record : {Sale, Status})
+        received += CodePage::fromUnicode(test::ExchangeDatabase::frameLine(record) + QStringLiteral("\r\n"));
+    db.env().folder().writeFile(sntOf(yesterday), received);
+
+    {
+        test::FixedProgramDate date{today};
+        DayFiles files{date};
+        RecordDispatcher dispatcher{files};
+        StoppedAfterCommit handlers{db.fdm(), dispatcher};
+        handlers.read = [&] { return db.env().folder().readFile(sntOf(today)); };
+        dispatcher.setHandlers(&handlers);
+        {
+            // Today's list cannot take yesterday's lines at the start.
+            test::FileSizeLimit full(16);
+            ASSERT_TRUE(full.active());
+            dispatcher.loadFrameList();
+        }
+        dispatcher.tick(); // room again; the program stops right after this tick's commit
+        db.env().folder().writeFile(sntOf(today), handlers.atCommit);
+    }
+    db.exec(QStringLiteral("UPDATE ODALAR SET DURUM='KIRLI' WHERE ODANO='101'"));
+
+    const QStringList lines = start(today);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 1);
+    EXPECT_EQ(db.text(QStringLiteral("SELECT DURUM FROM ODALAR WHERE ODANO='101'")), QStringLiteral("KIRLI"));
+    EXPECT_EQ(lines.filter(QStringLiteral("<STX>")).size(), 2);
+    EXPECT_EQ(lines.filter(QStringLiteral(">>S: <STX>")).size(), 2);
+    EXPECT_EQ(start(today), lines);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 1);
 }
 
 TEST_F(RecordDispatcherReplayTest, AnEqualSaleAfterTheStopIsBooked)

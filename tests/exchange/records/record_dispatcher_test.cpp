@@ -263,6 +263,40 @@ TEST_F(RecordDispatcherTest, AFullDiskKeepsEveryDayFileAsItWas)
     EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.new")}).size());
 }
 
+TEST_F(RecordDispatcherTest, ADayChangeOnAFullDiskBooksEveryLineOnceWhenThereIsRoomAgain)
+{
+    dispatcher.addFrameListText(received(CallA));
+    dispatcher.tick();
+    dispatcher.addFrameListText(received(CallB)); // still pending when the day ends
+    date.set(QDate(2007, 12, 29));
+    FailingWriter writer;
+    ScopedFileWriter scope(writer);
+    writer.target = QStringLiteral("29.12.2007.snt");
+    writer.failWrites = true;
+    clock.advance(5000);
+    dispatcher.tick();
+    EXPECT_THAT(handlers.records, ElementsAre(CallA)); // CallB waits for the new day's file
+
+    writer.failWrites = false;
+    dispatcher.addFrameListText(received(CallC)); // the first line of the new day
+    clock.advance(5000);
+    dispatcher.tick();
+    EXPECT_THAT(handlers.records, ::testing::UnorderedElementsAre(CallA, CallB, CallC));
+    const QString newDay = file(QStringLiteral("29.12.2007"), ".snt");
+    for (const QString& call : {CallB, CallC}) {
+        EXPECT_EQ(newDay.count(received(call)), 2) << call.toStdString(); // the line and its mark
+        EXPECT_EQ(dispatcher.frameList().filter(call).size(), 1) << call.toStdString();
+    }
+    EXPECT_TRUE(sntFile().endsWith(">>" + received(CallB) + RecordDispatcher::DayClosedLine + "\r\n"));
+
+    RecordDispatcher restarted(dayFiles);
+    test::RecordingHandlers again{restarted};
+    restarted.setHandlers(&again);
+    restarted.loadFrameList();
+    restarted.tick();
+    EXPECT_TRUE(again.records.isEmpty());
+}
+
 TEST_F(RecordDispatcherTest, NothingIsWrittenWhileNothingHappens)
 {
     QStringList operations{QStringLiteral("operations line")};
