@@ -102,11 +102,12 @@ TEST_F(RecordDispatcherReplayTest, AStopBetweenCommitAndMarksBooksNothingTwice)
         const char* name;
         int stopDayOffset; // the day of the stop before the start's day
         int stoppedStarts;  // starts stopped again before their first tick
+        bool stopBeforeClose; // the start stopped after the lines moved, before their day closed
     } cases[] = {
-        {"a start on the same day", 0, 0},
-        {"a start on a later day", 2, 0},
-        // The first start moves the lines into today's list and stops before it looks at them.
-        {"a start on a later day stopped before its first tick", 2, 1},
+        {"a start on the same day", 0, 0, false},
+        {"a start on a later day", 2, 0, false},
+        {"a start on a later day stopped before its first tick", 2, 1, false},
+        {"a start on a later day stopped before the earlier day closed", 2, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,8 +119,12 @@ TEST_F(RecordDispatcherReplayTest, AStopBetweenCommitAndMarksBooksNothingTwice)
         db.exec(QStringLiteral("UPDATE ODALAR SET DURUM='KIRLI' WHERE ODANO='101'"));
         for (int n = 0; n < c.stoppedStarts; ++n)
             loadOnly(today);
+        const QString earlierFile = sntOf(today.addDays(-c.stopDayOffset));
+        const QByteArray beforeClose = db.env().folder().readFile(earlierFile);
 
         const QStringList lines = start(today);
+        if (c.stopBeforeClose)
+            db.env().folder().writeFile(earlierFile, beforeClose);
 
         EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), salesBefore + 2);
         EXPECT_EQ(db.text(QStringLiteral("SELECT DURUM FROM ODALAR WHERE ODANO='101'")), QStringLiteral("KIRLI"));
