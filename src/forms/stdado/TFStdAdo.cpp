@@ -4,6 +4,7 @@
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/ui/ErrorHandler.h"
+#include "core/ui/Messages.h"
 #include "core/ui/StripedRowDelegate.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "platform/grid/GridView.h"
@@ -56,6 +57,10 @@ GridView* grid(QWidget* parent, const char* name)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     view->table()->setFont(font);
+    // The grid's errors (a refused edit or post, a page that cannot be read) are shown once,
+    // after the event that caused them.
+    QObject::connect(view, &GridView::errorShown, view, [](const QString& message) { ShowMsg(message); },
+                     Qt::QueuedConnection);
     return view;
 }
 

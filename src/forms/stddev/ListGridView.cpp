@@ -1,5 +1,6 @@
 #include "forms/stddev/ListGridView.h"
 
+#include "core/ui/Messages.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "platform/IniFile.h"
 #include "platform/dataset/DataSet.h"
@@ -34,6 +35,10 @@ ListGridView::ListGridView(QWidget* parent) : QWidget(parent)
         setSortedColumns(std::move(columns));
     });
     connect(table(), &QTableView::doubleClicked, this, [this] { emit rowActivated(); });
+    // The grid's errors (a refused edit or post, a page that cannot be read) are shown once,
+    // after the event that caused them.
+    connect(m_grid, &GridView::errorShown, this, [](const QString& message) { ShowMsg(message); },
+            Qt::QueuedConnection);
     table()->installEventFilter(this);
     applyOptions();
 }
@@ -51,9 +56,16 @@ QTableView* ListGridView::table() const
 
 void ListGridView::applyOptions()
 {
-    table()->setEditTriggers(m_options.editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                                     | QAbstractItemView::AnyKeyPressed
-                                               : QAbstractItemView::NoEditTriggers);
+    QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+    if (m_options.editing) {
+        triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+        if (m_options.alwaysShowEditor)
+            triggers |= QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked;
+    }
+    table()->setEditTriggers(triggers);
+    m_grid->setInserting(m_options.inserting);
+    m_grid->setAppending(m_options.appending);
+    m_grid->setNewRowText(m_options.newItemRowText);
     table()->setSelectionMode(m_options.multiSelect ? QAbstractItemView::ExtendedSelection
                                                     : QAbstractItemView::SingleSelection);
     m_grid->setAutoWidth(m_options.columnAutoWidth);

@@ -26,9 +26,10 @@ class ListGridView : public QWidget {
 public:
     struct Options {
         bool editing = false;
-        bool inserting = false;
+        bool inserting = false; // new rows through the grid (append row, Down on the last row)
         bool deleting = false;
-        bool appending = false;
+        bool appending = false; // the append row with newItemRowText above the rows
+        bool alwaysShowEditor = false; // the focused cell's editor opens as the cell is entered
         bool multiSelect = false;
         bool gridMode = false;         // only the visible rows are fetched
         bool filterRowVisible = true;

@@ -348,7 +348,10 @@ void TFStdDev::buildPages()
     panel->addWidget(LC);
     RDBD = newView(QStringLiteral("RDBD"), Panel3);
     cxStdRGrid = RDBD;
+    RDBD->options().editing = true;
+    RDBD->options().inserting = true;
     RDBD->options().appending = true;
+    RDBD->options().alwaysShowEditor = true;
     RDBD->options().filterRowInfoText = QStringLiteral("Aramak Için Buraya Yaziniz");
     RDBD->applyOptions();
     RDBD->hide();

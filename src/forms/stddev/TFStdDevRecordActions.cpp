@@ -71,6 +71,15 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
         }
         for (int i = 0; i < items.size(); ++i)
             items.at(i)->setEnabled(m_rights.menuItemEnabled(i + 1));
+        if (!TSR && DBG) {
+            // Without a record page the list grid is where rows are edited and added.
+            DBG->options().editing = YetkiYenile;
+            DBG->options().inserting = YetkiEkle;
+            DBG->options().appending = YetkiEkle;
+            DBG->applyOptions();
+            if (dsDBG)
+                dsDBG->setAutoEdit(YetkiYenile);
+        }
     }
     UpdateRecordActions();
 }

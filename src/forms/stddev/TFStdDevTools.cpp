@@ -142,7 +142,12 @@ void TFStdDev::wireTools()
     DBDNavigator = navigator(DBD, "DBDNavigator");
     DBDNavigator->onButtonClick = [this](int button) { return DBDNavigatorButtonClick(button); };
     connect(RDBD->table(), &QAbstractItemView::doubleClicked, this, guard([this](auto&&...) {
-                if (RDBD && RDBD->dataSet() && RDBD->dataSet()->isActive())
+                if (!RDBD || !RDBD->dataSet() || !RDBD->dataSet()->isActive())
+                    return;
+                // The new row's first column opens for typing, so the clicked cell opens none.
+                if (RDBD->gridView()->inserting())
+                    RDBD->gridView()->appendRowAndEdit();
+                else
                     RDBD->dataSet()->append();
             }));
     new KeyPreview(this);

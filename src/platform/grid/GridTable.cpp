@@ -54,16 +54,22 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         const DataField* shown = source.findField(field->lookupResultField);
         for (int r = 0; shown && r < source.recordCount(); ++r)
             combo->addItem(shown->displayText(source.rowValue(r, shown->index())), source.rowValue(r, shown->index()));
-        return combo;
+        return track(combo);
     }
     if (const GridColumn* column = model ? model->gridColumn(index.column()) : nullptr;
         column && !column->editMask.isEmpty()) {
         auto* edit = new QLineEdit(parent);
         edit->setProperty(kMasked, true);
         edit->setInputMask(inputMaskOf(column->editMask));
-        return edit;
+        return track(edit);
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    return track(QStyledItemDelegate::createEditor(parent, option, index));
+}
+
+QWidget* GridCellDelegate::track(QWidget* editor) const
+{
+    m_editor = editor;
+    return editor;
 }
 
 void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -140,9 +146,11 @@ void GridTable::startEditing(const QModelIndex& index, QKeyEvent* typed)
 
 void GridTable::finishEditing()
 {
-    // The view commits and closes the editor of the row it leaves; here it leaves none.
-    if (state() == EditingState)
-        QTableView::currentChanged(currentIndex(), currentIndex());
+    auto* delegate = qobject_cast<GridCellDelegate*>(itemDelegate());
+    if (QWidget* editor = delegate ? delegate->openEditor() : nullptr) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void GridTable::keyPressEvent(QKeyEvent* event)

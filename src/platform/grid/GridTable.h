@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -45,9 +46,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // The editor last made, while it is open.
+    QWidget* openEditor() const { return m_editor && !m_editor->isHidden() ? m_editor.data() : nullptr; }
 
 private:
+    QWidget* track(QWidget* editor) const;
+
     const GridTable::CellPainter* m_painter;
+    mutable QPointer<QWidget> m_editor;
 };
 
 } // namespace velmora

@@ -2,7 +2,9 @@
 #include "core/data/TDDSet.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/UserRights.h"
+#include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"
+#include "platform/grid/GridView.h"
 #include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
 
@@ -68,6 +70,25 @@ TEST_F(StdDevRecordActionsTest, RefusedDigitDisablesItsActionAndFlagAndTheMenuFo
     EXPECT_FALSE(items.at(9)->isEnabled()) << "item 10 by digit 9";
     EXPECT_FALSE(items.at(10)->isEnabled()) << "item 11 by digit 9";
     form.close();
+}
+
+TEST_F(StdDevRecordActionsTest, WithoutARecordPageTheListGridEditsAndAddsAsTheRightsSay)
+{
+    RightsActive = true;
+    for (const auto& [add, change] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        SCOPED_TRACE(testing::Message() << add << change);
+        env.run({QStringLiteral("UPDATE USERD SET EKLE=%1, YENILE=%2 WHERE FORM='Rehber'").arg(add).arg(change)});
+        ClearRightsCache();
+        FRehber form;
+        form.show();
+        ASSERT_EQ(form.TSR, nullptr);
+        EXPECT_EQ(form.DBG->options().editing, change == 1);
+        EXPECT_EQ(form.DBG->options().inserting, add == 1);
+        EXPECT_EQ(form.DBG->options().appending, add == 1);
+        EXPECT_EQ(form.DBG->gridView()->inserting(), add == 1);
+        EXPECT_EQ(form.dsDBG->autoEdit(), change == 1);
+        form.close();
+    }
 }
 
 TEST_F(StdDevRecordActionsTest, WithoutActiveRightsEveryFlagIsSetAndTheStateDecides)

@@ -1,0 +1,166 @@
+#include "core/data/TDDSet.h"
+#include "core/ui/FormGlobals.h"
+#include "core/ui/UiTestSupport.h"
+#include "forms/stddev/DataSourceLink.h"
+#include "forms/stddev/ListGridView.h"
+#include "forms/stddev/TFStdDev.h"
+#include "platform/grid/AppendRow.h"
+#include "platform/grid/GridView.h"
+#include "support/FsdmTestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+// A card form whose record page holds a grid of the card's lines.
+class FKartSatir : public TFStdDev {
+public:
+    FKartSatir() : TFStdDev(nullptr, false)
+    {
+        setObjectName(QStringLiteral("FKart"));
+        setWindowTitle(QStringLiteral("Kartlar"));
+        tDBG->eTableName = QStringLiteral("KART");
+        tDBG->eOrder = QStringLiteral("KODU");
+        new QLineEdit(Panel3);
+        FormCreate();
+        lines.setName(QStringLiteral("tSatir"));
+        lines.setDB(tDBG->db());
+        lines.eTableName = QStringLiteral("KARTSATIR");
+        source.setDataSet(&lines);
+        RDBD->setDataSource(&source);
+        setTRec(&lines);
+    }
+    ~FKartSatir() override
+    {
+        RDBD->setDataSource(nullptr);
+        setTRec(nullptr);
+    }
+    TDDSet lines;
+    DataSourceLink source;
+};
+
+class ListGridViewTest : public ::testing::Test {
+protected:
+    ListGridViewTest()
+    {
+        RightsActive = false;
+        MdiMode = false;
+        UserLevel = 7;
+        env.run({"CREATE TABLE KART (KODU NVARCHAR(10) PRIMARY KEY, ADI NVARCHAR(40))",
+                 "INSERT INTO KART VALUES ('A1', 'Merkez')",
+                 "CREATE TABLE KARTSATIR (NO INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(10), "
+                 "ACIKLAMA NVARCHAR(40))",
+                 "INSERT INTO KARTSATIR (KODU) VALUES ('A1')", "INSERT INTO KARTSATIR (KODU) VALUES ('A1')"});
+        {
+            FKartSatir made; // its settings row
+        }
+    }
+    ~ListGridViewTest() override
+    {
+        RightsActive = true;
+        MdiMode = true;
+        UserLevel = 0;
+    }
+
+    static QLineEdit* openEditor(QTableView* table)
+    {
+        for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>()) {
+            if (!editor->isHidden())
+                return editor;
+        }
+        return nullptr;
+    }
+
+    test::FsdmTestEnvironment env;
+};
+
+TEST_F(ListGridViewTest, ADoubleClickInTheRecordGridAppendsARowReadyForTyping)
+{
+    FKartSatir form;
+    form.show();
+    form.RecordShow();
+    ASSERT_TRUE(form.lines.isActive());
+    QTableView* table = form.RDBD->table();
+    const QRect cell = table->visualRect(table->model()->index(0, 1));
+    ASSERT_TRUE(cell.isValid());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent click(type, cell.center(), table->viewport()->mapToGlobal(cell.center()), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &click);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(form.lines.isInserting());
+    const GridModel* model = form.RDBD->gridView()->model();
+    EXPECT_EQ(model->insertingRow(), 2);
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    QLineEdit* editor = openEditor(table);
+    ASSERT_NE(editor, nullptr) << "the new row's first column opens, not the clicked cell";
+    editor->setText(QStringLiteral("Yeni satır"));
+    // Leaving the row posts it; it stays last.
+    table->setCurrentIndex(table->model()->index(0, 1));
+    QApplication::processEvents();
+    EXPECT_FALSE(form.lines.isInserting());
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM KARTSATIR"), 3);
+    EXPECT_EQ(model->data(model->index(2, form.RDBD->gridView()->columnIndex("KODU"))).toString(), "Yeni satır");
+}
+
+TEST_F(ListGridViewTest, TheDetailGridsAppendRowFollowsItsInsertingSwitch)
+{
+    for (const int editing : {1, 0}) {
+        SCOPED_TRACE(editing);
+        env.run({QStringLiteral("UPDATE FORMLAR SET DETAYTABLO='KARTSATIR', DETAYKEY='KODU', MASTERKEY='KODU', "
+                                "DGIRIS=%1 WHERE FORMADI='FKART'")
+                     .arg(editing)});
+        FKartSatir form;
+        form.show();
+        form.action(QStringLiteral("ADetay"))->trigger();
+        ASSERT_EQ(form.PC->currentWidget(), form.TSD);
+        ASSERT_EQ(form.tDetay->recordCount(), 2);
+        GridView* detail = form.DBD->gridView();
+        EXPECT_EQ(detail->appendRow()->text(), "Yeni Kayıt İçin Buraya Tıklayınız");
+        EXPECT_EQ(!detail->appendRow()->isHidden(), editing == 1);
+        if (editing == 0)
+            continue;
+
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), detail->appendRow()->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(detail->appendRow(), &press);
+        ASSERT_TRUE(form.tDetay->isInserting());
+        EXPECT_EQ(detail->model()->insertingRow(), 2);
+        ASSERT_NE(openEditor(detail->table()), nullptr);
+        // A post the database refuses is shown once; the row stays with what was typed.
+        env.run({"CREATE TRIGGER SATIR_EKLEME BEFORE INSERT ON KARTSATIR BEGIN SELECT RAISE(ABORT, 'Satır eklenemez'); "
+                 "END"});
+        openEditor(detail->table())->setText(QStringLiteral("Not"));
+        const qsizetype shown = env.prompter().shownTexts().size();
+        detail->table()->setCurrentIndex(detail->model()->index(0, 1));
+        QApplication::processEvents();
+        ASSERT_EQ(env.prompter().shownTexts().size(), shown + 1);
+        EXPECT_TRUE(env.prompter().shownTexts().last().contains(QStringLiteral("Satır eklenemez")))
+            << env.prompter().shownTexts().join(u'|').toStdString();
+        ASSERT_TRUE(form.tDetay->isInserting());
+        const QModelIndex typed = detail->model()->index(2, detail->table()->currentIndex().column());
+        EXPECT_EQ(detail->table()->currentIndex().row(), 2);
+        EXPECT_EQ(detail->model()->data(typed).toString(), "Not");
+        // Esc in its editor drops it.
+        detail->table()->edit(typed);
+        ASSERT_NE(openEditor(detail->table()), nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(openEditor(detail->table()), &esc);
+        QApplication::processEvents();
+        EXPECT_FALSE(form.tDetay->isInserting());
+        EXPECT_EQ(detail->model()->rowCount(), 2);
+        EXPECT_EQ(env.count("SELECT COUNT(*) FROM KARTSATIR"), 2);
+    }
+}
+
+} // namespace
+} // namespace velmora
