@@ -53,6 +53,7 @@ void GridLayoutStore::save(const GridView& view, IniFile& ini, const QString& na
     ini.writeBool(name, QStringLiteral("FilterRow"), view.showFilterRow());
     ini.writeBool(name, QStringLiteral("GroupBox"), view.showGroupBox());
     ini.writeBool(name, QStringLiteral("Footer"), view.showFooter());
+    ini.writeBool(name, QStringLiteral("GroupFooters"), view.showGroupFooters());
     ini.writeBool(name, QStringLiteral("ApplyFilterOnEnter"), view.filterRow()->applyOnEnter());
     ini.writeInteger(name, QStringLiteral("WheelRows"), view.wheelRows());
     ini.writeString(name, QStringLiteral("EmptyText"), view.emptyText());
@@ -93,6 +94,7 @@ QStringList GridLayoutStore::restore(GridView& view, const IniFile& ini, const Q
         view.setShowFilterRow(ini.readBool(name, QStringLiteral("FilterRow"), view.showFilterRow()));
         view.setShowGroupBox(ini.readBool(name, QStringLiteral("GroupBox"), view.showGroupBox()));
         view.setShowFooter(ini.readBool(name, QStringLiteral("Footer"), view.showFooter()));
+        view.setShowGroupFooters(ini.readBool(name, QStringLiteral("GroupFooters"), view.showGroupFooters()));
         view.filterRow()->setApplyOnEnter(
             ini.readBool(name, QStringLiteral("ApplyFilterOnEnter"), view.filterRow()->applyOnEnter()));
         view.setWheelRows(ini.readInteger(name, QStringLiteral("WheelRows"), view.wheelRows()));

@@ -4,6 +4,7 @@
 #include "platform/report/DisplayFormat.h"
 
 #include <QBrush>
+#include <QFont>
 #include <algorithm>
 
 namespace velmora {
@@ -30,8 +31,34 @@ void GridModel::columnsChanged()
         const DataField* field = m_dataSet.findField(column.fieldName);
         m_fieldIndex.push_back(field ? field->index() : -1);
     }
+    indexColumns();
     rebuildStarts();
     endResetModel();
+}
+
+void GridModel::indexColumns()
+{
+    m_groupColumns.clear();
+    m_summarySlot.assign(m_columns.size(), -1);
+    m_footerSlot.assign(m_columns.size(), -1);
+    m_textColumn = -1;
+    int summaries = 0;
+    int footers = 0;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const GridColumn& column = m_columns[c];
+        if (column.groupIndex >= 0)
+            m_groupColumns.push_back(static_cast<int>(c));
+        else if (column.visible && m_textColumn < 0)
+            m_textColumn = static_cast<int>(c);
+        if (column.groupKind != SummaryKind::None)
+            m_summarySlot[c] = summaries++;
+        if (column.groupFooterKind != SummaryKind::None)
+            m_footerSlot[c] = footers++;
+    }
+    m_textColumn = std::max(0, m_textColumn);
+    std::stable_sort(m_groupColumns.begin(), m_groupColumns.end(), [this](int a, int b) {
+        return m_columns[size_t(a)].groupIndex < m_columns[size_t(b)].groupIndex;
+    });
 }
 
 const DataField* GridModel::fieldOf(int column) const
@@ -46,25 +73,20 @@ void GridModel::setGroups(std::vector<GridGroup> groups)
 {
     beginResetModel();
     m_grouped = !groups.empty();
-    m_groups = std::move(groups);
+    m_tree.assign(std::move(groups));
+    indexColumns();
     rebuildStarts();
     endResetModel();
 }
 
 void GridModel::rebuildStarts()
 {
-    m_groupStarts.clear();
     const int inserting = m_insertingRow >= 0 ? 1 : 0;
     if (!m_grouped) {
         m_rowCount = (m_dataSet.isActive() ? m_dataSet.recordCount() : 0) + inserting;
         return;
     }
-    int row = 0;
-    for (const GridGroup& group : m_groups) {
-        m_groupStarts.push_back(row);
-        row += 1 + (group.expanded ? group.count : 0);
-    }
-    m_rowCount = row + inserting;
+    m_rowCount = m_tree.rowCount() + inserting;
 }
 
 int GridModel::insertingPlace() const
@@ -78,17 +100,17 @@ int GridModel::insertingPlace() const
 
 void GridModel::setExpanded(int group, bool expanded)
 {
-    if (group < 0 || group >= static_cast<int>(m_groups.size()) || m_groups[size_t(group)].expanded == expanded)
+    if (group < 0 || group >= static_cast<int>(groups().size()) || groups()[size_t(group)].expanded == expanded)
         return;
-    const int at = m_groupStarts[size_t(group)] + 1;
-    const int count = m_groups[size_t(group)].count;
+    const int at = m_tree.groupRow(group) + 1;
+    const int count = at > 0 ? m_tree.contentRows(group) : 0;
     if (count > 0) {
         if (expanded)
             beginInsertRows({}, at, at + count - 1);
         else
             beginRemoveRows({}, at, at + count - 1);
     }
-    m_groups[size_t(group)].expanded = expanded;
+    m_tree.setExpanded(group, expanded);
     rebuildStarts();
     if (count > 0) {
         if (expanded)
@@ -96,15 +118,49 @@ void GridModel::setExpanded(int group, bool expanded)
         else
             endRemoveRows();
     }
+    if (at > 0) {
+        const QModelIndex shown = index(at - 1, m_textColumn);
+        emit dataChanged(shown, shown);
+    }
+}
+
+void GridModel::setAllExpanded(bool expanded)
+{
+    beginResetModel();
+    m_tree.setAllExpanded(expanded);
+    rebuildStarts();
+    endResetModel();
+}
+
+void GridModel::setShowGroupFooters(bool shown)
+{
+    if (m_tree.footers() == shown)
+        return;
+    beginResetModel();
+    m_tree.setFooters(shown);
+    rebuildStarts();
+    endResetModel();
 }
 
 int GridModel::groupAt(int viewRow) const
 {
     if (!m_grouped || viewRow == m_insertingRow)
         return -1;
-    const auto it = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), viewRow);
-    const int group = static_cast<int>(it - m_groupStarts.begin()) - 1;
-    return group >= 0 && m_groupStarts[size_t(group)] == viewRow ? group : -1;
+    const GroupTree::Row row = m_tree.row(viewRow);
+    return row.kind == GroupTree::RowKind::Group ? row.group : -1;
+}
+
+int GridModel::footerAt(int viewRow) const
+{
+    if (!m_grouped || viewRow == m_insertingRow)
+        return -1;
+    const GroupTree::Row row = m_tree.row(viewRow);
+    return row.kind == GroupTree::RowKind::Footer ? row.group : -1;
+}
+
+std::vector<int> GridModel::groupRows() const
+{
+    return m_grouped ? m_tree.groupRows() : std::vector<int>();
 }
 
 int GridModel::dataRow(int viewRow) const
@@ -113,52 +169,63 @@ int GridModel::dataRow(int viewRow) const
         return viewRow == m_insertingRow || m_grouped ? -1 : viewRow - 1;
     if (!m_grouped)
         return viewRow;
-    const auto it = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), viewRow);
-    const int group = static_cast<int>(it - m_groupStarts.begin()) - 1;
-    if (group < 0 || m_groupStarts[size_t(group)] == viewRow)
-        return -1;
-    return m_groups[size_t(group)].firstRow + (viewRow - m_groupStarts[size_t(group)] - 1);
+    return m_tree.row(viewRow).dataRow;
 }
 
 int GridModel::viewRow(int dataRow) const
 {
     if (!m_grouped)
         return m_insertingRow >= 0 && dataRow >= m_insertingRow ? dataRow + 1 : dataRow;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const GridGroup& group = m_groups[g];
-        if (dataRow >= group.firstRow && dataRow < group.firstRow + group.count)
-            return group.expanded ? m_groupStarts[g] + 1 + (dataRow - group.firstRow) : m_groupStarts[g];
+    return m_tree.viewRow(dataRow);
+}
+
+QString GridModel::summaryText(const DataSet& dataSet, const QString& fieldName, SummaryKind kind,
+                               const QString& format, const QVariant& value)
+{
+    const DataField* field = dataSet.findField(fieldName);
+    if (value.isNull())
+        return {};
+    if (kind == SummaryKind::Count || !field)
+        return value.toString();
+    if (!format.isEmpty() || kind == SummaryKind::Average) {
+        DataField copy(const_cast<DataSet&>(dataSet), field->index(), field->fieldName(), FieldKind::Float, 0,
+                       FieldRole::Calculated);
+        copy.setDisplayFormat(format);
+        return copy.displayText(value);
     }
-    return -1;
+    return field->displayText(value);
 }
 
 QString GridModel::groupText(int group) const
 {
-    const GridGroup& g = m_groups.at(size_t(group));
-    QStringList parts;
-    int valueIndex = 0;
-    int summaryIndex = 0;
-    std::vector<const GridColumn*> grouped;
-    for (const GridColumn& column : m_columns) {
-        if (column.groupIndex >= 0)
-            grouped.push_back(&column);
-    }
-    std::sort(grouped.begin(), grouped.end(), [](auto* a, auto* b) { return a->groupIndex < b->groupIndex; });
-    for (const GridColumn* column : grouped) {
-        const DataField* field = m_dataSet.findField(column->fieldName);
-        const QVariant value = g.values.value(valueIndex++);
-        parts.append(column->caption + QStringLiteral(" : ") + (field ? field->displayText(value) : value.toString()));
-    }
-    QString text = parts.join(QStringLiteral(", ")) + QStringLiteral(" (%1)").arg(g.count);
-    for (const GridColumn& column : m_columns) {
-        if (column.groupKind == SummaryKind::None)
-            continue;
-        const QVariant value = g.summaries.value(summaryIndex++);
+    const GridGroup& g = groups().at(size_t(group));
+    QString text;
+    if (g.level < static_cast<int>(m_groupColumns.size())) {
+        const GridColumn& column = m_columns[size_t(m_groupColumns[size_t(g.level)])];
         const DataField* field = m_dataSet.findField(column.fieldName);
+        const QVariant value = g.values.value(g.level);
+        text = column.caption + QStringLiteral(" : ") + (field ? field->displayText(value) : value.toString());
+    }
+    text += QStringLiteral(" (%1)").arg(g.count);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_summarySlot[c] < 0)
+            continue;
+        const GridColumn& column = m_columns[c];
         text += QStringLiteral("  ") + column.caption + QStringLiteral(": ")
-            + (column.groupFormat.isEmpty() || !field ? value.toString() : field->displayText(value));
+            + summaryText(m_dataSet, column.fieldName, column.groupKind, column.groupFormat,
+                          g.summaries.value(m_summarySlot[c]));
     }
     return text;
+}
+
+QString GridModel::groupFooterText(int group, int column) const
+{
+    if (group < 0 || group >= static_cast<int>(groups().size()) || column < 0
+        || column >= static_cast<int>(m_footerSlot.size()) || m_footerSlot[size_t(column)] < 0)
+        return {};
+    const GridColumn& c = m_columns[size_t(column)];
+    return summaryText(m_dataSet, c.fieldName, c.groupFooterKind, c.groupFooterFormat,
+                       groups()[size_t(group)].footerSummaries.value(m_footerSlot[size_t(column)]));
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
@@ -175,11 +242,34 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const int group = groupAt(index.row());
-    if (group >= 0) {
-        if (role == Qt::DisplayRole && index.column() == 0)
-            return (m_groups[size_t(group)].expanded ? QStringLiteral("- ") : QStringLiteral("+ ")) + groupText(group);
-        return {};
+    if (m_grouped) {
+        const GroupTree::Row row = m_tree.row(index.row());
+        if (row.kind == GroupTree::RowKind::Group) {
+            if (index.column() != m_textColumn)
+                return {};
+            if (role == Qt::DisplayRole)
+                return (groups()[size_t(row.group)].expanded ? QStringLiteral("- ") : QStringLiteral("+ "))
+                    + groupText(row.group);
+            if (role == GroupLevelRole)
+                return groups()[size_t(row.group)].level;
+            if (role == Qt::FontRole) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        }
+        if (row.kind == GroupTree::RowKind::Footer) {
+            if (role == Qt::DisplayRole)
+                return groupFooterText(row.group, index.column());
+            if (role == Qt::BackgroundRole)
+                return QBrush(QColor(0xEEEEEE));
+            if (role == Qt::TextAlignmentRole) {
+                const DataField* field = fieldOf(index.column());
+                return field ? QVariant(field->alignment()) : QVariant();
+            }
+            return {};
+        }
     }
     const DataField* field = fieldOf(index.column());
     if (!field)
@@ -246,7 +336,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || groupAt(index.row()) >= 0)
+    if (!index.isValid() || (m_grouped && m_tree.row(index.row()).kind != GroupTree::RowKind::Data))
         return Qt::ItemIsEnabled;
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const DataField* field = fieldOf(index.column());
@@ -258,7 +348,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const DataField* field = fieldOf(index.column());
-    if (!index.isValid() || role != Qt::EditRole || !field || groupAt(index.row()) >= 0)
+    if (!index.isValid() || role != Qt::EditRole || !field || groupAt(index.row()) >= 0 || footerAt(index.row()) >= 0)
         return false;
     m_lastError.clear();
     if (index.row() == m_insertingRow)
@@ -346,16 +436,12 @@ void GridModel::dataSetReset()
         m_fieldIndex.push_back(field ? field->index() : -1);
     }
     m_insertingRow = -1;
-    if (m_grouped && (!m_dataSet.isActive() || m_dataSet.recordCount() != m_rowCount)) {
-        // The owner groups again after a read; until then the rows show ungrouped.
-        int total = 0;
-        for (const GridGroup& g : m_groups)
-            total += g.count;
-        if (total != m_dataSet.recordCount()) {
-            m_grouped = false;
-            m_groups.clear();
-        }
+    // The owner groups again after a read; until then a list of other rows shows ungrouped.
+    if (m_grouped && (!m_dataSet.isActive() || m_tree.dataRowCount() != m_dataSet.recordCount())) {
+        m_grouped = false;
+        m_tree.clear();
     }
+    indexColumns();
     rebuildStarts();
     if (m_dataSet.isInserting()) {
         m_insertingRow = insertingPlace();

@@ -2,25 +2,17 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridColumn.h"
+#include "platform/grid/GroupTree.h"
 
 #include <QAbstractTableModel>
 #include <vector>
 
 namespace velmora {
 
-// A group of a grouped view: the rows of the dataset that hold one value of the grouping
-// columns, which are a run since the list is ordered by them first.
-struct GridGroup {
-    QVariantList values;       // of the grouping columns
-    int count = 0;
-    QVariantList summaries;    // the group-row summaries, in the order of the columns that have one
-    int firstRow = 0;          // the dataset position of its first row
-    bool expanded = false;
-};
-
-// The rows of a grid view: the dataset's rows, or when grouped a group row before the rows of
-// each expanded group. Column c shows the field of the view's column c. Edits go to the
-// dataset (see DataSetModel); errors are kept in lastError().
+// The rows of a grid view: the dataset's rows, or when grouped the rows of a GroupTree (group
+// rows indented by level, the rows of expanded groups, group footers under their columns).
+// Column c shows the field of the view's column c. Edits go to the dataset (see
+// DataSetModel); errors are kept in lastError().
 class GridModel : public QAbstractTableModel, private DataSetObserver {
     Q_OBJECT
 public:
@@ -38,17 +30,30 @@ public:
     }
     void columnsChanged();
 
+    // A group row's level (0 the first), for its indent; null on other rows.
+    static constexpr int GroupLevelRole = Qt::UserRole + 40;
+
     // Grouping: an empty list shows the rows ungrouped.
     void setGroups(std::vector<GridGroup> groups);
-    const std::vector<GridGroup>& groups() const { return m_groups; }
+    const std::vector<GridGroup>& groups() const { return m_tree.groups(); }
     bool isGrouped() const { return m_grouped; }
     void setExpanded(int group, bool expanded);
+    void setAllExpanded(bool expanded);
+    // A footer row after each shown group with its group-footer summaries.
+    bool showGroupFooters() const { return m_tree.footers(); }
+    void setShowGroupFooters(bool shown);
     // The group of a view row when it is a group row, else -1.
     int groupAt(int viewRow) const;
-    // The dataset position of a view row (-1 for a group row) and back.
+    // The group of a view row when it is a group footer row, else -1.
+    int footerAt(int viewRow) const;
+    // The view rows of the group rows on screen.
+    std::vector<int> groupRows() const;
+    // The column that shows a group row's text: the first shown one.
+    int groupTextColumn() const { return m_textColumn; }
+    // The dataset position of a view row (-1 for a group or footer row) and back.
     int dataRow(int viewRow) const;
     int viewRow(int dataRow) const;
-    // The text of a group row.
+    // The text of a group row: its column's caption and value, its count and summaries.
     QString groupText(int group) const;
     // The view row of the row being inserted, which shows there with its pending values (at
     // the end of a grouped view) until it is posted or cancelled; -1 when there is none.
@@ -56,6 +61,12 @@ public:
     // True while rows are being added, removed or moved: the view's current row then moves
     // by itself, not by the user.
     bool changingRows() const { return m_changing; }
+    // A group footer's text under a column; empty without a group-footer summary.
+    QString groupFooterText(int group, int column) const;
+    // A summary as its column shows it: a count as a whole number, else by the format or
+    // the field's own display.
+    static QString summaryText(const DataSet& dataSet, const QString& fieldName, SummaryKind kind,
+                               const QString& format, const QVariant& value);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -87,13 +98,17 @@ private:
     void fail(const QString& message);
     void setLookupKeys(const DataField& field, const QVariant& shown);
     void rebuildStarts();
+    void indexColumns();
 
     DataSet& m_dataSet;
     const std::vector<GridColumn>& m_columns;
     std::vector<int> m_fieldIndex; // of each column, -1 when the dataset lacks the field
     bool m_grouped = false;
-    std::vector<GridGroup> m_groups;
-    std::vector<int> m_groupStarts; // view row of each group row
+    GroupTree m_tree;
+    std::vector<int> m_groupColumns;  // by level
+    std::vector<int> m_summarySlot;   // of each column in a group's summaries, -1 for none
+    std::vector<int> m_footerSlot;    // likewise in its footer summaries
+    int m_textColumn = 0;
     int m_rowCount = 0;
     int m_insertingRow = -1;
     bool m_changing = false;

@@ -16,6 +16,7 @@ namespace velmora {
 namespace {
 
 const char* const kMasked = "masked";
+constexpr int kGroupIndent = 18;
 
 // A date typed into a masked editor ("1.3.2024" or "01.03.2024"); invalid when it is none.
 QDate maskedDate(const QString& text)
@@ -39,6 +40,13 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     if (m_painter && *m_painter && (*m_painter)(painter, option, index))
         return;
+    // Group rows step in by their level.
+    if (const QVariant level = index.data(GridModel::GroupLevelRole); level.isValid()) {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(level.toInt() * kGroupIndent, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+        return;
+    }
     QStyledItemDelegate::paint(painter, option, index);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/grid/AppendRow.h"
 #include "platform/grid/FilterBox.h"
+#include "platform/grid/GroupByBox.h"
 #include "platform/grid/RowNavigator.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/ValueListPopup.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,8 +27,8 @@ GridView::GridView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_groupBox = new QLabel(this);
-    m_groupBox->setText(QStringLiteral("Gruplamak istediğiniz sütun başlığını buraya sürükleyin"));
+    m_groupBox = new GroupByBox(this);
+    m_groupBox->setObjectName(QStringLiteral("GroupByBox"));
     m_groupBox->hide();
     m_filterRow = new FilterRow(this);
     m_appendRow = new AppendRow(this);
@@ -72,6 +74,13 @@ GridView::GridView(QWidget* parent)
     connect(m_table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
         showValueList(m_table->horizontalHeader()->logicalIndexAt(at));
     });
+    connect(m_groupBox, &GroupByBox::columnDropped, this, &GridView::addGroupLevel);
+    connect(m_groupBox, &GroupByBox::levelReleased, this, &GridView::releaseGroupLevel);
+    m_groupBox->acceptTitlesOf(m_table->horizontalHeader(), [this](int section) {
+        const bool fits = section >= 0 && section < static_cast<int>(m_columns.size()) && m_dataSet
+            && m_dataSet->findField(m_columns[size_t(section)].fieldName);
+        return fits ? m_columns[size_t(section)].fieldName : QString();
+    });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         const int group = m_model ? m_model->groupAt(index.row()) : -1;
         if (group >= 0)
@@ -108,6 +117,7 @@ void GridView::setDataSet(DataSet* dataSet)
     connect(m_model.get(), &GridModel::readFailedOnce, this, &GridView::showError);
     connect(m_model.get(), &GridModel::editFailed, this, &GridView::showError);
     connect(m_model.get(), &GridModel::rowsSettled, this, &GridView::followDataSet);
+    m_model->setShowGroupFooters(m_showGroupFooters);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { currentChanged(current); });
     m_filterRow->followHeader(m_table->horizontalHeader(), m_table->verticalHeader()->width() + m_table->frameWidth());
@@ -183,6 +193,8 @@ void GridView::columnsChanged()
         header->setSortIndicator(columnIndex(order.front().field),
                                  order.front().descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     updateFooter();
+    updateGroupBox();
+    applySpans();
     followDataSet();
 }
 
@@ -221,6 +233,20 @@ void GridView::setShowGroupBox(bool show)
 bool GridView::showFooter() const
 {
     return !m_footer->isHidden();
+}
+
+bool GridView::showGroupFooters() const
+{
+    return m_showGroupFooters;
+}
+
+void GridView::setShowGroupFooters(bool show)
+{
+    m_showGroupFooters = show;
+    if (m_model) {
+        m_model->setShowGroupFooters(show);
+        applySpans();
+    }
 }
 
 void GridView::setShowFooter(bool show)
@@ -393,12 +419,14 @@ void GridView::applySortOrder()
     }
     emit sortChanged(full);
     if (!ownerSorts && m_dataSet && m_dataSet->isActive()) {
+        m_grouping = true;
         try {
             m_dataSet->setOrder(full);
             rebuildGroups();
         } catch (const AppError& e) {
             showError(e.message());
         }
+        m_grouping = false;
     }
     columnsChanged();
 }
@@ -486,111 +514,193 @@ QStringList GridView::groupedFields() const
 
 void GridView::groupBy(const QStringList& fieldNames)
 {
-    if (groupedFields().isEmpty() && m_dataSet)
+    std::vector<int> before;
+    for (const GridColumn& c : m_columns)
+        before.push_back(c.groupIndex);
+    const QStringList groupedBefore = groupedFields();
+    const QList<SortTerm> baseBefore = m_baseOrder;
+    if (groupedBefore.isEmpty() && m_dataSet)
         m_baseOrder = sortOrder().isEmpty() ? m_dataSet->order() : sortOrder();
     for (GridColumn& c : m_columns)
         c.groupIndex = -1;
     int level = 0;
     for (const QString& name : fieldNames) {
-        if (GridColumn* c = column(name))
+        GridColumn* c = column(name);
+        if (c && c->groupIndex < 0)
             c->groupIndex = level++;
     }
-    m_groupBox->setText(fieldNames.isEmpty() ? QStringLiteral("Gruplamak istediğiniz sütun başlığını buraya sürükleyin")
-                                             : fieldNames.join(QStringLiteral(" > ")));
-    if (fieldNames.isEmpty()) {
+    const QStringList fields = groupedFields();
+    if (fields.isEmpty()) {
         if (m_model)
             m_model->setGroups({});
-        if (m_dataSet && m_dataSet->isActive() && !ownerSorts) {
+        if (m_dataSet && m_dataSet->isActive() && !ownerSorts && !groupedBefore.isEmpty()) {
+            m_grouping = true;
             try {
                 m_dataSet->setOrder(m_baseOrder);
             } catch (const AppError& e) {
                 showError(e.message());
             }
+            m_grouping = false;
         }
         columnsChanged();
         return;
     }
+    const auto undo = [&] {
+        for (size_t c = 0; c < m_columns.size() && c < before.size(); ++c)
+            m_columns[c].groupIndex = before[c];
+        m_baseOrder = baseBefore;
+        columnsChanged();
+    };
+    // The groups first: a GROUP BY that fails leaves the list as it was.
+    std::vector<GridGroup> groups;
+    if (m_model && m_dataSet && m_dataSet->isActive() && !readGroups(&groups)) {
+        undo();
+        return;
+    }
     QList<SortTerm> full;
-    for (const QString& field : groupedFields())
+    for (const QString& field : fields)
         full.append(SortTerm{field, false});
     const QList<SortTerm> rest = sortOrder().isEmpty() ? m_baseOrder : sortOrder();
     for (const SortTerm& term : rest) {
         if (!std::any_of(full.begin(), full.end(), [&term](const SortTerm& t) { return t.field.compare(term.field, Qt::CaseInsensitive) == 0; }))
             full.append(term);
     }
+    m_grouping = true;
     emit sortChanged(full);
     if (m_dataSet && m_dataSet->isActive() && !ownerSorts) {
         try {
             m_dataSet->setOrder(full);
         } catch (const AppError& e) {
+            m_grouping = false;
             showError(e.message());
+            undo();
+            return;
         }
     }
-    rebuildGroups();
+    m_grouping = false;
+    if (m_model)
+        m_model->setGroups(std::move(groups));
     columnsChanged();
 }
 
 void GridView::ungroup()
 {
+    for (GridColumn& c : m_columns) {
+        if (c.groupIndex >= 0)
+            c.visible = true;
+    }
     groupBy({});
+}
+
+void GridView::addGroupLevel(const QString& fieldName, int position)
+{
+    const GridColumn* target = column(fieldName);
+    if (!target)
+        return;
+    QStringList fields = groupedFields();
+    fields.removeIf([&](const QString& f) { return f.compare(target->fieldName, Qt::CaseInsensitive) == 0; });
+    fields.insert(std::clamp<qsizetype>(position, 0, fields.size()), target->fieldName);
+    groupBy(fields);
+}
+
+void GridView::releaseGroupLevel(const QString& fieldName)
+{
+    GridColumn* released = column(fieldName);
+    if (!released || released->groupIndex < 0)
+        return;
+    QStringList fields = groupedFields();
+    fields.removeAll(released->fieldName);
+    released->visible = true;
+    groupBy(fields);
+}
+
+void GridView::updateGroupBox()
+{
+    QStringList fields;
+    QStringList captions;
+    for (const QString& field : groupedFields()) {
+        fields.append(field);
+        captions.append(column(field)->caption);
+    }
+    if (fields != m_groupBox->fields())
+        m_groupBox->setLevels(fields, captions);
+}
+
+bool GridView::readGroups(std::vector<GridGroup>* groups)
+{
+    const QStringList fields = groupedFields();
+    std::vector<GroupMeasure> measures;
+    for (const GridColumn& c : m_columns) {
+        if (c.groupKind != SummaryKind::None)
+            measures.push_back({c.groupKind, c.fieldName});
+    }
+    const size_t rowMeasures = measures.size();
+    for (const GridColumn& c : m_columns) {
+        if (c.groupFooterKind != SummaryKind::None)
+            measures.push_back({c.groupFooterKind, c.fieldName});
+    }
+    try {
+        const QueryResult result = m_dataSet->aggregate(GroupTree::terms(measures), fields);
+        *groups = GroupTree::build(result, static_cast<int>(fields.size()), measures, rowMeasures);
+    } catch (const AppError& e) {
+        showError(e.message());
+        return false;
+    }
+    return true;
 }
 
 void GridView::rebuildGroups()
 {
-    const QStringList fields = groupedFields();
-    if (!m_model || !m_dataSet || !m_dataSet->isActive() || fields.isEmpty())
+    if (!m_model || !m_dataSet || !m_dataSet->isActive() || groupedFields().isEmpty())
         return;
-    QList<AggregateTerm> terms;
-    for (const GridColumn& c : m_columns) {
-        if (c.groupKind != SummaryKind::None)
-            terms.append(AggregateTerm{static_cast<AggregateKind>(static_cast<int>(c.groupKind) - 1),
-                                       c.groupKind == SummaryKind::Count ? QString() : c.fieldName});
+    // Groups that were open stay open.
+    QSet<QString> open;
+    const auto key = [](const GridGroup& g) {
+        QStringList parts;
+        for (const QVariant& v : g.values)
+            parts.append(v.isNull() ? QStringLiteral("\x01") : v.toString().toUpper());
+        return parts.join(QChar(0x1F));
+    };
+    for (const GridGroup& g : m_model->groups()) {
+        if (g.expanded)
+            open.insert(key(g));
     }
     std::vector<GridGroup> groups;
-    try {
-        const QueryResult result = m_dataSet->aggregate(terms, fields);
-        int first = 0;
-        for (const QVector<QVariant>& row : result.rows) {
-            GridGroup group;
-            for (qsizetype i = 0; i < fields.size(); ++i)
-                group.values.append(row.value(i));
-            group.count = row.value(fields.size()).toInt();
-            for (qsizetype i = fields.size() + 1; i < row.size(); ++i)
-                group.summaries.append(row.value(i));
-            group.firstRow = first;
-            first += group.count;
-            groups.push_back(group);
-        }
-    } catch (const AppError& e) {
-        showError(e.message());
+    if (!readGroups(&groups))
         return;
-    }
+    for (GridGroup& g : groups)
+        g.expanded = open.contains(key(g));
     m_model->setGroups(std::move(groups));
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        if (m_model->groupAt(r) >= 0)
-            m_table->setSpan(r, 0, 1, static_cast<int>(m_columns.size()));
-    }
+    applySpans();
+}
+
+void GridView::applySpans()
+{
+    if (!m_model)
+        return;
+    m_table->clearSpans();
+    const int columns = static_cast<int>(m_columns.size());
+    const int from = m_model->groupTextColumn();
+    if (columns - from < 2)
+        return;
+    for (int row : m_model->groupRows())
+        m_table->setSpan(row, from, 1, columns - from);
 }
 
 void GridView::expandGroup(int group, bool expanded)
 {
     if (!m_model)
         return;
-    m_table->clearSpans();
     m_model->setExpanded(group, expanded);
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        if (m_model->groupAt(r) >= 0)
-            m_table->setSpan(r, 0, 1, static_cast<int>(m_columns.size()));
-    }
+    applySpans();
 }
 
 void GridView::expandAll(bool expanded)
 {
     if (!m_model)
         return;
-    for (int g = 0; g < static_cast<int>(m_model->groups().size()); ++g)
-        m_model->setExpanded(g, expanded);
-    expandGroup(-1, expanded);
+    m_model->setAllExpanded(expanded);
+    applySpans();
 }
 
 QList<QPair<int, int>> GridView::selectedRanges() const
@@ -725,7 +835,19 @@ void GridView::stateChanged()
 
 void GridView::dataSetReset()
 {
-    QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
+    // A grouped list read again (a filter, a refresh) is grouped again once, then followed.
+    const bool regroup = !m_grouping && !m_regroupQueued && !groupedFields().isEmpty();
+    m_regroupQueued = m_regroupQueued || regroup;
+    QMetaObject::invokeMethod(
+        this,
+        [this, regroup] {
+            if (regroup) {
+                m_regroupQueued = false;
+                rebuildGroups();
+            }
+            followDataSet();
+        },
+        Qt::QueuedConnection);
 }
 
 void GridView::showError(const QString& message)

@@ -19,6 +19,7 @@ namespace velmora {
 
 class AppendRow;
 class FilterBox;
+class GroupByBox;
 class RowNavigator;
 class GridTable;
 class ValueListPopup;
@@ -60,6 +61,11 @@ public:
     void setShowFilterRow(bool show);
     bool showGroupBox() const;
     void setShowGroupBox(bool show);
+    // The group-by box: grouped columns as buttons, titles dropped into it group.
+    GroupByBox* groupByBox() const { return m_groupBox; }
+    // A footer row after each shown group with the columns' group-footer summaries.
+    bool showGroupFooters() const;
+    void setShowGroupFooters(bool show);
     bool showFooter() const;
     void setShowFooter(bool show);
     QString emptyText() const { return m_emptyText; }
@@ -98,10 +104,17 @@ public:
     QVariant footerValue(const QString& fieldName) const;
     QString footerText(const QString& fieldName) const;
 
-    // Grouping by the columns with a group index: they are hidden, the list is read again
-    // ordered by them first and the groups come from one GROUP BY.
+    // Grouping by the columns with a group index, a level each in that order: they are
+    // hidden, the list is read again ordered by them first, and the groups of every level
+    // (counts, group-row and group-footer summaries) come from one GROUP BY. When that fails
+    // the view stays as it was and the error is shown once.
     void groupBy(const QStringList& fieldNames);
+    // Releases every level; the grouped columns are shown again.
     void ungroup();
+    // Groups by a column as the level at position (a grouped column moves there).
+    void addGroupLevel(const QString& fieldName, int position);
+    // Releases a column's level; the column is shown again.
+    void releaseGroupLevel(const QString& fieldName);
     QStringList groupedFields() const;
     void expandGroup(int group, bool expanded);
     void expandAll(bool expanded);
@@ -136,6 +149,9 @@ private:
     void currentChanged(const QModelIndex& current);
     void followDataSet();
     void rebuildGroups();
+    bool readGroups(std::vector<GridGroup>* groups);
+    void applySpans();
+    void updateGroupBox();
     void updateFooter();
     void showError(const QString& message);
     bool postPending();
@@ -149,7 +165,7 @@ private:
     GridTable* m_table = nullptr;
     FilterRow* m_filterRow = nullptr;
     AppendRow* m_appendRow = nullptr;
-    QLabel* m_groupBox = nullptr;
+    GroupByBox* m_groupBox = nullptr;
     QWidget* m_footer = nullptr;
     QLabel* m_footerLabel = nullptr;
     FilterBox* m_filterBox = nullptr;
@@ -160,6 +176,9 @@ private:
     bool m_following = false;
     bool m_inserting = false;
     bool m_appending = false;
+    bool m_grouping = false; // reading groups: the list's own reset does not regroup
+    bool m_regroupQueued = false;
+    bool m_showGroupFooters = false;
 };
 
 } // namespace velmora
