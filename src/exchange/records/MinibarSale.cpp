@@ -11,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 
+#include <cmath>
+
 namespace velmora {
 
 using namespace ExchangeQueries;
@@ -88,6 +90,25 @@ QVariant followUpFolio(TVelmoraDB& db, const QString& followUpRoom, const QDate&
     return row ? row->value(0) : QVariant();
 }
 
+[[noreturn]] void refusePrice(const QString& code, const QString& shown)
+{
+    throw AppError(QStringLiteral("Minibar ürününün fiyatı geçersiz (Kodu %1): %2. Ürünler listesinde düzeltilince satış işlenir.")
+                       .arg(code, shown));
+}
+
+// A unit price is a number of at least 0; anything else would book a sale at a price nobody
+// set (free, a credit to the folio, or no amount at all), so the sale waits for it.
+double unitPriceOf(const QString& code, const QVariant& value)
+{
+    if (value.isNull())
+        refusePrice(code, QStringLiteral("(boş)"));
+    bool ok = false;
+    const double price = value.toDouble(&ok);
+    if (!ok || !std::isfinite(price) || price < 0)
+        refusePrice(code, value.typeId() == QMetaType::Double ? QString::number(price) : value.toString());
+    return price;
+}
+
 std::optional<MinibarProduct> productOf(TVelmoraDB& db, const QString& code)
 {
     const std::optional<QVariantList> row = firstRow(
@@ -97,7 +118,7 @@ std::optional<MinibarProduct> productOf(TVelmoraDB& db, const QString& code)
         {code});
     if (!row)
         return std::nullopt;
-    return MinibarProduct{row->value(0).toString(), row->value(1), row->value(2).toString(), row->value(3).toDouble()};
+    return MinibarProduct{row->value(0).toString(), row->value(1), row->value(2).toString(), unitPriceOf(code, row->value(3))};
 }
 
 // The in-house guest of the sale's room with the discount, else the follow-up folio.
@@ -215,6 +236,12 @@ QStringList MinibarSale::book(const MinibarRecord& record)
         sale.folio = saleFolio(db, sale, m_module.settings.followUpRoom);
         const MinibarBooking booking(items, sale.folio.discountRate,
                                      [&db](const QString& code) { return productOf(db, code); });
+        for (const MinibarCheckLine& line : booking.lines()) {
+            if (line.product && !std::isfinite(line.amount()))
+                refusePrice(line.item.productCode, QString::number(line.product->unitPrice));
+        }
+        if (!std::isfinite(booking.subtotal()) || !std::isfinite(booking.total()))
+            throw AppError(QStringLiteral("Minibar satışının tutarı hesaplanamadı: %1").arg(record.consumption));
         sale.checkCounter = NextCounter(QStringLiteral("ADISYON"), db);
         sale.checkNumber = QString::number(NextCounter(QStringLiteral("ADISYONFISNO") + sale.department, db));
         insertCheck(db, sale, booking);

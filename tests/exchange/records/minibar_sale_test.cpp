@@ -200,6 +200,39 @@ TEST_F(MinibarSaleTest, ARecordFailingInsideABatchLeavesNothingWhileTheOthersSta
     EXPECT_EQ(rows("ADISYON"), 1);
 }
 
+TEST_F(MinibarSaleTest, APriceThatIsNoAmountStopsTheSaleUntilItIsPutRight)
+{
+    const struct {
+        const char* price; // as the MINIBAR row holds it
+        const char* shown; // in the error
+    } cases[] = {
+        {"'iki buçuk'", "iki buçuk"},
+        {"'2,5'", "2,5"},
+        {"-2.5", "-2.5"},
+        {"NULL", "(boş)"},
+        {"1e308", "1e+308"}, // nine of them are no amount
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        x.exec(QStringLiteral("UPDATE MINIBAR SET FIYAT=%1 WHERE KODU='01'").arg(QString::fromUtf8(c.price)));
+        try {
+            minibar("1111", "039019");
+            ADD_FAILURE() << "booked";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("01"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shown))) << e.message().toUtf8().constData();
+        }
+        EXPECT_EQ(rows("ADISYON"), 0);
+        EXPECT_EQ(rows("FOLYOISL"), 0);
+        EXPECT_TRUE(minibarLines().isEmpty());
+    }
+    // A price of 0 is a price: the product goes free.
+    x.exec("UPDATE MINIBAR SET FIYAT=0 WHERE KODU='01'");
+    minibar("1111", "039019");
+    EXPECT_EQ(rows("ADSSATIR"), 2);
+    EXPECT_DOUBLE_EQ(x.number("SELECT TOPLAM FROM ADISYON"), 45);
+}
+
 TEST_F(MinibarSaleTest, TheDepartmentIsReadForEveryRecord)
 {
     minibar("1111", "011");
