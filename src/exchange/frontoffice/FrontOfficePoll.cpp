@@ -16,6 +16,8 @@
 #include "platform/dataset/DataConnection.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace velmora {
@@ -74,6 +76,30 @@ QDateTime dateTimeOf(const QVariant& value)
     if (value.typeId() == QMetaType::QDate)
         return QDateTime(value.toDate(), QTime(0, 0));
     return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The time of day of a time column: a date-time, or text as "HH:mm" or "HH:mm:ss"; invalid
+// when the value holds none.
+QTime timeOf(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QDateTime dt = dateTimeOf(value);
+    if (dt.isValid())
+        return dt.time();
+    const QString text = value.toString().trimmed();
+    for (const QString& format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+// A room the exchange can be told: not empty, and no blank that would split the command.
+bool isCommandRoom(const QString& room)
+{
+    return !room.isEmpty() && std::none_of(room.begin(), room.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // A date-time column as its field text shows it: the date alone when the time is midnight.
@@ -162,12 +188,21 @@ void FrontOfficePoll::sendWakeUps()
         const QVariant wupid = row.at(0);
         const QString room = row.at(1).toString();
         const QString date = fieldText(row.at(2));
-        const QTime ordered = dateTimeOf(row.at(3)).time();
+        const QTime ordered = timeOf(row.at(3));
         const QString authorised = row.at(4).toString();
         const QVariant statu = row.at(5);
         const QString key = QStringLiteral("wakeup ") + wupid.toString();
         if (m_queue.contains(key))
             continue;
+
+        // Nothing the exchange could take for another room or time goes out: an order without
+        // its time would wake the guest now. The row stays pending until it is put right.
+        const bool order = statu.toInt() == 1;
+        if (!isCommandRoom(room) || (order && !ordered.isValid())) {
+            const QString shownTime = ordered.isValid() ? ordered.toString(QStringLiteral("HH:mm")) : row.at(3).toString();
+            m_host.appendLog(OperationsLogText::wakeUpIncomplete(order, authorised, room, date, shownTime));
+            continue;
+        }
 
         // A room missing from ICHAT gives four blanks and passes.
         const QString extension = SagaDoldur(firstText(QStringLiteral("SELECT YERI FROM ICHAT WHERE YERI = ?"), room),
@@ -179,7 +214,7 @@ void FrontOfficePoll::sendWakeUps()
 
         QStringList lines;
         QString command;
-        if (statu.toInt() == 1) {
+        if (order) {
             lines = OperationsLogText::wakeUpOrder(authorised, room, date, ordered);
             command = CommandText::wakeUpOrder(room, CommandText::wakeUpSendTime(now.time(), ordered));
         } else {

@@ -43,6 +43,15 @@ QStringList wakeUpRefused(const QString& room, const QString& paddedExtension)
             QString()};
 }
 
+QStringList wakeUpIncomplete(bool order, const QString& authorised, const QString& room, const QString& date,
+                             const QString& time)
+{
+    const QString heading = order ? QStringLiteral("Uyandırma mesajı alındı....") : QStringLiteral("Uyandırma İPTAL mesajı alındı....");
+    return wakeUpHead(heading, authorised, room, date)
+        << QStringLiteral("    Saat    : ") + time << QStringLiteral("Uyandırma bilgisi eksik, komut gönderilmedi....")
+        << QString();
+}
+
 QStringList checkIn(const QString& room, const QString& guestName)
 {
     return {Dashes, QStringLiteral("CIN mesajı alındı...."), roomLine(room), guestLine(guestName)};

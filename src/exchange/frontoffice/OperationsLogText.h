@@ -23,6 +23,10 @@ QStringList wakeUpOrder(const QString& authorised, const QString& room, const QS
 QStringList wakeUpCancel(const QString& authorised, const QString& room, const QString& date);
 // A complete block, its empty line included: the room's extension does not fit 4 characters.
 QStringList wakeUpRefused(const QString& room, const QString& paddedExtension);
+// A complete block: an order without a room or without a time of day, or a cancellation
+// without a room, is not sent; `time` is the time as the row holds it.
+QStringList wakeUpIncomplete(bool order, const QString& authorised, const QString& room, const QString& date,
+                             const QString& time);
 QStringList checkIn(const QString& room, const QString& guestName);
 QStringList checkOut(const QString& room, const QString& guestName);
 // A command the operator sent by hand: its text without the line end.

@@ -233,6 +233,31 @@ TEST_F(FrontOfficePollTest, RoomWithoutExtensionIsRecordedWithoutACommand)
     EXPECT_THAT(rows(QStringLiteral("SELECT STATU FROM WAKEUP")), ElementsAre("1"));
 }
 
+TEST_F(FrontOfficePollTest, AWakeUpWithoutARoomOrATimeIsRefusedAndStaysPending)
+{
+    const QDate today(2007, 12, 28);
+    const auto add = [&](int wupid, const QVariant& room, const QVariant& time, int statu) {
+        exec(QStringLiteral("INSERT INTO WAKEUP (WUPID, ODANO, TARIH, SAAT, YETKILI, STATU) VALUES (?, ?, ?, ?, 'ALI', ?)"),
+             {wupid, room, today, time, statu});
+    };
+    add(1, QString(), QTime(7, 30), 1);                // no room
+    add(2, QStringLiteral("1 1"), QTime(7, 30), 1);    // a blank inside would split the command
+    add(3, QStringLiteral("101"), QStringLiteral("25:61"), 1); // no time of day
+    add(4, QStringLiteral("101"), QVariant(), 1);      // no time at all
+    add(5, QStringLiteral("A12"), QTime(7, 30), 1);    // the exchange judges the room itself
+    add(6, QStringLiteral("102"), QVariant(), 2);      // a cancellation needs no time
+
+    tick();
+    EXPECT_THAT(commands(), ElementsAre(QStringLiteral("G A12 07:30\r\n"), QStringLiteral("I 102\r\n")));
+    EXPECT_THAT(rows(QStringLiteral("SELECT WUPID, STATU FROM WAKEUP ORDER BY WUPID")),
+                ElementsAre("1|1", "2|1", "3|1", "4|1", "5|0", "6|0"));
+    const QString log = host.log.join(QLatin1Char('\n'));
+    EXPECT_EQ(log.count(QStringLiteral("Uyandırma bilgisi eksik, komut gönderilmedi")), 4) << log.toStdString();
+
+    tick(); // refused again, never sent
+    EXPECT_EQ(commands().size(), 2);
+}
+
 TEST_F(FrontOfficePollTest, NothingIsSentWhileTheLinkIsDownAndPassedWakeUpsGoWithTheCurrentTime)
 {
     addExtension(QStringLiteral("101"), QStringLiteral("101"));
