@@ -3,6 +3,7 @@
 #include "core/ui/ErrorHandler.h"
 #include "exchange/frontoffice/CommandList.h"
 #include "exchange/frontoffice/CommandText.h"
+#include "platform/Errors.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTime>
+
+#include <algorithm>
 
 #include <optional>
 #include <tuple>
@@ -45,6 +49,35 @@ QPushButton* commandButton(const char* name, const QString& caption, QWidget* pa
     button->setObjectName(QLatin1String(name));
     button->setEnabled(false);
     return button;
+}
+
+// A field as a command carries it: without blanks around it, refused when it is empty or
+// holds a blank that would split the command's fields.
+QString commandField(const QLineEdit* edit, const QString& label)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        throw AppError(QStringLiteral("\"%1\" alanına boşluksuz bir değer girin.").arg(label));
+    return text;
+}
+
+QString roomField(const QLineEdit* edit)
+{
+    return commandField(edit, QStringLiteral("Oda No"));
+}
+
+QString stateField(const QLineEdit* edit)
+{
+    return commandField(edit, QStringLiteral("Komut"));
+}
+
+// A time of day "HH:mm" (00:00 to 23:59), as the wake-up order sends it.
+QString timeField(const QLineEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    if (!QTime::fromString(text, QStringLiteral("HH:mm")).isValid())
+        throw AppError(QStringLiteral("\"Saat\" geçerli bir saat olmalı (SS:DD, 00:00 - 23:59): %1").arg(text));
+    return text;
 }
 
 } // namespace
@@ -123,22 +156,26 @@ void ManualCommandPanel::send(const QString& text)
 
 void ManualCommandPanel::btnAlarmClick()
 {
-    send(CommandText::manualWakeUp(edtAC_Alarm->text(), medtTime->text(), edtStat_Alarm->text()));
+    // State "1" orders the wake-up at the time; anything else cancels it and needs no time.
+    const QString room = roomField(edtAC_Alarm);
+    const QString state = edtStat_Alarm->text();
+    const QString time = state == QLatin1String("1") ? timeField(medtTime) : medtTime->text();
+    send(CommandText::manualWakeUp(room, time, state));
 }
 
 void ManualCommandPanel::btnDDisturbClick()
 {
-    send(CommandText::doNotDisturb(edtAC_DDisturb->text(), edtStat_DDisturb->text()));
+    send(CommandText::doNotDisturb(roomField(edtAC_DDisturb), stateField(edtStat_DDisturb)));
 }
 
 void ManualCommandPanel::btnSbscAutClick()
 {
-    send(CommandText::authorisation(edtAC_SbscAut->text(), edtStat_SbscAut->text()));
+    send(CommandText::authorisation(roomField(edtAC_SbscAut), stateField(edtStat_SbscAut)));
 }
 
 void ManualCommandPanel::btnCheckIOClick()
 {
-    send(CommandText::manualCheckInOut(edtAC_CheckIO->text(), edtStat_CheckIO->text()));
+    send(CommandText::manualCheckInOut(roomField(edtAC_CheckIO), stateField(edtStat_CheckIO)));
 }
 
 void ManualCommandPanel::btnSendBStrClick()

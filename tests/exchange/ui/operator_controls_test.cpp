@@ -151,6 +151,45 @@ TEST_F(OperatorControlsTest, EachButtonSendsItsCommandExactly)
     EXPECT_TRUE(env.prompter().dialogs.empty());
 }
 
+TEST_F(OperatorControlsTest, AFieldACommandCannotCarryIsRefusedWithAMessageAndNothingGoesOut)
+{
+    TFMain& w = openUnlocked();
+    ManualCommandPanel& panel = *w.Panel6;
+    const struct {
+        const char* what;
+        QLineEdit* field;
+        const char* typed;
+        QPushButton* button;
+        const char* shown; // in the error message
+    } cases[] = {
+        {"wake-up without a room", panel.edtAC_Alarm, "", panel.btnAlarm, "Oda No"},
+        {"wake-up with a blank in the room", panel.edtAC_Alarm, "1 10", panel.btnAlarm, "Oda No"},
+        {"wake-up at 25:61", panel.medtTime, "25:61", panel.btnAlarm, "25:61"},
+        {"wake-up without a time", panel.medtTime, "", panel.btnAlarm, "Saat"},
+        {"do not disturb without an extension", panel.edtAC_DDisturb, "  ", panel.btnDDisturb, "Oda No"},
+        {"do not disturb without a state", panel.edtStat_DDisturb, "", panel.btnDDisturb, "Komut"},
+        {"authorisation without a state", panel.edtStat_SbscAut, " ", panel.btnSbscAut, "Komut"},
+        {"check-in without an extension", panel.edtAC_CheckIO, "", panel.btnCheckIO, "Oda No"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = c.field->text();
+        c.field->setText(QString::fromUtf8(c.typed));
+        c.button->click();
+        c.field->setText(kept);
+        const QStringList errors = dialogTexts(MessageKind::Error);
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_TRUE(errors.last().contains(QString::fromUtf8(c.shown))) << errors.last().toStdString();
+    }
+    EXPECT_EQ(dialogTexts(MessageKind::Error).size(), std::size(cases));
+    // A cancellation needs no time; blanks around a room are not part of it.
+    panel.medtTime->setText(QStringLiteral("99:99"));
+    panel.edtStat_Alarm->setText(QStringLiteral("0"));
+    panel.edtAC_Alarm->setText(QStringLiteral(" 205"));
+    panel.btnAlarm->click();
+    EXPECT_THAT(receivedCommands(), ElementsAre(QByteArray("I 205\r\n")));
+}
+
 TEST_F(OperatorControlsTest, FreeLinesGoOutAsFramesOfTheirOwnInOrder)
 {
     TFMain& w = openUnlocked();
