@@ -25,11 +25,18 @@ bool isGzip(const QByteArray& data)
     return data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0x1F && static_cast<unsigned char>(data[1]) == 0x8B;
 }
 
-void readChildren(QXmlStreamReader& xml, ReportNode& parent)
+// Far deeper than any design nests (report, page, band, object, its parts); deeper input
+// would only serve to exhaust the stack of the recursive walks over the tree.
+constexpr int MaximumDepth = 256;
+
+// False when the elements nest deeper than MaximumDepth.
+bool readChildren(QXmlStreamReader& xml, ReportNode& parent, int depth)
 {
+    if (depth > MaximumDepth)
+        return false;
     while (xml.readNext() != QXmlStreamReader::Invalid) {
         if (xml.isEndElement())
-            return;
+            return true;
         if (xml.isCharacters() && !xml.isWhitespace())
             parent.setCharacterData(parent.characterData() + xml.text().toString());
         if (!xml.isStartElement())
@@ -40,8 +47,10 @@ void readChildren(QXmlStreamReader& xml, ReportNode& parent)
             attributes.append({a.qualifiedName().toString(), a.value().toString()});
         node->setAttributes(attributes);
         ReportNode* added = parent.addChild(std::move(node));
-        readChildren(xml, *added);
+        if (!readChildren(xml, *added, depth + 1))
+            return false;
     }
+    return true;
 }
 
 void writeNode(QXmlStreamWriter& xml, const ReportNode& node)
@@ -82,7 +91,8 @@ std::unique_ptr<Report> readBytes(const QByteArray& raw, const QString& label)
     for (const QXmlStreamAttribute& a : xml.attributes())
         attributes.append({a.qualifiedName().toString(), a.value().toString()});
     report->setAttributes(attributes);
-    readChildren(xml, *report);
+    if (!readChildren(xml, *report, 1))
+        unreadable(label);
     while (!xml.atEnd() && !xml.hasError())
         xml.readNext();
     if (xml.hasError())

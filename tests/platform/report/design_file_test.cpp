@@ -112,6 +112,9 @@ TEST(DesignFile, DamagedInputIsRefusedAndTheDesignStays)
 {
     QByteArray truncatedGzip = reportDataFile(QStringLiteral("every_element.fr3.gz"));
     truncatedGzip.chop(200);
+    // Nesting that would exhaust the stack of a recursive reader (it did: a crash).
+    const QByteArray deep = "<TfrxReport>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000)
+                            + "</TfrxReport>";
     const struct {
         const char* name;
         QByteArray bytes;
@@ -122,6 +125,7 @@ TEST(DesignFile, DamagedInputIsRefusedAndTheDesignStays)
         {"empty", ""},
         {"cut gzip", truncatedGzip},
         {"gzip of garbage", QByteArray("\x1f\x8b\x08\x00garbage", 12)},
+        {"nested 200,000 deep", deep},
     };
     for (const auto& c : cases) {
         Report report;
