@@ -166,20 +166,32 @@ bool IniFile::reload()
     } else {
         text = CodePage::decodeText(bytes, &m_encoding);
     }
-    // Written back with the line ends it came with (CR LF unless its first line ends in LF alone).
+    // Written back with the line ends it came with: CR LF unless its first line ends in LF
+    // alone, or CR alone in a file without any LF.
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    m_lineEnd = firstBreak > 0 && text.at(firstBreak - 1) != QLatin1Char('\r') ? QStringLiteral("\n")
-                                                                            : QStringLiteral("\r\n");
-    m_lastLineEnded = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    if (firstBreak < 0 && text.contains(QLatin1Char('\r')))
+        m_lineEnd = QStringLiteral("\r");
+    else
+        m_lineEnd = firstBreak > 0 && text.at(firstBreak - 1) != QLatin1Char('\r') ? QStringLiteral("\n")
+                                                                                : QStringLiteral("\r\n");
+    m_lastLineEnded = text.isEmpty() || text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
     parse(text);
     return true;
 }
 
 void IniFile::parse(const QString& text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the line end of the last line
+    // A line ends at the next LF; where no LF follows, at the next CR (as Windows reads them).
+    QStringList lines;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.indexOf(QLatin1Char('\r'), start);
+        if (end < 0)
+            end = text.size();
+        lines.append(text.mid(start, end - start));
+        start = end + 1;
+    }
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

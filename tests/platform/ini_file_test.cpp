@@ -129,6 +129,25 @@ TEST_F(IniFileTest, UnmarkedUtf8IsReadAsUtf8AndWrittenBackByteForByte)
     EXPECT_EQ(onDisk(), QByteArray("[S]\r\nAd\xFD=I\xFE\xFDk\r\n"));
 }
 
+TEST_F(IniFileTest, LinesEndedByCarriageReturnsAloneAreReadAndKept)
+{
+    // An old editor's file: CR alone ends every line (its keys had read as missing).
+    write("[Hotel]\rServer=SRV01\rDatabase=OTEL\r\r[Diger]\rX=1\r");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Hotel"), QStringLiteral("Server")), QStringLiteral("SRV01"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Hotel"), QStringLiteral("Database")), QStringLiteral("OTEL"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Diger"), QStringLiteral("X")), QStringLiteral("1"));
+    ini.writeString(QStringLiteral("Hotel"), QStringLiteral("Server"), QStringLiteral("SRV02"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(onDisk(), QByteArray("[Hotel]\rServer=SRV02\rDatabase=OTEL\r\r[Diger]\rX=1\r"));
+
+    // The tail after a file's last LF ends its lines at CRs, as Windows reads it.
+    write("[A]\r\nK=1\r\n[B]\rL=2\r");
+    const IniFile mixed(path());
+    EXPECT_EQ(mixed.readString(QStringLiteral("A"), QStringLiteral("K")), QStringLiteral("1"));
+    EXPECT_EQ(mixed.readString(QStringLiteral("B"), QStringLiteral("L")), QStringLiteral("2"));
+}
+
 TEST_F(IniFileTest, ValuesWithLineBreaksStayOneEntry)
 {
     const QString values[] = {
