@@ -182,6 +182,15 @@ bool isUnmarkedUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
+QString decodeFileText(const QByteArray& bytes, TextEncoding* detected)
+{
+    if (!isUnmarkedUtf8(bytes))
+        return decodeText(bytes, detected);
+    if (detected)
+        *detected = TextEncoding::Utf8;
+    return QString::fromUtf8(bytes);
+}
+
 QByteArray encodeText(const QString& text, TextEncoding encoding)
 {
     switch (encoding) {

@@ -159,13 +159,7 @@ bool IniFile::reload()
         return false;
     }
     const QByteArray bytes = file.readAll();
-    QString text;
-    if (CodePage::isUnmarkedUtf8(bytes)) {
-        m_encoding = CodePage::TextEncoding::Utf8;
-        text = QString::fromUtf8(bytes);
-    } else {
-        text = CodePage::decodeText(bytes, &m_encoding);
-    }
+    const QString text = CodePage::decodeFileText(bytes, &m_encoding);
     // Written back with the line ends it came with: CR LF unless its first line ends in LF
     // alone, or CR alone in a file without any LF.
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));

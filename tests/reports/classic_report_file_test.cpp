@@ -128,6 +128,15 @@ TEST_F(ClassicReportFileTest, ByteOrderMarkIsKeptInTheLayoutFile)
     EXPECT_EQ(folder.readFile(QStringLiteral("Tsr/U.RPR")), QByteArray("\xEF\xBB\xBFÇıktı [ADI]\r\n"));
 }
 
+TEST_F(ClassicReportFileTest, UnmarkedUtf8IsReadAsUtf8AndKeptInTheLayoutFile)
+{
+    // Saved by an editor that writes UTF-8 without a mark: its letters had read as "Ã‡Ä±ktÄ±".
+    folder.writeFile(QStringLiteral("RPR/U.RPR"), QByteArray("SELECT 1\n2\nÇıktı [ADI]\n"));
+    const ClassicReportFile report = read(QStringLiteral("U.RPR"));
+    EXPECT_EQ(report.layout(), QStringList({QStringLiteral("Çıktı [ADI]")}));
+    EXPECT_EQ(folder.readFile(QStringLiteral("Tsr/U.RPR")), QByteArray("Çıktı [ADI]\r\n"));
+}
+
 TEST_F(ClassicReportFileTest, FieldNamesAreCleanColumnNames)
 {
     const std::pair<const char*, const char*> cases[] = {

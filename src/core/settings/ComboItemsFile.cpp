@@ -35,7 +35,7 @@ QStringList LoadComboItemList(const QString& comboName, const QString& fileName,
 
     QFile in(optFile);
     if (in.open(QIODevice::ReadOnly)) {
-        QString text = CodePage::decodeText(in.readAll());
+        QString text = CodePage::decodeFileText(in.readAll());
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(text.endsWith(QStringLiteral("\r\n")) ? 2 : 1);
         if (text.isEmpty())

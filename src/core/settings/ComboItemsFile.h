@@ -6,7 +6,8 @@
 namespace velmora {
 
 // The drop-down list files in the folder "OPT" beside the program: one entry per line, ANSI
-// text (code page 1254; a file with a byte-order mark is read as such).
+// text (code page 1254; a file with a byte-order mark, or valid UTF-8 without one, is read
+// as such).
 
 // The file name of a list: fileName, or comboName + ".txt" when fileName is empty; ".txt"
 // is appended when the name does not contain ".txt" (lower case) anywhere.

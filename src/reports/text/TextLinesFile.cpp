@@ -11,7 +11,7 @@ bool TextLinesFile::load(const QString& path, QStringList* lines, CodePage::Text
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = CodePage::decodeText(file.readAll(), encoding);
+    const QString text = CodePage::decodeFileText(file.readAll(), encoding);
     if (lines)
         *lines = splitLines(text);
     return true;

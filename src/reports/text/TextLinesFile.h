@@ -8,7 +8,8 @@
 namespace velmora {
 
 // Reads and writes whole text files as line lists, the way layouts and report files are
-// kept: code page 1254 unless the file starts with a byte-order mark, CR LF after every line.
+// kept: code page 1254 unless the file starts with a byte-order mark or is valid UTF-8
+// without one, CR LF after every line.
 class TextLinesFile {
 public:
     // False when the file cannot be read.
