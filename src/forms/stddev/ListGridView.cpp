@@ -70,7 +70,8 @@ void ListGridView::applyOptions()
                                                     : QAbstractItemView::SingleSelection);
     m_grid->setAutoWidth(m_options.columnAutoWidth);
     m_grid->setShowFilterRow(m_options.filterRowVisible);
-    m_grid->setShowGroupBox(false);
+    m_grid->setShowGroupBox(m_options.groupBox);
+    m_grid->setShowGroupFooters(m_options.groupFooters);
     m_grid->setEmptyText(m_options.noDataText);
     for (int i = 0; i < m_grid->filterRow()->columnCount(); ++i)
         if (QLineEdit* editor = m_grid->filterRow()->editor(i))

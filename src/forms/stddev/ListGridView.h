@@ -39,6 +39,8 @@ public:
         QString dateFormat;
         bool columnAutoWidth = false;
         bool columnHiding = false;
+        bool groupBox = false;     // the group-by box above the titles
+        bool groupFooters = false; // a footer row after each group
     };
 
     explicit ListGridView(QWidget* parent = nullptr);

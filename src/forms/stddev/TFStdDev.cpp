@@ -152,7 +152,7 @@ void TFStdDev::buildActions()
         {"ADilTablo", "Dil Tablosu"},
         {"AGruplama", "Gruplama"},
         {"AAltBilgi", "Alt Bilgi"},
-        {"AGrupAltBilgi", "Grup Alt Bilgi"},
+        {"AGrupAltBilgi", "Grup AltBilgi"},
         {"AGFilitre", "Ek Filtre"},
         {"AExceldenOku", "Excelden Oku"},
         {"ABelgeler", "Belgeler"},
@@ -171,9 +171,14 @@ void TFStdDev::buildActions()
     action(QStringLiteral("Kapat"))->setShortcut(Qt::Key_Escape);
     action(QStringLiteral("ATumunuSec"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     action(QStringLiteral("AHizliMod"))->setCheckable(true);
+    action(QStringLiteral("AGruplama"))->setCheckable(true);
+    action(QStringLiteral("AGrupAltBilgi"))->setCheckable(true);
 
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
     connect(action(QStringLiteral("AHizliMod")), &QAction::triggered, this, guard([this](auto&&...) { AHizliModExecute(); }));
+    connect(action(QStringLiteral("AGruplama")), &QAction::triggered, this, guard([this](auto&&...) { AGruplamaExecute(); }));
+    connect(action(QStringLiteral("AGrupAltBilgi")), &QAction::triggered, this,
+            guard([this](auto&&...) { AGrupAltBilgiExecute(); }));
     connect(action(QStringLiteral("AOtoEdit")), &QAction::triggered, this, guard([this](auto&&...) { AOtoEditExecute(); }));
     connect(action(QStringLiteral("AFilitre")), &QAction::triggered, this, guard([this](auto&&...) { AFilitreExecute(); }));
     connect(action(QStringLiteral("ASec")), &QAction::triggered, this, guard([this](auto&&...) { ASecExecute(); }));
@@ -320,7 +325,9 @@ void TFStdDev::buildPages()
     DBG->options().multiSelect = true;
     DBG->options().columnAutoWidth = true;
     DBG->options().noDataText = QStringLiteral("<Listelenecek Kayit Yok>");
+    DBG->options().groupFooters = true;
     DBG->applyOptions();
+    action(QStringLiteral("AGrupAltBilgi"))->setChecked(true);
     list->addWidget(DBG, 1);
     TabG = new QTabBar(TSG);
     TabG->setObjectName(QStringLiteral("TabG"));

@@ -173,6 +173,10 @@ public:
     void SDTP1Change();
     void AHizliModExecute();
     void AOtoEditExecute();
+    // The list's view switches: the group-by box (released, every grouping goes and the
+    // grouped columns show again) and the group footers.
+    void AGruplamaExecute();
+    void AGrupAltBilgiExecute();
     // Choosing the current row in pick mode: SelectedValue, Secildi and the result 99.
     void ASecExecute();
 

@@ -16,6 +16,7 @@
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/GridFilterSql.h"
 #include "forms/stddev/ListGridView.h"
+#include "platform/grid/GridView.h"
 #include "forms/stddev/ListRestrictions.h"
 #include "forms/stddev/PickListCombo.h"
 #include "platform/Clock.h"
@@ -234,6 +235,21 @@ void TFStdDev::AHizliModExecute()
     DBG->options().gridMode = !DBG->options().gridMode;
     DBG->applyOptions();
     action(QStringLiteral("AHizliMod"))->setChecked(!DBG->options().gridMode);
+}
+
+void TFStdDev::AGruplamaExecute()
+{
+    const bool shown = action(QStringLiteral("AGruplama"))->isChecked();
+    DBG->options().groupBox = shown;
+    DBG->applyOptions();
+    if (!shown)
+        DBG->gridView()->ungroup();
+}
+
+void TFStdDev::AGrupAltBilgiExecute()
+{
+    DBG->options().groupFooters = action(QStringLiteral("AGrupAltBilgi"))->isChecked();
+    DBG->applyOptions();
 }
 
 void TFStdDev::AOtoEditExecute()

@@ -52,6 +52,12 @@ void GridView::groupBy(const QStringList& fieldNames)
                 showError(e.message());
             }
             m_grouping = false;
+        } else if (ownerSorts && !groupedBefore.isEmpty()) {
+            // The owner reads the list in its own order again.
+            const QList<SortTerm> order = sortOrder().isEmpty() ? m_baseOrder : sortOrder();
+            m_grouping = true;
+            emit sortChanged(order);
+            m_grouping = false;
         }
         columnsChanged();
         return;

@@ -16,6 +16,8 @@
 #include "platform/grid/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QDateEdit>
@@ -481,4 +483,38 @@ TEST_F(StdDevFormTest, ColumnLayoutIsRestoredFromTheFormsLayoutFile)
 }
 
 } // namespace
+
+TEST_F(StdDevFormTest, GroupingAndGroupFooterSwitchesApplyToTheList)
+{
+    addContacts();
+    FRehber form;
+    form.show();
+    GridView* grid = form.DBG->gridView();
+    QAction* grouping = form.action(QStringLiteral("AGruplama"));
+    QAction* footers = form.action(QStringLiteral("AGrupAltBilgi"));
+    EXPECT_EQ(footers->text(), "Grup AltBilgi");
+    EXPECT_TRUE(footers->isChecked() && grid->showGroupFooters()) << "group footers always shown";
+    EXPECT_FALSE(grouping->isChecked() || grid->showGroupBox());
+
+    grouping->trigger();
+    EXPECT_TRUE(grid->showGroupBox());
+    grid->addGroupLevel(QStringLiteral("GRUBU"), 0);
+    ASSERT_EQ(grid->groupedFields(), QStringList{"GRUBU"});
+    EXPECT_EQ(grid->model()->groups().size(), 2u); // STD, VIP
+    EXPECT_EQ(grid->model()->rowCount(), 4) << "two groups, each with its footer";
+    EXPECT_EQ(form.tGrid->order().value(0).field, "GRUBU");
+    footers->trigger();
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    form.DBG->applyOptions();
+    EXPECT_TRUE(grid->showGroupBox()) << "the view's options keep the switches";
+
+    grouping->trigger();
+    EXPECT_FALSE(grid->showGroupBox());
+    EXPECT_TRUE(grid->groupedFields().isEmpty());
+    EXPECT_TRUE(grid->column(QStringLiteral("GRUBU"))->visible);
+    EXPECT_FALSE(grid->table()->horizontalHeader()->isSectionHidden(grid->columnIndex(QStringLiteral("GRUBU"))));
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    form.close();
+}
+
 } // namespace velmora
