@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -33,27 +31,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-};
-
-// Hands each cell to the view's painting hook first.
-class GridCellDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    GridCellDelegate(const GridTable::CellPainter* painter, QObject* parent);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Lookup columns get a combo box of the lookup rows' shown values; other kinds the
-    // editor of their value type.
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    // The editor last made, while it is open.
-    QWidget* openEditor() const { return m_editor && !m_editor->isHidden() ? m_editor.data() : nullptr; }
-
-private:
-    QWidget* track(QWidget* editor) const;
-
-    const GridTable::CellPainter* m_painter;
-    mutable QPointer<QWidget> m_editor;
 };
 
 } // namespace velmora

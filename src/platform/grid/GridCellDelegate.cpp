@@ -1,0 +1,243 @@
+#include "platform/grid/GridCellDelegate.h"
+
+#include "platform/FormatSettings.h"
+#include "platform/grid/EditMask.h"
+#include "platform/grid/GridModel.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+// What kind of editor a cell got, and what it showed when it opened.
+const char* const kEditor = "cellEditor";
+const char* const kShown = "shownValue";
+constexpr int kGroupIndent = 18;
+
+enum class Editor { Lookup = 1, Masked, Boolean, DateTime, Number, Text };
+
+Editor editorOf(const QWidget* widget)
+{
+    return static_cast<Editor>(widget->property(kEditor).toInt());
+}
+
+QWidget* marked(QWidget* widget, Editor editor)
+{
+    widget->setProperty(kEditor, static_cast<int>(editor));
+    return widget;
+}
+
+// A date typed into a masked editor ("1.3.2024" or "01.03.2024"); invalid when it is none.
+QDate maskedDate(const QString& text)
+{
+    const QChar separator = FormatSettings::current().dateSeparator;
+    QStringList parts = text.split(separator);
+    for (QString& part : parts)
+        part = part.trimmed().rightJustified(2, QLatin1Char('0'));
+    return parseShortDate(parts.join(separator));
+}
+
+const DataField* fieldAt(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    return model ? model->field(index.column()) : nullptr;
+}
+
+QString booleanText(const DataField& field, bool value)
+{
+    const QString shown = field.displayText(value);
+    return shown.isEmpty() ? DataField::textOf(value, FieldKind::Boolean) : shown;
+}
+
+} // namespace
+
+GridCellDelegate::GridCellDelegate(const CellPainter* painter, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_painter(painter)
+{
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (m_painter && *m_painter && (*m_painter)(painter, option, index))
+        return;
+    // Group rows step in by their level.
+    if (const QVariant level = index.data(GridModel::GroupLevelRole); level.isValid()) {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(level.toInt() * kGroupIndent, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+QWidget* GridCellDelegate::track(QWidget* editor) const
+{
+    m_editor = editor;
+    return editor;
+}
+
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    const DataField* field = fieldAt(index);
+    if (!field)
+        return track(QStyledItemDelegate::createEditor(parent, option, index));
+    if (field->role() == FieldRole::Lookup && field->lookupDataSet && field->lookupDataSet->isActive()) {
+        auto* combo = new QComboBox(parent);
+        const DataSet& source = *field->lookupDataSet;
+        const DataField* shown = source.findField(field->lookupResultField);
+        for (int r = 0; shown && r < source.recordCount(); ++r)
+            combo->addItem(shown->displayText(source.rowValue(r, shown->index())), source.rowValue(r, shown->index()));
+        return track(marked(combo, Editor::Lookup));
+    }
+    if (const GridColumn* column = model->gridColumn(index.column()); column && !column->editMask.isEmpty()) {
+        auto* edit = new QLineEdit(parent);
+        edit->setInputMask(inputMaskOf(column->editMask));
+        return track(marked(edit, Editor::Masked));
+    }
+    const FieldKind kind = field->kind();
+    if (kind == FieldKind::Boolean) {
+        auto* combo = new QComboBox(parent);
+        combo->addItem(QString(), QVariant());
+        combo->addItem(booleanText(*field, true), true);
+        combo->addItem(booleanText(*field, false), false);
+        return track(marked(combo, Editor::Boolean));
+    }
+    if (FieldKinds::isDateTime(kind)) {
+        const QString date = FormatSettings::current().shortDateFormat;
+        QDateTimeEdit* edit = kind == FieldKind::Date ? new QDateEdit(parent)
+            : kind == FieldKind::Time                 ? new QTimeEdit(parent)
+                                                      : new QDateTimeEdit(parent);
+        edit->setDisplayFormat(kind == FieldKind::Date ? date
+                                   : kind == FieldKind::Time ? QStringLiteral("HH:mm:ss")
+                                                             : date + QStringLiteral(" HH:mm:ss"));
+        edit->setCalendarPopup(kind != FieldKind::Time);
+        return track(marked(edit, Editor::DateTime));
+    }
+    if (FieldKinds::isNumeric(kind)) {
+        auto* edit = new QLineEdit(parent);
+        // Digits and separators only; the field judges the number when it is written.
+        const QString pattern = FieldKinds::isInteger(kind) ? QStringLiteral("-?[0-9]*") : QStringLiteral("-?[0-9.,]*");
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        edit->setAlignment(Qt::AlignRight);
+        return track(marked(edit, Editor::Number));
+    }
+    if (FieldKinds::isText(kind) || FieldKinds::isMemo(kind) || kind == FieldKind::Guid) {
+        auto* edit = new QLineEdit(parent);
+        if (field->size() > 0 && !FieldKinds::isMemo(kind))
+            edit->setMaxLength(field->size());
+        return track(marked(edit, Editor::Text));
+    }
+    return track(QStyledItemDelegate::createEditor(parent, option, index));
+}
+
+void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const DataField* field = fieldAt(index);
+    const QVariant value = index.data(Qt::EditRole);
+    switch (editorOf(editor)) {
+    case Editor::Lookup: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
+        return;
+    }
+    case Editor::Masked: {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (field && FieldKinds::isDateTime(field->kind()))
+            edit->setText(value.isNull() ? QString() : formatShortDate(value.toDateTime().date()));
+        else
+            edit->setText(field ? DataField::textOf(value, field->kind()) : value.toString());
+        return;
+    }
+    case Editor::Boolean: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentIndex(value.isNull() ? 0 : value.toBool() ? 1 : 2);
+        editor->setProperty(kShown, combo->currentIndex());
+        return;
+    }
+    case Editor::DateTime: {
+        auto* edit = static_cast<QDateTimeEdit*>(editor);
+        QDateTime shown = QDateTime(QDate::currentDate(), QTime(0, 0));
+        if (value.typeId() == QMetaType::QTime)
+            shown = QDateTime(QDate(2000, 1, 1), value.toTime());
+        else if (value.typeId() == QMetaType::QDate)
+            shown = QDateTime(value.toDate(), QTime(0, 0));
+        else if (!value.isNull())
+            shown = value.toDateTime();
+        edit->setDateTime(shown);
+        editor->setProperty(kShown, edit->dateTime());
+        return;
+    }
+    case Editor::Number:
+    case Editor::Text: {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        edit->setText(field ? DataField::textOf(value, field->kind()) : value.toString());
+        editor->setProperty(kShown, edit->text());
+        return;
+    }
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const DataField* field = fieldAt(index);
+    switch (editorOf(editor)) {
+    case Editor::Lookup:
+        model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
+        return;
+    case Editor::Masked: {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        const bool blank = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (blank) {
+            model->setData(index, QVariant(), Qt::EditRole);
+            return;
+        }
+        if (field && FieldKinds::isDateTime(field->kind())) {
+            // The day typed; a time of day the value had stays.
+            const QDate day = maskedDate(text);
+            const QDateTime old = index.data(Qt::EditRole).toDateTime();
+            if (day.isValid()) {
+                model->setData(index, QDateTime(day, old.isValid() ? old.time() : QTime(0, 0)), Qt::EditRole);
+                return;
+            }
+        }
+        model->setData(index, text, Qt::EditRole); // the field judges the text
+        return;
+    }
+    case Editor::Boolean: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (combo->currentIndex() != editor->property(kShown).toInt())
+            model->setData(index, combo->currentData(), Qt::EditRole);
+        return;
+    }
+    case Editor::DateTime: {
+        const QDateTime chosen = static_cast<QDateTimeEdit*>(editor)->dateTime();
+        if (chosen == editor->property(kShown).toDateTime())
+            return;
+        const FieldKind kind = field ? field->kind() : FieldKind::DateTime;
+        model->setData(index,
+                       kind == FieldKind::Date   ? QVariant(chosen.date())
+                           : kind == FieldKind::Time ? QVariant(chosen.time())
+                                                     : QVariant(chosen),
+                       Qt::EditRole);
+        return;
+    }
+    case Editor::Number:
+    case Editor::Text: {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (text != editor->property(kShown).toString())
+            model->setData(index, text, Qt::EditRole); // the field judges the text; empty is NULL
+        return;
+    }
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+} // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <functional>
+
+namespace velmora {
+
+// The cells of a grid view: each is handed to the view's painting hook first, and is edited
+// in an editor of its field's kind: a lookup column in a combo box of the lookup rows' shown
+// values, a column with an edit mask in a masked box, a Boolean in a box of its display
+// values, dates and times in date and time boxes, numbers in a box that takes only digits and
+// separators, text in a box as long as the field. An empty box makes the value NULL, and an
+// editor closed unchanged writes nothing.
+class GridCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using CellPainter = std::function<bool(QPainter*, const QStyleOptionViewItem&, const QModelIndex&)>;
+
+    GridCellDelegate(const CellPainter* painter, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // The editor last made, while it is open.
+    QWidget* openEditor() const { return m_editor && !m_editor->isHidden() ? m_editor.data() : nullptr; }
+
+private:
+    QWidget* track(QWidget* editor) const;
+
+    const CellPainter* m_painter;
+    mutable QPointer<QWidget> m_editor;
+};
+
+} // namespace velmora

@@ -1,0 +1,129 @@
+#include "core/data/TVelmoraDB.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/GridView.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QValidator>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+class StatementLog : public ConnectionObserver {
+public:
+    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
+    QStringList statements;
+};
+
+class GridCellDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data.run({"CREATE TABLE KISI (NO INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(5), YAS INT, BORC FLOAT, "
+                  "AKTIF BIT, DOGUM DATE, NOTU NTEXT)",
+                  "INSERT INTO KISI (ADI) VALUES ('Ali')"});
+        people.setConnection(&data.db());
+        people.setUpdateTableName("KISI");
+        people.setCommandText("SELECT * FROM KISI");
+        people.addField("NO", FieldKind::AutoInc);
+        people.addField("ADI", FieldKind::WideString, 5);
+        people.addField("YAS", FieldKind::Integer);
+        people.addField("BORC", FieldKind::Float);
+        people.addField("AKTIF", FieldKind::Boolean).setDisplayValues("Evet;Hayır");
+        people.addField("DOGUM", FieldKind::Date);
+        people.addField("NOTU", FieldKind::WideMemo);
+        people.open();
+        view.setDataSet(&people);
+        QObject::connect(&view, &GridView::errorShown, [this](const QString& m) { errors.append(m); });
+    }
+
+    QModelIndex cell(const char* field) { return view.model()->index(0, view.columnIndex(field)); }
+    std::unique_ptr<QWidget> editorOf(const char* field)
+    {
+        std::unique_ptr<QWidget> editor(
+            view.table()->itemDelegate()->createEditor(view.table()->viewport(), {}, cell(field)));
+        if (editor)
+            view.table()->itemDelegate()->setEditorData(editor.get(), cell(field));
+        return editor;
+    }
+    void commit(QWidget* editor, const char* field)
+    {
+        view.table()->itemDelegate()->setModelData(editor, view.model(), cell(field));
+    }
+
+    test::SqliteTestDatabase data;
+    DataSet people;
+    GridView view;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(GridCellDelegateTest, EachKindGetsItsEditor)
+{
+    struct Case {
+        const char* field;
+        const char* editor;
+    };
+    for (const Case& c : {Case{"ADI", "QLineEdit"}, Case{"YAS", "QLineEdit"}, Case{"BORC", "QLineEdit"},
+                          Case{"AKTIF", "QComboBox"}, Case{"DOGUM", "QDateEdit"}, Case{"NOTU", "QLineEdit"}}) {
+        SCOPED_TRACE(c.field);
+        const auto editor = editorOf(c.field);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_STREQ(editor->metaObject()->className(), c.editor);
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editorOf("ADI").get())->maxLength(), 5);
+    EXPECT_GT(qobject_cast<QLineEdit*>(editorOf("NOTU").get())->maxLength(), 5);
+    const auto age = editorOf("YAS");
+    QString text = "4a";
+    int at = 0;
+    EXPECT_EQ(qobject_cast<QLineEdit*>(age.get())->validator()->validate(text, at), QValidator::Invalid);
+    const auto active = editorOf("AKTIF");
+    auto* combo = qobject_cast<QComboBox*>(active.get());
+    EXPECT_EQ((QStringList{combo->itemText(0), combo->itemText(1), combo->itemText(2)}),
+              (QStringList{"", "Evet", "Hayır"}));
+}
+
+TEST_F(GridCellDelegateTest, AnEditorClosedUnchangedWritesNothingAndAChangeIsWritten)
+{
+    StatementLog log;
+    data.db().addObserver(&log);
+    for (const char* field : {"ADI", "YAS", "AKTIF", "DOGUM", "NOTU"})
+        commit(editorOf(field).get(), field);
+    EXPECT_TRUE(log.statements.filter(QRegularExpression("^UPDATE")).isEmpty()) << log.statements.join('\n').toStdString();
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM KISI WHERE DOGUM IS NULL AND AKTIF IS NULL AND YAS IS NULL"), "1");
+
+    const auto age = editorOf("YAS");
+    qobject_cast<QLineEdit*>(age.get())->setText("42");
+    commit(age.get(), "YAS");
+    const auto active = editorOf("AKTIF");
+    qobject_cast<QComboBox*>(active.get())->setCurrentIndex(1);
+    commit(active.get(), "AKTIF");
+    const auto born = editorOf("DOGUM");
+    qobject_cast<QDateEdit*>(born.get())->setDate(QDate(1990, 5, 17));
+    commit(born.get(), "DOGUM");
+    EXPECT_EQ(people.fieldByName("YAS").asInteger(), 42);
+    EXPECT_TRUE(people.fieldByName("AKTIF").asBoolean());
+    EXPECT_EQ(view.model()->data(cell("AKTIF")).toString(), "Evet");
+    EXPECT_EQ(people.fieldByName("DOGUM").asDateTime().date(), QDate(1990, 5, 17));
+    EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "42");
+    EXPECT_TRUE(errors.isEmpty());
+    data.db().removeObserver(&log);
+}
+
+TEST_F(GridCellDelegateTest, ANumberThatDoesNotFitIsRefusedOnceAndNothingIsWritten)
+{
+    const auto debt = editorOf("BORC");
+    qobject_cast<QLineEdit*>(debt.get())->setText("1,2,3");
+    commit(debt.get(), "BORC");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), "'1,2,3' değeri BORC alanı için geçerli değil.");
+    EXPECT_TRUE(people.isBrowsing());
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM KISI WHERE BORC IS NULL"), "1");
+}
