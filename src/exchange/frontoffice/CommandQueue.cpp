@@ -53,9 +53,14 @@ void CommandQueue::sendNext()
 {
     if (m_current || m_waiting.empty())
         return;
+    if (Clock::instance().tickMs() < m_quietUntilMs) {
+        m_timeoutCheck.start(); // sends it once the quiet time is over
+        return;
+    }
     m_current = std::move(m_waiting.front());
     m_waiting.pop_front();
     m_tries = 0;
+    m_timedOut = false;
     tryCurrent();
 }
 
@@ -83,12 +88,18 @@ void CommandQueue::answered(bool acknowledged)
 
 void CommandQueue::checkTimeout()
 {
+    const qint64 now = Clock::instance().tickMs();
     if (!m_current) {
+        if (now < m_quietUntilMs)
+            return;
         m_timeoutCheck.stop();
+        sendNext();
         return;
     }
-    if (Clock::instance().tickMs() - m_sentAtMs >= AckWaitMs)
+    if (now - m_sentAtMs >= AckWaitMs) {
+        m_timedOut = true;
         retryOrGiveUp();
+    }
 }
 
 void CommandQueue::retryOrGiveUp()
@@ -102,6 +113,8 @@ void CommandQueue::retryOrGiveUp()
 void CommandQueue::finishCurrent(bool delivered)
 {
     m_timeoutCheck.stop();
+    if (m_timedOut)
+        m_quietUntilMs = Clock::instance().tickMs() + AckWaitMs;
     const Command command = std::move(*m_current);
     m_current.reset();
     const std::function<void()>& outcome = delivered ? command.delivered : command.undelivered;

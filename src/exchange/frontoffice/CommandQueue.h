@@ -15,8 +15,11 @@ class TDS200;
 
 // Sends command frames to the exchange one at a time and waits for its answer. A command
 // counts as delivered only on the exchange's ACK; a NAK, or no answer within AckWaitMs on
-// the injected clock, sends it again, up to MaxTries in all. Everything runs on timers and
-// signals of the event loop, so the UI thread never waits for the line.
+// the injected clock, sends it again, up to MaxTries in all. An answer does not say which
+// try it answers: once a command that was tried again after a time-out is done, the queue
+// stays quiet for AckWaitMs, so a late answer to one of its tries is not taken for the next
+// command's. Everything runs on timers and signals of the event loop, so the UI thread never
+// waits for the line.
 class CommandQueue : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +64,9 @@ private:
     std::deque<Command> m_waiting;
     std::optional<Command> m_current;
     int m_tries = 0;
+    bool m_timedOut = false; // the command in flight was tried again after a time-out
     qint64 m_sentAtMs = 0;
+    qint64 m_quietUntilMs = 0; // no command goes out before this
     QTimer m_timeoutCheck;
     QTimer m_next; // single shot: the next command goes out from the event loop
 };

@@ -83,10 +83,39 @@ TEST_F(CommandQueueTest, OneCommandAtATimeAndNoAnswerWaitsFiveSecondsOnTheClock)
     }
     EXPECT_TRUE(outcomes.isEmpty());
     clock.advance(CommandQueue::AckWaitMs);
-    ASSERT_TRUE(pumpUntil([&] { return commands().size() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 1; }));
     EXPECT_THAT(outcomes, ElementsAre(QStringLiteral("-G 101 07:30")));
+    // The next command waits as long again: a late answer to the last try is no answer to it.
+    pumpUntil([] { return false; }, 3 * CommandQueue::TimeoutCheckMs);
+    EXPECT_EQ(commands().size(), 3);
+    clock.advance(CommandQueue::AckWaitMs);
+    ASSERT_TRUE(pumpUntil([&] { return commands().size() == 4; }));
     EXPECT_EQ(commands().last(), QStringLiteral("I 102\r\n"));
     EXPECT_EQ(queue.size(), 1);
+}
+
+TEST_F(CommandQueueTest, ALateAnswerToAnEarlierTryIsNotTakenForTheNextCommand)
+{
+    Ds200Stub& exchange = connectExchange(replying(Ds200Stub::CommandReply::None));
+    ASSERT_TRUE(send(QStringLiteral("G 101 07:30")));
+    ASSERT_TRUE(send(QStringLiteral("I 102")));
+    ASSERT_TRUE(pumpUntil([&] { return commands().size() == 1; }));
+    clock.advance(CommandQueue::AckWaitMs); // no answer in time: tried again
+    ASSERT_TRUE(pumpUntil([&] { return commands().size() == 2; }));
+
+    // The exchange answers both tries of the first command, late; it never answers the second.
+    exchange.sendStray(QByteArray(1, '\x06'));
+    ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 1; }));
+    exchange.sendStray(QByteArray(1, '\x06'));
+    ASSERT_TRUE(pumpUntil([&] { return exchange.drained() && driver.fszLog() == QStringLiteral("S: <ACK>\r\n"); }));
+    pumpUntil([] { return false; }, 3 * CommandQueue::TimeoutCheckMs);
+
+    for (int n = 0; n < 4 && queue.size() > 0; ++n) {
+        clock.advance(CommandQueue::AckWaitMs);
+        pumpUntil([] { return false; }, 3 * CommandQueue::TimeoutCheckMs);
+    }
+    EXPECT_THAT(outcomes, ElementsAre(QStringLiteral("+G 101 07:30"), QStringLiteral("-I 102")));
+    EXPECT_EQ(commands().count(QStringLiteral("I 102\r\n")), CommandQueue::MaxTries);
 }
 
 TEST_F(CommandQueueTest, KeyIsQueuedOnceAndNothingGoesOutWhileTheLinkIsDown)
