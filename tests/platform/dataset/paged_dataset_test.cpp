@@ -171,6 +171,14 @@ TEST_F(PagedDataSetTest, ReadsEveryRowWithoutAKeyOrWithCachedUpdates)
     calls.setCachedUpdates(true);
     calls.open();
     EXPECT_FALSE(calls.readsInPages());
+    calls.close();
+    calls.setCachedUpdates(false);
+    // A client filter sees every row.
+    calls.events.filterRecord = [](DataSet& d) { return d.fieldByName("KONTUR").asInteger() == 0; };
+    calls.setFiltered(true);
+    calls.open();
+    EXPECT_FALSE(calls.readsInPages());
+    EXPECT_EQ(calls.recordCount(), data.text("SELECT COUNT(*) FROM SANTRAL WHERE KONTUR = 0").toInt());
 }
 
 TEST_F(PagedDataSetTest, SummariesAndOrderComeFromSql)

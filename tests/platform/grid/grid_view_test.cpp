@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -251,4 +252,51 @@ TEST(GridViewTest, NavigatorValueListAndFilterBoxWorkOnTheList)
     box->clearButton()->click();
     EXPECT_TRUE(handed.back().isEmpty());
     EXPECT_TRUE(box->isHidden());
+}
+
+TEST(GridViewTest, ColumnsShowTheirFieldsLabelVisibilityFormatAndAlignment)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 30);
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setUpdateTableName("SANTRAL");
+    calls.setCommandText("SELECT NO, ICHAT, ARANANNO, FIYAT FROM SANTRAL ORDER BY NO");
+    calls.addField("NO", FieldKind::AutoInc).setVisible(false);
+    calls.addField("ICHAT", FieldKind::WideString, 10).setDisplayLabel("Dahili");
+    calls.addField("ARANANNO", FieldKind::WideString, 30).setAlignment(int(Qt::AlignHCenter | Qt::AlignVCenter));
+    calls.addField("FIYAT", FieldKind::Float).setDisplayFormat("#,##0.00");
+    calls.addField("UCRET", FieldKind::Float, 0, FieldRole::Calculated);
+    calls.events.onCalcFields = [](DataSet& d) { d.fieldByName("UCRET").setValue(d.fieldByName("FIYAT").asFloat() * 2); };
+    calls.open();
+    GridView view;
+    view.resize(700, 400);
+    int painted = 0;
+    view.cellPainter = [&painted, &view](QPainter*, const QStyleOptionViewItem&, const QModelIndex& index) {
+        painted += index.column() == view.columnIndex("ICHAT") ? 1 : 0;
+        return index.column() == view.columnIndex("ICHAT");
+    };
+    view.setDataSet(&calls);
+    view.show();
+    const GridModel& model = *view.model();
+    EXPECT_TRUE(view.table()->horizontalHeader()->isSectionHidden(view.columnIndex("NO")));
+    EXPECT_EQ(model.headerData(view.columnIndex("ICHAT"), Qt::Horizontal).toString(), "Dahili");
+    EXPECT_EQ(model.data(model.index(3, view.columnIndex("FIYAT"))).toString(), "1,50");
+    EXPECT_EQ(model.data(model.index(3, view.columnIndex("UCRET"))).toDouble(), 3.0);
+    EXPECT_EQ(model.data(model.index(0, view.columnIndex("ARANANNO")), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(model.data(model.index(0, view.columnIndex("FIYAT")), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(model.data(model.index(0, view.columnIndex("UCRET")), Qt::BackgroundRole).isValid())
+        << "a calculated column has its own colour";
+    view.grab();
+    EXPECT_GT(painted, 0) << "the painting hook sees the cells it paints";
+
+    // Best fit: as wide as the widest text on screen; auto width shares the view's width.
+    view.bestFit("ARANANNO");
+    const int fitted = view.column("ARANANNO")->width;
+    EXPECT_GE(fitted, view.table()->fontMetrics().horizontalAdvance("02125550000"));
+    EXPECT_EQ(view.table()->horizontalHeader()->sectionSize(view.columnIndex("ARANANNO")), fitted);
+    view.setAutoWidth(true);
+    EXPECT_EQ(view.table()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
 }
