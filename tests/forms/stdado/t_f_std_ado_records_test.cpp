@@ -343,6 +343,14 @@ TEST_F(StdAdoRecords, TheDetailPageEditsItsOwnRows)
     EXPECT_EQ(prompter().asked.back().prompt, "2 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
     EXPECT_EQ(rows("SELECT HARID FROM KARTHAR"), QStringList{"3"});
 
+    // Ekle appends a row, shown last as the detail grid's current row until it is cancelled.
+    form->BtnAddClick();
+    ASSERT_TRUE(detail.isInserting());
+    EXPECT_EQ(form->DBD->model()->insertingRow(), 1);
+    EXPECT_EQ(form->DBD->table()->currentIndex().row(), 1);
+    detail.cancel();
+    EXPECT_EQ(form->DBD->model()->rowCount(), 1);
+
     // Leaving the grid with a pending change asks; No leaves it pending, Yes posts it.
     form->BitBtn3Click();
     detail.fieldByName("BORC").setValue(8);
