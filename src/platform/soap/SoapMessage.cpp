@@ -210,8 +210,11 @@ SoapResponse SoapMessage::readResponse(const Registries& registries, const Inter
         throw ConversionError(QStringLiteral("SOAP yanıtında gövde (Body) yok"), root->path(), QString());
     ObjectReader reader(registries, env);
 
+    // A fault is a fault whichever SOAP namespace its element carries, or none: read as a
+    // reply, it would pass for a call that went through.
     const XmlElement* first = body->firstChild();
-    if (first && first->name == QLatin1String("Fault") && first->ns == env)
+    if (first && first->name == QLatin1String("Fault")
+        && (first->ns == env || first->ns.isEmpty() || first->ns == Soap11Envelope || first->ns == Soap12Envelope))
         raiseFault(registries, reader, *first);
 
     SoapResponse response;
@@ -239,6 +242,10 @@ SoapResponse SoapMessage::readResponse(const Registries& registries, const Inter
     const TypeInfo* resultType = c.operation->result();
     if (!resultType)
         return response;
+    // An operation with a result always answers with an element, if only an empty one.
+    if (!first)
+        throw ConversionError(QStringLiteral("SOAP yanıtı boş: %1 işleminin sonucu yok").arg(operation), body->path(),
+                              QString());
     const XmlElement* resultElement = nullptr;
     if (c.document && resultType->isObject() && isLiteralParam(registries, *resultType->classInfo, nullptr)) {
         resultElement = first;

@@ -157,3 +157,46 @@ TEST_F(SoapMessageTest, FaultComesAsItsRegisteredClass)
         EXPECT_TRUE(velmora::test::xmlEqual("<other/>", f.fault().faultDetail.toUtf8()));
     }
 }
+
+TEST_F(SoapMessageTest, RepliesThatAreNoAnswerAreNeverTakenForOne)
+{
+    const QByteArray env11 = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
+    const QByteArray end11 = "</s:Body></s:Envelope>";
+    enum class Raised { Fault, Conversion };
+    const struct {
+        const char* name;
+        QByteArray reply;
+        Raised raised;
+        const char* message;
+    } cases[] = {
+        {"empty body", env11 + end11, Raised::Conversion, "SOAP yanıtı boş: get işleminin sonucu yok"},
+        {"fault without namespace", env11 + "<Fault><faultcode>x</faultcode><faultstring>Kötü</faultstring></Fault>" + end11,
+         Raised::Fault, "Kötü"},
+        {"fault without text", env11 + "<s:Fault><faultcode>s:Server</faultcode></s:Fault>" + end11, Raised::Fault,
+         "SOAP hatası: s:Server"},
+        {"SOAP 1.2 fault",
+         "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><e:Fault><e:Code><e:Value>e:Receiver"
+         "</e:Value></e:Code><e:Reason><e:Text xml:lang=\"tr\">Servis kapalı</e:Text></e:Reason></e:Fault></e:Body>"
+         "</e:Envelope>",
+         Raised::Fault, "Servis kapalı"},
+        {"server error page", "<html><body><h1>500 Internal Server Error</h1></body></html>", Raised::Conversion,
+         "Yanıt bir SOAP zarfı değil: html"},
+        {"reply cut short", env11 + "<t:getResponse xmlns:t=\"urn:test\"><t:getRes", Raised::Conversion, nullptr},
+        {"nothing", QByteArray(), Raised::Conversion, nullptr},
+    };
+    for (const auto& c : cases) {
+        try {
+            SoapMessage::readResponse(r, ordersService(), QStringLiteral("get"), c.reply);
+            ADD_FAILURE() << c.name << ": taken for an answer";
+        } catch (const SoapFault& f) {
+            EXPECT_EQ(c.raised, Raised::Fault) << c.name;
+            EXPECT_EQ(f.message(), QString::fromUtf8(c.message)) << c.name;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(c.raised, Raised::Conversion) << c.name;
+            if (c.message)
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.name;
+        }
+    }
+    // An answer whose result is absent is a nil result, not an error.
+    EXPECT_EQ(read("<t:getResponse xmlns:t=\"urn:test\"/>").object, nullptr);
+}
