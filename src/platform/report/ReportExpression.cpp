@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
+
 namespace velmora::report {
 
 bool ExprNode::isAggregateCall() const
@@ -49,7 +51,39 @@ public:
 private:
     [[noreturn]] void fail(const QString& reason) const
     {
-        throw AppError(QStringLiteral("İfade çözümlenemedi (%1): %2").arg(reason, m_text));
+        constexpr qsizetype Shown = 200;
+        const QString shown = m_text.size() > Shown ? m_text.left(Shown) + QStringLiteral("...") : m_text;
+        throw AppError(QStringLiteral("İfade çözümlenemedi (%1): %2").arg(reason, shown));
+    }
+
+    // One level more of the parser's recursion for as long as it lives.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > MaximumDepth)
+                m_parser.tooDeep();
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    [[noreturn]] void tooDeep() const { fail(QStringLiteral("%1 düzeyden derin").arg(MaximumDepth)); }
+
+    // A node with its children: its height is checked here, where every inner node is made.
+    std::unique_ptr<ExprNode> withHeight(std::unique_ptr<ExprNode> node) const
+    {
+        int below = 0;
+        for (const auto& arg : node->args)
+            below = std::max(below, arg->height);
+        node->height = below + 1;
+        if (node->height > MaximumDepth)
+            tooDeep();
+        return node;
     }
 
     bool isSymbol(const char* s) const
@@ -170,11 +204,12 @@ private:
         node->name = op.toLower();
         node->args.push_back(std::move(l));
         node->args.push_back(std::move(r));
-        return node;
+        return withHeight(std::move(node));
     }
 
     std::unique_ptr<ExprNode> parseOr()
     {
+        const Nesting nesting(*this);
         auto left = parseAnd();
         while (isWord("or")) {
             advance(true);
@@ -196,12 +231,13 @@ private:
     std::unique_ptr<ExprNode> parseNot()
     {
         if (isWord("not")) {
+            const Nesting nesting(*this);
             advance(true);
             auto node = std::make_unique<ExprNode>();
             node->type = ExprNode::Type::Unary;
             node->name = QStringLiteral("not");
             node->args.push_back(parseNot());
-            return node;
+            return withHeight(std::move(node));
         }
         return parseComparison();
     }
@@ -242,13 +278,14 @@ private:
     std::unique_ptr<ExprNode> parseUnary()
     {
         if (isSymbol("-") || isSymbol("+")) {
+            const Nesting nesting(*this);
             const QString op = m_token.text;
             advance(true);
             auto node = std::make_unique<ExprNode>();
             node->type = ExprNode::Type::Unary;
             node->name = op;
             node->args.push_back(parseUnary());
-            return node;
+            return withHeight(std::move(node));
         }
         return parsePrimary();
     }
@@ -298,7 +335,7 @@ private:
                 }
             }
             expect(")");
-            return node;
+            return withHeight(std::move(node));
         }
         if (!isSymbol(".")) {
             node->type = ExprNode::Type::Name;
@@ -326,6 +363,7 @@ private:
     QString m_text;
     qsizetype m_pos = 0;
     Token m_token;
+    int m_nesting = 0;
 };
 
 } // namespace

@@ -24,15 +24,19 @@ struct ExprNode {
     QStringList path;
     std::vector<std::unique_ptr<ExprNode>> args;
     int aggregate = -1; // the engine's accumulator of an aggregate call
+    int height = 1;     // the levels of the tree from this node down
 
     bool isAggregateCall() const;
 };
 
 // Parses expressions in the report's syntax: numbers, 'strings' ('' for a quote), names with
 // '#', data references in angle brackets (<frDB."F">, <Line#>), dotted paths, calls,
-// arithmetic with div and mod, comparisons, and, or, not. Raises AppError with the reason.
+// arithmetic with div and mod, comparisons, and, or, not. Raises AppError with the reason,
+// also for an expression nested (or chained) deeper than MaximumDepth levels, which the
+// recursive walks over its tree could not take.
 namespace ReportExpression {
 
+constexpr int MaximumDepth = 500;
 std::unique_ptr<ExprNode> parse(const QString& text);
 // Whether the expression uses this name or calls this function, without case.
 bool mentions(const ExprNode& node, const QString& name);

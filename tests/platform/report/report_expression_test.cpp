@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportExpression.h"
 #include "platform/report/ReportRegistry.h"
 #include "platform/report/TextObject.h"
 
@@ -163,6 +164,37 @@ TEST_F(ReportExpressionTest, BadExpressionsStopThePreparationNamingObjectAndExpr
             EXPECT_TRUE(e.message().contains(text.mid(1, text.size() - 2).left(5))) << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.what();
         }
+    }
+}
+
+TEST_F(ReportExpressionTest, ExpressionsNestedPastAnyDesignAreRefusedInsteadOfEndingTheProcess)
+{
+    // Each of these had run the parser, or the walks over its tree, out of stack.
+    const QString deep[] = {
+        QString(100000, QLatin1Char('(')) + QLatin1Char('1') + QString(100000, QLatin1Char(')')),
+        QString(100000, QLatin1Char('-')) + QLatin1Char('1'),
+        QStringLiteral("not ").repeated(100000) + QLatin1Char('1'),
+        QLatin1Char('1') + QStringLiteral("+1").repeated(200000),
+        QStringLiteral("Abs(").repeated(100000) + QLatin1Char('1') + QString(100000, QLatin1Char(')')),
+    };
+    for (const QString& text : deep) {
+        try {
+            ReportExpression::parse(text);
+            ADD_FAILURE() << text.left(10).toStdString() << ": parsed";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("500 düzeyden derin"))) << e.what();
+            EXPECT_LT(e.message().size(), 300) << "the expression is cut in the message";
+        }
+    }
+    // Deep, but within what a design may hold: evaluated as written.
+    const QString nested = QString(400, QLatin1Char('(')) + QStringLiteral("2*3") + QString(400, QLatin1Char(')'));
+    EXPECT_NO_THROW(ReportExpression::parse(nested));
+    EXPECT_NO_THROW(ReportExpression::parse(QLatin1Char('1') + QStringLiteral("+1").repeated(450)));
+    try {
+        run(QLatin1Char('[') + deep[0] + QLatin1Char(']'));
+        ADD_FAILURE() << "a memo with it prepared";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Memo1"))) << e.what();
     }
 }
 
