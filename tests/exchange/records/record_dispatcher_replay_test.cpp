@@ -7,9 +7,12 @@
 #include "exchange/records/DayFiles.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 #include "platform/FormatSettings.h"
 #include "support/FileSizeLimit.h"
 #include "support/LinkFixture.h"
+
+#include <QFileDevice>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,17 @@ public:
     }
     std::function<QByteArray()> read;
     QByteArray atCommit;
+};
+
+// Writes that fail on files whose name holds `target` while `failing` is set.
+class FailingFrameListWriter : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        return !(failing && file.fileName().contains(target)) && FileWriter::write(file, bytes);
+    }
+    QString target;
+    bool failing = false;
 };
 
 class RecordDispatcherReplayTest : public ::testing::Test {
@@ -175,6 +189,42 @@ TEST_F(RecordDispatcherReplayTest, LinesCarriedFromAnEarlierDayOnAFullDiskAreBoo
     EXPECT_EQ(lines.filter(QStringLiteral(">>S: <STX>")).size(), 2);
     EXPECT_EQ(start(today), lines);
     EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 1);
+}
+
+TEST_F(RecordDispatcherReplayTest, AMarkTheDiskRefusedAtTheEndOfADayIsTakenFromTheRowsOnTheNextDay)
+{
+    const QDate today = db.programDate();
+    const QDate yesterday = today.addDays(-1);
+    FailingFrameListWriter writer;
+    writer.target = QStringLiteral(".snt");
+    ScopedFileWriter scope(writer);
+    {
+        test::FixedProgramDate date{yesterday};
+        DayFiles files{date};
+        RecordDispatcher dispatcher{files};
+        StoppedAfterCommit handlers{db.fdm(), dispatcher};
+        handlers.read = [&] {
+            writer.failing = true; // the sale is committed; its mark finds no room
+            return QByteArray();
+        };
+        dispatcher.setHandlers(&handlers);
+        dispatcher.loadFrameList();
+        dispatcher.addFrameListText(test::ExchangeDatabase::frameLine(Sale) + QStringLiteral("\r\n"));
+        ASSERT_TRUE(dispatcher.secureReceivedLines());
+        dispatcher.tick();
+        ASSERT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 1);
+
+        writer.failing = false;
+        date.set(today); // midnight: the next tick starts the new day
+        dispatcher.tick();
+        dispatcher.addFrameListText(test::ExchangeDatabase::frameLine(Status) + QStringLiteral("\r\n"));
+        dispatcher.tick();
+        EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral("<STX>")).size(), 2);
+    }
+    const QStringList lines = start(today);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 1);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral(">>") + test::ExchangeDatabase::frameLine(Sale),
+                                  QStringLiteral(">>") + test::ExchangeDatabase::frameLine(Status), QString()}));
 }
 
 TEST_F(RecordDispatcherReplayTest, AnEqualSaleAfterTheStopIsBooked)
