@@ -2,7 +2,9 @@
 // by TARIH descending. Targets: the first screen painted in 50 ms, the scroll bar moved to the
 // end in 20 steps (each screen painted) in 1 s, resident memory under 80 MB at the end;
 // "target_ratio" above 1 is faster than the target. "rss_mb" is the resident memory after
-// the last step (the database's own page cache included).
+// the last step (the database's own page cache included). The grouped case times grouping
+// the open list by ICHAT: the group rows read (one GROUP BY: counts only, or with a SUM of
+// FIYAT on the group rows), the list read again ordered by them, and the first screen painted.
 
 #include "ResidentMemory.h"
 #include "platform/dataset/DataSet.h"
@@ -83,6 +85,32 @@ void BM_GridScrollToEnd(benchmark::State& state)
     state.counters["rss_mb"] = rss;
 }
 BENCHMARK(BM_GridScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GridGroupedByExtension(benchmark::State& state)
+{
+    database();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto calls = std::make_unique<DataSet>();
+        auto view = std::make_unique<GridView>();
+        view->resize(1000, 700);
+        openList(*calls);
+        view->setDataSet(calls.get());
+        if (state.range(0) != 0)
+            view->column(QStringLiteral("FIYAT"))->groupKind = SummaryKind::Sum;
+        view->grab();
+        state.ResumeTiming();
+        view->groupBy({QStringLiteral("ICHAT")});
+        benchmark::DoNotOptimize(view->grab());
+        state.PauseTiming();
+        if (view->model()->groups().size() != 40)
+            state.SkipWithError("ICHAT should give 40 groups");
+        view.reset();
+        calls.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridGroupedByExtension)->ArgName("sum")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
