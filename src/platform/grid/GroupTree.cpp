@@ -27,24 +27,31 @@ bool isIntegral(const QVariant& v)
     }
 }
 
-QString comparable(const QVariant& v)
+// A grouping text as the database's case-insensitive Turkish collation tells groups apart:
+// trailing blanks dropped, i/İ and ı/I as two letter pairs.
+QString groupKey(const QVariant& v)
 {
     QString text = v.toString();
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
     text.truncate(end);
-    return text;
+    for (QChar& c : text) {
+        if (c == QLatin1Char('i'))
+            c = QChar(0x130);
+        else if (c == QChar(0x131))
+            c = QLatin1Char('I');
+    }
+    return text.toUpper();
 }
 
-// Two grouping values of one group: the text columns compare without case and trailing
-// blanks, as the database groups them.
+// Two grouping values of one group.
 bool sameGroup(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     if (isText(a) || isText(b))
-        return QString::compare(comparable(a), comparable(b), Qt::CaseInsensitive) == 0;
+        return groupKey(a) == groupKey(b);
     return a == b;
 }
 

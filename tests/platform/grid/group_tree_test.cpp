@@ -80,3 +80,29 @@ TEST(GroupTreeTest, ViewRowsFollowExpandingAndFooters)
     EXPECT_EQ(tree.rowCount(), 4);
     EXPECT_EQ(tree.viewRow(4), 0);
 }
+
+TEST(GroupTreeTest, FirstLevelValuesAreOneGroupAsTheCollationComparesThem)
+{
+    // Two second-level groups under first-level values a and b: one first-level group or two.
+    struct Case {
+        QVariant a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"oda", "ODA", true},
+        {"istanbul", "İSTANBUL", true},
+        {"ısparta", "ISPARTA", true},
+        {"i", "I", false},
+        {"ab  ", "AB", true},
+        {QVariant(), QVariant(), true},
+        {QVariant(), "", false},
+        {7, 7, true},
+        {7, 8, false},
+    };
+    for (const Case& c : cases) {
+        QueryResult result;
+        result.rows = {{c.a, 1, 1}, {c.b, 2, 1}};
+        const std::vector<GridGroup> groups = GroupTree::build(result, 2, {}, 0);
+        EXPECT_EQ(groups.size(), c.same ? 3u : 4u) << c.a.toString().toStdString() << " / " << c.b.toString().toStdString();
+    }
+}
