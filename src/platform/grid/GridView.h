@@ -5,6 +5,7 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridModel.h"
 
+#include <QSet>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -150,6 +151,8 @@ private:
     void followDataSet();
     void rebuildGroups();
     bool readGroups(std::vector<GridGroup>* groups);
+    void rememberOpenGroups();
+    void showGroups(std::vector<GridGroup> groups);
     void applySpans();
     void updateGroupBox();
     void updateFooter();
@@ -179,6 +182,7 @@ private:
     bool m_grouping = false; // reading groups: the list's own reset does not regroup
     bool m_regroupQueued = false;
     bool m_showGroupFooters = false;
+    QSet<QString> m_openGroups; // the open groups, by their values
 };
 
 } // namespace velmora

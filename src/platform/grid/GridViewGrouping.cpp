@@ -42,6 +42,7 @@ void GridView::groupBy(const QStringList& fieldNames)
     }
     const QStringList fields = groupedFields();
     if (fields.isEmpty()) {
+        m_openGroups.clear();
         if (m_model)
             m_model->setGroups({});
         if (m_dataSet && m_dataSet->isActive() && !ownerSorts && !groupedBefore.isEmpty()) {
@@ -62,6 +63,7 @@ void GridView::groupBy(const QStringList& fieldNames)
         columnsChanged();
         return;
     }
+    rememberOpenGroups();
     const auto undo = [&] {
         for (size_t c = 0; c < m_columns.size() && c < before.size(); ++c)
             m_columns[c].groupIndex = before[c];
@@ -96,7 +98,7 @@ void GridView::groupBy(const QStringList& fieldNames)
     }
     m_grouping = false;
     if (m_model)
-        m_model->setGroups(std::move(groups));
+        showGroups(std::move(groups));
     columnsChanged();
 }
 
@@ -166,29 +168,47 @@ bool GridView::readGroups(std::vector<GridGroup>* groups)
     return true;
 }
 
+namespace {
+
+// A group by its values from the first level, to find it again in groups read anew.
+QString openKey(const GridGroup& g)
+{
+    QStringList parts;
+    for (const QVariant& v : g.values)
+        parts.append(v.isNull() ? QStringLiteral("\x01") : v.toString().toUpper());
+    return parts.join(QChar(0x1F));
+}
+
+} // namespace
+
+void GridView::rememberOpenGroups()
+{
+    if (!m_model || !m_model->isGrouped())
+        return;
+    m_openGroups.clear();
+    for (const GridGroup& g : m_model->groups()) {
+        if (g.expanded)
+            m_openGroups.insert(openKey(g));
+    }
+}
+
+void GridView::showGroups(std::vector<GridGroup> groups)
+{
+    // Groups that were open stay open.
+    for (GridGroup& g : groups)
+        g.expanded = m_openGroups.contains(openKey(g));
+    m_model->setGroups(std::move(groups));
+    applySpans();
+}
+
 void GridView::rebuildGroups()
 {
     if (!m_model || !m_dataSet || !m_dataSet->isActive() || groupedFields().isEmpty())
         return;
-    // Groups that were open stay open.
-    QSet<QString> open;
-    const auto key = [](const GridGroup& g) {
-        QStringList parts;
-        for (const QVariant& v : g.values)
-            parts.append(v.isNull() ? QStringLiteral("\x01") : v.toString().toUpper());
-        return parts.join(QChar(0x1F));
-    };
-    for (const GridGroup& g : m_model->groups()) {
-        if (g.expanded)
-            open.insert(key(g));
-    }
+    rememberOpenGroups();
     std::vector<GridGroup> groups;
-    if (!readGroups(&groups))
-        return;
-    for (GridGroup& g : groups)
-        g.expanded = open.contains(key(g));
-    m_model->setGroups(std::move(groups));
-    applySpans();
+    if (readGroups(&groups))
+        showGroups(std::move(groups));
 }
 
 void GridView::applySpans()
@@ -209,6 +229,7 @@ void GridView::expandGroup(int group, bool expanded)
     if (!m_model)
         return;
     m_model->setExpanded(group, expanded);
+    rememberOpenGroups();
     applySpans();
 }
 
@@ -217,6 +238,7 @@ void GridView::expandAll(bool expanded)
     if (!m_model)
         return;
     m_model->setAllExpanded(expanded);
+    rememberOpenGroups();
     applySpans();
 }
 

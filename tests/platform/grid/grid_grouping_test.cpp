@@ -32,10 +32,11 @@ public:
 class GridGroupingTest : public ::testing::Test {
 protected:
     static constexpr int kRows = 100000;
+    virtual int rows() const { return kRows; }
 
     void SetUp() override
     {
-        test::createSantral(data.db(), kRows);
+        test::createSantral(data.db(), rows());
         calls.setConnection(&data.db());
         calls.setUpdateTableName("SANTRAL");
         calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC");
@@ -55,6 +56,12 @@ protected:
     DataSet calls;
     GridView view;
     QStringList errors;
+};
+
+// The same with 5,000 calls, where the size does not matter.
+class GridGroupingSmallTest : public GridGroupingTest {
+protected:
+    int rows() const override { return 5000; }
 };
 
 void drop(GroupByBox* box, const QString& field, int x)
@@ -178,7 +185,7 @@ TEST_F(GridGroupingTest, CollapsingALevelHidesItsSubtreeAndEditsKeepTheirRows)
     EXPECT_EQ(model.viewRow(hiddenRow), target);
 }
 
-TEST_F(GridGroupingTest, GroupFooterRowsComeAndGoWithTheSwitch)
+TEST_F(GridGroupingSmallTest, GroupFooterRowsComeAndGoWithTheSwitch)
 {
     view.column("FIYAT")->groupFooterKind = SummaryKind::Sum;
     view.column("FIYAT")->groupFooterFormat = "#,##0.00";
@@ -206,7 +213,7 @@ TEST_F(GridGroupingTest, GroupFooterRowsComeAndGoWithTheSwitch)
     EXPECT_EQ(model.groupAt(footer), 1);
 }
 
-TEST_F(GridGroupingTest, TitlesDroppedIntoTheGroupBoxGroupAndReleasingShowsTheColumn)
+TEST_F(GridGroupingSmallTest, TitlesDroppedIntoTheGroupBoxGroupAndReleasingShowsTheColumn)
 {
     view.setShowGroupBox(true);
     view.show();
@@ -247,12 +254,12 @@ TEST_F(GridGroupingTest, TitlesDroppedIntoTheGroupBoxGroupAndReleasingShowsTheCo
     EXPECT_TRUE(view.groupedFields().isEmpty());
     EXPECT_FALSE(hidden("ICHAT") || hidden("SURE"));
     EXPECT_TRUE(box->fields().isEmpty());
-    EXPECT_EQ(view.model()->rowCount(), kRows);
+    EXPECT_EQ(view.model()->rowCount(), rows());
     EXPECT_EQ(calls.order(), (QList<SortTerm>{{"TARIH", true}}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
-TEST_F(GridGroupingTest, AFailingGroupByLeavesTheViewAsItWasAndShowsItsErrorOnce)
+TEST_F(GridGroupingSmallTest, AFailingGroupByLeavesTheViewAsItWasAndShowsItsErrorOnce)
 {
     view.groupBy({"ICHAT"});
     view.expandGroup(1, true);
@@ -272,7 +279,7 @@ TEST_F(GridGroupingTest, AFailingGroupByLeavesTheViewAsItWasAndShowsItsErrorOnce
     EXPECT_EQ(view.groupByBox()->fields(), QStringList{"ICHAT"});
 }
 
-TEST_F(GridGroupingTest, ALayoutKeepsTheLevelsInOrderAndTheGroupFooters)
+TEST_F(GridGroupingSmallTest, ALayoutKeepsTheLevelsInOrderAndTheGroupFooters)
 {
     test::TempProgramFolder folder;
     const QString path = folder.path() + "/Grid.ini";
@@ -307,4 +314,27 @@ TEST_F(GridGroupingTest, ALayoutKeepsTheLevelsInOrderAndTheGroupFooters)
                 data.text("SELECT AVG(FIYAT) FROM SANTRAL WHERE KONTUR = 0").toDouble(), 1e-9);
     EXPECT_EQ(groups[0].summaries.value(0).toInt(), data.text("SELECT COUNT(*) FROM SANTRAL WHERE KONTUR = 0").toInt());
     EXPECT_EQ(restored.model()->rowCount(), 14); // 7 groups and their footers
+}
+
+TEST_F(GridGroupingSmallTest, AListReadAgainIsGroupedAgainWithItsOpenGroupsOpen)
+{
+    view.groupBy({"ICHAT"});
+    view.expandGroup(1, true);
+    calls.close();
+    calls.setCommandText("SELECT * FROM [SANTRAL] WHERE KONTUR > 0 ORDER BY [ICHAT], [TARIH] DESC");
+    StatementLog log;
+    data.db().addObserver(&log);
+    calls.open();
+    QApplication::processEvents();
+    data.db().removeObserver(&log);
+    EXPECT_EQ(log.statements.filter("GROUP BY").size(), 1) << log.statements.join("\n").toStdString();
+    const auto& groups = view.model()->groups();
+    ASSERT_EQ(groups.size(), 40u);
+    EXPECT_EQ(groups[1].count, data.text("SELECT COUNT(*) FROM SANTRAL WHERE KONTUR > 0 AND ICHAT = '101'").toInt());
+    EXPECT_TRUE(groups[1].expanded);
+    EXPECT_FALSE(groups[0].expanded);
+    EXPECT_EQ(view.model()->rowCount(), 40 + groups[1].count);
+    const int ichat = calls.fieldByName("ICHAT").index();
+    EXPECT_EQ(calls.rowValue(view.model()->dataRow(2), ichat).toString(), "101");
+    EXPECT_TRUE(errors.isEmpty());
 }
