@@ -9,11 +9,19 @@ namespace {
 struct Received {
     HttpResponse* response;
     QByteArray statusLine;
+    qint64 maximumBodyBytes = 0;
+    bool tooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* userData)
 {
-    static_cast<Received*>(userData)->response->body.append(data, qsizetype(size * count));
+    auto* received = static_cast<Received*>(userData);
+    const qint64 bytes = qint64(size * count);
+    if (received->response->body.size() + bytes > received->maximumBodyBytes) {
+        received->tooLarge = true;
+        return 0; // ends the transfer
+    }
+    received->response->body.append(data, qsizetype(bytes));
     return size * count;
 }
 
@@ -36,7 +44,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData)
 HttpResponse HttpClient::get(const QString& url, const HttpHeaders& requestHeaders)
 {
     HttpResponse response;
-    Received received{&response, {}};
+    Received received{&response, {}, m_maximumBodyBytes};
     m_curl.resetOptions();
     const QByteArray urlBytes = url.toUtf8();
     m_curl.set(CURLOPT_URL, urlBytes.constData());
@@ -58,6 +66,11 @@ HttpResponse HttpClient::get(const QString& url, const HttpHeaders& requestHeade
     m_curl.set(CURLOPT_HEADERDATA, static_cast<void*>(&received));
 
     const CURLcode code = m_curl.perform();
+    if (received.tooLarge) {
+        response.body.clear();
+        throw NetError(QStringLiteral("Sunucunun yanıtı çok büyük (en çok %1 bayt alınır)").arg(m_maximumBodyBytes), code,
+                       0);
+    }
     if (code != CURLE_OK)
         throw NetError(m_curl.errorText(code), code, 0);
     curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &response.status);

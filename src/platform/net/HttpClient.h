@@ -19,15 +19,19 @@ struct HttpResponse {
 
 // An HTTP(S) client over one libcurl handle: connections and cookies are kept between
 // requests, certificates and host names are verified, redirects are not followed. A request
-// that cannot connect, is not answered within the time-out or is answered with an error
-// status raises NetError.
+// that cannot connect, is not answered within the time-out, is answered with an error
+// status, is cut short or is answered with a body past the size limit raises NetError.
 class HttpClient {
 public:
     static constexpr int DefaultTimeoutMs = 15000;
+    // Far more than any answer the program asks for; a server that sends more is not heard
+    // out to the end of the memory.
+    static constexpr qint64 DefaultMaximumBodyBytes = 64 * 1024 * 1024;
 
     void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
     // The whole request, from connecting to the last byte of the answer.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setMaximumBodyBytes(qint64 bytes) { m_maximumBodyBytes = bytes; }
 
     HttpResponse get(const QString& url, const HttpHeaders& requestHeaders = {});
 
@@ -35,6 +39,7 @@ private:
     CurlHandle m_curl;
     int m_connectTimeoutMs = DefaultTimeoutMs;
     int m_timeoutMs = DefaultTimeoutMs;
+    qint64 m_maximumBodyBytes = DefaultMaximumBodyBytes;
 };
 
 } // namespace velmora

@@ -55,6 +55,31 @@ TEST(HttpClientTest, ErrorStatusClosedPortAndSilenceRaise)
     }
 }
 
+TEST(HttpClientTest, AnAnswerCutShortOrPastTheSizeLimitRaisesAndTheClientGoesOn)
+{
+    HttpStandIn server;
+    HttpClient client;
+    server.answerCut(200, QByteArray(5000, 'x'), 1000);
+    try {
+        client.get(server.baseUrl() + QStringLiteral("/"));
+        ADD_FAILURE() << "a cut answer was taken whole";
+    } catch (const NetError& error) {
+        EXPECT_EQ(error.curlCode(), CURLE_PARTIAL_FILE) << error.message().toStdString();
+    }
+
+    client.setMaximumBodyBytes(1024 * 1024);
+    server.answer(200, QByteArray(3 * 1024 * 1024, 'y'));
+    try {
+        client.get(server.baseUrl() + QStringLiteral("/"));
+        ADD_FAILURE() << "an answer past the limit was read";
+    } catch (const NetError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Sunucunun yanıtı çok büyük (en çok 1048576 bayt alınır)"));
+    }
+
+    server.answer(200, QByteArray(1024 * 1024, 'z'));
+    EXPECT_EQ(client.get(server.baseUrl() + QStringLiteral("/")).body.size(), 1024 * 1024);
+}
+
 TEST(HttpClientTest, AServerCertificateNoAuthorityVouchesForIsRefused)
 {
     HttpStandIn server(HttpStandIn::Security::Tls);

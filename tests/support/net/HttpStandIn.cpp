@@ -93,7 +93,8 @@ private:
                 for (const QByteArray& line : m_owner.m_extraHeaders)
                     reply += line + "\r\n";
                 reply += "Content-Length: " + QByteArray::number(m_owner.m_body.size())
-                    + "\r\nConnection: close\r\n\r\n" + m_owner.m_body;
+                    + "\r\nConnection: close\r\n\r\n"
+                    + (m_owner.m_cutAt < 0 ? m_owner.m_body : m_owner.m_body.left(m_owner.m_cutAt));
             }
             socket->write(reply);
             socket->disconnectFromHost();
@@ -146,6 +147,14 @@ void HttpStandIn::answer(int status, const QByteArray& body, const QByteArray& c
     m_body = body;
     m_contentType = contentType;
     m_silent = false;
+    m_cutAt = -1;
+}
+
+void HttpStandIn::answerCut(int status, const QByteArray& body, qsizetype sentBytes)
+{
+    answer(status, body);
+    QMutexLocker lock(&m_mutex);
+    m_cutAt = sentBytes;
 }
 
 void HttpStandIn::answerNothing()

@@ -37,6 +37,8 @@ public:
                 const QByteArray& contentType = "application/json; charset=UTF-8",
                 const QList<QByteArray>& extraHeaders = {});
     void answerNothing();
+    // Announces the whole body but sends only its first sentBytes, then closes.
+    void answerCut(int status, const QByteArray& body, qsizetype sentBytes);
 
     QList<Request> requests() const;
 
@@ -52,6 +54,7 @@ private:
     QByteArray m_contentType;
     QList<QByteArray> m_extraHeaders;
     bool m_silent = false;
+    qsizetype m_cutAt = -1;
     quint16 m_port = 0;
     bool m_started = false;
     bool m_listening = false;
