@@ -20,6 +20,11 @@ namespace {
 
 struct Cancelled {};
 
+// Band heights are fractions of a pixel added up: a band that ends within a hundredth of a
+// pixel of the page's limit fits, so a page laid out to be exactly full is not broken by
+// the rounding of the sum.
+constexpr double FitTolerance = 0.01;
+
 // One run of the layout over every printable page of the design.
 class LayoutPass {
 public:
@@ -162,12 +167,12 @@ private:
         if (mayBreak && i.startNewPage && m_dataOnPage)
             newPage();
         RenderedBand r = render(*band);
-        if (mayBreak && m_y + r.height > limit() && m_y > m_bodyTop) {
+        if (mayBreak && m_y + r.height > limit() + FitTolerance && m_y > m_bodyTop) {
             newPage();
             r = render(*band);
         }
         const double room = limit() - m_y;
-        if (r.height > room)
+        if (r.height > room + FitTolerance)
             r.height = std::max(0.0, room); // a band taller than the page is cut
         place(r, m_y);
         m_y += r.height;

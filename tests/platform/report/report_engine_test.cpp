@@ -273,6 +273,29 @@ TEST_F(SmallDesign, BandTallerThanThePageIsCut)
     }
 }
 
+TEST_F(SmallDesign, APageLaidOutToBeExactlyFullHoldsEveryRowItWasMadeFor)
+{
+    // Row heights that fill the page to the pixel (their sum rounds a hair above it): the
+    // last row of each page had gone onto a page of its own.
+    const double limit = ReportPage::mmToPixels(277) - 50;
+    const struct {
+        int rowsPerPage;
+        int pages;
+    } cases[] = {{120, 1}, {60, 2}, {7, 18}};
+    for (const auto& c : cases) {
+        report.clear();
+        page = nullptr;
+        band(BandKind::PageFooter, 50, QStringLiteral("alt"));
+        band(BandKind::MasterData, limit / c.rowsPerPage, QStringLiteral("[frDB.\"ODA\"]"));
+        const PreparedReport out = prepare();
+        ASSERT_EQ(out.pageCount(), c.pages) << c.rowsPerPage;
+        int rowsOnFirst = 0;
+        for (const PreparedItem& item : out.pages[0].items)
+            rowsOnFirst += item.objectName == QLatin1String("MasterData1Text");
+        EXPECT_EQ(rowsOnFirst, c.rowsPerPage);
+    }
+}
+
 TEST_F(SmallDesign, StartNewPageAndHeadersPrintedAgainOnEveryPage)
 {
     ReportBand* header = band(BandKind::Header, 20, QStringLiteral("başlık"));
