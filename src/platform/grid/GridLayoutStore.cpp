@@ -90,6 +90,16 @@ QStringList GridLayoutStore::restore(GridView& view, const IniFile& ini, const Q
 {
     const QStringList groupedBefore = view.groupedFields();
     const QList<SortTerm> orderBefore = view.sortOrder();
+    // The groups hold the summaries of the columns that had them: others are read anew.
+    const auto groupSummaries = [&view] {
+        QStringList out;
+        for (const GridColumn& c : view.columns()) {
+            if (c.groupKind != SummaryKind::None || c.groupFooterKind != SummaryKind::None)
+                out.append(QStringLiteral("%1 %2 %3").arg(c.fieldName).arg(int(c.groupKind)).arg(int(c.groupFooterKind)));
+        }
+        return out;
+    };
+    const QStringList summariesBefore = groupSummaries();
     if (ini.sectionExists(name)) {
         view.setShowFilterRow(ini.readBool(name, QStringLiteral("FilterRow"), view.showFilterRow()));
         view.setShowGroupBox(ini.readBool(name, QStringLiteral("GroupBox"), view.showGroupBox()));
@@ -145,7 +155,7 @@ QStringList GridLayoutStore::restore(GridView& view, const IniFile& ini, const Q
         view.columns().insert(view.columns().begin() + std::clamp(index, 0, count - 1), moved);
     }
     const QStringList grouped = view.groupedFields();
-    if (grouped != groupedBefore)
+    if (grouped != groupedBefore || (!grouped.isEmpty() && groupSummaries() != summariesBefore))
         view.groupBy(grouped);
     else if (view.sortOrder() != orderBefore && view.dataSet() && view.dataSet()->isActive())
         view.applySortOrder();

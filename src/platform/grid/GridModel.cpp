@@ -8,6 +8,14 @@
 #include <algorithm>
 
 namespace velmora {
+namespace {
+
+QString summaryKey(const QString& field, SummaryKind kind)
+{
+    return field.toUpper() + QLatin1Char(' ') + QString::number(static_cast<int>(kind));
+}
+
+} // namespace
 
 GridModel::GridModel(DataSet& dataSet, const std::vector<GridColumn>& columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -42,18 +50,18 @@ void GridModel::indexColumns()
     m_summarySlot.assign(m_columns.size(), -1);
     m_footerSlot.assign(m_columns.size(), -1);
     m_textColumn = -1;
-    int summaries = 0;
-    int footers = 0;
+    // A column shows the summary the groups were read with for its field and kind.
+    const auto slotOf = [](const QStringList& read, const QString& field, SummaryKind kind) {
+        return kind == SummaryKind::None ? -1 : static_cast<int>(read.indexOf(summaryKey(field, kind)));
+    };
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const GridColumn& column = m_columns[c];
         if (column.groupIndex >= 0)
             m_groupColumns.push_back(static_cast<int>(c));
         else if (column.visible && m_textColumn < 0)
             m_textColumn = static_cast<int>(c);
-        if (column.groupKind != SummaryKind::None)
-            m_summarySlot[c] = summaries++;
-        if (column.groupFooterKind != SummaryKind::None)
-            m_footerSlot[c] = footers++;
+        m_summarySlot[c] = slotOf(m_summariesRead, column.fieldName, column.groupKind);
+        m_footerSlot[c] = slotOf(m_footersRead, column.fieldName, column.groupFooterKind);
     }
     m_textColumn = std::max(0, m_textColumn);
     std::stable_sort(m_groupColumns.begin(), m_groupColumns.end(), [this](int a, int b) {
@@ -74,6 +82,15 @@ void GridModel::setGroups(std::vector<GridGroup> groups)
     beginResetModel();
     m_grouped = !groups.empty();
     m_tree.assign(std::move(groups));
+    // The groups' summaries are those of the columns now, in their order.
+    m_summariesRead.clear();
+    m_footersRead.clear();
+    for (const GridColumn& column : m_columns) {
+        if (column.groupKind != SummaryKind::None)
+            m_summariesRead.append(summaryKey(column.fieldName, column.groupKind));
+        if (column.groupFooterKind != SummaryKind::None)
+            m_footersRead.append(summaryKey(column.fieldName, column.groupFooterKind));
+    }
     indexColumns();
     rebuildStarts();
     endResetModel();

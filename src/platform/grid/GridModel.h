@@ -108,6 +108,8 @@ private:
     std::vector<int> m_groupColumns;  // by level
     std::vector<int> m_summarySlot;   // of each column in a group's summaries, -1 for none
     std::vector<int> m_footerSlot;    // likewise in its footer summaries
+    QStringList m_summariesRead;      // field and kind of each group-row summary the groups hold
+    QStringList m_footersRead;        // likewise of each group-footer summary
     int m_textColumn = 0;
     int m_rowCount = 0;
     int m_insertingRow = -1;

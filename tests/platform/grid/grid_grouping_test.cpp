@@ -338,3 +338,19 @@ TEST_F(GridGroupingSmallTest, AListReadAgainIsGroupedAgainWithItsOpenGroupsOpen)
     EXPECT_EQ(calls.rowValue(view.model()->dataRow(2), ichat).toString(), "101");
     EXPECT_TRUE(errors.isEmpty());
 }
+
+TEST_F(GridGroupingSmallTest, SummariesStayUnderTheirColumnsWhenColumnsMove)
+{
+    view.column("NO")->groupKind = SummaryKind::Count;
+    view.column("FIYAT")->groupKind = SummaryKind::Sum;
+    view.groupBy({"ICHAT"});
+    const QString before = view.model()->groupText(0);
+    EXPECT_TRUE(before.contains("FIYAT: 1250") && before.contains("NO: 125")) << before.toStdString();
+    view.moveColumn("FIYAT", 0);
+    const QString moved = view.model()->groupText(0);
+    EXPECT_TRUE(moved.contains("FIYAT: 1250") && moved.contains("NO: 125")) << moved.toStdString();
+    // A summary the groups were not read with shows nothing until they are read again.
+    view.column("KONTUR")->groupKind = SummaryKind::Max;
+    view.columnsChanged();
+    EXPECT_FALSE(view.model()->groupText(0).contains("KONTUR")) << view.model()->groupText(0).toStdString();
+}
