@@ -41,6 +41,19 @@ void GridTable::finishEditing()
     }
 }
 
+bool GridTable::event(QEvent* event)
+{
+    // Esc that would drop a pending row goes to the table before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && escapeWanted && escapeWanted()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void GridTable::keyPressEvent(QKeyEvent* event)
 {
     if (state() != EditingState && event->modifiers() == Qt::NoModifier) {

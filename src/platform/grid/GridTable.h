@@ -18,6 +18,8 @@ public:
     int wheelRows = 0;
     // Esc outside an editor, or an editor closed by Esc; true when it was taken.
     std::function<bool()> onEscape;
+    // Whether Esc would be taken now; it then goes to the table before the window's shortcuts.
+    std::function<bool()> escapeWanted;
     // Down on the last row; true when a row was appended.
     std::function<bool()> onDownAtEnd;
 
@@ -29,6 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };

@@ -36,6 +36,7 @@ GridView::GridView(QWidget* parent)
     connect(m_appendRow, &AppendRow::activated, this, [this](QKeyEvent* typed) { appendRowAndEdit(typed); });
     m_table = new GridTable(&cellPainter, this);
     m_table->onEscape = [this] { return cancelPending(); };
+    m_table->escapeWanted = [this] { return m_dataSet && m_dataSet->isInserting(); };
     m_table->onDownAtEnd = [this] { return m_inserting && m_appending && appendRowAndEdit(); };
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -150,15 +150,17 @@ TEST_F(ListGridViewTest, TheDetailGridsAppendRowFollowsItsInsertingSwitch)
         const QModelIndex typed = detail->model()->index(2, detail->table()->currentIndex().column());
         EXPECT_EQ(detail->table()->currentIndex().row(), 2);
         EXPECT_EQ(detail->model()->data(typed).toString(), "Not");
-        // Esc in its editor drops it.
-        detail->table()->edit(typed);
-        ASSERT_NE(openEditor(detail->table()), nullptr);
+        // Esc drops it, before the form's Esc (Kapat) would leave the page; the next Esc leaves it.
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(openEditor(detail->table()), &esc);
+        QApplication::sendEvent(detail->table(), &esc);
         QApplication::processEvents();
         EXPECT_FALSE(form.tDetay->isInserting());
+        EXPECT_EQ(form.PC->currentWidget(), form.TSD);
         EXPECT_EQ(detail->model()->rowCount(), 2);
         EXPECT_EQ(env.count("SELECT COUNT(*) FROM KARTSATIR"), 2);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(detail->table(), &again);
+        EXPECT_EQ(form.PC->currentWidget(), form.TSG);
     }
 }
 
