@@ -28,7 +28,20 @@ TDS200::TDS200(const ProgramDateSource& programDate, QObject* parent)
     : QObject(parent)
     , m_programDate(programDate)
 {
+    connect(&m_port, &QSerialPort::errorOccurred, this, &TDS200::portFailed);
     openTrafficFiles();
+}
+
+void TDS200::portFailed(QSerialPort::SerialPortError error)
+{
+    // A read that fails, or a device that is gone, fails again at every later read: left
+    // open, the port would report it without end while the link still looked up.
+    if ((error != QSerialPort::ReadError && error != QSerialPort::ResourceError) || !m_port.isOpen())
+        return;
+    emit stopReceiving();
+    m_port.close();
+    setConnected(false);
+    emit lineLost();
 }
 
 TDS200::~TDS200() = default;

@@ -56,6 +56,9 @@ signals:
     void stopReceiving();
     // isConnected() changed.
     void connectedChanged(bool connected);
+    // The port failed under the link (the device went away or its reads fail): the port is
+    // closed and the link is down until the next connect.
+    void lineLost();
 
 private:
     void openTrafficFiles();
@@ -64,6 +67,7 @@ private:
     bool writeHandshakeByte(char byte);
     bool waitForByte(char wanted, qint64 waitMs);
     void setConnected(bool connected);
+    void portFailed(QSerialPort::SerialPortError error);
 
     const ProgramDateSource& m_programDate;
     QSerialPort m_port;

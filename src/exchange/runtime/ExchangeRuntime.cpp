@@ -67,6 +67,11 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     m_linkSession = std::make_unique<LinkSession>(*m_driver, this);
     connect(m_driver.get(), &TDS200::frameListLine, m_dispatcher.get(), &RecordDispatcher::addFrameListText);
     connect(m_driver.get(), &TDS200::connectedChanged, this, &ExchangeRuntime::linkChanged);
+    connect(m_driver.get(), &TDS200::lineLost, this, [this] {
+        setStatusMessage(LineLostText);
+        reportPortFailure(LineLostText);
+        emit lineLost();
+    });
     m_linkSession->setAcknowledgeGate([this] { return m_dispatcher->secureReceivedLines(); });
 
     // From the working directory, as the operator's shortcut starts the program there.

@@ -53,6 +53,8 @@ public:
     using Options = ExchangeRuntimeOptions;
 
     static inline const QString ConnectedText = QStringLiteral("DS200 e bağlanıldı.");
+    // The status message once the port failed under a connected link.
+    static inline const QString LineLostText = QStringLiteral("Santral Bağlantısı Koptu !");
 
     // Builds everything and loads the day's frame list; nothing runs before start().
     explicit ExchangeRuntime(Options options = {}, QObject* parent = nullptr);
@@ -127,6 +129,8 @@ public:
 signals:
     // The driver's link went up or down.
     void linkChanged(bool up);
+    // The port failed under the link; it is closed and the link is down.
+    void lineLost();
     void statusMessageChanged(const QString& message);
     void statusTextChanged(int panel, const QString& text);
 

@@ -237,6 +237,12 @@ void TFMain::showRuntime()
     connect(&runtime.linkSession(), &LinkSession::rawLogText, m_logForm,
             [this](const QByteArray& bytes) { m_logForm->tAppend(bytes); });
     connect(&runtime, &ExchangeRuntime::statusMessageChanged, lblMesg, &QLabel::setText);
+    // As after a disconnect: the operator connects again once the line is back.
+    connect(&runtime, &ExchangeRuntime::lineLost, this, [this] {
+        btnConnect->setEnabled(true);
+        btnDisconnect->setEnabled(false);
+        setManualCommandsEnabled(false);
+    });
     connect(&runtime, &ExchangeRuntime::statusTextChanged, this, [this](int panel, const QString& text) {
         if (panel >= 0 && panel < m_statusPanels.size())
             m_statusPanels.at(panel)->setText(text);

@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using test::Ds200Stub;
+using test::EmitCounter;
 using test::pumpUntil;
 namespace Ds200Records = test::Ds200Records;
 
@@ -214,6 +215,26 @@ TEST_F(LinkSessionTest, AHalfFrameLeftByADroppedLineDoesNotSpoilTheFirstFrameAft
     EXPECT_EQ(again.replies(), QByteArray("\x06"));
     EXPECT_THAT(accepted, ElementsAre(Ds200Records::call(2)));
     EXPECT_TRUE(frameLines("F: <NAK>").isEmpty());
+}
+
+TEST_F(LinkSessionTest, ALineThatGoesAwayTakesTheLinkDownOnceAndIsLeftClosed)
+{
+    connect();
+    EmitCounter lost(&driver, &TDS200::lineLost);
+    int errors = 0;
+    QObject::connect(&driver.thComPort(), &QSerialPort::errorOccurred, [&](QSerialPort::SerialPortError error) {
+        if (error != QSerialPort::NoError)
+            ++errors;
+    });
+    runner.reset();
+    pty.hangUp();
+
+    ASSERT_TRUE(pumpUntil([&] { return !driver.isConnected(); }));
+    EXPECT_FALSE(driver.isPortOpen());
+    EXPECT_FALSE(session.dataTimer().isActive());
+    pumpUntil([] { return false; }, 100); // a port left open would report its failed reads on and on
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_LE(errors, 2);
 }
 
 } // namespace

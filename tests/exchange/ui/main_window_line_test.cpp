@@ -9,7 +9,9 @@
 #include "exchange/ui/MainWindowFixture.h"
 #include "support/ds200/Ds200Records.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -150,6 +152,22 @@ TEST_F(MainWindowLineTest, TheExchangeDataModulesHandlersBookACall)
     EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")), 1);
     EXPECT_EQ(actionsFile(QStringLiteral(".grs")), CallRecord::cut(recordOf(call)).dayLine() + QStringLiteral("\r\n"));
     EXPECT_TRUE(env.prompter().dialogs.empty());
+}
+
+TEST_F(MainWindowLineTest, ALineThatGoesAwayIsShownAsDownAndTheConnectButtonIsOfferedAgain)
+{
+    startExchange();
+    TFMain& window = openWindow();
+    ASSERT_TRUE(window.runtime().linkUp());
+    runner.reset();
+    pty.hangUp();
+
+    ASSERT_TRUE(pumpUntil([&] { return !window.runtime().linkUp(); }));
+    EXPECT_EQ(window.lblMesg->text(), ExchangeRuntime::LineLostText);
+    EXPECT_TRUE(window.btnConnect->isEnabled());
+    EXPECT_FALSE(window.btnDisconnect->isEnabled());
+    EXPECT_FALSE(window.btnAlarm->isEnabled());
+    EXPECT_TRUE(window.runtime().logLines().contains(ExchangeRuntime::LineLostText));
 }
 
 TEST_F(MainWindowLineTest, TheWindowRunsTheFrontOfficePollOnItsLine)

@@ -50,6 +50,13 @@ PtyPair::PtyPair()
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
 }
 
+void PtyPair::hangUp()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 PtyPair::~PtyPair()
 {
     if (m_slaveHolder >= 0)

@@ -15,6 +15,9 @@ public:
     PtyPair& operator=(const PtyPair&) = delete;
 
     int masterFd() const { return m_master; }
+    // Closes the master, as a line that goes away: the program's reads of the slave fail.
+    // The stand-in on it must be stopped first.
+    void hangUp();
     const QString& slavePath() const { return m_slavePath; }
 
 private:
