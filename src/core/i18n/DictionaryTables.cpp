@@ -86,14 +86,19 @@ void LoadDictionary()
         QStringLiteral("SELECT TR, ") + column + QStringLiteral(" FROM LANGDICT WHERE APPNAME = ? AND [TYPE] = 0 AND ISNULL(")
             + column + QStringLiteral(", '') <> '' ORDER BY TR"),
         {DictAppName()});
-    for (const auto& row : rows.rows)
-        CaptionDictionary().add(FoldTurkish(row.at(0).toString()), row.at(1).toString());
+    for (const auto& row : rows.rows) {
+        // A row without a key (TR NULL or blank) would stand for every empty caption.
+        const QString key = FoldTurkish(row.at(0).toString());
+        if (!key.isEmpty())
+            CaptionDictionary().add(key, row.at(1).toString());
+    }
 }
 
 QString LookupMessage(const QString& key)
 {
     QString result = key;
-    if (UserLanguage.isEmpty() || UserLanguage.toUpper() == QLatin1String("TR"))
+    // An empty message has nothing to translate: a row without a key is no translation of it.
+    if (key.trimmed().isEmpty() || UserLanguage.isEmpty() || UserLanguage.toUpper() == QLatin1String("TR"))
         return result;
     const QString column = LanguageColumn(UserLanguage);
     if (!dictionaryConnection)

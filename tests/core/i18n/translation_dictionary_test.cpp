@@ -71,6 +71,21 @@ TEST_F(TranslationDictionary, AMissingCaptionKeepsItsTextAndTracesOneLine)
     EXPECT_EQ(traced(), (QStringList{"'MUSTERI''NIN ADI' no in dictionary !", "'' no in dictionary !"}));
 }
 
+TEST_F(TranslationDictionary, ARowWithoutAKeyTranslatesNoEmptyText)
+{
+    // Rows the dictionary editor leaves with no text: every empty caption had shown "Name".
+    data.run({"INSERT INTO LANGDICT (APPNAME, [TYPE], TR, EN) VALUES ('', 0, NULL, 'Name')",
+              "INSERT INTO LANGDICT (APPNAME, [TYPE], TR, EN) VALUES ('', 0, ' ', 'Blank')",
+              "INSERT INTO LANGDICT ([TYPE], TR, EN) VALUES (1, '', 'Message')"});
+    caption(QStringLiteral("KAYDET"), QStringLiteral("Save"));
+    LoadDictionary();
+    EXPECT_EQ(Translate(QString()), QString());
+    EXPECT_EQ(Translate(QStringLiteral(" ")), QStringLiteral(" "));
+    EXPECT_EQ(Translate(QString(), true), QString());
+    EXPECT_EQ(TranslateFmt(QStringLiteral("%s"), {QStringLiteral("x")}, true), QStringLiteral("x"));
+    EXPECT_EQ(Translate(QStringLiteral("Kaydet")), QStringLiteral("Save"));
+}
+
 TEST_F(TranslationDictionary, AMessageIsTranslatedBeforeItIsFormatted)
 {
     message("%S KAYIT SILINDI", "%s records deleted");
