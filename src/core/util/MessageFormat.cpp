@@ -17,12 +17,19 @@ struct Spec {
 // text there is not a placeholder.
 bool readSpec(const QString& pattern, qsizetype& pos, Spec& spec)
 {
+    // Wider than any message: a width or precision past it (a dictionary entry such as
+    // "%2000000000s") is no placeholder, where it would ask for gigabytes of blanks.
+    constexpr int MaximumWidth = 1000;
+    bool fits = true;
     auto readNumber = [&](int& into) {
         const qsizetype start = pos;
         while (pos < pattern.size() && pattern[pos].isDigit())
             ++pos;
-        if (pos > start)
-            into = pattern.mid(start, pos - start).toInt();
+        if (pos > start) {
+            bool ok = false;
+            into = pattern.mid(start, pos - start).toInt(&ok);
+            fits = fits && ok && into <= MaximumWidth;
+        }
     };
     if (pos < pattern.size() && pattern[pos] == QLatin1Char('-')) {
         spec.leftAlign = true;
@@ -38,7 +45,7 @@ bool readSpec(const QString& pattern, qsizetype& pos, Spec& spec)
         return false;
     spec.type = pattern[pos].toLower();
     ++pos;
-    return QStringLiteral("duxsfng").contains(spec.type);
+    return fits && QStringLiteral("duxsfng").contains(spec.type);
 }
 
 QString render(const Spec& spec, const QVariant& arg)

@@ -29,9 +29,12 @@ TEST(FormatMessageTest, FillsPlaceholdersAsTheFrameworkDoes)
         {"%s ve %s", {QStringLiteral("bir")}, "bir ve %s"},
         {"%q %s", {QStringLiteral("x")}, "%q x"},
         {"sonda %", {}, "sonda %"},
+        // A width or precision no message needs (it had asked for gigabytes of blanks or zeros).
+        {"%2000000000s|%.2000000000f|%99999999999d", {QStringLiteral("x"), 1.5, 7}, "%2000000000s|%.2000000000f|%99999999999d"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(FormatMessage(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.expected)) << c.pattern;
+    EXPECT_EQ(FormatMessage(QStringLiteral("%1000s"), {QStringLiteral("x")}), QString(999, QLatin1Char(' ')) + QLatin1Char('x'));
 }
 
 } // namespace
