@@ -22,6 +22,8 @@ bool toDouble(const QVariant& value, double* out)
     return value.typeId() == QMetaType::QString && tryParseNumber(value.toString(), out);
 }
 
+constexpr int MaximumDecimals = 1000;
+
 // "%[-][width][.precision]type" with the text around it kept.
 QString formatSpec(double value, const QString& spec)
 {
@@ -37,6 +39,10 @@ QString formatSpec(double value, const QString& spec)
         while (pos < spec.size() && spec.at(pos).isDigit())
             ++pos;
         precision = spec.mid(start, pos - start).toInt();
+        // More decimals than a double holds by far: the general format, where the digits
+        // asked for would have been written one by one into gigabytes.
+        if (pos - start > 4 || precision > MaximumDecimals)
+            return formatGeneral(value);
     }
     if (pos >= spec.size())
         return formatGeneral(value);

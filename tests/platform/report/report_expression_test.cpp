@@ -224,6 +224,8 @@ TEST(DisplayFormatTest, FormatsOfValues)
         {Kind::Numeric, "%2.2n", QStringLiteral("12,5"), "12,50"},
         {Kind::Numeric, "%2.2n", QStringLiteral("yok"), "yok"},
         {Kind::Numeric, "%2.2n", 0, "", true},
+        {Kind::Numeric, "%2.2000000000n", 2.5, "2,5"}, // no gigabytes of zeros
+        {Kind::Numeric, "%2.99999999999f", 2.5, "2,5"},
         {Kind::Text, "", 0, "", true},
         {Kind::DateTime, "HH:MM", at, "09:07"},
         {Kind::DateTime, "dd.mm.yyyy", at, "05.03.2024"},
