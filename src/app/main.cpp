@@ -5,7 +5,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/UserInterfaceFeedback.h"
 #include "core/ui/TFHelp.h"
 #include "einvoice/common/BindingRegistration.h"

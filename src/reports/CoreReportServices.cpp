@@ -12,7 +12,7 @@
 #include "core/util/AmountInWords.h"
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"

@@ -1,6 +1,6 @@
 #include "support/ScriptedPrompter.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <gtest/gtest.h>
 

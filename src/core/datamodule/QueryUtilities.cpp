@@ -8,7 +8,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 
 namespace velmora {
 

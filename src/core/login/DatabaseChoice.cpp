@@ -15,7 +15,7 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Notices.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
 

@@ -1,6 +1,6 @@
 #include "core/ui/ErrorHandler.h"
 
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 
 #include <QString>

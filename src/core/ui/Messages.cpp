@@ -3,8 +3,8 @@
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
 #include "core/util/MessageFormat.h"
-#include "core/ui/ModalResult.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/ModalResult.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include "core/settings/SettingsSeams.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 

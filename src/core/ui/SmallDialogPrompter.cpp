@@ -1,6 +1,6 @@
 #include "core/ui/SmallDialogPrompter.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/TFBilgiSor.h"
 #include "core/ui/TFLCSecim.h"
 

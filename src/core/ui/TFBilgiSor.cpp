@@ -2,7 +2,7 @@
 
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

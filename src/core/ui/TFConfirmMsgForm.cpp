@@ -2,7 +2,7 @@
 
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

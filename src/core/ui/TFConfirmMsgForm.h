@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 
 #include <QDialog>
 

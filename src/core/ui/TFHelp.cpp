@@ -3,7 +3,7 @@
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/util/RtfText.h"
 #include "core/ui/TFSimple.h"
 #include "platform/FileWriter.h"

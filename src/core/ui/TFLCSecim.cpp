@@ -1,6 +1,6 @@
 #include "core/ui/TFLCSecim.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormNameList.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/RightsSource.h"
 #include "core/ui/StatusOutput.h"
 

@@ -12,9 +12,9 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTabBar.h"
 #include "core/ui/ListForm.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/PasswordGates.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 
 #include <QAbstractButton>
 #include <QChildEvent>

@@ -1,6 +1,6 @@
 #include "core/ui/WidgetPrompter.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
 #include "core/ui/TFSifreGir.h"
 

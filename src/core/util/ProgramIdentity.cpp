@@ -1,6 +1,6 @@
 #include "core/util/ProgramIdentity.h"
 
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/MachineIdentity.h"
 
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "exchange/folio/ExchangeQueries.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"

@@ -1,6 +1,6 @@
 #include "exchange/records/UnattendedPrompter.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "forms/stdado/TFAlanSec.h"
 
 #include "core/data/TDDSet.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "forms/stdado/TFKolonD.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "core/i18n/Translate.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/PasswordGates.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/StatusOutput.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/ListRestrictions.h"

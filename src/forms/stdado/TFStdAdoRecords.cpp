@@ -14,7 +14,7 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/PasswordGates.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/RecordClone.h"

@@ -7,7 +7,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormOpener.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/util/Launchers.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"

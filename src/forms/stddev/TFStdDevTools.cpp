@@ -13,7 +13,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/StatusOutput.h"
 #include "core/ui/TFLCSecim.h"
 #include "core/ui/UserRights.h"

@@ -1,6 +1,6 @@
 #include "reports/mail/ReportMail.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "platform/Errors.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"

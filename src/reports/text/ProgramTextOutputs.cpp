@@ -1,7 +1,7 @@
 #include "reports/text/ProgramTextOutputs.h"
 
-#include "core/ui/ModalResult.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/ModalResult.h"
+#include "core/feedback/Prompter.h"
 #include "platform/print/PrinterList.h"
 #include "reports/ReportContext.h"
 #include "reports/text/RawTextPrint.h"

@@ -2,7 +2,7 @@
 
 #include "core/util/Launchers.h"
 #include "core/util/ProgramFolders.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "reports/text/TPrnComboBox.h"
 
 #include <QHBoxLayout>

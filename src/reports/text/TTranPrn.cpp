@@ -1,6 +1,6 @@
 #include "reports/text/TTranPrn.h"
 
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/print/CupsRawPrinter.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "support/RowsAsText.h"
 #include "core/data/TDDSet.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SqliteTestDatabase.h"

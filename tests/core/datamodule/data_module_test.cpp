@@ -8,7 +8,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/SkinLook.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"

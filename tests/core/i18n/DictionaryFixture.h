@@ -4,7 +4,7 @@
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/TextDictionary.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/StatusOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SqliteTestDatabase.h"

@@ -7,7 +7,7 @@
 #include "core/login/LoginForms.h"
 #include "core/login/ui/TFDYSec.h"
 #include "core/ui/FormGlobals.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/Notices.h"
 #include "core/ui/UiTestSupport.h"
 

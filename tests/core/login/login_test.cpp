@@ -10,7 +10,7 @@
 #include "core/login/ui/TFLogin2.h"
 #include "core/login/ui/TFSifreD.h"
 #include "core/ui/FormGlobals.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/Notices.h"
 #include "core/ui/UiTestSupport.h"
 #include "platform/Errors.h"

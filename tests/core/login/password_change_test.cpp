@@ -5,7 +5,7 @@
 #include "core/login/LoginGlobals.h"
 #include "core/login/ui/TFLogin2.h"
 #include "core/login/ui/TFSifreD.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QLabel>
 #include <QLineEdit>

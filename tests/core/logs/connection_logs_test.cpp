@@ -3,7 +3,7 @@
 #include "core/settings/SettingsSeams.h"
 #include "core/logs/SlowStatementLog.h"
 #include "core/logs/TransactionLog.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/Prompter.h"
 #include "platform/Clock.h"
 #include "platform/MachineIdentity.h"
 #include "support/ScriptedPrompter.h"

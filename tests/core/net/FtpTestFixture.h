@@ -2,8 +2,8 @@
 
 #include "core/net/FtpTransferHooks.h"
 #include "core/net/UpdateServer.h"
-#include "core/ui/ModalResult.h"
-#include "core/ui/Prompter.h"
+#include "core/feedback/ModalResult.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/UiTestSupport.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"

@@ -1,6 +1,6 @@
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
 #include "platform/Errors.h"
 #include "core/ui/UiTestSupport.h"

@@ -5,7 +5,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTabBar.h"
 #include "core/ui/ListForm.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/TFormML.h"
 #include "support/ScriptedPrompter.h"
 

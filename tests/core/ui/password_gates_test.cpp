@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/PasswordGates.h"
 #include "core/ui/TFSifreGir.h"
 #include "platform/Clock.h"

@@ -3,7 +3,7 @@
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/TFSimple.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,6 +1,6 @@
 #include "core/ui/BranchPickers.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/util/RtfText.h"
 #include "core/ui/TFBilgiSor.h"
 #include "core/ui/TFHelp.h"

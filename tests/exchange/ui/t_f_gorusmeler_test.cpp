@@ -5,7 +5,7 @@
 #include "core/data/TDDSet.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "exchange/folio/ManualTransfer.h"
 #include "exchange/ui/ExchangeLists.h"
 #include "exchange/ui/MainWindowFixture.h"

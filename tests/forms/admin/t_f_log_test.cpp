@@ -2,7 +2,7 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/UiTestSupport.h"
 #include "forms/admin/AdminFilters.h"
 #include "forms/admin/AdminForms.h"

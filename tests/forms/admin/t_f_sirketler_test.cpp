@@ -1,7 +1,7 @@
 #include "core/data/TDDSet.h"
 #include "core/login/CompanyList.h"
 #include "core/ui/FormGlobals.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "forms/admin/TFSIRKETLER.h"
 #include "support/FsdmTestEnvironment.h"
 

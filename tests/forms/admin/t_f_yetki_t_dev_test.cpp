@@ -1,6 +1,6 @@
 #include "core/data/TDDSet.h"
 #include "core/ui/FormGlobals.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "forms/admin/AdminFilters.h"
 #include "forms/admin/TFYetkiTDev.h"
 #include "support/FsdmTestEnvironment.h"

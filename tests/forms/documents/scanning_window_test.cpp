@@ -1,4 +1,4 @@
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "forms/documents/ImageView.h"
 #include "forms/documents/TFStdBelge.h"
 #include "forms/documents/TFStdBelgeTara.h"

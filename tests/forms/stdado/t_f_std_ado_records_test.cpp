@@ -7,7 +7,7 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/ListForm.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/grid/GridView.h"

@@ -4,7 +4,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/FormGlobals.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/UserRights.h"
 #include "platform/Replaceable.h"
 #include "core/ui/SqlRightsSource.h"

@@ -3,7 +3,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/TFLCSecim.h"
 #include "core/ui/UiTestSupport.h"
 #include "forms/stddev/DataSourceLink.h"

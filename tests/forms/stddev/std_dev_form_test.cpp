@@ -4,7 +4,7 @@
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "platform/Errors.h"
 #include "core/ui/UiTestSupport.h"
 #include "forms/stddev/ListGridView.h"

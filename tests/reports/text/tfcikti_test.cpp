@@ -1,6 +1,6 @@
 #include "reports/text/TFCikti.h"
 
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/text/TFDosCikti.h"
 #include "reports/text/TFPrnSetup.h"

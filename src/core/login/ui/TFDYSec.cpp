@@ -6,7 +6,7 @@
 #include "core/login/DatabaseChoice.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/Notices.h"
 #include "platform/Errors.h"
 

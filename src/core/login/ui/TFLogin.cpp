@@ -16,7 +16,7 @@
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/Notices.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"

@@ -4,7 +4,7 @@
 #include "core/login/PasswordChange.h"
 #include "core/login/ui/UpperCaseEdit.h"
 #include "core/ui/Messages.h"
-#include "core/ui/ModalResult.h"
+#include "core/feedback/ModalResult.h"
 
 #include <QApplication>
 #include <QFormLayout>
