@@ -137,7 +137,7 @@ void DeletedRowRestore::execute(TVelmoraDB& db, const QString& statement)
 
 QString DeletedRowRestore::bracketed(const QString& name)
 {
-    return SqlDialect(true).quoteIdentifier(name);
+    return SqlDialect::tsql().quoteIdentifier(name);
 }
 
 } // namespace velmora

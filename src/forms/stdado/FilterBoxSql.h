@@ -22,7 +22,7 @@ struct BoxField {
 
 // What a box condition depends on besides its field.
 struct BoxContext {
-    SqlDialect dialect{true};
+    SqlDialect dialect = SqlDialect::tsql();
     bool dateFilterActive = false;
     QString dateField;        // upper case
     bool dateFieldHasTime = false;

@@ -50,7 +50,7 @@ bool isHesapKodu(const QString& name)
 QString TFStdAdo::boxConditions() const
 {
     BoxContext context;
-    context.dialect = tDBG->db() ? tDBG->db()->dialect() : SqlDialect(true);
+    context.dialect = tDBG->db() ? tDBG->db()->dialect() : SqlDialect::tsql();
     context.dateFilterActive = TarihFiltresiAktif;
     context.dateField = TarihFilitrelemeAlani;
     context.dateFieldHasTime = TarihFiltreAlanSaatIceriyor;
@@ -156,7 +156,7 @@ void TFStdAdo::TabGChange(int index)
     WaitCursorScope wait;
     // A value that does not fit the field (a non-date on "TARIH") raises and keeps the old one.
     TabFilitresi = TabCondition(TabG->tabText(index), FilitrelemeAlani,
-                                tDBG->db() ? tDBG->db()->dialect() : SqlDialect(true));
+                                tDBG->db() ? tDBG->db()->dialect() : SqlDialect::tsql());
     Filitrele();
 }
 

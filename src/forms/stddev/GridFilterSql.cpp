@@ -107,7 +107,7 @@ QString dateCondition(const FilterCriterion& criterion, const FilterFieldInfo& f
         return QString();
     // The statement is written in T-SQL (the local file runs it through the translator), so
     // the time is the T-SQL literal of the five characters compared.
-    const SqlDialect tsql(true);
+    const SqlDialect tsql = SqlDialect::tsql();
     const QString literal = SQLTime(QStringLiteral("HH:MM"), QDateTime(QDate(1899, 12, 30), time), tsql);
     if (literal == SQLQuote(QStringLiteral("00:00")))
         return QString();

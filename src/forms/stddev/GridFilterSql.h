@@ -26,7 +26,7 @@ struct FilterFieldInfo {
 
 // The inputs of one translation.
 struct GridFilterContext {
-    SqlDialect dialect{true};
+    SqlDialect dialect = SqlDialect::tsql();
     // The field of a criterion; an unknown name gives a text field of that name.
     std::function<FilterFieldInfo(const QString& fieldName)> field;
     // [Rezervasyon] "Misafir adi filtresinde otomatik iceren aramasi kullan" is "1": LIKE on

@@ -22,8 +22,8 @@ protected:
     const DataField& column(const char* name) const { return columns.fieldByName(QLatin1String(name)); }
 
     TDDSet columns;
-    const SqlDialect sqlite{false};
-    const SqlDialect server{true};
+    const SqlDialect sqlite = SqlDialect::localFile();
+    const SqlDialect server = SqlDialect::tsql();
 };
 
 TEST_F(Columns, LoggedLinesOfADeletedCariRowBecomeOneInsert)

@@ -30,9 +30,9 @@ TEST(FilterBoxCondition, BoxTextsGiveTheirConditions)
     dated.dateField = QStringLiteral("TARIH");
     dated.dateFieldHasTime = true;
     BoxContext datedLocal = dated;
-    datedLocal.dialect = SqlDialect(false);
+    datedLocal.dialect = SqlDialect::localFile();
     BoxContext local = sqlServer;
-    local.dialect = SqlDialect(false);
+    local.dialect = SqlDialect::localFile();
 
     const BoxField adi = field("ADI", FieldKind::WideString);
     const BoxField no = field("NO", FieldKind::Integer);

@@ -60,9 +60,9 @@ TEST(ListDateRange, FirstDateLaterThanLastMovesTheLast)
 TEST(ListDateRange, ConditionInEachDialect)
 {
     const ListDateRange march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
-    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march, SqlDialect(true)),
+    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march, SqlDialect::tsql()),
               QStringLiteral("(TARIH BETWEEN '20240301' AND '20240331')"));
-    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march, SqlDialect(false)),
+    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march, SqlDialect::localFile()),
               QStringLiteral("(TARIH BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00')"));
 }
 

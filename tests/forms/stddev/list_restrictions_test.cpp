@@ -94,7 +94,7 @@ TEST(ListRestrictions, SortOrder)
 
 TEST(ListRestrictions, TabConditions)
 {
-    const SqlDialect tsql(true);
+    const SqlDialect tsql = SqlDialect::tsql();
     struct Case {
         const char* caption;
         const char* field;
@@ -120,7 +120,7 @@ TEST(ListRestrictions, TabConditions)
 TEST(ListRestrictions, NonDateTabOnDateFieldIsRefused)
 {
     try {
-        TabCondition(QStringLiteral("&1 Mart"), QStringLiteral("TARIH"), SqlDialect(true));
+        TabCondition(QStringLiteral("&1 Mart"), QStringLiteral("TARIH"), SqlDialect::tsql());
         FAIL() << "no error";
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'Mart' geçerli bir tarih değil"));
