@@ -7,6 +7,7 @@
 #include "core/data/SqliteCatalog.h"
 #include "core/data/SqliteExtensions.h"
 #include "core/data/StatementCache.h"
+#include "core/data/TsqlBatch.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
@@ -412,6 +413,16 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     if (!error.isEmpty())
         throw DatabaseError(error, errorCode);
     return result;
+}
+
+QueryResult TVelmoraDB::read(const QString& sql, const QVariantList& values)
+{
+    const int second = tsql::secondStatementAt(sql);
+    if (second >= 0)
+        throw AppError(QStringLiteral("Bir veri kümesi tek bir komutla okunur; bu metin birden çok komut içerdiği için "
+                                      "hiçbiri çalıştırılmadı (ikinci komut: \"%1\"):\n%2")
+                           .arg(sql.mid(second, 40).simplified(), sql));
+    return execute(sql, values);
 }
 
 int TVelmoraDB::executeStatement(const QString& sql, const QVariantList& values)

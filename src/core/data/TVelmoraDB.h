@@ -107,6 +107,9 @@ public:
     // DataConnection. SQL written in T-SQL runs on SQLite through the translator.
     void ensureConnected() override;
     QueryResult execute(const QString& sql, const QVariantList& values = {}) override;
+    // Refuses a text of several statements (a dataset's text may come from files, settings and
+    // the user's filter boxes): "SELECT ...; DELETE ..." deletes nothing.
+    QueryResult read(const QString& sql, const QVariantList& values = {}) override;
     QStringList primaryKey(const QString& table) override;
     QVariant writeRow(const RowChange& change) override;
     std::optional<QueryResult> readRow(const QString& table, const QStringList& keyColumns,

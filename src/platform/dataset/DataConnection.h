@@ -55,6 +55,9 @@ public:
     virtual void ensureConnected() = 0;
     // Runs one statement with values bound to its "?" placeholders, in order.
     virtual QueryResult execute(const QString& sql, const QVariantList& values = {}) = 0;
+    // Runs what a dataset reads its rows with: one statement. A connection whose execute can
+    // run a batch refuses a text of several statements here, running none of them.
+    virtual QueryResult read(const QString& sql, const QVariantList& values = {}) { return execute(sql, values); }
     // The primary-key columns of a table, in key order; empty when it has none.
     virtual QStringList primaryKey(const QString& table) = 0;
     // Writes one row; for an insert with an auto-increment column returns its new value.

@@ -115,7 +115,7 @@ QueryResult DataSet::runStatement(const QString& sql, const QVariantList& extra)
             values.append(QVariant());
     }
     values.append(extra);
-    return m_connection->execute(positional.sql, values);
+    return m_connection->read(positional.sql, values);
 }
 
 void DataSet::readRows()

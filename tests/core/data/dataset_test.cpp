@@ -213,3 +213,28 @@ TEST_F(DataSetTest, ModelShowsRowsAndEditsThroughTheDataSet)
     rooms.close();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+TEST_F(DataSetTest, AnOpeningRunsOneStatementAndRefusesABatch)
+{
+    for (const bool paged : {false, true}) {
+        for (const char* text : {"SELECT * FROM ODA; DELETE FROM ODA", "SELECT * FROM ODA DELETE FROM ODA"}) {
+            DataSet list;
+            list.setConnection(&data.db());
+            list.setUpdateTableName(QStringLiteral("ODA"));
+            list.setPaged(paged);
+            list.setCommandText(QString::fromUtf8(text));
+            try {
+                list.open();
+                ADD_FAILURE() << text << " opened";
+            } catch (const AppError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("birden çok komut"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("DELETE FROM ODA"))) << e.message().toStdString();
+            }
+            EXPECT_FALSE(list.isActive());
+            EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM ODA")), QStringList{"3"}) << text << paged;
+        }
+    }
+    rooms.setCommandText(QStringLiteral("SELECT * FROM ODA;"));
+    rooms.open();
+    EXPECT_EQ(rooms.recordCount(), 3);
+}

@@ -205,6 +205,20 @@ TEST_F(StdAdoSearch, ExtraFilterIsAskedBehindItsPassword)
     EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] WHERE FIYAT>5 ORDER BY TARIH ");
 }
 
+TEST_F(StdAdoSearch, AnExtraFilterThatAddsAStatementDeletesNothing)
+{
+    SetConfig("Sistem", "Ek Filitre Şifresi", "gizli");
+    auto form = makeForm();
+    form->show();
+    env.prompter().texts = {QStringLiteral("gizli"), QStringLiteral("FIYAT>5; DELETE FROM SANTRAL --")};
+    form->SBEkFilitre->click();
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM SANTRAL"), 3);
+    ASSERT_FALSE(env.prompter().shownTexts().isEmpty());
+    EXPECT_TRUE(env.prompter().shownTexts().last().contains(QStringLiteral("birden çok komut")))
+        << env.prompter().shownTexts().last().toStdString();
+    EXPECT_EQ(form->tDBG->recordCount(), 3) << "the list keeps its rows";
+}
+
 TEST_F(StdAdoSearch, FormKeysOnTheListAndItsBoxes)
 {
     design(QStringLiteral("[Alanlar]\r\nICHAT=Dahili,60\r\nFIYAT=Fiyat,50\r\n"));
