@@ -194,6 +194,8 @@ public:
     void ASonKayitExecute();
     // Whether the form may close: asks before an unsaved edit of the record page is dropped.
     bool FormCloseQuery();
+    // Ends the form with a modal result after the close query, as the close button does.
+    void done(int result) override;
     // The tools: required fields, record history, form rights, form settings, selection and
     // rows read from a file into the record grid.
     void AZorunluExecute();
@@ -240,6 +242,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void FormClose();
+    // The close query, then the close step; false when the form stays open. The close button
+    // and a modal result both pass through it.
+    bool passCloseQuery();
     void FormResize();
     void FormDeactivate();
 

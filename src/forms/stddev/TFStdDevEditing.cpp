@@ -281,21 +281,35 @@ bool TFStdDev::FormCloseQuery()
     return true;
 }
 
-void TFStdDev::closeEvent(QCloseEvent* event)
+bool TFStdDev::passCloseQuery()
 {
-    if (m_closing) {
-        TFormML::closeEvent(event);
-        return;
-    }
     bool mayClose = true;
     guarded([&] { mayClose = FormCloseQuery(); });
-    if (!mayClose) {
+    if (!mayClose)
+        return false;
+    FlagScope closing(m_closing);
+    guarded([this] { FormClose(); });
+    return true;
+}
+
+void TFStdDev::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && !passCloseQuery()) {
         event->ignore();
         return;
     }
     FlagScope closing(m_closing);
-    guarded([this] { FormClose(); });
     TFormML::closeEvent(event);
+}
+
+void TFStdDev::done(int result)
+{
+    // A modal result ends the form as the close button does: a refused close query keeps it
+    // open with its pending row.
+    if (!m_closing && !passCloseQuery())
+        return;
+    FlagScope closing(m_closing);
+    TFormML::done(result);
 }
 
 void TFStdDev::ASecExecute()

@@ -112,6 +112,7 @@ TEST_F(AdminFormsTest, EachFormOpensWithItsOpenersFilter)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formClass) + " " + c.filter.toStdString());
         bool shown = false;
+        env.prompter().results = {ModalResult::Ok};
         open(QLatin1String(c.formClass), c.mode, c.filter, [&](TFStdDev& form) {
             shown = true;
             EXPECT_EQ(form.objectName(), FormRegistry::formName(QLatin1String(c.formClass)));
@@ -124,7 +125,10 @@ TEST_F(AdminFormsTest, EachFormOpensWithItsOpenersFilter)
             }
         });
         EXPECT_TRUE(shown);
-        EXPECT_TRUE(env.prompter().shownTexts().isEmpty()) << env.prompter().shownTexts().join(u'\n').toStdString();
+        // A form opened for editing asks before it closes over the row.
+        const QStringList asked = c.mode == 1 ? QStringList{"Kaydetmeden kapatıyorsunuz. Emin misiniz?"} : QStringList();
+        EXPECT_EQ(env.prompter().shownTexts(), asked);
+        env.prompter().dialogs.clear();
     }
 }
 

@@ -200,6 +200,40 @@ TEST_F(StdDevEditingTest, ClosingTheRecordPageWithAnEditAsksFirst)
     EXPECT_EQ(adi("A1"), "Merkez");
 }
 
+TEST_F(StdDevEditingTest, AModalResultPassesTheCloseQueryAsTheCloseButtonDoes)
+{
+    {
+        SCOPED_TRACE("record page: asked before the edit is dropped");
+        FKart form;
+        form.show();
+        trigger(form, "AYenile");
+        form.tGrid->fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Kaydedilmedi"));
+        env.prompter().results = {ModalResult::No};
+        form.done(ModalResult::Ok);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.tGrid->isEditing());
+        EXPECT_EQ(env.prompter().shownTexts().last(), "Kaydetmeden kapatıyorsunuz. Emin misiniz?");
+        env.prompter().results = {ModalResult::Ok};
+        form.done(ModalResult::Ok);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), ModalResult::Ok);
+        EXPECT_EQ(adi("A1"), "Merkez");
+    }
+    {
+        SCOPED_TRACE("list page: an edit in the list is posted when asked");
+        FKart form;
+        form.show();
+        ASSERT_EQ(page(form), form.TSG);
+        form.tGrid->edit();
+        form.tGrid->fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Listede"));
+        env.prompter().results = {ModalResult::Ok};
+        form.done(ModalResult::Cancel);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(env.prompter().shownTexts().last(), "Yaptığınız değişiklik kaydedilecektir emin misiniz?");
+        EXPECT_EQ(adi("A1"), "Listede");
+    }
+}
+
 TEST_F(StdDevEditingTest, CloseOnTheListHidesOrClosesAsTheSettingSays)
 {
     for (const char* keep : {"1", "0"}) {
