@@ -60,11 +60,23 @@ QString dateLiteral(const DataField& column, const QString& logged, const SqlDia
 QList<DeletedRowRestore::Line> DeletedRowRestore::lines(const QString& content)
 {
     QList<Line> result;
+    bool continues = false; // whether the last piece read was a field line
     for (const QString& text : content.split(QLatin1Char('\r'))) {
+        // Every field line begins with its name, so a piece that begins with a line feed is
+        // the rest of a value holding CR LF, which the row's line ends cut.
+        if (continues && text.startsWith(QLatin1Char('\n'))) {
+            result.last().value += QLatin1Char('\r') + text;
+            continue;
+        }
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        continues = colon >= 0;
         if (colon < 0)
             continue;
-        result.append({text.left(colon).trimmed(), text.mid(colon + 1).trimmed()});
+        result.append({text.left(colon), text.mid(colon + 1)});
+    }
+    for (Line& line : result) {
+        line.name = line.name.trimmed();
+        line.value = line.value.trimmed();
     }
     return result;
 }

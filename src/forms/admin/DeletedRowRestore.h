@@ -23,7 +23,8 @@ public:
     };
 
     // The "name : value" lines of the content (lines end with CR; a line without ":" is
-    // skipped); name and value trimmed, the value whole after the first ":".
+    // skipped); name and value trimmed, the value whole after the first ":". A line that
+    // begins with LF continues the value before it: a value holding CR LF keeps its lines.
     static QList<Line> lines(const QString& content);
 
     // The literal of a logged value for a column: numbers through SQLFloat (0 when the text

@@ -41,6 +41,14 @@ TEST_F(Columns, EmptyValuesMissingAndAutoIncrementColumnsAreLeftToTheTable)
               " INSERT INTO [CARI]([KODU],[NOTU]) VALUES ('01','saat 10:30 da: ara') ");
 }
 
+TEST_F(Columns, AValueOfSeveralLinesKeepsThemAndNoLineOfItIsReadAsAField)
+{
+    const QString content = QStringLiteral("KODU        : 01\rNOTU        : Birinci satır\r\nTUTAR: 99\r\n\r\nson \r"
+                                           "ADI         : Merkez\r");
+    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns, sqlite),
+              " INSERT INTO [CARI]([KODU],[NOTU],[ADI]) VALUES ('01','Birinci satır\r\nTUTAR: 99\r\n\r\nson','Merkez') ");
+}
+
 TEST_F(Columns, EachLoggedValueBecomesTheLiteralOfItsColumn)
 {
     struct Case {

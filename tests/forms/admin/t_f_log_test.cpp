@@ -121,6 +121,19 @@ TEST_F(LogViewerTest, DeletedRowComesBackEqualFromItsAuditRow)
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL'"), 1) << "the audit row stays as it was";
 }
 
+TEST_F(LogViewerTest, AValueOfSeveralLinesComesBackWhole)
+{
+    env.db().executeStatement(QStringLiteral("UPDATE CARI SET NOTU = ?"),
+                              {QStringLiteral("Birinci satır\r\nTUTAR: 99\r\nson")});
+    const QString before = cariRows();
+    const QString id = env.text("SELECT CARIID FROM CARI");
+    deleteCariRow();
+    env.prompter().texts.push_back(QString()); // the system password (none set)
+    openLog(LogFilterOfRow(id, QStringLiteral("CARI")), [&](TFLog& log) { log.BtnGeriAl->click(); });
+    EXPECT_EQ(messages(), QStringList{"Silinen kayıt tabloya tekrar eklendi."});
+    EXPECT_EQ(cariRows(), before);
+}
+
 TEST_F(LogViewerTest, RefusedRestoresInsertNothingAndSayWhy)
 {
     struct Case {
