@@ -18,25 +18,10 @@ bool isWholeNumber(const QString& text)
     return ok && !text.trimmed().isEmpty();
 }
 
+// A Boolean box compares its 0 or 1 as a whole number.
 bool isIntegerKind(FieldKind kind)
 {
-    switch (kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Word:
-    case FieldKind::LargeInt:
-    case FieldKind::AutoInc:
-    case FieldKind::Boolean:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isDecimalKind(FieldKind kind)
-{
-    return kind == FieldKind::Float || kind == FieldKind::Currency || kind == FieldKind::Bcd
-           || kind == FieldKind::FmtBcd;
+    return FieldKinds::isInteger(kind) || kind == FieldKind::Boolean;
 }
 
 // A box of at most five characters as a date and time: a time of day ("12:30") on the zero
@@ -110,7 +95,7 @@ QString FilterBoxCondition(const QString& text, const BoxField& field, const Box
         if (!isWholeNumber(t))
             return {};
         condition = bracketed + op + t.trimmed();
-    } else if (isDecimalKind(field.kind)) {
+    } else if (FieldKinds::isNumeric(field.kind)) {
         if (op.isEmpty())
             op = QStringLiteral(" = ");
         double value = 0;
