@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/feedback/ModalResult.h"
+#include "core/ui/NamedObject.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,13 +17,6 @@
 namespace velmora {
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QToolButton* toolButton(QWidget* parent, const char* name, const char* text)
 {

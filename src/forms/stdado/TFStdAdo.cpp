@@ -5,6 +5,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Messages.h"
+#include "core/ui/NamedObject.h"
 #include "core/ui/StripedRowDelegate.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "platform/grid/GridView.h"
@@ -33,13 +34,6 @@
 namespace velmora {
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& text)
 {

@@ -6,6 +6,7 @@
 #include "core/login/DatabaseChoice.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/ui/Messages.h"
+#include "core/ui/NamedObject.h"
 #include "core/feedback/ModalResult.h"
 #include "core/ui/Notices.h"
 #include "platform/Errors.h"
@@ -26,16 +27,6 @@
 #include <QVBoxLayout>
 
 namespace velmora {
-namespace {
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TFDYSec::TFDYSec(QWidget* parent)
     : TFormML(parent)
