@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -235,4 +239,42 @@ TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
     IniFile readable(path());
     readable.writeString(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
     EXPECT_TRUE(readable.save());
+}
+
+TEST_F(IniFileTest, AProgramKilledWhileSavingLeavesTheFileWholeOldOrNew)
+{
+    QByteArray old = "[Hotel]\r\nServer=ESKI\r\n";
+    write(old);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A layout of some megabytes, saved over and over until the kill lands in a save.
+        IniFile ini(path());
+        for (int i = 0; i < 2000; ++i)
+            ini.writeString(QStringLiteral("Kolonlar"), QStringLiteral("K%1").arg(i), QString(2000, QLatin1Char('x')));
+        ini.writeString(QStringLiteral("Hotel"), QStringLiteral("Server"), QStringLiteral("YENI"));
+        const char go = 1;
+        if (::write(ready[1], &go, 1) != 1)
+            _exit(1);
+        for (;;)
+            ini.save();
+    }
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    const IniFile after(path());
+    const QString server = after.readString(QStringLiteral("Hotel"), QStringLiteral("Server"));
+    if (server == QLatin1String("ESKI")) {
+        EXPECT_EQ(onDisk(), old);
+    } else {
+        EXPECT_EQ(server, QStringLiteral("YENI"));
+        EXPECT_EQ(after.keys(QStringLiteral("Kolonlar")).size(), 2000);
+    }
 }
