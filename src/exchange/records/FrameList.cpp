@@ -73,7 +73,8 @@ void FrameList::setMark(qsizetype index, Mark mark)
 
 bool FrameList::isHandled(qsizetype index) const
 {
-    return markAt(index) != Mark::None || m_texts.bytesAt(index).contains(QByteArrayView(">>"));
+    // Only the marker in front counts: a record whose text holds ">>" is still to be handed on.
+    return markAt(index) != Mark::None;
 }
 
 } // namespace velmora

@@ -41,7 +41,7 @@ public:
     void append(const QString& line);
     Mark markAt(qsizetype index) const { return m_marks.at(size_t(index)); }
     void setMark(qsizetype index, Mark mark);
-    // Handed on: marked, or holding ">>" anywhere in its text.
+    // Handed on: the line has its marker.
     bool isHandled(qsizetype index) const;
     // The lines not handed on, in list order.
     const std::set<qsizetype>& unhandled() const { return m_unhandled; }

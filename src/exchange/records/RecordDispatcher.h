@@ -114,7 +114,7 @@ public:
 
     // The record text a line is known by: from "<STX>" up to the first "\r" (backslash r).
     static QString recordKey(const QString& line) { return FrameList::recordKey(line); }
-    static bool isHandled(const QString& line) { return line.contains(HandledMarker); }
+    static bool isHandled(const QString& line) { return line.startsWith(HandledMarker); }
     // The pause before the next try of a line that failed `failures` times.
     static qint64 retryDelayMs(int failures);
 

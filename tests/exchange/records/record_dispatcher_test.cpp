@@ -90,6 +90,8 @@ TEST_F(RecordDispatcherTest, OnlyTheExchangesFramesReachTheirHandler)
         {"S: <STX>B 1111 28/12/07 10:06:02     012035\\r\\n11<ETX>\r\n", "B 1111 28/12/07 10:06:02     012035"},
         {"S: <STX>K 28/12/07 10:06:02\\r\\n22<ETX>\r\n", "K 28/12/07 10:06:02"},
         {"S: <STX>A 1111 28/12/07 07:30:00\\r\\n33<ETX>\r\n", "A 1111 28/12/07 07:30:00"},
+        // A record that holds the marker's characters is no handled line.
+        {"S: <STX>K 28/12/07 10:06:03 >>1\\r\\n22<ETX>\r\n", "K 28/12/07 10:06:03 >>1"},
         // The program's own command texts, even those beginning with a record letter.
         {"F: <STX>K 28/12/07 10:06:02\\r\\n22<ETX>\r\n", ""},
         {"F: <STX>O 00 1111\\r\\n44<ETX>\r\n", ""},
