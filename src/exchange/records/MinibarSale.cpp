@@ -56,7 +56,13 @@ void chooseDiscount(TVelmoraDB& db, const QVariantList& guest, const QString& de
          like.arg(department), QStringLiteral("%%"), like.arg(guest.value(4).toString()), QString(QLatin1String("")),
          guest.value(5).toString(), returnGuest, returnGuest});
     if (row) {
-        folio->discountRate = row->value(0).toDouble();
+        // A rate outside 0 to 100 would charge more than the sale or credit the folio.
+        bool ok = false;
+        const double rate = row->value(0).toDouble(&ok);
+        if (!ok || !std::isfinite(rate) || rate < 0 || rate > 100)
+            throw AppError(QStringLiteral("Minibar indirimi geçersiz (İndirim %1): %2. İndirim tanımı düzeltilince satış işlenir.")
+                               .arg(row->value(1).toString(), row->value(0).toString()));
+        folio->discountRate = rate;
         folio->discountId = MinibarBooking::discountId(row->value(1).toString());
     }
 }

@@ -108,6 +108,28 @@ TEST_F(MinibarSaleTest, TheGuestsDiscountReducesTheCheckAndTheFolio)
     EXPECT_EQ(minibarLines().first(), "10:00  101 Ayşe Kaya   %10 IND. 7 Adet   Kola");
 }
 
+TEST_F(MinibarSaleTest, ADiscountBeyondAWholeStopsTheSaleUntilItIsPutRight)
+{
+    for (const double rate : {150.0, -20.0}) {
+        SCOPED_TRACE(rate);
+        x.exec("DELETE FROM INDTANIM");
+        addDiscount(rate);
+        try {
+            minibar("1111", "013");
+            ADD_FAILURE() << "booked";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QString::number(rate))) << e.message().toUtf8().constData();
+        }
+        EXPECT_EQ(rows("ADISYON"), 0);
+        EXPECT_EQ(rows("FOLYOISL"), 0);
+    }
+    // All of it off is a discount: the sale is booked free.
+    x.exec("DELETE FROM INDTANIM");
+    addDiscount(100);
+    minibar("1111", "013");
+    EXPECT_EQ(x.row("SELECT INDORAN,STOPLAM,TOPLAM FROM ADISYON"), (QStringList{"100", "7.5", "0"}));
+}
+
 TEST_F(MinibarSaleTest, DiscountsOfOtherDepartmentsOrDaysDoNotApply)
 {
     x.exec("INSERT INTO INDTANIM (INDID,INDORAN,BASTARIH,SONTARIH,DEPART,URUNGRUBU) VALUES "
