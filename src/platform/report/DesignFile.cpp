@@ -126,7 +126,7 @@ void writeFile(const Report& report, const QString& path)
         throw AppError(path + QStringLiteral(" Tasarım Dosyası Yazılamadı: ") + file.errorString());
 }
 
-bool gunzip(const QByteArray& data, QByteArray* out)
+bool gunzip(const QByteArray& data, QByteArray* out, qsizetype limit)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
@@ -142,6 +142,8 @@ bool gunzip(const QByteArray& data, QByteArray* out)
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc == Z_OK || rc == Z_STREAM_END)
             result.append(buffer, static_cast<qsizetype>(sizeof buffer - zs.avail_out));
+        if (result.size() > limit)
+            rc = Z_MEM_ERROR;
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)
             rc = Z_DATA_ERROR; // the stream ends before its end mark
     }

@@ -20,8 +20,10 @@ QByteArray write(const Report& report);
 // Write, sync, rename: a failed write leaves the old file as it was; raises AppError.
 void writeFile(const Report& report, const QString& path);
 
-// Inflates gzip data; false on a damaged stream.
-bool gunzip(const QByteArray& data, QByteArray* out);
+// Far more than any design; a file that inflates past it is no design (a bomb of zeros).
+constexpr qsizetype MaximumInflatedBytes = qsizetype(256) * 1024 * 1024;
+// Inflates gzip data; false on a damaged stream or one that inflates past limit bytes.
+bool gunzip(const QByteArray& data, QByteArray* out, qsizetype limit = MaximumInflatedBytes);
 QByteArray gzip(const QByteArray& data); // for tests and tools; designs are written plain
 
 } // namespace DesignFile

@@ -149,6 +149,17 @@ TEST(DesignFile, DamagedInputIsRefusedAndTheDesignStays)
     }
 }
 
+TEST(DesignFile, AGzipFileThatInflatesPastTheLimitIsRefused)
+{
+    // A megabyte of zeros packs into about a kilobyte: the limit, not the memory, ends it.
+    const QByteArray packed = DesignFile::gzip(QByteArray(1024 * 1024, '\0'));
+    QByteArray out;
+    EXPECT_FALSE(DesignFile::gunzip(packed, &out, 64 * 1024));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(DesignFile::gunzip(packed, &out));
+    EXPECT_EQ(out.size(), 1024 * 1024);
+}
+
 TEST(DesignFile, SavedFileLoadsBackAndAFailedSaveKeepsTheOldFile)
 {
     QTemporaryDir dir;
