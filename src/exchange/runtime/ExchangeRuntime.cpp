@@ -22,6 +22,7 @@
 #include "exchange/records/UnattendedPrompter.h"
 #include "exchange/runtime/MainWindowSchema.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,15 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     // The frame list of the day as the last run left it: what it accepted but did not hand
     // on goes out at the first tick.
     m_dispatcher->loadFrameList();
+    // The operations log goes on from the day's file, which the first save would otherwise
+    // replace with this run's lines only.
+    try {
+        const QStringList earlier = m_dayFiles->load(DayFiles::OperationsLog);
+        if (!earlier.isEmpty())
+            m_operationsLog->append(earlier);
+    } catch (const AppError& e) {
+        WriteErrorLog(e.message());
+    }
 
     m_driver = std::make_unique<TDS200>(*m_programDate, this);
     m_linkSession = std::make_unique<LinkSession>(*m_driver, this);

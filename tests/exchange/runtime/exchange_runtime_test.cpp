@@ -10,6 +10,7 @@
 #include "exchange/records/CallRecord.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "exchange/runtime/ExchangeRuntime.h"
+#include "platform/CodePage.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/LinkFixture.h"
 #include "support/ds200/Ds200Records.h"
@@ -151,6 +152,26 @@ TEST_F(ExchangeRuntimeTest, AFailedConnectLeavesTheLinkDown)
     EXPECT_EQ(connect(), 0);
     EXPECT_TRUE(rt.linkUp());
     EXPECT_THAT(linkChanges, ElementsAre(true, false, true));
+}
+
+TEST_F(ExchangeRuntimeTest, ARestartGoesOnWithTheOperationsLogOfTheDay)
+{
+    const QStringList earlier{QStringLiteral("CIN mesajı alındı...."), QStringLiteral("    Oda No  : 101"), QString()};
+    QString ccw;
+    {
+        ExchangeRuntime& rt = createRuntime();
+        rt.appendLog(earlier);
+        rt.TimerGenelDosyaTimer();
+        ccw = QStringLiteral("Actions/") + rt.Ptarih() + QStringLiteral(".ccw");
+        runtime.reset();
+    }
+    ExchangeRuntime& rt = createRuntime();
+    EXPECT_EQ(rt.logLines(), earlier);
+    rt.appendLog({QStringLiteral("COUT mesajı alındı....")});
+    rt.TimerGenelDosyaTimer();
+    EXPECT_EQ(CodePage::toUnicode(env.folder().readFile(ccw)),
+              (earlier + QStringList{QStringLiteral("COUT mesajı alındı....")}).join(QStringLiteral("\r\n"))
+                  + QStringLiteral("\r\n"));
 }
 
 } // namespace
