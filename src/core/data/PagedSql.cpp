@@ -142,6 +142,8 @@ QString aggregateText(const AggregateTerm& term)
         return QStringLiteral("MAX(%1)").arg(field);
     case AggregateKind::Average:
         return QStringLiteral("AVG(CAST(%1 AS FLOAT))").arg(field);
+    case AggregateKind::FloatSum:
+        return QStringLiteral("SUM(CAST(%1 AS FLOAT))").arg(field);
     case AggregateKind::Count:
         break;
     }

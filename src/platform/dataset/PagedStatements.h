@@ -13,7 +13,8 @@ struct SortTerm {
     bool operator==(const SortTerm&) const = default;
 };
 
-enum class AggregateKind { Sum, Min, Max, Count, Average };
+// FloatSum sums in floating point (an average's sum: no integer overflow on the server).
+enum class AggregateKind { Sum, Min, Max, Count, Average, FloatSum };
 
 // An aggregate over a result column.
 struct AggregateTerm {

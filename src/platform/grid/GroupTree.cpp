@@ -168,7 +168,7 @@ QList<AggregateTerm> GroupTree::terms(const std::vector<GroupMeasure>& measures)
             out.append({AggregateKind::Count, QString()});
             break;
         case SummaryKind::Average:
-            out.append({AggregateKind::Sum, m.field});
+            out.append({AggregateKind::FloatSum, m.field});
             out.append({AggregateKind::Count, m.field});
             break;
         case SummaryKind::None:

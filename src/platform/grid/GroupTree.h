@@ -46,7 +46,8 @@ public:
     };
 
     // The terms of one GROUP BY over every grouping column that build() rolls up: a sum, the
-    // least, the greatest and a count as they are, an average as its sum and count.
+    // least, the greatest and a count as they are, an average as its sum (in floating point)
+    // and the count of its values.
     static QList<AggregateTerm> terms(const std::vector<GroupMeasure>& measures);
     // The groups of `levels` levels from that GROUP BY's rows (the grouping values, the count
     // of rows, then the terms), in the list's order. Higher levels add up their subgroups;

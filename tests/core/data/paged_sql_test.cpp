@@ -57,9 +57,10 @@ TEST(PagedSqlTest, CountOrderAndAggregatesWrapTheStatement)
     EXPECT_TRUE(writer.orderOf(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH, 1 + KONTUR")).isEmpty());
     EXPECT_EQ(writer.aggregateStatement(select, {{AggregateKind::Sum, "FIYAT"}, {AggregateKind::Count, ""}}, {}),
               "SELECT SUM([FIYAT]), COUNT(*) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q");
-    EXPECT_EQ(writer.aggregateStatement(select, {{AggregateKind::Average, "FIYAT"}}, {"ICHAT"}),
-              "SELECT [ICHAT], COUNT(*), AVG(CAST([FIYAT] AS FLOAT)) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) "
-              "AS VELMORA_Q GROUP BY [ICHAT] ORDER BY [ICHAT]");
+    EXPECT_EQ(writer.aggregateStatement(select, {{AggregateKind::Average, "FIYAT"}, {AggregateKind::FloatSum, "NO"}},
+                                        {"ICHAT"}),
+              "SELECT [ICHAT], COUNT(*), AVG(CAST([FIYAT] AS FLOAT)), SUM(CAST([NO] AS FLOAT)) FROM (SELECT * FROM "
+              "SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q GROUP BY [ICHAT] ORDER BY [ICHAT]");
     // A row limit stays with its order inside, and such a statement is read whole.
     const QString top = QStringLiteral("SELECT TOP 10 * FROM SANTRAL ORDER BY FIYAT DESC");
     EXPECT_EQ(writer.aggregateStatement(top, {{AggregateKind::Max, "FIYAT"}}, {}),
