@@ -56,6 +56,11 @@ bool GridTable::event(QEvent* event)
 
 void GridTable::keyPressEvent(QKeyEvent* event)
 {
+    if (state() != EditingState && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && onRowKey
+        && onRowKey(event->key())) {
+        event->accept();
+        return;
+    }
     if (state() != EditingState && event->modifiers() == Qt::NoModifier) {
         if (event->key() == Qt::Key_Escape && onEscape && onEscape()) {
             event->accept();

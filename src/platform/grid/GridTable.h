@@ -22,6 +22,9 @@ public:
     std::function<bool()> escapeWanted;
     // Down on the last row; true when a row was appended.
     std::function<bool()> onDownAtEnd;
+    // A key on the current row before the table's own handling (group rows open and close);
+    // true when it was taken.
+    std::function<bool(int key)> onRowKey;
 
     // Opens the cell's editor whatever the edit triggers; a typed key goes on to the editor.
     void startEditing(const QModelIndex& index, QKeyEvent* typed = nullptr);

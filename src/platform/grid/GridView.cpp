@@ -75,6 +75,22 @@ GridView::GridView(QWidget* parent)
     connect(m_table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
         showValueList(m_table->horizontalHeader()->logicalIndexAt(at));
     });
+    // On a group row Right and + open it, Left and - close it, Enter turns it.
+    m_table->onRowKey = [this](int key) {
+        const int group = m_model ? m_model->groupAt(m_table->currentIndex().row()) : -1;
+        if (group < 0)
+            return false;
+        const bool open = m_model->groups()[size_t(group)].expanded;
+        if (key == Qt::Key_Right || key == Qt::Key_Plus)
+            expandGroup(group, true);
+        else if (key == Qt::Key_Left || key == Qt::Key_Minus)
+            expandGroup(group, false);
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            expandGroup(group, !open);
+        else
+            return false;
+        return true;
+    };
     connect(m_groupBox, &GroupByBox::columnDropped, this, &GridView::addGroupLevel);
     connect(m_groupBox, &GroupByBox::levelReleased, this, &GridView::releaseGroupLevel);
     m_groupBox->acceptTitlesOf(m_table->horizontalHeader(), [this](int section) {

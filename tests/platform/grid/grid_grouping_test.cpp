@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -353,4 +354,30 @@ TEST_F(GridGroupingSmallTest, SummariesStayUnderTheirColumnsWhenColumnsMove)
     view.column("KONTUR")->groupKind = SummaryKind::Max;
     view.columnsChanged();
     EXPECT_FALSE(view.model()->groupText(0).contains("KONTUR")) << view.model()->groupText(0).toStdString();
+}
+
+TEST_F(GridGroupingSmallTest, KeysOpenAndCloseTheCurrentGroupRow)
+{
+    view.groupBy({"ICHAT", "KONTUR"});
+    GridModel& model = *view.model();
+    view.table()->setCurrentIndex(model.index(1, model.groupTextColumn()));
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(view.table(), &press);
+    };
+    key(Qt::Key_Right);
+    EXPECT_TRUE(model.groups()[8].expanded);
+    EXPECT_EQ(model.rowCount(), 40 + 7);
+    EXPECT_EQ(view.table()->currentIndex().row(), 1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_TRUE(model.groups()[9].expanded);
+    EXPECT_EQ(model.rowCount(), 40 + 7 + model.groups()[9].count);
+    key(Qt::Key_Down); // a data row: Left is the table's own
+    key(Qt::Key_Left);
+    EXPECT_TRUE(model.groups()[9].expanded);
+    view.table()->setCurrentIndex(model.index(1, model.groupTextColumn()));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(model.groups()[8].expanded);
+    EXPECT_EQ(model.rowCount(), 40);
 }
