@@ -36,12 +36,23 @@ void TDS200::portFailed(QSerialPort::SerialPortError error)
 {
     // A read that fails, or a device that is gone, fails again at every later read: left
     // open, the port would report it without end while the link still looked up.
-    if ((error != QSerialPort::ReadError && error != QSerialPort::ResourceError) || !m_port.isOpen())
+    if ((error != QSerialPort::ReadError && error != QSerialPort::ResourceError) || !m_port.isOpen()
+        || m_closingFailedPort)
         return;
-    emit stopReceiving();
-    m_port.close();
-    setConnected(false);
-    emit lineLost();
+    // Closed from the event loop: the port reports the error from inside its own reading.
+    m_closingFailedPort = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_closingFailedPort = false;
+            if (!m_port.isOpen())
+                return;
+            emit stopReceiving();
+            m_port.close();
+            setConnected(false);
+            emit lineLost();
+        },
+        Qt::QueuedConnection);
 }
 
 TDS200::~TDS200() = default;

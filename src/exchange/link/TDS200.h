@@ -75,6 +75,7 @@ private:
     QFile m_trafficFile; // "<date>_ds200_velmora.log"
     QString m_fszLog;
     bool m_connected = false;
+    bool m_closingFailedPort = false;
 };
 
 } // namespace velmora
