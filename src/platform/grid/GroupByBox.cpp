@@ -185,9 +185,10 @@ bool GroupByBox::headerEvent(QEvent* event)
     drag->setPixmap(viewport->grab(QRect(m_header->sectionViewportPosition(section), 0,
                                          m_header->sectionSize(section), m_header->height())));
     drag->exec(Qt::MoveAction);
-    // The title ends its own press where it began, so it stays in its place.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressedAt), viewport->mapToGlobal(QPointF(m_pressedAt)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // The titles end their own press off every section: no title click (no sorting) follows.
+    const QPointF off(-1, -1);
+    QMouseEvent release(QEvent::MouseButtonRelease, off, viewport->mapToGlobal(off), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -380,4 +381,33 @@ TEST_F(GridGroupingSmallTest, KeysOpenAndCloseTheCurrentGroupRow)
     key(Qt::Key_Return);
     EXPECT_FALSE(model.groups()[8].expanded);
     EXPECT_EQ(model.rowCount(), 40);
+}
+
+TEST_F(GridGroupingSmallTest, AButtonDraggedOutOfTheBoxReleasesItsLevel)
+{
+    view.setShowGroupBox(true);
+    view.show();
+    view.groupBy({"ICHAT", "KONTUR"});
+    QApplication::processEvents();
+    const auto mouse = [](QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    // A title dragged up out of the titles and dropped nowhere changes nothing, nor sorts.
+    QHeaderView* header = view.table()->horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(view.columnIndex("FIYAT")) + 5, 5);
+    mouse(header->viewport(), QEvent::MouseButtonPress, title, Qt::LeftButton);
+    mouse(header->viewport(), QEvent::MouseMove, title + QPoint(0, -30), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view.groupedFields(), (QStringList{"ICHAT", "KONTUR"}));
+    EXPECT_TRUE(view.sortOrder().isEmpty());
+    // The offscreen platform drops every drag on nothing: the level goes.
+    QToolButton* button = view.groupByBox()->button("KONTUR");
+    ASSERT_NE(button, nullptr);
+    mouse(button, QEvent::MouseButtonPress, button->rect().center(), Qt::LeftButton);
+    mouse(button, QEvent::MouseMove, button->rect().center() + QPoint(30, 40), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view.groupedFields(), QStringList{"ICHAT"});
+    EXPECT_FALSE(hidden("KONTUR"));
+    EXPECT_EQ(view.groupByBox()->fields(), QStringList{"ICHAT"});
 }
