@@ -139,6 +139,7 @@ void GridView::setDataSet(DataSet* dataSet)
             [this](const QModelIndex& current) { currentChanged(current); });
     m_filterRow->followHeader(m_table->horizontalHeader(), m_table->verticalHeader()->width() + m_table->frameWidth());
     columnsChanged();
+    rebuildGroups();
 }
 
 GridColumn* GridView::column(const QString& fieldName)
@@ -183,6 +184,7 @@ void GridView::syncColumns()
 
 void GridView::columnsChanged()
 {
+    updateGroupBox();
     if (!m_model)
         return;
     m_model->columnsChanged();

@@ -203,8 +203,19 @@ void GridView::showGroups(std::vector<GridGroup> groups)
 
 void GridView::rebuildGroups()
 {
-    if (!m_model || !m_dataSet || !m_dataSet->isActive() || groupedFields().isEmpty())
+    const QStringList fields = groupedFields();
+    if (!m_model || !m_dataSet || !m_dataSet->isActive() || fields.isEmpty())
         return;
+    // Groups are runs of rows only in a list read by them first; another order shows ungrouped.
+    const QList<SortTerm> order = m_dataSet->order();
+    for (qsizetype i = 0; !order.isEmpty() && i < fields.size(); ++i) {
+        if (i >= order.size() || order.at(i).descending
+            || order.at(i).field.compare(fields.at(i), Qt::CaseInsensitive) != 0) {
+            m_model->setGroups({});
+            applySpans();
+            return;
+        }
+    }
     rememberOpenGroups();
     std::vector<GridGroup> groups;
     if (readGroups(&groups))

@@ -411,3 +411,20 @@ TEST_F(GridGroupingSmallTest, AButtonDraggedOutOfTheBoxReleasesItsLevel)
     EXPECT_FALSE(hidden("KONTUR"));
     EXPECT_EQ(view.groupByBox()->fields(), QStringList{"ICHAT"});
 }
+
+TEST_F(GridGroupingSmallTest, AListReadInAnotherOrderShowsUngroupedNotWrongGroups)
+{
+    view.groupBy({"ICHAT"});
+    calls.close();
+    calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY [TARIH] DESC");
+    calls.open();
+    QApplication::processEvents();
+    EXPECT_FALSE(view.model()->isGrouped());
+    EXPECT_EQ(view.model()->rowCount(), rows());
+    // Read by the groups again, the list is grouped again.
+    calls.close();
+    calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY [ICHAT], [TARIH] DESC");
+    calls.open();
+    QApplication::processEvents();
+    EXPECT_EQ(view.model()->groups().size(), 40u);
+}
