@@ -146,6 +146,8 @@ public:
     // The detail page's caption: CTSD with each ":FIELD" replaced by the list row's value.
     QString CTSD_Olustur() const;
     void FormClose();
+    // A modal result ends the form through the same close step as the close button.
+    void done(int result) override;
     void FormDeactivate();
     void PCResize();
     void Panel8Resize();
@@ -280,6 +282,7 @@ private:
     QString m_maxRecords;
     std::vector<DesignColumn> m_columns;
     QHash<QString, BoxField> m_fields; // upper-case name
+    bool m_closing = false; // the close step has run for this close
 };
 
 } // namespace velmora

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -347,8 +348,21 @@ void TFStdAdo::FormClose()
 
 void TFStdAdo::closeEvent(QCloseEvent* event)
 {
-    guarded([this] { FormClose(); });
+    // Closing a dialog ends it with a modal result too: the close step runs once.
+    const bool first = !m_closing;
+    const QScopedValueRollback<bool> closing(m_closing, true);
+    if (first)
+        guarded([this] { FormClose(); });
     TFormML::closeEvent(event);
+}
+
+void TFStdAdo::done(int result)
+{
+    const bool first = !m_closing;
+    const QScopedValueRollback<bool> closing(m_closing, true);
+    if (first)
+        guarded([this] { FormClose(); });
+    TFormML::done(result);
 }
 
 bool TFStdAdo::freesOnClose() const

@@ -212,8 +212,8 @@ TEST_F(StdAdoRecords, SavingAFormOpenedOnItsRecordPageClosesWithTheSavedRow)
     form->BtnKaydetClick();
     EXPECT_EQ(form->result(), ModalResult::Ok);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(SelectedValue, form->tDBG->fieldByName("KARTID").asString());
-    EXPECT_EQ(rows("SELECT ADI FROM KART WHERE KARTID = " + SelectedValue), QStringList{"beş"});
+    EXPECT_FALSE(form->tDBG->isActive()); // the close step ran
+    EXPECT_EQ(rows("SELECT KARTID FROM KART WHERE ADI = 'beş'"), QStringList{SelectedValue});
 }
 
 TEST_F(StdAdoRecords, SaveAndNewStaysOpenOnANewRow)

@@ -200,6 +200,32 @@ TEST_F(StdAdoShow, RecordGridSectionAndItsParameters)
     form->close();
 }
 
+TEST_F(StdAdoShow, AModalResultEndsTheFormThroughTheCloseStepOnce)
+{
+    // A choice or "Kapat" ends the form with a modal result: the list's pending edit is posted,
+    // as the close button posts it, and a refused post is told once.
+    auto form = makeForm();
+    form->show();
+    const QString before = test::rowsAsText(env.db(), "SELECT ICHAT FROM SANTRAL ORDER BY NO").join(',');
+    form->tDBG->first();
+    form->tDBG->edit();
+    form->tDBG->fieldByName("ICHAT").setValue(QStringLiteral("777"));
+    form->done(ModalResult::Ok);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->tDBG->isActive());
+    EXPECT_EQ(test::rowsAsText(env.db(), "SELECT COUNT(*) FROM SANTRAL WHERE ICHAT = '777'"), QStringList({"1"}))
+        << before.toStdString();
+
+    auto second = makeForm();
+    second->show();
+    second->tDBG->fieldByName("ICHAT").setRequired(true);
+    second->tDBG->edit();
+    second->tDBG->fieldByName("ICHAT").setValue(QVariant());
+    const qsizetype shown = env.prompter().shownTexts().size();
+    second->close(); // the close button: close event, then the dialog's own reject
+    EXPECT_EQ(env.prompter().shownTexts().size(), shown + 1);
+}
+
 TEST_F(StdAdoShow, CloseTellsAPostThatFailsAndClosesTheList)
 {
     auto form = makeForm();
