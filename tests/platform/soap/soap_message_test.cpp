@@ -193,8 +193,9 @@ TEST_F(SoapMessageTest, RepliesThatAreNoAnswerAreNeverTakenForOne)
             EXPECT_EQ(f.message(), QString::fromUtf8(c.message)) << c.name;
         } catch (const ConversionError& e) {
             EXPECT_EQ(c.raised, Raised::Conversion) << c.name;
-            if (c.message)
+            if (c.message) {
                 EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.name;
+            }
         }
     }
     // An answer whose result is absent is a nil result, not an error.
