@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "support/SaneTestConfig.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -22,6 +23,21 @@ QImage readPage(ScanJob& job)
         if (job.readSome() == ScanJob::Read::Done)
             return job.image();
     }
+}
+
+// The threads of this process.
+int threadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Waits (two seconds at most) until the device's reader thread has handed the page over and
+// ended. The test device cancels its reader asynchronously when it reports a fault; cut
+// short while it holds a C library lock, the lock stays taken and the process hangs at exit.
+void awaitReaderEnd(int threadsBefore)
+{
+    for (int waited = 0; waited < 2000 && threadCount() > threadsBefore; ++waited)
+        ::poll(nullptr, 0, 1);
 }
 
 ScanSettings with(ScanSettings settings, const ScanSettings& more)
@@ -136,8 +152,10 @@ TEST(SaneScannerTest, DeviceFaultsComeWithTheirStatusInWords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
+        const int threadsBefore = threadCount();
         std::unique_ptr<ScanJob> job =
             sane.start(QStringLiteral("test:0"), with(smallPage, {{"read-return-value", QString::fromLatin1(c.status)}}));
+        awaitReaderEnd(threadsBefore);
         try {
             readPage(*job);
             ADD_FAILURE() << "the fault was not raised";
