@@ -30,11 +30,14 @@ void loadInto(QTextEdit* box, const QString& path)
         box->setPlainText(RtfText::toPlainText(file.readAll()));
 }
 
-void saveFrom(const QTextEdit* box, const QString& path)
+// The old file stays until the new one is complete; a save that fails is told, and false.
+bool saveFrom(const QTextEdit* box, const QString& path)
 {
-    // Write errors are passed over, but the old file stays until the new one is complete.
     QString error;
-    FileWriter::replaceFile(path, RtfText::fromPlainText(box->toPlainText()), false, &error);
+    if (FileWriter::replaceFile(path, RtfText::fromPlainText(box->toPlainText()), false, &error))
+        return true;
+    ShowWarning(QStringLiteral("%1 kaydedilemedi: %2").arg(path, error));
+    return false;
 }
 
 } // namespace
@@ -119,7 +122,9 @@ void TFHelp::BtnKapatClick()
     if (KullaniciText->document()->isModified()
         && !Confirm(QStringLiteral("Kullanıcı Notlarında Yaptığınız Değişiklikler Kaydedilecektir; Emin misiniz ?")))
         return;
-    saveFrom(KullaniciText, notesPath());
+    // Notes that could not be saved keep the window open with them.
+    if (!saveFrom(KullaniciText, notesPath()))
+        return;
     done(ModalResult::Cancel);
 }
 

@@ -262,6 +262,23 @@ TEST_F(HelpWindowTest, ASaveOnAFullDiskKeepsTheFilesAsTheyWere)
     EXPECT_EQ(RtfText::toPlainText(folder.readFile(QStringLiteral("Help/FGorusmeler"))),
               QStringLiteral("Görüşmeler listesi\nAktarım düğmesi"));
     EXPECT_EQ(folder.readFile(QStringLiteral("Help/FGorusmelerEk")), QByteArray("Eski not"));
+    // Each file that could not be saved is told.
+    const QStringList told = prompter.shownTexts(MessageKind::Warning);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].startsWith(folder.filePath(QStringLiteral("Help/FGorusmeler")) + QStringLiteral(" kaydedilemedi: ")));
+    EXPECT_TRUE(told[1].startsWith(folder.filePath(QStringLiteral("Help/FGorusmelerEk")) + QStringLiteral(" kaydedilemedi: ")));
+
+    // Closing saves the notes; when they cannot be saved the window stays open with them.
+    window->KullaniciText->selectAll();
+    window->KullaniciText->insertPlainText(QStringLiteral("Son not"));
+    prompter.results = {ModalResult::Ok};
+    {
+        test::FileSizeLimit full(4);
+        window->BtnKapat->click();
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->KullaniciText->toPlainText(), QStringLiteral("Son not"));
+    EXPECT_EQ(prompter.shownTexts(MessageKind::Warning).size(), 3);
 }
 
 TEST_F(HelpWindowTest, CloseAsksBeforeSavingChangedNotes)
