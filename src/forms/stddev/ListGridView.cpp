@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/FilterRow.h"
+#include "platform/grid/FilterBox.h"
 #include "platform/grid/GridLayoutStore.h"
 #include "platform/grid/GridView.h"
 
@@ -72,6 +73,8 @@ void ListGridView::applyOptions()
     m_grid->setShowFilterRow(m_options.filterRowVisible);
     m_grid->setShowGroupBox(m_options.groupBox);
     m_grid->setShowGroupFooters(m_options.groupFooters);
+    m_grid->setShowFooter(m_options.footer);
+    m_grid->filterBox()->setAlwaysShown(m_options.filterBoxAlways);
     m_grid->setEmptyText(m_options.noDataText);
     for (int i = 0; i < m_grid->filterRow()->columnCount(); ++i)
         if (QLineEdit* editor = m_grid->filterRow()->editor(i))
@@ -189,6 +192,10 @@ void ListGridView::restoreLayout(const QString& file)
         return;
     IniFile ini(file);
     GridLayoutStore::restore(*m_grid, ini, objectName());
+    // The layout's switches become the view's options, so applying them again keeps them.
+    m_options.groupBox = m_grid->showGroupBox();
+    m_options.footer = m_grid->showFooter();
+    m_options.groupFooters = m_grid->showGroupFooters();
     applyVisibleFields();
 }
 

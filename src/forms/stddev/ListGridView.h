@@ -41,6 +41,8 @@ public:
         bool columnHiding = false;
         bool groupBox = false;     // the group-by box above the titles
         bool groupFooters = false; // a footer row after each group
+        bool footer = false;        // the summaries under the rows (over every row, by SQL)
+        bool filterBoxAlways = false; // the filter box also while no filter is set
     };
 
     explicit ListGridView(QWidget* parent = nullptr);

@@ -151,9 +151,9 @@ void TFStdDev::buildActions()
         {"ACopyClip", "Panoya Kopyala"},
         {"ADilTablo", "Dil Tablosu"},
         {"AGruplama", "Gruplama"},
-        {"AAltBilgi", "Alt Bilgi"},
+        {"AAltBilgi", "Liste Alt Bilgi"},
         {"AGrupAltBilgi", "Grup AltBilgi"},
-        {"AGFilitre", "Ek Filtre"},
+        {"AGFilitre", "Ek Filitre"},
         {"AExceldenOku", "Excelden Oku"},
         {"ABelgeler", "Belgeler"},
         {"Araclar", "Araçlar"},
@@ -173,12 +173,16 @@ void TFStdDev::buildActions()
     action(QStringLiteral("AHizliMod"))->setCheckable(true);
     action(QStringLiteral("AGruplama"))->setCheckable(true);
     action(QStringLiteral("AGrupAltBilgi"))->setCheckable(true);
+    action(QStringLiteral("AAltBilgi"))->setCheckable(true);
+    action(QStringLiteral("AGFilitre"))->setCheckable(true);
 
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
     connect(action(QStringLiteral("AHizliMod")), &QAction::triggered, this, guard([this](auto&&...) { AHizliModExecute(); }));
     connect(action(QStringLiteral("AGruplama")), &QAction::triggered, this, guard([this](auto&&...) { AGruplamaExecute(); }));
     connect(action(QStringLiteral("AGrupAltBilgi")), &QAction::triggered, this,
             guard([this](auto&&...) { AGrupAltBilgiExecute(); }));
+    connect(action(QStringLiteral("AAltBilgi")), &QAction::triggered, this, guard([this](auto&&...) { AAltBilgiExecute(); }));
+    connect(action(QStringLiteral("AGFilitre")), &QAction::triggered, this, guard([this](auto&&...) { AGFilitreExecute(); }));
     connect(action(QStringLiteral("AOtoEdit")), &QAction::triggered, this, guard([this](auto&&...) { AOtoEditExecute(); }));
     connect(action(QStringLiteral("AFilitre")), &QAction::triggered, this, guard([this](auto&&...) { AFilitreExecute(); }));
     connect(action(QStringLiteral("ASec")), &QAction::triggered, this, guard([this](auto&&...) { ASecExecute(); }));

@@ -174,9 +174,12 @@ public:
     void AHizliModExecute();
     void AOtoEditExecute();
     // The list's view switches: the group-by box (released, every grouping goes and the
-    // grouped columns show again) and the group footers.
+    // grouped columns show again), the group footers, the footer (its sums are over every
+    // row by SQL, so the list stays paged) and the filter box shown also without a filter.
     void AGruplamaExecute();
     void AGrupAltBilgiExecute();
+    void AAltBilgiExecute();
+    void AGFilitreExecute();
     // Choosing the current row in pick mode: SelectedValue, Secildi and the result 99.
     void ASecExecute();
 

@@ -252,6 +252,18 @@ void TFStdDev::AGrupAltBilgiExecute()
     DBG->applyOptions();
 }
 
+void TFStdDev::AAltBilgiExecute()
+{
+    DBG->options().footer = action(QStringLiteral("AAltBilgi"))->isChecked();
+    DBG->applyOptions();
+}
+
+void TFStdDev::AGFilitreExecute()
+{
+    DBG->options().filterBoxAlways = action(QStringLiteral("AGFilitre"))->isChecked();
+    DBG->applyOptions();
+}
+
 void TFStdDev::AOtoEditExecute()
 {
     dsDBG->setAutoEdit(true);

@@ -320,6 +320,11 @@ void TFStdDev::AlanlariOku()
         }
         view->createColumnsFromFields();
         view->restoreLayout(TnmFile2);
+        if (view == DBG) {
+            action(QStringLiteral("AGruplama"))->setChecked(DBG->options().groupBox);
+            action(QStringLiteral("AAltBilgi"))->setChecked(DBG->options().footer);
+            action(QStringLiteral("AGrupAltBilgi"))->setChecked(DBG->options().groupFooters);
+        }
         // A lookup column is filtered through a plain text editor, without incremental search.
         for (int c = 0; c < view->columnCount(); ++c) {
             const DataField* field = data ? data->findField(view->columnFieldName(c)) : nullptr;

@@ -45,12 +45,18 @@ void FilterBox::setEnabledByOwner(bool enabled)
     refresh();
 }
 
+void FilterBox::setAlwaysShown(bool always)
+{
+    m_always = always;
+    refresh();
+}
+
 void FilterBox::refresh()
 {
     const QSignalBlocker block(m_active);
     m_active->setChecked(m_row->filterActive());
     m_text->setText(m_row->filterText());
-    setVisible(m_enabled && !m_row->criteria().isEmpty());
+    setVisible(m_enabled && (m_always || !m_row->criteria().isEmpty()));
 }
 
 } // namespace velmora

@@ -11,7 +11,7 @@ namespace velmora {
 class FilterRow;
 
 // The filter box under a grid: the filter as text, a switch that turns it on and off, and a
-// button that clears every criterion. Shown while there is a filter.
+// button that clears every criterion. Shown while there is a filter, or always.
 class FilterBox : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +22,8 @@ public:
     QString text() const;
     // Off: never shown, whatever the filter.
     void setEnabledByOwner(bool enabled);
+    // Shown also while no filter is set.
+    void setAlwaysShown(bool always);
 
 private:
     void refresh();
@@ -31,6 +33,7 @@ private:
     QLabel* m_text = nullptr;
     QToolButton* m_clear = nullptr;
     bool m_enabled = true;
+    bool m_always = false;
 };
 
 } // namespace velmora

@@ -12,7 +12,9 @@
 #include "forms/stddev/TFSabitler.h"
 #include "forms/stddev/TFStdDev.h"
 #include "platform/IniFile.h"
+#include "platform/grid/FilterBox.h"
 #include "platform/grid/FilterRow.h"
+#include "platform/grid/GridLayoutStore.h"
 #include "platform/grid/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
@@ -515,6 +517,48 @@ TEST_F(StdDevFormTest, GroupingAndGroupFooterSwitchesApplyToTheList)
     EXPECT_FALSE(grid->table()->horizontalHeader()->isSectionHidden(grid->columnIndex(QStringLiteral("GRUBU"))));
     EXPECT_EQ(grid->model()->rowCount(), 3);
     form.close();
+}
+
+TEST_F(StdDevFormTest, FooterAndFilterBoxSwitchesApplyToTheListAndALayoutKeepsThem)
+{
+    addContacts();
+    {
+        FRehber form;
+        form.show();
+        GridView* grid = form.DBG->gridView();
+        QAction* footer = form.action(QStringLiteral("AAltBilgi"));
+        QAction* filterBox = form.action(QStringLiteral("AGFilitre"));
+        EXPECT_EQ(footer->text(), "Liste Alt Bilgi");
+        EXPECT_EQ(filterBox->text(), "Ek Filitre");
+        EXPECT_FALSE(footer->isChecked() || grid->showFooter());
+        EXPECT_TRUE(grid->filterBox()->isHidden()) << "no filter, no box";
+
+        footer->trigger();
+        filterBox->trigger();
+        EXPECT_TRUE(grid->showFooter());
+        EXPECT_FALSE(grid->filterBox()->isHidden()) << "shown also without a filter";
+        EXPECT_TRUE(form.DBG->options().gridMode) << "the footer's sums are over every row without reading them";
+        form.action(QStringLiteral("AGruplama"))->trigger(); // applies the options again
+        EXPECT_TRUE(grid->showFooter());
+
+        footer->trigger();
+        filterBox->trigger();
+        EXPECT_FALSE(grid->showFooter());
+        EXPECT_TRUE(grid->filterBox()->isHidden());
+
+        footer->trigger();
+        IniFile layout(form.TnmFile2);
+        GridLayoutStore::save(*grid, layout, QStringLiteral("DBG"));
+        ASSERT_TRUE(layout.save());
+        form.close();
+    }
+    FRehber again;
+    again.show();
+    EXPECT_TRUE(again.DBG->gridView()->showFooter()) << "the layout's footer";
+    EXPECT_TRUE(again.action(QStringLiteral("AAltBilgi"))->isChecked());
+    again.action(QStringLiteral("AGruplama"))->trigger();
+    EXPECT_TRUE(again.DBG->gridView()->showFooter()) << "applying the options keeps the layout's switch";
+    again.close();
 }
 
 } // namespace velmora
