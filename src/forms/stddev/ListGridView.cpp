@@ -74,6 +74,7 @@ void ListGridView::applyOptions()
     m_grid->setShowGroupBox(m_options.groupBox);
     m_grid->setShowGroupFooters(m_options.groupFooters);
     m_grid->setShowFooter(m_options.footer);
+    m_grid->setDateFormat(m_options.dateFormat);
     m_grid->filterBox()->setAlwaysShown(m_options.filterBoxAlways);
     m_grid->setEmptyText(m_options.noDataText);
     for (int i = 0; i < m_grid->filterRow()->columnCount(); ++i)

@@ -1,6 +1,7 @@
 #include "platform/grid/GridModel.h"
 
 #include "platform/Errors.h"
+#include "platform/FormatSettings.h"
 #include "platform/report/DisplayFormat.h"
 
 #include <QBrush>
@@ -147,6 +148,15 @@ void GridModel::setAllExpanded(bool expanded)
     m_tree.setAllExpanded(expanded);
     rebuildStarts();
     endResetModel();
+}
+
+void GridModel::setDateFormat(const QString& pattern)
+{
+    if (pattern == m_dateFormat)
+        return;
+    m_dateFormat = pattern;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)), {Qt::DisplayRole});
 }
 
 void GridModel::setShowGroupFooters(bool shown)
@@ -298,6 +308,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         const QString& format = m_columns[size_t(index.column())].properties.displayFormat;
         if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
             return report::formatFloatPattern(value.toDouble(), format);
+        if (!m_dateFormat.isEmpty() && !value.isNull() && FieldKinds::isDateTime(field->kind())
+            && field->displayFormat().isEmpty())
+            return formatDateTimeText(m_dateFormat, value.toDateTime());
         return field->displayText(value);
     }
     case Qt::EditRole:

@@ -39,6 +39,9 @@ public:
     bool isGrouped() const { return m_grouped; }
     void setExpanded(int group, bool expanded);
     void setAllExpanded(bool expanded);
+    // The pattern of date and time columns whose field has no display format of its own
+    // (see formatDateTimeText); empty: the field's text.
+    void setDateFormat(const QString& pattern);
     // A footer row after each shown group with its group-footer summaries.
     bool showGroupFooters() const { return m_tree.footers(); }
     void setShowGroupFooters(bool shown);
@@ -115,6 +118,7 @@ private:
     int m_insertingRow = -1;
     bool m_changing = false;
     QString m_lastError;
+    QString m_dateFormat;
 };
 
 } // namespace velmora

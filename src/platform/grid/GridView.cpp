@@ -135,6 +135,7 @@ void GridView::setDataSet(DataSet* dataSet)
     connect(m_model.get(), &GridModel::editFailed, this, &GridView::showError);
     connect(m_model.get(), &GridModel::rowsSettled, this, &GridView::followDataSet);
     m_model->setShowGroupFooters(m_showGroupFooters);
+    m_model->setDateFormat(m_dateFormat);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { currentChanged(current); });
     m_filterRow->followHeader(m_table->horizontalHeader(), m_table->verticalHeader()->width() + m_table->frameWidth());
@@ -271,6 +272,13 @@ void GridView::setShowGroupFooters(bool show)
 void GridView::setShowFooter(bool show)
 {
     m_footer->setVisible(show);
+}
+
+void GridView::setDateFormat(const QString& pattern)
+{
+    m_dateFormat = pattern;
+    if (m_model)
+        m_model->setDateFormat(pattern);
 }
 
 void GridView::setEmptyText(const QString& text)

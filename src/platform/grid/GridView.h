@@ -71,6 +71,8 @@ public:
     void setShowFooter(bool show);
     QString emptyText() const { return m_emptyText; }
     void setEmptyText(const QString& text);
+    // The pattern of date and time columns without a format of their own ("dd.mm.yyyy").
+    void setDateFormat(const QString& pattern);
     // Inserting through the view: the append row and Down on the last row (off by default).
     bool inserting() const { return m_inserting; }
     void setInserting(bool on);
@@ -182,6 +184,7 @@ private:
     bool m_grouping = false; // reading groups: the list's own reset does not regroup
     bool m_regroupQueued = false;
     bool m_showGroupFooters = false;
+    QString m_dateFormat;
     QSet<QString> m_openGroups; // the open groups, by their values
 };
 

@@ -2,6 +2,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/FilterBox.h"
 #include "platform/grid/RowNavigator.h"
+#include "platform/FormatSettings.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/ValueListPopup.h"
 #include "support/SantralRows.h"
@@ -252,6 +253,29 @@ TEST(GridViewTest, NavigatorValueListAndFilterBoxWorkOnTheList)
     box->clearButton()->click();
     EXPECT_TRUE(handed.back().isEmpty());
     EXPECT_TRUE(box->isHidden());
+}
+
+TEST(GridViewTest, TheViewsDateFormatShowsDateColumnsWithoutAFormatOfTheirOwn)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 5);
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setCommandText("SELECT NO, TARIH, SAAT FROM SANTRAL ORDER BY NO");
+    calls.addField("NO", FieldKind::AutoInc);
+    calls.addField("TARIH", FieldKind::DateTime);
+    calls.addField("SAAT", FieldKind::DateTime).setDisplayFormat("hh:nn");
+    calls.open();
+    GridView view;
+    view.setDataSet(&calls);
+    const GridModel& model = *view.model();
+    const QModelIndex tarih = model.index(3, view.columnIndex("TARIH"));
+    const QModelIndex saat = model.index(3, view.columnIndex("SAAT"));
+    EXPECT_EQ(model.data(tarih).toString(), formatDateTime(QDateTime(QDate(2026, 11, 30), QTime(23, 57))));
+    view.setDateFormat("dd.mm.yyyy");
+    EXPECT_EQ(model.data(tarih).toString(), "30.11.2026");
+    EXPECT_EQ(model.data(saat).toString(), "23:57") << "a field's own format stays";
+    EXPECT_EQ(model.data(model.index(3, view.columnIndex("NO"))).toString(), "4");
 }
 
 TEST(GridViewTest, ColumnsShowTheirFieldsLabelVisibilityFormatAndAlignment)
