@@ -207,6 +207,23 @@ TEST_F(TextLayoutFill, TotalsTakeTwoDecimalsWhileTheCurrencyMarkIsOn)
     EXPECT_EQ(out.at(3), QStringLiteral("         13     7,00 "));
 }
 
+TEST_F(TextLayoutFill, ANumberWiderThanItsPlaceholderIsPrintedAsAsterisks)
+{
+    // Cut short, "123.456.789,00" in eight columns would read "123.456." - another amount.
+    MemoryRowSource master({{"UCRET", Kind::Float, true}, {"ADI", Kind::Text}});
+    master.addRow({123456789.0, "Uzun bir ad soyad"});
+    EXPECT_EQ(heading(QStringLiteral("[>UCRET ][ADI   ]"), &master), QStringLiteral("*********Uzun bir"));
+
+    MemoryRowSource rows({{"UCRET", Kind::Float, true}});
+    rows.addRow({12.5});
+    rows.addRow({999999.0});
+    const QStringList out = section(QStringLiteral("{[+UCRET ]}"), &rows);
+    ASSERT_GE(out.size(), 4);
+    EXPECT_EQ(out.at(0), QStringLiteral("     12,50 "));
+    EXPECT_EQ(out.at(1), QStringLiteral(" ********* ")) << "999.999,00 in nine columns";
+    EXPECT_EQ(out.at(3), QStringLiteral(" ********* ")) << "the total 1.000.011,50";
+}
+
 TEST_F(TextLayoutFill, PageHeadingsAreTheTwoLinesAboveTheDetailLine)
 {
     MemoryRowSource rows({{"A", Kind::Text}});

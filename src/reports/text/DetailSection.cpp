@@ -318,7 +318,8 @@ void DetailSection::produceRecord()
             if (col.kind == Kind::Computed && col.debitCredit)
                 value += debitCreditSuffix(number);
         }
-        PlaceholderText::write(line, col.start, col.width, value, col.alignment);
+        PlaceholderText::write(line, col.start, col.width, numeric ? PlaceholderText::fitNumber(value, col.width) : value,
+                               col.alignment);
 
         if (col.group && value != m_previousGroup) {
             if (hasSubgroup && m_subgroupCount > 0)
@@ -442,7 +443,8 @@ QString DetailSection::totalsLine(const std::vector<double>& totals, bool subtra
         QString text = formatNumber(value, totalsDecimals(col));
         if (debitCredit && col.kind == DetailColumn::Kind::Computed && col.debitCredit)
             text += debitCreditSuffix(value);
-        PlaceholderText::write(line, col.start, col.width, text, PlaceholderText::Alignment::Right);
+        PlaceholderText::write(line, col.start, col.width, PlaceholderText::fitNumber(text, col.width),
+                               PlaceholderText::Alignment::Right);
     }
     return line;
 }

@@ -159,7 +159,7 @@ QString HeadingFiller::fill(const QString& line, ReportRowSource* master)
             if (m_state.currencyMark && decimals == 0)
                 decimals = 2;
             if (present)
-                value = formatNumber(number, decimals);
+                value = PlaceholderText::fitNumber(formatNumber(number, decimals), width);
         }
         PlaceholderText::write(out, open, width, value, alignment);
         from = open + width;

@@ -13,6 +13,11 @@ QString fit(QStringView value, int width, Alignment alignment)
     return text;
 }
 
+QString fitNumber(const QString& text, int width)
+{
+    return text.size() <= width ? text : QString(std::max(width, 0), QLatin1Char('*'));
+}
+
 void write(QString& line, qsizetype start, int width, QStringView value, Alignment alignment)
 {
     if (width <= 0 || start < 0 || start + width > line.size())

@@ -13,6 +13,9 @@ enum class Alignment { Left, Right, Centre };
 // Cut to width; right alignment pads on the left, centring puts the odd blank on the left;
 // then padded on the right; brackets in the value become blanks.
 QString fit(QStringView value, int width, Alignment alignment);
+// A number as it is written into width columns: asterisks when it does not fit, since a
+// number cut short reads as another amount.
+QString fitNumber(const QString& text, int width);
 // The same written over the width columns of line that begin at start.
 void write(QString& line, qsizetype start, int width, QStringView value, Alignment alignment);
 
