@@ -71,7 +71,8 @@ void TFStdAdo::FormShow()
     {
         WaitCursorScope wait;
         TabFilitresi.clear();
-        BtnVazgec->setVisible(true);
+        if (BtnVazgec) // gone with an empty record page at an earlier show
+            BtnVazgec->setVisible(true);
         AlanlariOku();
         openList();
         if (RDBD && recordData()) {

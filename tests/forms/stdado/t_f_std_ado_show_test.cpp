@@ -216,6 +216,10 @@ TEST_F(StdAdoShow, AModalResultEndsTheFormThroughTheCloseStepOnce)
     EXPECT_EQ(test::rowsAsText(env.db(), "SELECT COUNT(*) FROM SANTRAL WHERE ICHAT = '777'"), QStringList({"1"}))
         << before.toStdString();
 
+    form->show(); // shown again after the close step: the list opens again
+    EXPECT_TRUE(form->tDBG->isActive());
+    form->close();
+
     auto second = makeForm();
     second->show();
     second->tDBG->fieldByName("ICHAT").setRequired(true);
