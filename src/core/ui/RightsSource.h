@@ -14,7 +14,8 @@ public:
     virtual ~RightsSource() = default;
 
     // The rights digits ("1" list ... "9" detail, ascending) of the USERD row whose KODU is
-    // code and whose FORM is form, or nothing when there is no such row or it cannot be read.
+    // code and whose FORM is form, or nothing when there is no such row; raises AppError when
+    // the rows cannot be read.
     virtual std::optional<QString> readRights(const QString& code, const QString& form) = 0;
 
     // The source in force, or nullptr.

@@ -1,6 +1,7 @@
 #include "core/ui/SqlRightsSource.h"
 
 #include "core/logs/ErrorLog.h"
+#include "platform/Errors.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -38,8 +39,10 @@ std::optional<QString> SqlRightsSource::readRights(const QString& code, const QS
                                                   "FROM USERD WHERE KODU = ? AND FORM = ?"))
         && (query.addBindValue(code), query.addBindValue(form), query.exec());
     if (!ran) {
-        ReportError(query.lastError().text());
-        return std::nullopt;
+        // Rights that cannot be read are none: the level's rights stand only for a missing row.
+        const QString error = query.lastError().text();
+        ReportError(error);
+        throw AppError(QStringLiteral("Kullanıcı yetkileri okunamadı: %1").arg(error));
     }
     if (!query.next())
         return std::nullopt;

@@ -111,16 +111,25 @@ TEST_F(UserRightsTest, CodesAndCaptionsWithApostrophesAreAskedAsTheyStand)
     EXPECT_FALSE(HasListRight(QStringLiteral("X' OR '1'='1"), QStringLiteral("Misafir'in Folyosu")));
 }
 
-TEST_F(UserRightsTest, FailingReadIsReportedAndFallsBackToTheLevel)
+TEST_F(UserRightsTest, RightsThatCannotBeReadAreNoneAndAreNotKept)
 {
+    // With error messages neither shown nor kept the failure still ends the action: the
+    // level's rights (all of them at level 7) stand only for a missing row.
     test::ScopedSettings settings;
     settings.set(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("0"));
     settings.set(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("0"));
     rights.dropTable();
-    UserLevel = 2;
+    UserLevel = 7;
 
-    EXPECT_TRUE(HasListRight(QStringLiteral("G"), QStringLiteral("Oda Listesi")));
-    EXPECT_FALSE(HasEditRight(QStringLiteral("G"), QStringLiteral("Oda Listesi")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            HasListRight(QStringLiteral("G"), QStringLiteral("Oda Listesi"));
+            ADD_FAILURE() << "a right was granted without its row";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kullanıcı yetkileri okunamadı: "))) << e.what();
+        }
+    }
+    EXPECT_EQ(rights.reads, 2) << "the failure is not kept as an answer";
 }
 
 TEST_F(UserRightsTest, FailingReadShownEndsTheAction)
