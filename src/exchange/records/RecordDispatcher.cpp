@@ -317,10 +317,7 @@ bool RecordDispatcher::carryEarlierDays()
         }
     } catch (...) {
         const QString message = messageOf(std::current_exception());
-        if (!m_loggedErrors.contains(message)) {
-            m_loggedErrors.insert(message);
-            WriteErrorLog(QStringLiteral("Santral kayıtlarının işlenip işlenmediği okunamadı: %1").arg(message));
-        }
+        logOnce(message, QStringLiteral("Santral kayıtlarının işlenip işlenmediği okunamadı: %1").arg(message));
         return false;
     }
     if (!lines.isEmpty()) {
@@ -558,10 +555,7 @@ bool RecordDispatcher::reconcile()
         }
     } catch (...) {
         const QString message = messageOf(std::current_exception());
-        if (!m_loggedErrors.contains(message)) {
-            m_loggedErrors.insert(message);
-            WriteErrorLog(QStringLiteral("Santral kayıtlarının işlenip işlenmediği okunamadı: %1").arg(message));
-        }
+        logOnce(message, QStringLiteral("Santral kayıtlarının işlenip işlenmediği okunamadı: %1").arg(message));
         return false;
     }
     QStringList marks;
@@ -729,11 +723,16 @@ void RecordDispatcher::fail(qsizetype index, const QString& message)
     Retry& retry = m_pending[index];
     ++retry.failures;
     retry.dueMs = Clock::instance().tickMs() + retryDelayMs(retry.failures);
-    if (!m_loggedErrors.contains(message)) {
-        m_loggedErrors.insert(message);
-        WriteErrorLog(QStringLiteral("Santral kaydı işlenemedi, yeniden denenecek: %1 : %2").arg(message, line));
-    }
+    logOnce(message, QStringLiteral("Santral kaydı işlenemedi, yeniden denenecek: %1 : %2").arg(message, line));
     emit recordFailed(line, message);
+}
+
+void RecordDispatcher::logOnce(const QString& message, const QString& text)
+{
+    if (m_loggedErrors.contains(message))
+        return;
+    m_loggedErrors.insert(message);
+    WriteErrorLog(text);
 }
 
 void RecordDispatcher::SatirIsle(const QString& line)

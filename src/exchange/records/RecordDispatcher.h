@@ -147,6 +147,8 @@ private:
 
     void handOn(qsizetype index);
     void fail(qsizetype index, const QString& message);
+    // Writes text to the error log unless message was logged already (until nothing is pending).
+    void logOnce(const QString& message, const QString& text);
     // Ptarih from the program date; true when it moved. A date that cannot be read keeps it.
     bool updateProgramDay();
     // Starts the new day's list from its file; the old day's pending lines are carried.

@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ using namespace velmora;
 
 namespace {
 
-// Counts the statements a connection runs.
-class StatementLog : public ConnectionObserver {
-public:
-    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
-    QStringList statements;
-};
+using test::StatementLog;
 
 class ReadFailures : public DataSetObserver {
 public:

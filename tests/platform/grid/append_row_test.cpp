@@ -4,6 +4,7 @@
 #include "platform/grid/GridView.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,12 +17,7 @@ using namespace velmora;
 
 namespace {
 
-class StatementLog : public ConnectionObserver {
-public:
-    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
-    QStringList inserts() const { return statements.filter(QRegularExpression("^INSERT")); }
-    QStringList statements;
-};
+using test::StatementLog;
 
 void click(QWidget* widget)
 {

@@ -2,6 +2,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridView.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,11 +16,7 @@ using namespace velmora;
 
 namespace {
 
-class StatementLog : public ConnectionObserver {
-public:
-    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
-    QStringList statements;
-};
+using test::StatementLog;
 
 class GridCellDelegateTest : public ::testing::Test {
 protected:

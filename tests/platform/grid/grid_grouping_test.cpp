@@ -6,6 +6,7 @@
 #include "platform/grid/GroupByBox.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -24,11 +25,7 @@ using namespace velmora;
 
 namespace {
 
-class StatementLog : public ConnectionObserver {
-public:
-    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
-    QStringList statements;
-};
+using test::StatementLog;
 
 // 100,000 calls (extension 100 + n % 40, KONTUR n % 7) in a grid view read in pages.
 class GridGroupingTest : public ::testing::Test {

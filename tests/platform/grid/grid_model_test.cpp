@@ -3,6 +3,7 @@
 #include "platform/grid/GridView.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,12 +14,7 @@ using namespace velmora;
 
 namespace {
 
-class StatementLog : public ConnectionObserver {
-public:
-    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
-    QStringList writes() const { return statements.filter(QRegularExpression("^(INSERT|UPDATE|DELETE)")); }
-    QStringList statements;
-};
+using test::StatementLog;
 
 QString cell(const GridView& view, int row, const QString& field)
 {

@@ -7,6 +7,7 @@
 #include "platform/grid/ValueListPopup.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,11 +25,7 @@ using namespace velmora;
 
 namespace {
 
-class StatementLog : public ConnectionObserver {
-public:
-    void willExecute(TVelmoraDB&, const QString& sql) override { statements.append(sql); }
-    QStringList statements;
-};
+using test::StatementLog;
 
 } // namespace
 
