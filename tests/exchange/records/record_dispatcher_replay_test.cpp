@@ -81,8 +81,9 @@ protected:
         db.env().folder().writeFile(sntOf(day), handlers.atCommit);
     }
 
-    // A start on `day` that stops right after loading its frame list.
-    void loadOnly(const QDate& day)
+    // A start on `day` that loads its frame list and runs `ticks` ticks (none: a stop right
+    // after loading); the frame list it shows.
+    QStringList run(const QDate& day, int ticks)
     {
         test::FixedProgramDate date{day};
         DayFiles files{date};
@@ -90,22 +91,18 @@ protected:
         ExchangeRecordHandlers handlers{db.fdm(), dispatcher};
         dispatcher.setHandlers(&handlers);
         dispatcher.loadFrameList();
-    }
-
-    // A start on `day` and its first ticks; the frame list it shows.
-    QStringList start(const QDate& day)
-    {
-        test::FixedProgramDate date{day};
-        DayFiles files{date};
-        RecordDispatcher dispatcher{files};
-        ExchangeRecordHandlers handlers{db.fdm(), dispatcher};
-        dispatcher.setHandlers(&handlers);
-        dispatcher.loadFrameList();
-        dispatcher.tick();
-        dispatcher.tick();
-        EXPECT_EQ(dispatcher.pendingCount(), 0);
+        for (int k = 0; k < ticks; ++k)
+            dispatcher.tick();
+        if (ticks > 0) {
+            EXPECT_EQ(dispatcher.pendingCount(), 0);
+        }
         return dispatcher.frameList();
     }
+
+    void loadOnly(const QDate& day) { run(day, 0); }
+
+    // A start on `day` and its first ticks, which leave nothing pending.
+    QStringList start(const QDate& day) { return run(day, 2); }
 
     test::ExchangeDatabase db;
 };

@@ -6,6 +6,7 @@
 #include "forms/stddev/TFStdDev.h"
 #include "platform/grid/AppendRow.h"
 #include "platform/grid/GridView.h"
+#include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QAction>
@@ -20,32 +21,7 @@
 namespace velmora {
 namespace {
 
-// A card form whose record page holds a grid of the card's lines.
-class FKartSatir : public TFStdDev {
-public:
-    FKartSatir() : TFStdDev(nullptr, false)
-    {
-        setObjectName(QStringLiteral("FKart"));
-        setWindowTitle(QStringLiteral("Kartlar"));
-        tDBG->eTableName = QStringLiteral("KART");
-        tDBG->eOrder = QStringLiteral("KODU");
-        new QLineEdit(Panel3);
-        FormCreate();
-        lines.setName(QStringLiteral("tSatir"));
-        lines.setDB(tDBG->db());
-        lines.eTableName = QStringLiteral("KARTSATIR");
-        source.setDataSet(&lines);
-        RDBD->setDataSource(&source);
-        setTRec(&lines);
-    }
-    ~FKartSatir() override
-    {
-        RDBD->setDataSource(nullptr);
-        setTRec(nullptr);
-    }
-    TDDSet lines;
-    DataSourceLink source;
-};
+using test::FKartSatir;
 
 class ListGridViewTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataSetXmlFile.h"
 #include "platform/grid/GridView.h"
+#include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QAction>
@@ -32,23 +33,8 @@ namespace velmora {
 namespace {
 
 // A list form over KART with one edit box on its record page (so the page stays).
-class FKart : public TFStdDev {
-public:
-    FKart() : TFStdDev(nullptr, false)
-    {
-        setObjectName(QStringLiteral("FKart"));
-        setWindowTitle(QStringLiteral("Kartlar"));
-        tDBG->eTableName = QStringLiteral("KART");
-        tDBG->eOrder = QStringLiteral("KODU");
-        eAdi = new QLineEdit(Panel3);
-        eAdi->setObjectName(QStringLiteral("eAdi"));
-        eNot = new QLineEdit(Panel3);
-        eNot->setObjectName(QStringLiteral("eNot"));
-        FormCreate();
-    }
-    QLineEdit* eAdi = nullptr;
-    QLineEdit* eNot = nullptr;
-};
+using test::FKart;
+using test::FKartSatir;
 
 class StdDevEditingTest : public ::testing::Test {
 protected:
@@ -359,27 +345,6 @@ TEST_F(StdDevEditingTest, SelectAllAndNoneOnTheList)
     trigger(form, "ATumBirak");
     EXPECT_TRUE(form.DBG->gridView()->selectedRanges().isEmpty());
 }
-
-// A list form whose record page shows the lines of the current card in its grid.
-class FKartSatir : public FKart {
-public:
-    FKartSatir()
-    {
-        lines.setName(QStringLiteral("tSatir"));
-        lines.setDB(tDBG->db());
-        lines.eTableName = QStringLiteral("KARTSATIR");
-        source.setDataSet(&lines);
-        RDBD->setDataSource(&source);
-        setTRec(&lines);
-    }
-    ~FKartSatir() override
-    {
-        RDBD->setDataSource(nullptr);
-        setTRec(nullptr);
-    }
-    TDDSet lines;
-    DataSourceLink source;
-};
 
 TEST_F(StdDevEditingTest, RowsReadFromAFileAreAddedToTheRecordGrid)
 {
