@@ -252,6 +252,8 @@ protected:
     void installKeyPreview(QWidget* control);
 
 private:
+    // Runs the close step unless it runs already for this close, then end.
+    void endAfterCloseStep(const std::function<void()>& end);
     void wireRecordActions();
     // BtnKaydetClick; whether the row was saved.
     bool saveRecord();

@@ -349,21 +349,22 @@ void TFStdAdo::FormClose()
 
 void TFStdAdo::closeEvent(QCloseEvent* event)
 {
-    // Closing a dialog ends it with a modal result too: the close step runs once.
-    const bool first = !m_closing;
-    const QScopedValueRollback<bool> closing(m_closing, true);
-    if (first)
-        guarded([this] { FormClose(); });
-    TFormML::closeEvent(event);
+    endAfterCloseStep([this, event] { TFormML::closeEvent(event); });
 }
 
 void TFStdAdo::done(int result)
 {
+    endAfterCloseStep([this, result] { TFormML::done(result); });
+}
+
+void TFStdAdo::endAfterCloseStep(const std::function<void()>& end)
+{
+    // Closing a dialog ends it with a modal result too: the close step runs once for both.
     const bool first = !m_closing;
     const QScopedValueRollback<bool> closing(m_closing, true);
     if (first)
         guarded([this] { FormClose(); });
-    TFormML::done(result);
+    end();
 }
 
 bool TFStdAdo::freesOnClose() const
