@@ -23,4 +23,8 @@ public:
     static Replaceable<RightsSource>& replaceable();
 };
 
+// A form's rights row through the source in force: nothing without a source or a row. Rights
+// that cannot be read are none ("" grants nothing); the failure is shown, and the form goes on.
+std::optional<QString> ReadFormRights(const QString& code, const QString& form);
+
 } // namespace velmora

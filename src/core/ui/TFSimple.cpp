@@ -115,8 +115,7 @@ void TFSimple::Yetkilendirme(const QString& UG, const QString& FC)
     SetStatusText(QStringLiteral("User : ") + UG + QStringLiteral("    Form : ") + FC + QStringLiteral("  ve  ") + FC
                       + QStringLiteral(" Menu "),
                   0);
-    RightsSource* source = RightsSource::instance();
-    const std::optional<QString> row = source ? source->readRights(UG, FoldTurkish(FC).toUpper()) : std::nullopt;
+    const std::optional<QString> row = ReadFormRights(UG, FoldTurkish(FC).toUpper());
     const bool mayAdd = row ? row->contains(u'2') : UserLevel >= 1;
     BtnPost->setEnabled(mayAdd);
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -276,12 +276,9 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
                   0);
     // The row of the folded caption, else of the caption as written (the rights editor's).
     const auto rightsOf = [&UG](const QString& form, const QString& written) -> std::optional<QString> {
-        RightsSource* source = RightsSource::instance();
-        if (!source)
-            return std::nullopt;
-        std::optional<QString> digits = source->readRights(UG, form);
+        std::optional<QString> digits = ReadFormRights(UG, form);
         if (!digits && written != form)
-            digits = source->readRights(UG, written);
+            digits = ReadFormRights(UG, written);
         return digits;
     };
     const QString folded = FoldTurkish(FC).toUpper();

@@ -88,6 +88,21 @@ TEST_F(StdAdoShow, RightsComeFromTheRowOfTheCaptionAsWrittenOrTheLevel)
     }
 }
 
+TEST_F(StdAdoShow, RightsThatCannotBeReadLeaveEveryButtonOffAndSaySo)
+{
+    SqlRightsSource rights(env.db().connectionName());
+    ScopedReplacement<RightsSource> scope(rights);
+    env.run({"DROP TABLE USERD"});
+    ClearRightsCache();
+    UserLevel = 4; // would grant every button without a row
+    const qsizetype shown = env.prompter().shownTexts().size();
+    auto form = makeForm();
+    form->show();
+    EXPECT_EQ(enabledButtons(*form), QStringLiteral("00000000"));
+    EXPECT_GT(env.prompter().shownTexts().size(), shown);
+    form->close();
+}
+
 TEST_F(StdAdoShow, MenuItemsFollowTheMenuRowAndRaporFromTheTenthOn)
 {
     SqlRightsSource rights(env.db().connectionName());
