@@ -28,6 +28,7 @@ class QWidget;
 
 namespace velmora {
 
+class DataField;
 class DataSourceLink;
 class GridNavigator;
 class ListGridView;
@@ -208,6 +209,14 @@ public:
     void ATumunuSecExecute();
     void ATumBirakExecute();
     void BBDosyadanOkuExecute();
+    // Rows copied from a spreadsheet into the shown grid's dataset (the record grid on the
+    // record page, else the list), each line added by AEkle and saved, with or without a
+    // heading line. A line that cannot be stored ends the import with its number; the lines
+    // saved before it stay.
+    void ExceldenOku();
+    // The field of view's dataset that a spreadsheet heading names: by display label, by
+    // field name, then by the caption of the view's column; null for none.
+    DataField* KolonAlaniBul(const ListGridView& view, const QString& heading) const;
     // The navigator buttons of the record-page grid and of the detail grid; true when the
     // form handled the button itself.
     bool RDBDNavigatorButtonClick(int button);

@@ -119,6 +119,7 @@ void TFStdDev::wireTools()
     on("ATumunuSec", &TFStdDev::ATumunuSecExecute);
     on("ATumBirak", &TFStdDev::ATumBirakExecute);
     on("BBDosyadanOku", &TFStdDev::BBDosyadanOkuExecute);
+    on("AExceldenOku", &TFStdDev::ExceldenOku);
 
     if (auto* tools = findChild<QMenu*>(QStringLiteral("mnuAraclar"))) {
         QAction* before = tools->actions().value(0);
