@@ -125,13 +125,16 @@ CallPrice CallBooking::price(const CallRecord& record)
     lookups.numberMultiplier = [&db](const QString& number) -> std::optional<double> {
         const std::optional<QVariantList> row =
             firstRow(db, QStringLiteral("SELECT CARPAN FROM EXTRATEL WHERE TELNO = ?"), {number});
-        return row ? std::optional<double>(row->value(0).toDouble()) : std::nullopt;
+        // A multiplier left empty is none, not 0.
+        return row && !row->value(0).isNull() ? std::optional<double>(row->value(0).toDouble()) : std::nullopt;
     };
     lookups.extensionMultiplier = [&db, &extensionTable](const QString& extension) -> std::optional<double> {
         const std::optional<QVariantList> row = firstRow(
             db, QStringLiteral("SELECT CARPAN FROM ") + extensionTable + QStringLiteral(" WHERE KODU = ?"),
             {extension.left(10)});
-        return row ? std::optional<double>(row->value(0).toDouble()) : std::nullopt;
+        if (!row)
+            return std::nullopt;
+        return row->value(0).isNull() ? 1.0 : row->value(0).toDouble();
     };
     return CallPricing::priceCall(record, m_module.settings.pricing, lookups);
 }

@@ -68,6 +68,8 @@ CallPrice priceCall(const CallRecord& record, const CallPricingSettings& setting
     }
     if (settings.extensionMultiplier && extensionFactor)
         result.price *= *extensionFactor;
+    // The folio is charged what the call list shows: whole cents.
+    result.price = roundDecimals(result.price, 2);
     return result;
 }
 

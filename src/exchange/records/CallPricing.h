@@ -29,10 +29,10 @@ struct CallPricingLookups {
     // The rate of a currency ("KUR3" at the program date); 1 for an empty code, a missing
     // rate or an error.
     std::function<double(const QString& currencyCode)> currencyRate;
-    // CARPAN of the EXTRATEL row whose TELNO is the dialled number.
+    // CARPAN of the EXTRATEL row whose TELNO is the dialled number; none when it is empty.
     std::function<std::optional<double>(const QString& dialledNumber)> numberMultiplier;
     // CARPAN of the extension's row in the extension table; no value when the extension is
-    // not in the table (then the call is noted "Tanımsız iç hat ").
+    // not in the table (then the call is noted "Tanımsız iç hat "), 1 when its CARPAN is empty.
     std::function<std::optional<double>(const QString& extension)> extensionMultiplier;
 };
 
@@ -62,7 +62,7 @@ double tariffPrice(const QString& dialledNumber, double minutes, const CallPrici
 // FIYAT and NOTE of a stored call (CallRecord::isStored): above the pulse limit 0 and the
 // limit note; with the zero-pulse switch a call without pulses 0; else the tariff price
 // rounded to cents (halves to even) or pulses times the pulse price, then the number's and
-// the extension's multipliers when switched on.
+// the extension's multipliers when switched on; the result rounded to cents again.
 CallPrice priceCall(const CallRecord& record, const CallPricingSettings& settings,
                     const CallPricingLookups& lookups);
 

@@ -77,6 +77,26 @@ TEST(CallPricingThroughRecords, PricesEachCall)
         {"multipliers stay off without their switches",
          [](ExchangeDatabase& x) { x.exec("INSERT INTO EXTRATEL (TELNO,CARPAN) VALUES ('05321234567',2)"); },
          "00:02:30", "1111", "10", "05321234567", 10, ""},
+        // What the folio is charged is what the call list shows: whole cents.
+        {"a pulse price below a cent is booked in whole cents",
+         [](ExchangeDatabase& x) { x.fdm().settings.pricing.pulsePrice = 0.125; },
+         "00:02:30", "1111", "1", "05321234567", 0.12, ""},
+        {"a multiplier on a rounded tariff price is rounded again",
+         [&tariff](ExchangeDatabase& x) {
+             tariff(x);
+             x.fdm().settings.pricing.numberMultiplier = true;
+             x.exec("INSERT INTO EXTRATEL (TELNO,CARPAN) VALUES ('00331234567',1.3)");
+         },
+         "00:01:10", "1111", "5", "00331234567", 1.52, ""},
+        // A multiplier left empty is no multiplier: it does not make the call free.
+        {"multipliers left empty keep the price",
+         [](ExchangeDatabase& x) {
+             x.fdm().settings.pricing.numberMultiplier = true;
+             x.fdm().settings.pricing.extensionMultiplier = true;
+             x.exec("INSERT INTO EXTRATEL (TELNO,CARPAN) VALUES ('05321234567',NULL)");
+             x.exec("UPDATE ICHAT SET CARPAN = NULL WHERE KODU = '1111'");
+         },
+         "00:02:30", "1111", "10", "05321234567", 10, ""},
         {"a number not in EXTRATEL keeps its price",
          [](ExchangeDatabase& x) {
              x.fdm().settings.pricing.numberMultiplier = true;
@@ -90,12 +110,15 @@ TEST(CallPricingThroughRecords, PricesEachCall)
         x.fdm().settings.pricing = CallPricingSettings();
         for (const char* table : {"SANTRAL", "FOLYOISL", "TELTARIFE", "EXTRATEL", "DOVIZISL"})
             x.exec(QStringLiteral("DELETE FROM ") + table);
+        x.exec("UPDATE ICHAT SET CARPAN = 1.5 WHERE KODU = '1111'");
         if (c.setUp)
             c.setUp(x);
         x.handlers().GorusmeIsle(ExchangeDatabase::frameLine(
             ExchangeDatabase::callRecord("10:06:02", c.duration, c.extension, c.pulses, c.number)));
         ASSERT_EQ(x.count("SELECT COUNT(*) FROM SANTRAL"), 1);
         EXPECT_DOUBLE_EQ(x.number("SELECT FIYAT FROM SANTRAL"), c.price);
+        if (x.count("SELECT COUNT(*) FROM FOLYOISL") == 1)
+            EXPECT_EQ(x.number("SELECT BORC FROM FOLYOISL"), x.number("SELECT FIYAT FROM SANTRAL"));
         EXPECT_EQ(x.text("SELECT NOTE FROM SANTRAL"), QString::fromUtf8(c.note));
     }
 }
