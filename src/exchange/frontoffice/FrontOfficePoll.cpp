@@ -48,10 +48,13 @@ const QString NewGuestsOfRes = QStringLiteral(
     "SELECT KNO, ODANO, MADI1, MUYRUK1 FROM RES"
     " WHERE KNO IS NOT NULL AND DURUM = ? AND ODANO NOT LIKE ? AND ODANO NOT LIKE ? AND COALESCE(SANTRAL, 0) = 1"
     " AND NOT EXISTS (SELECT 1 FROM SANTRALCIN WHERE SANTRALCIN.KNO = RES.KNO) ORDER BY KNO");
+// The room is the one the guest was announced in: a guest who moved and left before a tick
+// is signed off there, not in the room the reservation shows last (where another guest may
+// be announced). A guest whose reservation went is signed off with the name announced.
 const QString LeftGuests = QStringLiteral(
-    "SELECT KNO, ODANO, MADI1, MUYRUK1 FROM RES"
-    " WHERE EXISTS (SELECT 1 FROM SANTRALCIN WHERE SANTRALCIN.KNO = RES.KNO)"
-    " AND NOT EXISTS (SELECT 1 FROM CIN WHERE CIN.KNO = RES.KNO) ORDER BY KNO");
+    "SELECT SANTRALCIN.KNO, SANTRALCIN.ODANO, COALESCE(RES.MADI1, SANTRALCIN.MADI),"
+    " COALESCE(RES.MUYRUK1, SANTRALCIN.UYRUK) FROM SANTRALCIN LEFT JOIN RES ON RES.KNO = SANTRALCIN.KNO"
+    " WHERE NOT EXISTS (SELECT 1 FROM CIN WHERE CIN.KNO = SANTRALCIN.KNO) ORDER BY SANTRALCIN.KNO");
 // The room is the one the guest was announced in, so the old room is signed off.
 const QString MovedGuests = QStringLiteral(
     "SELECT SANTRALCIN.KNO, SANTRALCIN.ODANO, RES.MADI1, RES.MUYRUK1 FROM SANTRALCIN"
@@ -221,8 +224,18 @@ void FrontOfficePoll::sendWakeUps()
             lines = OperationsLogText::wakeUpCancel(authorised, room, date);
             command = CommandText::wakeUpCancel(room);
         }
-        // Only the state that was sent is cleared: a cancellation entered meanwhile stays pending.
-        enqueue(key, command, lines, QString(), [this, wupid, statu] {
+        // Only the order as it was sent is cleared: one changed meanwhile (a cancellation, another
+        // room, time or day) stays pending and goes out as it is now.
+        const QDate day = dateTimeOf(row.at(2)).date();
+        enqueue(key, command, lines, QString(), [this, wupid, statu, room, day, ordered, order] {
+            const QueryResult now = m_db.execute(
+                QStringLiteral("SELECT ODANO, TARIH, SAAT FROM WAKEUP WHERE WUPID = ? AND STATU = ?"), {wupid, statu});
+            if (now.rows.empty())
+                return;
+            const QVector<QVariant>& current = now.rows.front();
+            if (current.at(0).toString() != room || dateTimeOf(current.at(1)).date() != day
+                || (order && timeOf(current.at(2)) != ordered))
+                return;
             m_db.execute(QStringLiteral("UPDATE WAKEUP SET STATU = 0 WHERE WUPID = ? AND STATU = ?"), {wupid, statu});
         });
     }

@@ -186,6 +186,33 @@ TEST_F(FrontOfficePollTest, MovedGuestIsSignedOffTheOldRoomAndAnnouncedInTheNewO
     EXPECT_THAT(announced(), ElementsAre(QStringLiteral("7|102|Ayşe Çelik|TC")));
 }
 
+// Between two ticks (or while the link was down) a guest can move and leave, or the
+// reservation can go: the exchange knows the guest in the announced room, so that room is
+// signed off, and another guest's room is never touched.
+TEST_F(FrontOfficePollTest, AGuestWhoMovedAndLeftOrWhoseReservationWentIsSignedOffTheAnnouncedRoom)
+{
+    for (const char* room : {"101", "102", "103"})
+        addExtension(QString::fromLatin1(room), QString::fromLatin1(room));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    addGuest(2, QStringLiteral("102"), QStringLiteral("VELI"));
+    addGuest(3, QStringLiteral("103"), QStringLiteral("AYSE"));
+    tick();
+    ASSERT_EQ(announced().size(), 3);
+
+    // Guest 1 moves into 102, where guest 2 stays, and leaves; guest 3's reservation is deleted.
+    exec(QStringLiteral("UPDATE RES SET ODANO = '102', DURUM = 'C' WHERE KNO = 1"));
+    exec(QStringLiteral("DELETE FROM CIN WHERE KNO IN (1, 3)"));
+    exec(QStringLiteral("DELETE FROM RES WHERE KNO = 3"));
+    tick();
+    EXPECT_THAT(commands().mid(3), ElementsAre(QStringLiteral("C 101  0 ALI                 \r\n"),
+                                               QStringLiteral("C 103  0 AYSE                \r\n")));
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("2|102|VELI|TC")));
+    EXPECT_EQ(scin(1), QStringLiteral("2"));
+
+    tick();
+    EXPECT_EQ(commands().size(), 5);
+}
+
 TEST_F(FrontOfficePollTest, WakeUpsOfTodayAreSentOnceWithTheLaterOfNowAndTheirTime)
 {
     const QDate today(2007, 12, 28);
@@ -316,6 +343,36 @@ TEST_F(FrontOfficePollTest, UnansweredWakeUpStaysPendingUntilAcknowledged)
     EXPECT_EQ(commands().size(), CommandQueue::MaxTries);
     EXPECT_THAT(rows(QStringLiteral("SELECT STATU FROM WAKEUP")), ElementsAre("1"));
     EXPECT_EQ(host.log.mid(6), (QStringList{NotSent, QString()}));
+}
+
+// The front office may change an order while commands wait for the exchange's answer: an
+// answer confirms only the order as it was sent, so a changed one stays pending and goes out
+// as it is now at the next tick.
+TEST_F(FrontOfficePollTest, AWakeUpChangedWhileItsCommandWaitsStaysPendingAndGoesOutChanged)
+{
+    const QDate today(2007, 12, 28);
+    for (int wupid = 1; wupid <= 4; ++wupid)
+        addWakeUp(wupid, QStringLiteral("10%1").arg(wupid), today, QTime(7, 0), 1);
+    startExchange(replying(Ds200Stub::CommandReply::None));
+
+    poll.tmDataTimer();
+    ASSERT_TRUE(pumpUntil([&] { return commands().size() == 1; }));
+    exec(QStringLiteral("UPDATE WAKEUP SET SAAT = ? WHERE WUPID = 1"), {QTime(8, 0)});
+    exec(QStringLiteral("UPDATE WAKEUP SET ODANO = '105' WHERE WUPID = 2"));
+    exec(QStringLiteral("UPDATE WAKEUP SET TARIH = ? WHERE WUPID = 3"), {today.addDays(1)});
+    startExchange(); // acknowledges the first order's next try and the rest
+    clock.advance(CommandQueue::AckWaitMs);
+    ASSERT_TRUE(pumpUntil([&] { return queue.size() == 3; })); // the first order is answered
+    clock.advance(CommandQueue::AckWaitMs);                    // the quiet time after a retry
+    ASSERT_TRUE(drainQueue());
+    EXPECT_THAT(rows(QStringLiteral("SELECT WUPID, STATU FROM WAKEUP ORDER BY WUPID")),
+                ElementsAre("1|1", "2|1", "3|1", "4|0"));
+
+    clock.advance(CommandQueue::AckWaitMs);
+    tick();
+    EXPECT_THAT(commands().mid(4), ElementsAre(QStringLiteral("G 101 08:00\r\n"), QStringLiteral("G 105 07:00\r\n")));
+    EXPECT_THAT(rows(QStringLiteral("SELECT WUPID, STATU FROM WAKEUP ORDER BY WUPID")),
+                ElementsAre("1|0", "2|0", "3|1", "4|0"));
 }
 
 TEST_F(FrontOfficePollTest, OnlyAllowedRoomsTakesReservationsWithTelephoneAndSignsOffClosedOnes)
