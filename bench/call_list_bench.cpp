@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -26,10 +27,15 @@ using namespace velmora;
 
 constexpr int kRows = 1000000;
 
+// Built once for every case; freed before the application ends, so its folder (about 500 MB)
+// goes with it.
+std::unique_ptr<test::FsdmTestEnvironment> g_environment;
+
 test::FsdmTestEnvironment& environment()
 {
-    static test::FsdmTestEnvironment* env = [] {
-        auto* e = new test::FsdmTestEnvironment;
+    if (!g_environment) {
+        g_environment = std::make_unique<test::FsdmTestEnvironment>();
+        test::FsdmTestEnvironment* e = g_environment.get();
         test::fillSantral(e->db(), kRows);
         // The list shows the filtered column, so its box exists.
         QDir(e->folder().path()).mkpath(QStringLiteral("Tnm"));
@@ -37,9 +43,8 @@ test::FsdmTestEnvironment& environment()
                               QByteArrayLiteral("[Alanlar]\r\nTARIH=Tarih,80\r\nSAAT=Saat,60\r\nICHAT=Dahili,50\r\n"
                                                 "ARANANNO=Aranan No,120\r\nSURE=S\xfcre,60\r\nFIYAT=Fiyat,60\r\n"));
         UserLevel = 7;
-        return e;
-    }();
-    return *env;
+    }
+    return *g_environment;
 }
 
 void BM_CallListAllByFilterBox(benchmark::State& state)
@@ -84,5 +89,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_environment.reset();
     return 0;
 }

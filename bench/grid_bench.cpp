@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -23,14 +24,17 @@ using namespace velmora;
 
 constexpr int kRows = 1000000;
 
+// Built once for every case; freed before the application ends, so its folder (about 500 MB)
+// goes with it.
+std::unique_ptr<test::SqliteTestDatabase> g_database;
+
 test::SqliteTestDatabase& database()
 {
-    static test::SqliteTestDatabase* data = [] {
-        auto* d = new test::SqliteTestDatabase;
-        test::createSantral(d->db(), kRows);
-        return d;
-    }();
-    return *data;
+    if (!g_database) {
+        g_database = std::make_unique<test::SqliteTestDatabase>();
+        test::createSantral(g_database->db(), kRows);
+    }
+    return *g_database;
 }
 
 void openList(DataSet& calls)
@@ -121,5 +125,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_database.reset();
     return 0;
 }

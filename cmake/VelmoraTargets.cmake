@@ -9,10 +9,20 @@ function(velmora_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Precompiles cmake/pch/<header> for the target when VELMORA_PRECOMPILE is on.
+# Precompiles cmake/pch/<header> for the target when VELMORA_PRECOMPILE is on. The first target
+# that asks for a header builds it; later ones reuse that build (each costs a few hundred MB of
+# disk), so their flags must match it.
 function(velmora_precompile target header)
-  if(VELMORA_PRECOMPILE)
+  if(NOT VELMORA_PRECOMPILE)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "velmora_pch_${header}" owner_property)
+  get_property(owner GLOBAL PROPERTY ${owner_property})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
     target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
+    set_property(GLOBAL PROPERTY ${owner_property} ${target})
   endif()
 endfunction()
 
