@@ -30,7 +30,10 @@ public:
     // fault the file keeps its old length and the reason is in *error.
     static bool appendFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error);
     // Replaces the file by a complete new one: written aside, synced when asked, renamed
-    // over the old one. On a fault the old file stays and the reason is in *error.
+    // over the old one. On a fault the old file stays and the reason is in *error. What
+    // writers of the file that were killed left beside it ("<file>.XXXXXX.new") goes first;
+    // the file of a writer still at work in another program stays. The new file keeps the
+    // old one's permissions.
     static bool replaceFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error);
     // reserve() on a file by its name (created when missing).
     static bool reserveFile(const QString& path, qint64 bytes, QString* error);

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -227,17 +226,19 @@ bool IniFile::save() const
     if (!m_lastLineEnded && text.endsWith(m_lineEnd))
         text.chop(m_lineEnd.size());
 
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true); // a writable file in a folder we may not create files in
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CodePage::encodeText(text, m_encoding);
     // A failed write or sync keeps the old file: a full disk never empties it.
-    if (!FileWriter::current().write(file, bytes) || !FileWriter::current().sync(file)) {
-        file.cancelWriting();
+    const QByteArray bytes = CodePage::encodeText(text, m_encoding);
+    QString error;
+    if (FileWriter::replaceFile(m_path, bytes, true, &error))
+        return true;
+    const QFileInfo info(m_path);
+    if (!info.exists() || QFileInfo(info.absolutePath()).isWritable())
         return false;
-    }
-    return file.commit();
+    // A writable file in a folder that takes no new files is written where it stands.
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return FileWriter::current().write(file, bytes) && file.resize(bytes.size()) && FileWriter::current().sync(file);
 }
 
 IniFile::Section* IniFile::findSection(const QString& name)

@@ -3,6 +3,7 @@
 #include "support/AsOtherUser.h"
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -277,4 +278,7 @@ TEST_F(IniFileTest, AProgramKilledWhileSavingLeavesTheFileWholeOldOrNew)
         EXPECT_EQ(server, QStringLiteral("YENI"));
         EXPECT_EQ(after.keys(QStringLiteral("Kolonlar")).size(), 2000);
     }
+    // Whatever the kill left beside the file goes with the next save.
+    EXPECT_TRUE(after.save());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Database.Ini")});
 }

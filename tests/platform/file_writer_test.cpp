@@ -1,0 +1,104 @@
+#include "platform/FileWriter.h"
+
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class FileWriterTest : public ::testing::Test {
+protected:
+    QString path() const { return folder.filePath(QStringLiteral("Database.Ini")); }
+    QStringList names() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    test::TempProgramFolder folder;
+};
+
+TEST_F(FileWriterTest, LeftoversOfKilledWritersGoButALiveWritersFileAndOtherFilesStay)
+{
+    // Left by writers killed between naming and renaming: no process holds their lock.
+    folder.writeFile(QStringLiteral("Database.Ini.a1B2c3.new"), "[Hotel]\r\nServer=YARIM\r\n");
+    folder.writeFile(QStringLiteral("Database.Ini.zzzzzz.new"), "x");
+    // Not of this writer's pattern for this file.
+    const QStringList others{QStringLiteral("Database.Ini.new"), QStringLiteral("Database.Ini.abc.new"),
+                             QStringLiteral("Database.ini.a1B2c3.new"), QStringLiteral("Ayar.Ini.a1B2c3.new"),
+                             QStringLiteral("Database.Ini.a1B2c3.new.bak")};
+    for (const QString& name : others)
+        folder.writeFile(name, "baska");
+    // Another program writing this file now holds its lock.
+    folder.writeFile(QStringLiteral("Database.Ini.LIVE00.new"), "yaziliyor");
+    const int live = ::open(QFile::encodeName(folder.filePath(QStringLiteral("Database.Ini.LIVE00.new"))).constData(),
+                            O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    QString error;
+    ASSERT_TRUE(FileWriter::replaceFile(path(), "[Hotel]\r\nServer=YENI\r\n", true, &error)) << error.toStdString();
+    ::close(live);
+
+    QStringList expected = others;
+    expected << QStringLiteral("Database.Ini") << QStringLiteral("Database.Ini.LIVE00.new");
+    expected.sort();
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), "[Hotel]\r\nServer=YENI\r\n");
+    EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini.LIVE00.new")), "yaziliyor");
+}
+
+TEST_F(FileWriterTest, TheNewFileKeepsTheOldOnesPermissionsAlsoWhenItWasReadOnly)
+{
+    folder.writeFile(QStringLiteral("Database.Ini"), "[Hotel]\r\nPassword=gizli\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    QString error;
+    ASSERT_TRUE(FileWriter::replaceFile(path(), "[Hotel]\r\nPassword=yeni\r\n", true, &error)) << error.toStdString();
+    const QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path()) & ~userBits, QFileDevice::ReadOwner);
+    EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), "[Hotel]\r\nPassword=yeni\r\n");
+}
+
+TEST_F(FileWriterTest, KillsWhileReplacingLeaveTheFileWholeAndNothingThatPilesUp)
+{
+    const QByteArray old = "ESKI";
+    const QByteArray fresh(4 * 1024 * 1024, 'y');
+    QString error;
+    ASSERT_TRUE(FileWriter::replaceFile(path(), old, false, &error));
+    for (int round = 0; round < 5; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const char go = 1;
+            if (::write(ready[1], &go, 1) != 1)
+                _exit(1);
+            QString childError;
+            for (;;)
+                FileWriter::replaceFile(path(), fresh, round % 2 == 0, &childError);
+        }
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::usleep(useconds_t(1000 * (round + 1)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        const QByteArray onDisk = folder.readFile(QStringLiteral("Database.Ini"));
+        EXPECT_TRUE(onDisk == old || onDisk == fresh) << "a file of " << onDisk.size() << " bytes";
+    }
+    // Any name a kill left between naming and renaming goes with the next write.
+    ASSERT_TRUE(FileWriter::replaceFile(path(), old, false, &error));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Database.Ini")});
+}
+
+} // namespace
+} // namespace velmora
