@@ -76,6 +76,18 @@ HttpResponse HttpClient::get(const QString& url, const HttpHeaders& requestHeade
     curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
     if (response.status >= 400)
         throw NetError(QString::fromUtf8(received.statusLine), CURLE_HTTP_RETURNED_ERROR, int(response.status));
+    // Redirects are not followed: the body of a 3xx is no answer to the request.
+    if (response.status >= 300) {
+        QByteArray location;
+        for (const auto& [name, value] : response.headers)
+            if (name.compare("Location", Qt::CaseInsensitive) == 0)
+                location = value;
+        throw NetError(QStringLiteral("Sunucu isteği başka bir adrese yönlendirdi: %1%2")
+                           .arg(QString::fromUtf8(received.statusLine),
+                                location.isEmpty() ? QString() : QStringLiteral(" (") + QString::fromUtf8(location)
+                                        + QLatin1Char(')')),
+                       CURLE_HTTP_RETURNED_ERROR, int(response.status));
+    }
     return response;
 }
 

@@ -19,8 +19,8 @@ struct HttpResponse {
 
 // An HTTP(S) client over one libcurl handle: connections and cookies are kept between
 // requests, certificates and host names are verified, redirects are not followed. A request
-// that cannot connect, is not answered within the time-out, is answered with an error
-// status, is cut short or is answered with a body past the size limit raises NetError.
+// that cannot connect, is not answered within the time-out, is answered with an error or a
+// redirect status, is cut short or is answered with a body past the size limit raises NetError.
 class HttpClient {
 public:
     static constexpr int DefaultTimeoutMs = 15000;

@@ -80,6 +80,32 @@ TEST(HttpClientTest, AnAnswerCutShortOrPastTheSizeLimitRaisesAndTheClientGoesOn)
     EXPECT_EQ(client.get(server.baseUrl() + QStringLiteral("/")).body.size(), 1024 * 1024);
 }
 
+TEST(HttpClientTest, ARedirectIsAnErrorThatNamesTheNewAddressAndIsNotFollowed)
+{
+    HttpStandIn server;
+    HttpClient client;
+    for (const int status : {301, 302, 303, 307, 308}) {
+        server.answer(status, "{\"translatedText\": \"yanlış\"}", "application/json",
+                      {"Location: " + server.baseUrl().toUtf8() + "/baska"});
+        try {
+            const HttpResponse response = client.get(server.baseUrl() + QStringLiteral("/ilk"));
+            ADD_FAILURE() << status << " taken as the answer: " << response.body.toStdString();
+        } catch (const NetError& error) {
+            EXPECT_EQ(error.replyCode(), status);
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Sunucu isteği başka bir adrese yönlendirdi: HTTP/1.1 %1")
+                                                       .arg(status)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("(%1/baska)").arg(server.baseUrl())))
+                << error.message().toStdString();
+        }
+    }
+    for (const HttpStandIn::Request& request : server.requests())
+        EXPECT_EQ(request.target, "/ilk") << "followed";
+
+    server.answer(200, "tamam", "text/plain");
+    EXPECT_EQ(client.get(server.baseUrl() + QStringLiteral("/ilk")).body, "tamam");
+}
+
 TEST(HttpClientTest, AServerCertificateNoAuthorityVouchesForIsRefused)
 {
     HttpStandIn server(HttpStandIn::Security::Tls);
