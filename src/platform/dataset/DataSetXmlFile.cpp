@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace velmora {
@@ -62,7 +63,7 @@ bool plainXmlText(const QString& text)
     return true;
 }
 
-void writeValue(QXmlStreamWriter& xml, const QVariant& raw, FieldKind kind)
+void writeValue(QXmlStreamWriter& xml, const QVariant& raw, FieldKind kind, const QString& name)
 {
     xml.writeStartElement(QStringLiteral("v"));
     const QVariant value = raw.isNull() ? QVariant() : DataField::convert(raw, kind);
@@ -79,7 +80,10 @@ void writeValue(QXmlStreamWriter& xml, const QVariant& raw, FieldKind kind)
     } else if (kind == FieldKind::Boolean) {
         text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (FieldKinds::isNumeric(kind)) {
-        text = QString::number(value.toDouble(), 'g', 17);
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            throw AppError(QStringLiteral("Kayıt dosyası yazılamadı: %1 alanında sayı olmayan değer").arg(name));
+        text = QString::number(number, 'g', 17);
     } else if (kind == FieldKind::Date) {
         text = value.toDate().toString(Qt::ISODate);
     } else if (kind == FieldKind::Time) {
@@ -114,7 +118,9 @@ QVariant readValue(const QString& text, FieldKind kind, bool base64, bool* ok)
         return text == QLatin1String("1");
     }
     if (FieldKinds::isNumeric(kind)) {
+        // "nan" and "inf" read as numbers, but no column holds them.
         const double d = text.toDouble(ok);
+        *ok = *ok && std::isfinite(d);
         return d;
     }
     if (kind == FieldKind::Date) {
@@ -172,7 +178,7 @@ QByteArray DataSetXmlFile::write(const DataSet& dataSet)
     for (int r = 0; r < rows; ++r) {
         xml.writeStartElement(QStringLiteral("row"));
         for (int f = 0; f < dataSet.fieldCount(); ++f)
-            writeValue(xml, dataSet.rowValue(r, f), dataSet.field(f).kind());
+            writeValue(xml, dataSet.rowValue(r, f), dataSet.field(f).kind(), dataSet.field(f).fieldName());
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -195,6 +201,10 @@ QueryResult DataSetXmlFile::read(const QByteArray& document)
     QXmlStreamReader xml(document);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("rowset"))
         refuse(xml, QStringLiteral("kayıt listesi değil"));
+    // Another layout could read as this one into the wrong fields.
+    const QStringView version = xml.attributes().value(QLatin1String("version"));
+    if (version != QLatin1String("1"))
+        refuse(xml, QStringLiteral("bilinmeyen dosya sürümü \"%1\"").arg(version.toString()));
     bool fieldsRead = false;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("fields")) {
@@ -207,6 +217,10 @@ QueryResult DataSetXmlFile::read(const QByteArray& document)
                 const std::optional<FieldKind> kind = kindNamed(a.value(QLatin1String("kind")));
                 if (column.name.isEmpty() || !kind)
                     refuse(xml, QStringLiteral("alan tanımı eksik"));
+                // Rows are taken into fields by name: a second field of a name would be lost.
+                for (const ColumnInfo& earlier : result.columns)
+                    if (earlier.name.compare(column.name, Qt::CaseInsensitive) == 0)
+                        refuse(xml, QStringLiteral("%1 alanı iki kez tanımlı").arg(column.name));
                 column.kind = *kind;
                 column.size = a.value(QLatin1String("size")).toInt();
                 column.autoIncrement = *kind == FieldKind::AutoInc;
@@ -271,19 +285,31 @@ int DataSetXmlFile::appendRows(DataSet& target, const QueryResult& rows)
         if (field && field->isData() && !field->isAutoIncrement() && !field->isReadOnly())
             pairs.emplace_back(c, field->index());
     }
+    // Posted rows go to the table in one transaction: a row that fails takes the rows before it
+    // out of the table and the list again, so a file is never half loaded.
+    DataConnection* connection = target.connection();
+    const bool ownTransaction = !target.cachedUpdates() && connection && !connection->inTransaction();
+    if (ownTransaction)
+        connection->beginTransaction();
     int added = 0;
-    for (const QVector<QVariant>& row : rows.rows) {
-        target.append();
-        try {
+    try {
+        for (const QVector<QVariant>& row : rows.rows) {
+            target.append();
             for (const auto& [column, field] : pairs)
                 target.field(field).setValue(row.at(column));
             target.post();
-        } catch (const std::exception&) {
-            if (target.isInserting())
-                target.cancel();
-            throw;
+            ++added;
         }
-        ++added;
+        if (ownTransaction)
+            connection->commitTransaction();
+    } catch (const std::exception&) {
+        if (target.isInserting())
+            target.cancel();
+        if (ownTransaction && connection->inTransaction()) {
+            connection->rollbackTransaction();
+            target.refresh();
+        }
+        throw;
     }
     return added;
 }

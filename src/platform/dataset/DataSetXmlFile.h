@@ -33,8 +33,9 @@ public:
 
     // Adds the rows to an open dataset, one posted row each: every data field of the dataset
     // that the rows have by name takes its value, auto-increment fields excepted. Returns the
-    // number of rows added; an error passes on, the row that failed cancelled and the rows
-    // before it kept.
+    // number of rows added. All rows or none: an error passes on with the rows before it taken
+    // back out of the table and the dataset read again (with cached updates or inside a
+    // transaction of the caller's, the caller's cancel or rollback takes them back).
     static int appendRows(DataSet& target, const QueryResult& rows);
 };
 

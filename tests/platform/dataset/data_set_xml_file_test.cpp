@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -108,12 +109,25 @@ TEST_F(DataSetXmlFileTest, DocumentsThatAreNoRowListAreRefused)
     } cases[] = {
         {"not xml at all", "kayıt listesi değil"},
         {"<liste/>", "kayıt listesi değil"},
-        {"<rowset><rows/></rowset>", "alan"},
-        {"<rowset><fields><field name=\"A\" kind=\"Sayı\"/></fields></rowset>", "alan tanımı eksik"},
+        {"<rowset version=\"1\"><rows/></rowset>", "alan"},
+        {"<rowset version=\"1\"><fields><field name=\"A\" kind=\"Sayı\"/></fields></rowset>", "alan tanımı eksik"},
         {"%1<rows><row><v>abc</v></row></rows></rowset>", "ADET alanının değeri uymuyor: abc"},
         {"%1<rows><row><v>1</v><v>2</v></row></rows></rowset>", "satırda fazla değer"},
         {"%1<rows><row/></rows></rowset>", "satırda eksik değer"},
         {"%1<rows><row><v>1</v></row>", "satır"},
+        {"<rowset><fields/></rowset>", "bilinmeyen dosya sürümü \"\""},
+        {"<rowset version=\"2\"><fields/></rowset>", "bilinmeyen dosya sürümü \"2\""},
+        {"<rowset version=\"1\"><fields><field name=\"ADET\" kind=\"Integer\"/><field name=\"adet\" kind=\"Float\"/>"
+         "</fields></rowset>",
+         "adet alanı iki kez tanımlı"},
+        {"<rowset version=\"1\"><fields><field name=\"T\" kind=\"Float\"/></fields><rows><row><v>nan</v></row></rows></rowset>",
+         "T alanının değeri uymuyor: nan"},
+        {"<rowset version=\"1\"><fields><field name=\"T\" kind=\"Currency\"/></fields><rows><row><v>-inf</v></row></rows>"
+         "</rowset>",
+         "T alanının değeri uymuyor: -inf"},
+        {"<rowset version=\"1\"><fields><field name=\"T\" kind=\"Float\"/></fields><rows><row><v>1e999</v></row></rows>"
+         "</rowset>",
+         "T alanının değeri uymuyor: 1e999"},
     };
     for (const auto& c : cases) {
         const QByteArray document = QString::fromUtf8(c.document).replace(QStringLiteral("%1"), QString::fromUtf8(head)).toUtf8();
@@ -125,6 +139,42 @@ TEST_F(DataSetXmlFileTest, DocumentsThatAreNoRowListAreRefused)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.message().toStdString();
         }
     }
+}
+
+TEST_F(DataSetXmlFileTest, AFileWithARowTheTableRefusesLoadsNoRowAtAll)
+{
+    const QueryResult saved = DataSetXmlFile::read(DataSetXmlFile::write(set));
+    base.run({"CREATE TABLE KOPYA (NO INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(60), ADET INT NOT NULL)",
+              "INSERT INTO KOPYA (ADI, ADET) VALUES ('vardı', 1)"});
+    DataSet target;
+    target.setConnection(&base.db());
+    target.setUpdateTableName(QStringLiteral("KOPYA"));
+    target.setCommandText(QStringLiteral("SELECT * FROM KOPYA ORDER BY NO"));
+    target.open();
+    // The first row goes in; the second has no ADET.
+    EXPECT_THROW(DataSetXmlFile::appendRows(target, saved), std::exception);
+    EXPECT_FALSE(base.db().inTransaction());
+    EXPECT_TRUE(target.isBrowsing());
+    ASSERT_EQ(target.recordCount(), 1);
+    EXPECT_EQ(target.rowValue(0, 1).toString(), QStringLiteral("vardı"));
+    target.close();
+    target.open();
+    EXPECT_EQ(target.recordCount(), 1) << "rows of the file were left in the table";
+}
+
+TEST_F(DataSetXmlFileTest, ANumberNoFileCanHoldIsRefusedAtSaving)
+{
+    set.append();
+    set.fieldByName(QStringLiteral("TUTAR")).setValue(std::numeric_limits<double>::infinity());
+    set.post();
+    const QString path = base.folder().path() + QStringLiteral("/kart.xml");
+    try {
+        DataSetXmlFile::save(set, path);
+        ADD_FAILURE() << "saved a file that cannot be read back";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Kayıt dosyası yazılamadı: TUTAR alanında sayı olmayan değer"));
+    }
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(DataSetXmlFileTest, AFileThatCannotBeWrittenOrReadIsTold)
