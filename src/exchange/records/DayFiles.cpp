@@ -31,6 +31,28 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The program writes code page 1254; a file saved from an editor, or lines added to it there,
+// may be UTF-8. Each line is read as what it is.
+QString decodeLines(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return CodePage::decodeText(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+            ++end;
+        const QByteArray line = bytes.sliced(start, end - start);
+        text += CodePage::isUnmarkedUtf8(line) ? QString::fromUtf8(line) : CodePage::toUnicode(line);
+        if (end == bytes.size())
+            return text;
+        text += QLatin1Char(bytes.at(end));
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 DayFiles::DayFiles(const ProgramDateSource& programDate)
@@ -88,7 +110,7 @@ QStringList DayFiles::loadFile(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("%1 dosyası okunamadı: %2").arg(path, file.errorString()));
-    const QString text = CodePage::decodeText(file.readAll());
+    const QString text = decodeLines(file.readAll());
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("%1 dosyası okunamadı: %2").arg(path, file.errorString()));
     QStringList lines = text.split(lineEnd());

@@ -13,9 +13,10 @@ namespace velmora {
 
 class ProgramDateSource;
 
-// The day files in "Actions" beside the program: plain text in code page 1254, one list line
-// per file line, each named Ptarih (the program date as the short date format writes it)
-// followed by the list's extension, so the files change with the program date.
+// The day files in "Actions" beside the program: plain text in code page 1254 (a line an
+// editor saved as UTF-8 reads as such), one list line per file line, each named Ptarih (the
+// program date as the short date format writes it) followed by the list's extension, so the
+// files change with the program date.
 class DayFiles {
 public:
     static inline const QString FrameList = QStringLiteral(".snt");     // mmGenel

@@ -87,7 +87,7 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     // From the working directory, as the operator's shortcut starts the program there.
     QFile commandFile(QDir::current().filePath(CommandList::FileName));
     if (commandFile.open(QIODevice::ReadOnly))
-        m_commandList = CommandList::entries(CodePage::decodeText(commandFile.readAll()));
+        m_commandList = CommandList::entries(CodePage::decodeFileText(commandFile.readAll())); // any editor's
 
     m_commandQueue = std::make_unique<CommandQueue>(*m_driver, *m_linkSession, [this] { return linkUp(); }, this);
     if (FSDM)

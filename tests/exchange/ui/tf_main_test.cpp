@@ -236,6 +236,16 @@ TEST_F(TFMainTest, CommandListFillsItsDropDownFromTheWorkingFolder)
     EXPECT_TRUE(window.btnDefStr->isEnabled());
 }
 
+TEST_F(TFMainTest, ACommandListAnEditorSavedAsUtf8ReadsItsTurkishLetters)
+{
+    env.folder().writeFile(QStringLiteral("pbxlink.ini"), QStringLiteral("Uyandır Şükrü (G 101 07:30)\r\n").toUtf8());
+    QDir::setCurrent(env.folder().path());
+    startExchange();
+    TFMain& window = openWindow();
+    ASSERT_EQ(window.cbDefStr->count(), 1);
+    EXPECT_EQ(window.cbDefStr->itemText(0), QStringLiteral("Uyandır Şükrü (G 101 07:30)"));
+}
+
 TEST_F(TFMainTest, DisconnectStopsTheReceiverAndTheCommandButtons)
 {
     startExchange();
