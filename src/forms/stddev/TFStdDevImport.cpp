@@ -229,7 +229,8 @@ void TFStdDev::ExceldenOku()
             }
         }
         SetWaitText(QStringLiteral("Excelden Satırlar Alınıyor %1/%2").arg(i + 1).arg(lines.size()));
-        QCoreApplication::processEvents();
+        // Repaints and timers only: a click in the form must not start another action mid-import.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
