@@ -331,6 +331,10 @@ void FrontOfficePoll::passGuest(const Guest& guest, bool checkIn)
     enqueue(key, command, lines, echo, [this, guest, checkIn, remember] {
         m_db.execute(QStringLiteral("UPDATE RES SET SCIN = ? WHERE KNO = ?"), {checkIn ? 1 : 2, guest.KNO});
         remember();
+        // The check-out closed the room for every guest announced in it: one who shares the
+        // room and stays is announced again at the next tick.
+        if (!checkIn)
+            m_db.execute(QStringLiteral("DELETE FROM SANTRALCIN WHERE ODANO = ? AND KNO <> ?"), {guest.ODANO, guest.KNO});
     });
 }
 

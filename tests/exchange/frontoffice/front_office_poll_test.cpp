@@ -213,6 +213,23 @@ TEST_F(FrontOfficePollTest, AGuestWhoMovedAndLeftOrWhoseReservationWentIsSignedO
     EXPECT_EQ(commands().size(), 5);
 }
 
+// A check-out closes the room's telephone whoever else was announced in it.
+TEST_F(FrontOfficePollTest, AGuestWhoSharesARoomAndStaysIsAnnouncedAgainAfterTheOtherLeaves)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    addGuest(2, QStringLiteral("101"), QStringLiteral("VELI"));
+    tick();
+    ASSERT_EQ(commands().size(), 2);
+
+    exec(QStringLiteral("DELETE FROM CIN WHERE KNO = 1"));
+    tick();
+    EXPECT_THAT(commands().mid(2), ElementsAre(QStringLiteral("C 101  0 ALI                 \r\n")));
+    tick();
+    EXPECT_THAT(commands().mid(3), ElementsAre(QStringLiteral("C 101  1 101.VELI            \r\n")));
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("2|101|VELI|TC")));
+}
+
 TEST_F(FrontOfficePollTest, WakeUpsOfTodayAreSentOnceWithTheLaterOfNowAndTheirTime)
 {
     const QDate today(2007, 12, 28);
