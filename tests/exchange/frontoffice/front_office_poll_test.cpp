@@ -345,6 +345,34 @@ TEST_F(FrontOfficePollTest, CheckInNakedThreeTimesIsLeftUnrecordedAndRecordedAtT
     EXPECT_EQ(host.log.mid(4), (QStringList{Sent + text.chopped(2), QString()}));
 }
 
+// The program gone between the exchange's answer and the commit of what it was told (here
+// the commit fails): nothing is marked, so the next tick sends the same commands again; the
+// exchange takes a check-in or a wake-up twice as once.
+TEST_F(FrontOfficePollTest, CommandsWhoseMarkIsLostAreSentAgainAndMarkedOnce)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    addWakeUp(1, QStringLiteral("101"), QDate(2007, 12, 28), QTime(7, 0), 1);
+    for (const char* table : {"SANTRALCIN", "WAKEUP"})
+        exec(QStringLiteral("CREATE TRIGGER LOST_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'gone'); END")
+                 .arg(QLatin1String(table), QLatin1String(table == QByteArray("WAKEUP") ? "UPDATE" : "INSERT")));
+
+    tick();
+    EXPECT_EQ(host.errors.size(), 2);
+    EXPECT_EQ(scin(1), QStringLiteral("NULL"));
+    EXPECT_THAT(rows(QStringLiteral("SELECT STATU FROM WAKEUP")), ElementsAre("1"));
+
+    exec(QStringLiteral("DROP TRIGGER LOST_SANTRALCIN"));
+    exec(QStringLiteral("DROP TRIGGER LOST_WAKEUP"));
+    tick();
+    tick();
+    const QStringList once{QStringLiteral("G 101 07:00\r\n"), QStringLiteral("C 101  1 101.ALI             \r\n")};
+    EXPECT_EQ(commands(), once + once);
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("1|101|ALI|TC")));
+    EXPECT_EQ(scin(1), QStringLiteral("1"));
+    EXPECT_THAT(rows(QStringLiteral("SELECT STATU FROM WAKEUP")), ElementsAre("0"));
+}
+
 TEST_F(FrontOfficePollTest, UnansweredWakeUpStaysPendingUntilAcknowledged)
 {
     addWakeUp(1, QStringLiteral("101"), QDate(2007, 12, 28), QTime(7, 0), 1);

@@ -259,6 +259,27 @@ TEST_F(StatusSocketTest, AnswersAMegabyteOfGarbageWithRefusalsOnly)
     expectNewClientServed();
 }
 
+TEST_F(StatusSocketTest, DropsAClientThatAsksAndNeverReadsItsAnswers)
+{
+    StatusSocket& server = startServer();
+    Client greedy(port());
+    ASSERT_TRUE(greedy.waitConnected());
+    // Takes nothing off the line: the answers pile up in the program.
+    greedy.socket().setReadBufferSize(1);
+    greedy.socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+
+    const QByteArray requests = QByteArray("DezoroKontrol").repeated(1000);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+        if (greedy.socket().bytesToWrite() < requests.size())
+            greedy.socket().write(requests);
+        return greedy.socket().state() == QAbstractSocket::UnconnectedState;
+        },
+        30000));
+    EXPECT_TRUE(waitUntil([&] { return server.connectionCount() == 0; }));
+    expectNewClientServed();
+}
+
 TEST_F(StatusSocketTest, ReportsATakenPortAndCanStartElsewhere)
 {
     QTcpServer holder;
