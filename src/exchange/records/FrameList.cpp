@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 
+#include <utility>
+
 namespace velmora {
 
 QString FrameList::recordKey(const QString& line)
@@ -17,6 +19,18 @@ QString FrameList::recordKey(const QString& line)
 QString FrameList::frameKey(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void FrameList::putRoomStatusInArrivalOrder(std::vector<qsizetype>& newestFirst) const
+{
+    static const QString roomStatus = QStringLiteral("<STX>O");
+    std::vector<std::size_t> places;
+    for (std::size_t place = 0; place < newestFirst.size(); ++place) {
+        if (textAt(newestFirst[place]).contains(roomStatus))
+            places.push_back(place);
+    }
+    for (std::size_t i = 0, j = places.size(); i + 1 < j; ++i, --j)
+        std::swap(newestFirst[places[i]], newestFirst[places[j - 1]]);
 }
 
 QString FrameList::at(qsizetype index) const

@@ -46,6 +46,11 @@ public:
     // The lines not handed on, in list order.
     const std::set<qsizetype>& unhandled() const { return m_unhandled; }
 
+    // Lines newest first, with the room status records among them put back in the order they
+    // came, each into one of their places: a room ends with the status it was given last when
+    // several come within one tick.
+    void putRoomStatusInArrivalOrder(std::vector<qsizetype>& newestFirst) const;
+
     // The record text a line is known by: from "<STX>" up to the first "\r" (backslash r).
     static QString recordKey(const QString& line);
     // The key a line is recorded by when it is booked: the SHA-1 of its text, in hex.

@@ -616,6 +616,7 @@ std::vector<qsizetype> RecordDispatcher::dueLines() const
         if (retry == m_pending.cend() || retry->dueMs <= now)
             due.push_back(*it);
     }
+    m_frameList.putRoomStatusInArrivalOrder(due);
     return due;
 }
 

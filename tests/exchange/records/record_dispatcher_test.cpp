@@ -127,6 +127,21 @@ TEST_F(RecordDispatcherTest, RecordsOfOneTickAreHandedOnNewestFirst)
         EXPECT_TRUE(line.startsWith(">>")) << line.toStdString();
 }
 
+// A room's status is the one it was given last, also when a burst (the exchange's records
+// kept while the link was down) brings several within one tick: room status records among
+// them go in the order they came, the others newest first.
+TEST_F(RecordDispatcherTest, RoomStatusRecordsOfOneTickAreHandedOnInTheOrderTheyCame)
+{
+    const QString dirty = QStringLiteral("O 02 1111 28/12/07 09:00:00");
+    const QString clean = QStringLiteral("O 01 1111 28/12/07 10:00:00");
+    const QString approved = QStringLiteral("O 00 1111 28/12/07 10:30:00");
+    for (const QString& record : {dirty, CallA, clean, CallB, approved})
+        dispatcher.addFrameListText(received(record));
+    dispatcher.tick();
+
+    EXPECT_THAT(handlers.records, ElementsAre(dirty, CallB, clean, CallA, approved));
+}
+
 TEST_F(RecordDispatcherTest, OnlyTheLastFrameWithinTheResendWindowIsAResend)
 {
     // A frame is the exchange's resend (our ACK was lost) only when it equals the last frame
