@@ -207,11 +207,13 @@ void FrontOfficePoll::sendWakeUps()
             continue;
         }
 
-        // A room missing from ICHAT gives four blanks and passes.
+        // A room missing from ICHAT gives four blanks and passes; the room itself goes out then,
+        // so it is refused as well when it is longer than the exchange's four places.
         const QString extension = SagaDoldur(firstText(QStringLiteral("SELECT YERI FROM ICHAT WHERE YERI = ?"), room),
                                              ExtensionWidth);
-        if (CommandText::wakeUpRoomRefused(extension)) {
-            m_host.appendLog(OperationsLogText::wakeUpRefused(room, extension));
+        if (CommandText::wakeUpRoomRefused(extension) || CommandText::wakeUpRoomRefused(room)) {
+            m_host.appendLog(OperationsLogText::wakeUpRefused(
+                room, CommandText::wakeUpRoomRefused(extension) ? extension : room));
             continue; // stays pending until the room is put right or the day has passed
         }
 

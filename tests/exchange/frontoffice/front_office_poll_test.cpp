@@ -290,13 +290,17 @@ TEST_F(FrontOfficePollTest, AWakeUpWithoutARoomOrATimeIsRefusedAndStaysPending)
     add(4, QStringLiteral("101"), QVariant(), 1);      // no time at all
     add(5, QStringLiteral("A12"), QTime(7, 30), 1);    // the exchange judges the room itself
     add(6, QStringLiteral("102"), QVariant(), 2);      // a cancellation needs no time
+    // Not in ICHAT, so the room itself would go out: longer than the exchange's four places.
+    add(7, QStringLiteral("10101"), QTime(7, 30), 1);
+    add(8, QStringLiteral("10102"), QVariant(), 2);
 
     tick();
     EXPECT_THAT(commands(), ElementsAre(QStringLiteral("G A12 07:30\r\n"), QStringLiteral("I 102\r\n")));
     EXPECT_THAT(rows(QStringLiteral("SELECT WUPID, STATU FROM WAKEUP ORDER BY WUPID")),
-                ElementsAre("1|1", "2|1", "3|1", "4|1", "5|0", "6|0"));
+                ElementsAre("1|1", "2|1", "3|1", "4|1", "5|0", "6|0", "7|1", "8|2"));
     const QString log = host.log.join(QLatin1Char('\n'));
     EXPECT_EQ(log.count(QStringLiteral("Uyandırma bilgisi eksik, komut gönderilmedi")), 4) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Oda telefonu yanlis tanimli!!! (Hatalı Ic hat:1010")), 2) << log.toStdString();
 
     tick(); // refused again, never sent
     EXPECT_EQ(commands().size(), 2);
