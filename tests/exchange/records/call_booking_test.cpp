@@ -117,8 +117,9 @@ TEST(CallPricingThroughRecords, PricesEachCall)
             ExchangeDatabase::callRecord("10:06:02", c.duration, c.extension, c.pulses, c.number)));
         ASSERT_EQ(x.count("SELECT COUNT(*) FROM SANTRAL"), 1);
         EXPECT_DOUBLE_EQ(x.number("SELECT FIYAT FROM SANTRAL"), c.price);
-        if (x.count("SELECT COUNT(*) FROM FOLYOISL") == 1)
+        if (x.count("SELECT COUNT(*) FROM FOLYOISL") == 1) {
             EXPECT_EQ(x.number("SELECT BORC FROM FOLYOISL"), x.number("SELECT FIYAT FROM SANTRAL"));
+        }
         EXPECT_EQ(x.text("SELECT NOTE FROM SANTRAL"), QString::fromUtf8(c.note));
     }
 }
