@@ -115,8 +115,11 @@ CallPrice CallBooking::price(const CallRecord& record)
         const QueryResult result =
             db.execute(QStringLiteral("SELECT ULKEKODU,FIYAT,DOVIZKODU FROM TELTARIFE ORDER BY TARIFEID"));
         QList<TariffRow> rows;
-        for (const QVector<QVariant>& r : result.rows)
-            rows.append({r.at(0).toString(), r.at(1).toDouble(), r.at(2).toString()});
+        for (const QVector<QVariant>& r : result.rows) {
+            // A row left without a price prices nothing; it does not make its calls free.
+            if (!r.at(1).isNull())
+                rows.append({r.at(0).toString(), r.at(1).toDouble(), r.at(2).toString()});
+        }
         return TariffRow::longestMatch(number, rows);
     };
     lookups.currencyRate = [](const QString& code) {

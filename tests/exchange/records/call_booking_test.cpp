@@ -88,6 +88,13 @@ TEST(CallPricingThroughRecords, PricesEachCall)
              x.exec("INSERT INTO EXTRATEL (TELNO,CARPAN) VALUES ('00331234567',1.3)");
          },
          "00:01:10", "1111", "5", "00331234567", 1.52, ""},
+        // A tariff row left without a price is none: a shorter prefix prices the call.
+        {"a tariff row without a price",
+         [&tariff](ExchangeDatabase& x) {
+             tariff(x);
+             x.exec("UPDATE TELTARIFE SET FIYAT = NULL WHERE ULKEKODU = '0044'");
+         },
+         "00:02:30", "1111", "5", "00441234567", 2.5, ""},
         // A multiplier left empty is no multiplier: it does not make the call free.
         {"multipliers left empty keep the price",
          [](ExchangeDatabase& x) {
