@@ -58,6 +58,9 @@ bool CallPosting::post(const StoredCall& call, const PostingContext& context)
         return false;
     if (call.price == 0 && !context.postZeroPrice)
         return false;
+    // A charge is never a credit: a price below 0 comes from odd data and waits for the operator.
+    if (call.price < 0)
+        return false;
 
     const QVariant folio = guest->value(0);
     const QString dept = department(*room, m_settings, context.telephoneDepartment);

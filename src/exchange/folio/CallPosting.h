@@ -40,8 +40,8 @@ public:
     CallPosting(TVelmoraDB& db, const FolioSettings& settings);
 
     // Posts the call when its extension's room exists in ODALAR, the room has an in-house
-    // guest (RES, DURUM 'I') whose EK3 is not "TEL", and a price of 0 may be posted. Whether
-    // it was posted; a call not posted stays with AKTARILDI false.
+    // guest (RES, DURUM 'I') whose EK3 is not "TEL", the price is not below 0 and a price of 0
+    // may be posted. Whether it was posted; a call not posted stays with AKTARILDI false.
     bool post(const StoredCall& call, const PostingContext& context);
 
     // DEPT of a charge: the second telephone department's code when it is switched on and the

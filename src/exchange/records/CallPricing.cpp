@@ -70,6 +70,8 @@ CallPrice priceCall(const CallRecord& record, const CallPricingSettings& setting
         result.price *= *extensionFactor;
     // The folio is charged what the call list shows: whole cents.
     result.price = roundDecimals(result.price, 2);
+    if (result.price < 0)
+        result.note += NegativePriceNote;
     return result;
 }
 

@@ -48,6 +48,7 @@ namespace CallPricing {
 
 inline const QString UnknownExtensionNote = QStringLiteral("Tanımsız iç hat ");
 inline const QString PulseLimitNote = QStringLiteral("Yüksek Kontur Değeri");
+inline const QString NegativePriceNote = QStringLiteral("Eksi ücret, folyoya aktarılmadı");
 inline const QString UnreadableDurationNote = QStringLiteral("Süre okunamadı, kontürle fiyatlandı");
 
 // The minutes of an hh:mm:ss duration, hours included (01:02:30 is 62.5); no value when
@@ -62,7 +63,8 @@ double tariffPrice(const QString& dialledNumber, double minutes, const CallPrici
 // FIYAT and NOTE of a stored call (CallRecord::isStored): above the pulse limit 0 and the
 // limit note; with the zero-pulse switch a call without pulses 0; else the tariff price
 // rounded to cents (halves to even) or pulses times the pulse price, then the number's and
-// the extension's multipliers when switched on; the result rounded to cents again.
+// the extension's multipliers when switched on; the result rounded to cents again. A price
+// below 0 (odd settings, rates or multipliers) is noted: it is never posted to a folio.
 CallPrice priceCall(const CallRecord& record, const CallPricingSettings& settings,
                     const CallPricingLookups& lookups);
 

@@ -175,6 +175,44 @@ TEST_F(CallBookingTest, CallsThatFindNoGuestStayUnposted)
     EXPECT_EQ(callLines().size(), 4);
 }
 
+// Odd data that makes a price below 0 never credits a guest's folio: the call is stored with
+// its price and a note, and stays for the operator to transfer or not.
+TEST(CallBookingNegativePrice, IsStoredNotedAndNotPosted)
+{
+    const struct {
+        const char* why;
+        std::function<void(ExchangeDatabase&)> setUp;
+        const char* number;
+        double price;
+    } cases[] = {
+        {"pulse price below 0", [](ExchangeDatabase& x) { x.fdm().settings.pricing.pulsePrice = -0.5; },
+         "05321234567", -5},
+        {"multiplier below 0",
+         [](ExchangeDatabase& x) {
+             x.fdm().settings.pricing.numberMultiplier = true;
+             x.exec("INSERT INTO EXTRATEL (TELNO,CARPAN) VALUES ('05321234567',-1)");
+         },
+         "05321234567", -10},
+        {"currency rate below 0",
+         [](ExchangeDatabase& x) {
+             x.fdm().settings.pricing.useTariff = true;
+             x.exec("INSERT INTO TELTARIFE (ULKEADI,ULKEKODU,FIYAT,DOVIZKODU) VALUES ('Almanya','0049',1,'USD')");
+             x.exec("INSERT INTO DOVIZISL (TARIH,KODU,KUR3) VALUES (?,'USD',-30)", {x.programDate()});
+         },
+         "00491234567", -75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExchangeDatabase x;
+        c.setUp(x);
+        x.handlers().GorusmeIsle(ExchangeDatabase::frameLine(
+            ExchangeDatabase::callRecord("10:06:02", "00:02:30", "1111", "10", c.number)));
+        EXPECT_EQ(x.row("SELECT FIYAT,NOTE,AKTARILDI FROM SANTRAL"),
+                  (QStringList{QString::number(c.price), CallPricing::NegativePriceNote, "0"}));
+        EXPECT_EQ(x.count("SELECT COUNT(*) FROM FOLYOISL"), 0);
+    }
+}
+
 TEST(CallPostingDepartment, ComparesRoomsAsNumbersWhenTheyAreNumbers)
 {
     FolioSettings settings;
