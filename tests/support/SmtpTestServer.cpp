@@ -84,7 +84,19 @@ private:
                         m_records.messages.append(QString::fromUtf8(m_data));
                     }
                     m_data.clear();
-                    reply("250 queued");
+                    switch (m_records.options.dataEnd) {
+                    case SmtpTestServer::DataEnd::Queued: reply("250 queued"); break;
+                    case SmtpTestServer::DataEnd::Refused: reply("554 message refused"); break;
+                    case SmtpTestServer::DataEnd::HangUp: m_socket->disconnectFromHost(); return;
+                    case SmtpTestServer::DataEnd::GarbageThenHangUp:
+                        reply("\x01\xFFxyz");
+                        m_socket->disconnectFromHost();
+                        return;
+                    case SmtpTestServer::DataEnd::CutReply:
+                        reply("250-queued as");
+                        m_socket->disconnectFromHost();
+                        return;
+                    }
                 } else {
                     m_data += (line.startsWith("..") ? line.mid(1) : line) + "\r\n";
                 }

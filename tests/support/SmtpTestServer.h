@@ -20,9 +20,12 @@ class SmtpListener;
 class SmtpTestServer {
 public:
     enum class Mode { Plain, StartTls, Implicit };
+    // How the end of a message's DATA is answered.
+    enum class DataEnd { Queued, Refused, HangUp, GarbageThenHangUp, CutReply };
     struct Options {
         Mode mode = Mode::Plain;
         QString rejectedRecipient; // RCPT TO this address is answered 550
+        DataEnd dataEnd = DataEnd::Queued;
     };
     struct Command {
         int connection = 0; // 1 for the first connection

@@ -187,3 +187,19 @@ TEST(SmtpClientTest, ARefusedRecipientFailsWithTheLibrarysReason)
     EXPECT_TRUE(stand.messages().isEmpty());
     EXPECT_THROW(client.send(mail(QString())), SmtpError) << "no recipient at all";
 }
+
+TEST(SmtpClientTest, AMessageTheServerRefusesOrLeavesUnansweredIsNeverTakenAsSent)
+{
+    using DataEnd = SmtpTestServer::DataEnd;
+    for (const DataEnd end : {DataEnd::Refused, DataEnd::HangUp, DataEnd::GarbageThenHangUp, DataEnd::CutReply}) {
+        SCOPED_TRACE(int(end));
+        SmtpTestServer stand({SmtpTestServer::Mode::Plain, {}, end});
+        SmtpClient client;
+        client.open(serverFor(stand, SmtpTls::None));
+        EXPECT_THROW(client.send(mail()), SmtpError);
+        EXPECT_EQ(stand.messages().size(), 1) << "the server had the whole message";
+        // The session goes on: the next mail connects again where the server hung up.
+        EXPECT_THROW(client.send(mail()), SmtpError);
+        EXPECT_EQ(stand.messages().size(), 2);
+    }
+}
