@@ -107,7 +107,9 @@ void FollowLanguageChoice(const QString& boxValue)
 
 bool SeedFirstUser()
 {
-    if (FSDM->SQLCount(QStringLiteral("SELECT COUNT(*) FROM [USER] ")) != 0)
+    // A count that cannot be read is no empty table: the login stops with the error rather than
+    // add a supervisor without a password to a table that may hold users.
+    if (mainConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM [USER] ")).toInt() != 0)
         return false;
     const QString language = IsTurkishSystem() ? QStringLiteral("TR") : QStringLiteral("EN");
     RunSQLQuiet(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU,SUBEID,DEZORO,STOK,SANTRAL,POS,MUHASEBE,"

@@ -213,6 +213,33 @@ TEST_F(LoginFormTest, AnEmptyUserTableGetsTheFirstUser)
     UserLanguage = QStringLiteral("tr");
 }
 
+TEST_F(LoginFormTest, AUserCountThatCannotBeReadAddsNoUserAndLogsNobodyIn)
+{
+    // The server times out on the count once: the table holds users all the same.
+    class CountFails : public ConnectionObserver {
+    public:
+        void willExecute(TVelmoraDB&, const QString& sql) override
+        {
+            if (sql.contains(QStringLiteral("COUNT(*) FROM [USER]")) && !failed) {
+                failed = true;
+                throw AppError(QStringLiteral("Sorgu zaman aşımına uğradı"));
+            }
+        }
+        bool failed = false;
+    } fault;
+    addUser(QStringLiteral("AHMET"), QStringLiteral("1234"), false);
+    auto form = showLogin();
+    env.db().addObserver(&fault);
+    logIn(*form, QStringLiteral("S"), QString());
+    env.db().removeObserver(&fault);
+
+    EXPECT_TRUE(fault.failed);
+    EXPECT_FALSE(LoginAccepted);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("Sorgu zaman aşımına uğradı"))) << lastMessage().toStdString();
+    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM [USER]")), 1) << "a supervisor without a password was added";
+}
+
 TEST_F(LoginFormTest, TheUserTableIsUpgradedOncePerDatabase)
 {
     addUser(QStringLiteral("AHMET"), QVariant(), false);
