@@ -3,6 +3,8 @@
 #include "core/datamodule/DataModuleGlobals.h"
 #include "platform/ProgramFolder.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -58,7 +60,12 @@ QString GetExportFolder()
 
 void PrepareUserFolder(const QString& user)
 {
-    UserFolder = GetProgramSubFolder(QStringLiteral("Users\\") + user);
+    // A user code is no path: a separator or a name of dots alone would lead out of "Users".
+    QString name = user;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (!name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
+        name.fill(QLatin1Char('_'));
+    UserFolder = GetProgramSubFolder(QStringLiteral("Users\\") + name);
 }
 
 } // namespace velmora

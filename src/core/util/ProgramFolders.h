@@ -23,7 +23,8 @@ QString GetExportFolder(); // "EXPORT"
 // The logged-in user's folder: program folder + "Users/" + user code + "/".
 inline QString UserFolder;
 
-// Creates "Users" and "Users\<user>" beside the program when missing and sets UserFolder.
+// Creates "Users" and "Users\<user>" beside the program when missing and sets UserFolder; a
+// "/" or "\" of the code, or a code of dots alone, is written "_" there.
 void PrepareUserFolder(const QString& user);
 
 } // namespace velmora

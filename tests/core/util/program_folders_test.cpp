@@ -59,5 +59,26 @@ TEST(PrepareUserFolder, CreatesTheUsersFolderAndSetsUserFolder)
     UserFolder.clear();
 }
 
+TEST(PrepareUserFolder, ACodeThatReadsAsAPathStaysAFolderOfUsers)
+{
+    test::TempProgramFolder folder;
+    const QString home = QDir(folder.path()).absolutePath();
+    const struct {
+        const char* code;
+        const char* folder;
+    } cases[] = {
+        {"..", "__"},          {".", "_"},       {"../../DISARI", ".._.._DISARI"}, {"A/B", "A_B"},
+        {"A\\B", "A_B"},       {"/", "_"},       {"ŞÜKRÜ", "ŞÜKRÜ"},               {"A..B", "A..B"},
+    };
+    for (const auto& c : cases) {
+        PrepareUserFolder(QString::fromUtf8(c.code));
+        EXPECT_EQ(UserFolder, home + QStringLiteral("/Users/") + QString::fromUtf8(c.folder) + QLatin1Char('/')) << c.code;
+        EXPECT_TRUE(QFileInfo(UserFolder).isDir()) << c.code;
+    }
+    EXPECT_EQ(entriesOf(home), QStringList{QStringLiteral("Users")});
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/../DISARI")));
+    UserFolder.clear();
+}
+
 } // namespace
 } // namespace velmora
