@@ -51,6 +51,12 @@ bool ChangePassword(const PasswordChangeRequest& request)
     const QString old = scrambled ? UnscramblePassword(password.asString()) : password.asString();
     if (old != request.oldPassword)
         refuse("Eski şifreniz hatalı!");
+    // A server cuts or refuses what its column cannot hold: a cut password would lock the
+    // user out.
+    const int perCharacter = scrambledFlag ? 3 : 1;
+    if (password.size() > 0 && request.newPassword.size() * perCharacter > password.size())
+        throw AppError(Translate(QStringLiteral("Yeni şifre en çok %1 karakter olabilir."))
+                           .arg(password.size() / perCharacter));
 
     if (!Confirm(QStringLiteral("Şifreniz yeni şifre ile değiştirilecektir. Onaylıyor musunuz?")))
         return false;

@@ -145,5 +145,36 @@ TEST_F(PasswordChangeTest, NeitherPasswordReachesSqlTextOrTheAuditLog)
     }
 }
 
+TEST_F(PasswordChangeTest, APasswordLongerThanItsColumnHoldsIsRefusedAndOneThatFitsLogsIn)
+{
+    // SIFRESI holds 60 characters: 20 typed ones scrambled.
+    const struct {
+        QString password;
+        bool taken;
+    } cases[] = {
+        {QString(20, QChar(0x15E)), true},
+        {QString(21, QLatin1Char('A')), false},
+        {QString(1000, QLatin1Char('A')), false},
+        {QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.size());
+        env.run({QStringLiteral("UPDATE [USER] SET SIFRESI='ESKI', SIFRESIFRELI=NULL WHERE KODU='AHMET'")});
+        auto dialog = showChange(QStringLiteral("ESKI"), c.password, c.password);
+        if (c.taken)
+            env.prompter().results.push_back(ModalResult::Ok);
+        dialog->BtnPost->click();
+        if (c.taken) {
+            EXPECT_EQ(lastMessage(), "Şifreniz başarı ile değiştirildi.");
+            EXPECT_TRUE(logsIn(c.password));
+        } else {
+            EXPECT_EQ(lastMessage(), "Yeni şifre en çok 20 karakter olabilir.");
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(storedPassword(), (QStringList{QStringLiteral("ESKI"), QStringLiteral("0")}));
+        }
+        EXPECT_TRUE(env.prompter().results.empty());
+    }
+}
+
 } // namespace
 } // namespace velmora
