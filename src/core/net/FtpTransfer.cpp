@@ -17,6 +17,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -174,22 +179,21 @@ bool FtpTransfer::DosyaYukle(const QString& SFName, const QString& TFName)
 
 void FtpTransfer::replaceLocalFile(const QString& temp, const QString& target)
 {
+    // The old copy gets its second name while the file stays where it is, and the new one is
+    // renamed over it: there is no moment without the file, so a program stopped in between
+    // still finds a whole one.
     if (QFileInfo::exists(target)) {
         const QString aside = target + QLatin1Char('_') + TimeStamp();
-        if (!QFile::rename(target, aside)) {
-            // Copied aside instead; the old file goes only once its copy is whole.
-            if (!QFile::copy(target, aside))
-                throw AppError(target + QStringLiteral(": eski kopya ayrılamadı"));
-            if (!QFile::remove(target)) {
-                ShowMsg(QStringLiteral("Eski tasarım silinemedi !"));
-                throw AppError(target + QStringLiteral(": Eski tasarım silinemedi !"));
-            }
-        }
+        const QByteArray from = QFile::encodeName(target);
+        const QByteArray to = QFile::encodeName(aside);
+        const auto linked = [&] { return ::link(from.constData(), to.constData()) == 0; };
+        // An old copy of the same second is replaced; where no link can be made, a copy serves.
+        if (!linked() && !(errno == EEXIST && ::unlink(to.constData()) == 0 && linked()) && !QFile::copy(target, aside))
+            throw AppError(target + QStringLiteral(": eski kopya ayrılamadı"));
     }
     wait(100);
-    QFile landed(temp);
-    if (!landed.rename(target))
-        throw AppError(target + QStringLiteral(": ") + landed.errorString());
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        throw AppError(target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     wait(100);
 }
 

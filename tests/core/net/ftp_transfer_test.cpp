@@ -92,6 +92,26 @@ TEST_F(FtpTransferTest, AFailedDownloadLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_TRUE(ftp.failedLines().first().endsWith(QStringLiteral("FTP sitesinde bu dosya yok ")));
 }
 
+TEST_F(FtpTransferTest, AFileBeingReplacedIsThereWholeAtEveryStep)
+{
+    // A program stopped at any step of the replacement still finds the file, old or new.
+    server.writeFile(QStringLiteral("ZOVERRPR/Cari.rpr"), "yeni");
+    program.writeFile(QStringLiteral("RPR/Cari.rpr"), "eski");
+    QStringList seen;
+    ftpTransferHooks().wait = [&](int) { seen << QString::fromUtf8(program.readFile(QStringLiteral("RPR/Cari.rpr"))); };
+    connect();
+    for (int round = 0; round < 2; ++round) { // the second within the same second as the first
+        seen.clear();
+        EXPECT_TRUE(ftp.DosyaIndir_ftpSetup(QStringLiteral("Cari.rpr"), QStringLiteral("Cari.rpr"), QStringLiteral("RPR\\")));
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("eski"), QStringLiteral("eski"), QStringLiteral("yeni")}));
+        EXPECT_EQ(program.readFile(QStringLiteral("RPR/Cari.rpr")), "yeni");
+        EXPECT_EQ(program.readFile(QStringLiteral("RPR/Cari.rpr_05_03_2024__14_07_09")), "eski");
+        program.writeFile(QStringLiteral("RPR/Cari.rpr"), "eski");
+    }
+    EXPECT_EQ(QDir(program.filePath(QStringLiteral("RPR"))).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(ftp.failedLines().isEmpty()) << ftp.failedLines().join(' ').toStdString();
+}
+
 TEST_F(FtpTransferTest, AnUnwritableLocalFolderIsAFailedLineWithTheReason)
 {
     server.writeFile(QStringLiteral("ZOVERRPR/Cari.rpr"), "yeni");
