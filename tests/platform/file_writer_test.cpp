@@ -2,8 +2,10 @@
 
 #include "support/TempProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <fcntl.h>
@@ -95,7 +97,17 @@ TEST_F(FileWriterTest, KillsWhileReplacingLeaveTheFileWholeAndNothingThatPilesUp
         const QByteArray onDisk = folder.readFile(QStringLiteral("Database.Ini"));
         EXPECT_TRUE(onDisk == old || onDisk == fresh) << "a file of " << onDisk.size() << " bytes";
     }
-    // Any name a kill left between naming and renaming goes with the next write.
+    // What a kill left goes with the next write; an empty file of the last minute stays, as it
+    // may be a live writer's that has just been created, until a write a minute later.
+    ASSERT_TRUE(FileWriter::replaceFile(path(), old, false, &error));
+    for (const QString& name : names()) {
+        if (name == QLatin1String("Database.Ini"))
+            continue;
+        EXPECT_EQ(QFileInfo(folder.filePath(name)).size(), 0) << name.toStdString();
+        QFile left(folder.filePath(name));
+        ASSERT_TRUE(left.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+    }
     ASSERT_TRUE(FileWriter::replaceFile(path(), old, false, &error));
     EXPECT_EQ(names(), QStringList{QStringLiteral("Database.Ini")});
 }
