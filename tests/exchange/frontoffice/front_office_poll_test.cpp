@@ -230,6 +230,24 @@ TEST_F(FrontOfficePollTest, AGuestWhoSharesARoomAndStaysIsAnnouncedAgainAfterThe
     EXPECT_THAT(announced(), ElementsAre(QStringLiteral("2|101|VELI|TC")));
 }
 
+// A room turned over between two ticks: the new guest's check-in goes first, then the old
+// guest's check-out on the same extension, which closes the room again.
+TEST_F(FrontOfficePollTest, ANewGuestInARoomTurnedOverBetweenTwoTicksIsAnnouncedAgain)
+{
+    addExtension(QStringLiteral("101"), QStringLiteral("101"));
+    addGuest(1, QStringLiteral("101"), QStringLiteral("ALI"));
+    tick();
+    exec(QStringLiteral("DELETE FROM CIN WHERE KNO = 1"));
+    addGuest(2, QStringLiteral("101"), QStringLiteral("VELI"));
+
+    tick();
+    EXPECT_THAT(commands().mid(1), ElementsAre(QStringLiteral("C 101  1 101.VELI            \r\n"),
+                                               QStringLiteral("C 101  0 ALI                 \r\n")));
+    tick();
+    EXPECT_THAT(commands().mid(3), ElementsAre(QStringLiteral("C 101  1 101.VELI            \r\n")));
+    EXPECT_THAT(announced(), ElementsAre(QStringLiteral("2|101|VELI|TC")));
+}
+
 TEST_F(FrontOfficePollTest, WakeUpsOfTodayAreSentOnceWithTheLaterOfNowAndTheirTime)
 {
     const QDate today(2007, 12, 28);
