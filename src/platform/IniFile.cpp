@@ -6,10 +6,25 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
+
+// Whether the folder takes new files, as the file system judges this process; true where
+// that cannot be told.
+bool folderTakesNewFiles(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno != EACCES && errno != EPERM && errno != EROFS;
+}
 
 bool isBlank(QChar c)
 {
@@ -232,7 +247,7 @@ bool IniFile::save() const
     if (FileWriter::replaceFile(m_path, bytes, true, &error))
         return true;
     const QFileInfo info(m_path);
-    if (!info.exists() || QFileInfo(info.absolutePath()).isWritable())
+    if (!info.exists() || folderTakesNewFiles(info.absolutePath()))
         return false;
     // A writable file in a folder that takes no new files is written where it stands.
     QFile file(m_path);

@@ -219,6 +219,22 @@ TEST_F(IniFileTest, SaveFailsWhereTheFileCannotBeWrittenAndCreatesNothing)
     EXPECT_FALSE(folderAsFile.reload());
 }
 
+TEST_F(IniFileTest, AWritableFileInAFolderThatTakesNoNewFilesIsSavedWhereItStands)
+{
+    write("[Hotel]\r\nServer=ESKI\r\nDatabase=OTEL\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions(0x6666)));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7755)));
+    {
+        test::AsOtherUser other;
+        IniFile ini(path());
+        ini.writeString(QStringLiteral("Hotel"), QStringLiteral("Server"), QStringLiteral("Y"));
+        EXPECT_TRUE(ini.save());
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7700)));
+    EXPECT_EQ(onDisk(), "[Hotel]\r\nServer=Y\r\nDatabase=OTEL\r\n") << "the old text's tail is cut off";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Database.Ini")});
+}
+
 TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
 {
     const QByteArray settings("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=SRV01\r\n");
