@@ -116,6 +116,9 @@ QString storageText(const DateValue& value)
 
 DateValue dateFromDays(double days)
 {
+    // Far past the days any date column holds; a larger count, or none, names no day.
+    if (!(std::abs(days) < 1e8))
+        return DateValue{};
     const double whole = std::floor(days);
     const qint64 msecs = qint64(std::llround((days - whole) * MsecsPerDay));
     return addMsecs(DateValue{QDate(1900, 1, 1).addDays(qint64(whole)), 0}, msecs);

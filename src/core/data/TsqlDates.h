@@ -24,7 +24,8 @@ enum class PartOrder { MonthFirst, DayFirst };
 std::optional<DateValue> parseDate(QStringView text, PartOrder order = PartOrder::MonthFirst);
 // The stored form "yyyy-MM-dd HH:mm:ss", with ".zzz" when there are milliseconds.
 QString storageText(const DateValue& value);
-// A number as a date: days after 1900-01-01, the fraction a part of the day.
+// A number as a date: days after 1900-01-01, the fraction a part of the day; no valid day when
+// the number is none or lies far outside every date.
 DateValue dateFromDays(double days);
 double daysOf(const DateValue& value);
 // Moves by whole milliseconds; days and months through the calendar.

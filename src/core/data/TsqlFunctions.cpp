@@ -5,7 +5,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtNumeric>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -67,8 +71,10 @@ std::optional<DateValue> storedDate(sqlite3_value* v)
 // Any value as a date: a number counts days from 1900-01-01.
 std::optional<DateValue> dateOf(sqlite3_value* v, tsql::PartOrder order = tsql::PartOrder::MonthFirst)
 {
-    if (isNumber(v))
-        return tsql::dateFromDays(sqlite3_value_double(v));
+    if (isNumber(v)) {
+        const DateValue date = tsql::dateFromDays(sqlite3_value_double(v));
+        return date.date.isValid() ? std::optional(date) : std::nullopt;
+    }
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
     return tsql::parseDate(textOf(v), order);
@@ -81,6 +87,21 @@ void resultDate(sqlite3_context* context, const DateValue& value)
         return;
     }
     resultText(context, tsql::storageText(value));
+}
+
+// A number cut towards zero as a 64-bit integer; empty when none holds it (the server's
+// arithmetic overflow), where a plain cast would be undefined.
+std::optional<qint64> wholeOf(double value)
+{
+    const double whole = std::trunc(value);
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(whole);
+}
+
+void resultOverflow(sqlite3_context* context, double value)
+{
+    resultError(context, QStringLiteral("%1 tam sayı aralığının dışında.").arg(value, 0, 'g', 17));
 }
 
 // A text as the server converts it to a number; empty when it cannot.
@@ -201,7 +222,13 @@ void dateAddFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         return;
     }
     const QString part = partOf(argv[0]);
-    const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    // The server takes the count as an int; so no product below can overflow.
+    const double count = std::trunc(sqlite3_value_double(argv[1]));
+    if (!(count >= INT_MIN && count <= INT_MAX)) {
+        resultOverflow(context, count);
+        return;
+    }
+    const qint64 n = qint64(count);
     const auto date = dateOf(argv[2]);
     if (!date) {
         resultError(context, QStringLiteral("'%1' bir tarih değil.").arg(textOf(argv[2])));
@@ -211,7 +238,7 @@ void dateAddFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     if (part == QLatin1String("YEAR"))
         d.date = d.date.addYears(int(n));
     else if (part == QLatin1String("QUARTER"))
-        d.date = d.date.addMonths(int(n * 3));
+        d.date = d.date.addMonths(int(std::clamp<qint64>(n * 3, INT_MIN, INT_MAX)));
     else if (part == QLatin1String("MONTH"))
         d.date = d.date.addMonths(int(n));
     else if (part == QLatin1String("WEEK"))
@@ -381,6 +408,11 @@ QString numberText(sqlite3_value* v)
 double roundHalfAway(double value, int digits)
 {
     const double factor = std::pow(10.0, digits);
+    // Places past what a double holds: nothing to cut, or nothing left.
+    if (std::isinf(factor))
+        return value;
+    if (factor == 0)
+        return 0;
     // The nudge keeps 2.675 (stored as 2.67499..) rounding as it is written.
     const double scaled = value * factor;
     const double nudged = scaled + (scaled >= 0 ? 1e-9 : -1e-9);
@@ -461,9 +493,12 @@ void convertFunction(sqlite3_context* context, int, sqlite3_value** argv)
         }
         number = *n;
     }
-    if (kind == QLatin1String("INT"))
-        sqlite3_result_int64(context, sqlite3_int64(std::trunc(number)));
-    else if (kind == QLatin1String("BIT"))
+    if (kind == QLatin1String("INT")) {
+        if (const auto whole = wholeOf(number))
+            sqlite3_result_int64(context, *whole);
+        else
+            resultOverflow(context, number);
+    } else if (kind == QLatin1String("BIT"))
         sqlite3_result_int(context, number != 0 ? 1 : 0);
     else if (kind == QLatin1String("DECIMAL"))
         sqlite3_result_double(context, roundHalfAway(number, size));
@@ -500,8 +535,12 @@ void substringFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         return;
     }
     const QString text = textOf(argv[0]);
-    const qint64 from = std::max<qint64>(start - 1, 0);
-    const qint64 end = std::min<qint64>(start - 1 + length, text.size());
+    // Positions from start up to start + length, one-based; the sum can pass the 64-bit range.
+    qint64 stop = 0;
+    if (qAddOverflow(start, length, &stop))
+        stop = std::numeric_limits<qint64>::max();
+    const qint64 from = start > 1 ? start - 1 : 0;
+    const qint64 end = stop > 1 ? std::min<qint64>(stop - 1, text.size()) : 0;
     resultText(context, end > from ? text.mid(from, end - from) : QString());
 }
 
@@ -542,11 +581,19 @@ void roundFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     const bool truncate = argc > 2 && !isNull(argv[2]) && sqlite3_value_int(argv[2]) != 0;
     const double value = sqlite3_value_double(argv[0]);
     const double factor = std::pow(10.0, digits);
-    const double result = truncate ? std::trunc(value * factor) / factor : roundHalfAway(value, digits);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        sqlite3_result_int64(context, sqlite3_int64(result));
-    else
+    double result = roundHalfAway(value, digits);
+    if (truncate)
+        result = std::isinf(factor) ? value : factor == 0 ? 0 : std::trunc(value * factor) / factor;
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) {
         sqlite3_result_double(context, result);
+    } else if (digits >= 0) {
+        // An integer has no places to cut; through a double it would lose its last digits.
+        sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
+    } else if (const auto whole = wholeOf(result)) {
+        sqlite3_result_int64(context, *whole);
+    } else {
+        resultOverflow(context, result);
+    }
 }
 
 void strFunction(sqlite3_context* context, int argc, sqlite3_value** argv)

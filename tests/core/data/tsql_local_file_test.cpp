@@ -125,6 +125,20 @@ const Case cases[] = {
     {"SELECT STR(3.14159, 6, 2), STR(123456, 3), SPACE(2) + 'x', REPLICATE('ab', 3)", "  3.14|***|  x|ababab"},
     {"SELECT ISNULL(ARANANNO, '-'), COALESCE(NULL, ARANANNO, 'y'), NULLIF(ICHAT, 'c') FROM SANTRAL WHERE NO = 2",
      "-|y|NULL"},
+    // Numbers no date or integer can hold are refused, as the server refuses them; nothing wraps.
+    {"SELECT DATEADD(day, 1e30, '20260101')", "error"},
+    {"SELECT DATEADD(hour, 3007844103129863, '20260101')", "error"},
+    {"SELECT DATEADD(day, -2147483649, '20260101')", "error"},
+    {"SELECT '20260101' + 1e300, '20260101' - 1e300, CONVERT(DATETIME, 1e300)", "error"},
+    {"SELECT DATEPART(year, 1e30)", "error"},
+    {"SELECT CAST(1e30 AS INT)", "error"},
+    {"SELECT CAST(-9.3e18 AS BIGINT)", "error"},
+    {"SELECT CAST(9.2e18 AS BIGINT)", "9200000000000000000"},
+    {"SELECT ROUND(9223372036854775807, 0), ROUND(-9223372036854775807, 2)", "9223372036854775807|-9223372036854775807"},
+    {"SELECT ROUND(9223372036854775807, -1)", "error"},
+    {"SELECT ROUND(2.5, 400), ROUND(1234, -400), ROUND(2.5, 400, 1)", "2.5|0|2.5"},
+    {"SELECT SUBSTRING('abcdef', 2, 9223372036854775807), SUBSTRING('abcdef', -9223372036854775807, 9223372036854775807)",
+     "bcdef|"},
 };
 
 } // namespace
