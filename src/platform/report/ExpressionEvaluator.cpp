@@ -4,8 +4,10 @@
 #include "platform/FormatSettings.h"
 
 #include <QDateTime>
+#include <QtNumeric>
 
 #include <cmath>
+#include <limits>
 
 namespace velmora::report::ExpressionEvaluator {
 
@@ -59,11 +61,19 @@ QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b)
         return toText(a) + toText(b);
     const bool whole = isWhole(a) && isWhole(b);
     if (op == QLatin1String("div") || op == QLatin1String("mod")) {
-        const qint64 x = static_cast<qint64>(std::trunc(toNumber(a)));
-        const qint64 y = static_cast<qint64>(std::trunc(toNumber(b)));
-        if (y == 0)
+        const double x = std::trunc(toNumber(a));
+        const double y = std::trunc(toNumber(b));
+        if (y == 0 || std::isnan(y))
             return qint64(0);
-        return op == QLatin1String("div") ? x / y : x % y;
+        // Whole operands past the 64-bit range, and the one quotient that leaves it
+        // (the least value div -1), are worked out as reals.
+        constexpr double Limit = 9223372036854775808.0;
+        if (x >= -Limit && x < Limit && y >= -Limit && y < Limit && !(x == -Limit && y == -1)) {
+            const auto xi = static_cast<qint64>(x);
+            const auto yi = static_cast<qint64>(y);
+            return op == QLatin1String("div") ? xi / yi : xi % yi;
+        }
+        return op == QLatin1String("div") ? std::trunc(x / y) : std::fmod(x, y);
     }
     if (op == QLatin1String("/")) {
         const double y = toNumber(b);
@@ -72,11 +82,13 @@ QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b)
     if (whole) {
         const qint64 x = a.toLongLong();
         const qint64 y = b.toLongLong();
-        if (op == QLatin1String("+"))
-            return x + y;
-        if (op == QLatin1String("-"))
-            return x - y;
-        return x * y;
+        qint64 result = 0;
+        const bool overflow = op == QLatin1String("+")   ? qAddOverflow(x, y, &result)
+                              : op == QLatin1String("-") ? qSubOverflow(x, y, &result)
+                                                         : qMulOverflow(x, y, &result);
+        // A result past the 64-bit range is given as a real rather than wrapped.
+        if (!overflow)
+            return result;
     }
     const double x = toNumber(a);
     const double y = toNumber(b);
@@ -172,7 +184,8 @@ QVariant evaluate(const ExprNode& node, ExpressionContext& context)
         if (node.name == QLatin1String("not"))
             return !isTrue(v);
         if (node.name == QLatin1String("-"))
-            return isWhole(v) ? QVariant(-v.toLongLong()) : QVariant(-toNumber(v));
+            return isWhole(v) && v.toLongLong() != std::numeric_limits<qint64>::min() ? QVariant(-v.toLongLong())
+                                                                                        : QVariant(-toNumber(v));
         return v;
     }
     case ExprNode::Type::Binary: {

@@ -118,7 +118,10 @@ private:
             }
             m_token.kind = Token::Kind::Number;
             m_token.text = m_text.mid(start, m_pos - start);
-            m_token.number = real ? QVariant(m_token.text.toDouble()) : QVariant(m_token.text.toLongLong());
+            bool whole = !real;
+            const qlonglong integer = whole ? m_token.text.toLongLong(&whole) : 0;
+            // Digits past the 64-bit range read as a real number, not as nothing.
+            m_token.number = whole ? QVariant(integer) : QVariant(m_token.text.toDouble());
             return;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
