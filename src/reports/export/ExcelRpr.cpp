@@ -1,5 +1,6 @@
 #include "reports/export/ExcelRpr.h"
 
+#include "core/logs/ErrorLog.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/xlsx/XlsxWorkbook.h"
@@ -128,11 +129,19 @@ Looks addLooks(XlsxWorkbook& book)
     return looks;
 }
 
-// Puts the data back where it stood, also when the export fails.
+// Puts the data back where it stood, also when the export fails. A move that fails here (its
+// scroll handlers raise) is logged: thrown from a destructor it would end the program.
 class PositionKeeper {
 public:
     explicit PositionKeeper(ReportRowSource& data) : m_data(data), m_mark(data.bookmark()) {}
-    ~PositionKeeper() { m_data.gotoBookmark(m_mark); }
+    ~PositionKeeper()
+    {
+        try {
+            m_data.gotoBookmark(m_mark);
+        } catch (const AppError& error) {
+            WriteErrorLog(error.message());
+        }
+    }
     PositionKeeper(const PositionKeeper&) = delete;
     PositionKeeper& operator=(const PositionKeeper&) = delete;
 

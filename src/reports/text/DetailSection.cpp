@@ -1,5 +1,6 @@
 #include "reports/text/DetailSection.h"
 
+#include "core/logs/ErrorLog.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "reports/ReportContext.h"
@@ -78,10 +79,18 @@ const QStringList& trialBalanceNames()
     return names;
 }
 
-// Moves the detail rows back to their first record however the section ends.
+// Moves the detail rows back to their first record however the section ends. A move that
+// fails here is logged: thrown from a destructor it would end the program.
 struct RewindRows {
     ReportRowSource* rows;
-    ~RewindRows() { rows->first(); }
+    ~RewindRows()
+    {
+        try {
+            rows->first();
+        } catch (const AppError& error) {
+            WriteErrorLog(error.message());
+        }
+    }
 };
 
 } // namespace

@@ -239,6 +239,32 @@ TEST_F(ExcelExportTest, HiddenFieldsOfAFrameworkDataSetStayOut)
     EXPECT_EQ(stock.recNo(), 2) << "the user's position is kept";
 }
 
+// A list whose scrolling fails (its detail cannot be read again, the connection is gone) ends
+// the export with that error; putting the user's row back runs into it once more, and must
+// not end the program.
+TEST_F(ExcelExportTest, AListThatCannotScrollEndsTheExportWithItsErrorAndNotTheProgram)
+{
+    test::SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE STOK (STOKID INT, KODU NVARCHAR(10))"),
+              QStringLiteral("INSERT INTO STOK VALUES (1, 'S1'), (2, 'S2')")});
+    DataSet stock;
+    stock.setConnection(&data.db());
+    stock.setCommandText(QStringLiteral("SELECT * FROM STOK ORDER BY STOKID"));
+    stock.open();
+    stock.last();
+    stock.events.afterScroll = [](DataSet&) { throw AppError(QStringLiteral("Bağlantı koptu")); };
+
+    services.pcConfig.insert("Excel|Exceli acmadan kaydet", "1");
+    DataSetRowSource source(stock);
+    try {
+        exporter.ExportListToExcel(source, QStringLiteral("Stok"));
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Bağlantı koptu"));
+    }
+    EXPECT_EQ(services.waitCursor, 0);
+}
+
 TEST_F(ExcelExportTest, UnwritableExportFolderRaisesWithThePathAndWritesNothing)
 {
     folder.writeFile(QStringLiteral("EXPORT"), "a file where the folder should be");
