@@ -122,8 +122,16 @@ CallPrice CallBooking::price(const CallRecord& record)
         }
         return TariffRow::longestMatch(number, rows);
     };
-    lookups.currencyRate = [](const QString& code) {
-        return GetCurrencyRate(code, QStringLiteral("KUR3"), programDate());
+    // A rate of exactly 1 for a currency other than the charges' is the stand-in for a rate
+    // not found for the program date: the call is priced with it and noted so.
+    bool rateMissing = false;
+    const QString chargeCurrency = m_module.settings.chargeCurrency.trimmed();
+    lookups.currencyRate = [&rateMissing, &chargeCurrency](const QString& code) {
+        const double rate = GetCurrencyRate(code, QStringLiteral("KUR3"), programDate());
+        if (rate == 1.0 && !code.trimmed().isEmpty()
+            && code.trimmed().compare(chargeCurrency, Qt::CaseInsensitive) != 0)
+            rateMissing = true;
+        return rate;
     };
     lookups.numberMultiplier = [&db](const QString& number) -> std::optional<double> {
         const std::optional<QVariantList> row =
@@ -139,7 +147,10 @@ CallPrice CallBooking::price(const CallRecord& record)
             return std::nullopt;
         return row->value(0).isNull() ? 1.0 : row->value(0).toDouble();
     };
-    return CallPricing::priceCall(record, m_module.settings.pricing, lookups);
+    CallPrice price = CallPricing::priceCall(record, m_module.settings.pricing, lookups);
+    if (rateMissing)
+        price.note += CallPricing::MissingRateNote;
+    return price;
 }
 
 CallBooking::Outcome CallBooking::storeCall(const CallRecord& record, bool replayed)

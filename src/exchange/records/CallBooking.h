@@ -33,7 +33,8 @@ public:
     Outcome storeWakeUpReport(const WakeUpReportRecord& record, bool replayed = true);
 
     // The price of a call with the look-ups on the module's connection (TELTARIFE with the
-    // currency rate, EXTRATEL, the extension table).
+    // currency rate, EXTRATEL, the extension table); a tariff in a currency other than the
+    // charges' whose rate is not found is priced at the rate 1 and noted.
     CallPrice price(const CallRecord& record);
 
 private:

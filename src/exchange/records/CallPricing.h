@@ -48,6 +48,7 @@ namespace CallPricing {
 
 inline const QString UnknownExtensionNote = QStringLiteral("Tanımsız iç hat ");
 inline const QString PulseLimitNote = QStringLiteral("Yüksek Kontur Değeri");
+inline const QString MissingRateNote = QStringLiteral("Kur bulunamadı, 1 alındı");
 inline const QString NegativePriceNote = QStringLiteral("Eksi ücret, folyoya aktarılmadı");
 inline const QString UnreadableDurationNote = QStringLiteral("Süre okunamadı, kontürle fiyatlandı");
 

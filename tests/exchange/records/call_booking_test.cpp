@@ -58,6 +58,19 @@ TEST(CallPricingThroughRecords, PricesEachCall)
         {"tariff: shorter prefix", tariff, "00:02:30", "1111", "5", "00331234567", 2.5, ""},
         {"tariff: hours count", tariff, "01:02:30", "1111", "5", "00331234567", 62.5, ""},
         {"tariff: currency rate", tariff, "00:01:30", "1111", "5", "00491234567", 45, ""},
+        // A rate not found for the day is 1: the call is noted, so the price can be put right.
+        {"tariff: currency rate not found",
+         [&tariff](ExchangeDatabase& x) {
+             tariff(x);
+             x.exec("DELETE FROM DOVIZISL");
+         },
+         "00:01:30", "1111", "5", "00491234567", 1.5, "Kur bulunamadı, 1 alındı"},
+        {"tariff: in the charges' currency needs no rate",
+         [&tariff](ExchangeDatabase& x) {
+             tariff(x);
+             x.exec("UPDATE TELTARIFE SET DOVIZKODU = 'tl ' WHERE ULKEKODU = '0049'");
+         },
+         "00:01:30", "1111", "5", "00491234567", 1.5, ""},
         {"tariff: no prefix fits, minutes at the pulse price", tariff, "00:03:15", "1111", "5", "05321234567", 3.25,
          ""},
         {"tariff: zero pulses priced without the switch", tariff, "00:02:00", "1111", "0", "00331234567", 2, ""},
