@@ -149,6 +149,7 @@ void FtpClient::prepare(const QString& absolutePath, bool folderUrl)
     m_lastReply.clear();
     m_lastReplyCode = 0;
     m_localError.clear();
+    m_announcedSize = -1;
 }
 
 void FtpClient::onServerText(const char* data, size_t size)
@@ -165,6 +166,11 @@ void FtpClient::onServerText(const char* data, size_t size)
             && std::isdigit(uchar(line[2])) && (line.size() == 3 || line[3] == ' ')) {
             m_lastReply = QString::fromUtf8(line);
             m_lastReplyCode = line.left(3).toInt();
+            if (m_lastReplyCode == 213) {
+                bool ok = false;
+                const qint64 size = line.mid(4).trimmed().toLongLong(&ok);
+                m_announcedSize = ok && size >= 0 ? size : -1;
+            }
         }
     }
 }
@@ -272,11 +278,24 @@ void FtpClient::retrieve(const QString& remotePath, const QString& localPath)
         throw NetError(localPath + QStringLiteral(": ") + file.errorString(), CURLE_WRITE_ERROR, 0);
     FtpClientCallbacks::Sink sink{this, &file, nullptr};
     prepare(source, false);
+    // The library stops reading at the size the server announces, so a file the server has
+    // the size of wrong (or that grew meanwhile) would arrive cut and pass as whole: the data
+    // is read to its end and compared with the size asked for just before.
+    CurlStringList sizeQuery;
+    sizeQuery.append("*SIZE " + commandArgument(source));
+    m_curl.set(CURLOPT_PREQUOTE, sizeQuery.get());
+    m_curl.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     m_curl.set(CURLOPT_WRITEFUNCTION, &FtpClientCallbacks::write);
     m_curl.set(CURLOPT_WRITEDATA, static_cast<void*>(&sink));
     performOrThrow();
     if (!file.flush() || ::fsync(file.handle()) != 0)
         throw NetError(localPath + QStringLiteral(": ") + file.errorString(), CURLE_WRITE_ERROR, 0);
+    if (m_announcedSize >= 0 && file.size() != m_announcedSize)
+        throw NetError(QStringLiteral("%1: sunucunun bildirdiği %2 bayt yerine %3 bayt geldi")
+                           .arg(source)
+                           .arg(m_announcedSize)
+                           .arg(file.size()),
+                       CURLE_PARTIAL_FILE, 0);
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw NetError(localPath + QStringLiteral(": ") + file.errorString(), CURLE_WRITE_ERROR, 0);

@@ -48,7 +48,8 @@ public:
     // Whether a file of that path exists (a missing file is the only "no").
     bool exists(const QString& path);
     // RETR into localPath (created or truncated), flushed and synced to disk before it
-    // returns. On failure the partial local file is left to the caller.
+    // returns. The data is read to its end and must be as long as the server's SIZE says,
+    // where it says one. On failure the partial local file is left to the caller.
     void retrieve(const QString& remotePath, const QString& localPath);
     // STOR of localPath.
     void store(const QString& localPath, const QString& remotePath);
@@ -89,6 +90,7 @@ private:
     QString m_lastReply;
     int m_lastReplyCode = 0;
     QString m_localError;
+    qint64 m_announcedSize = -1; // the last SIZE reply (213) of a request
 };
 
 } // namespace velmora

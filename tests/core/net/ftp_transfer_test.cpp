@@ -71,9 +71,11 @@ TEST_F(FtpTransferTest, AFailedDownloadLeavesTheOldFileWholeAndNoTemporaryFile)
         const char* reason; // what the failed line ends with or holds
     } cases[] = {
         {"missing.rpr", "alınamadı..Nedeni: FTP sitesinde bu dosya yok "},
-        {"cut_big.rpr", "remaining to read"}, // the line dropped mid-transfer
+        {"cut_big.rpr", "65536 bayt yerine 32768 bayt geldi"},   // the line dropped mid-transfer
+        {"grown_big.rpr", "32768 bayt yerine 65536 bayt geldi"}, // the size the server gives is wrong
     };
     server.writeFile(QStringLiteral("ZOVERRPR/cut_big.rpr"), QByteArray(64 * 1024, 'n'));
+    server.writeFile(QStringLiteral("ZOVERRPR/grown_big.rpr"), QByteArray(64 * 1024, 'n'));
     connect();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remote);
@@ -83,7 +85,7 @@ TEST_F(FtpTransferTest, AFailedDownloadLeavesTheOldFileWholeAndNoTemporaryFile)
         EXPECT_FALSE(ftp.DosyaIndir_ftpSetup(name, name, QStringLiteral("RPR\\")));
         EXPECT_EQ(program.readFile(QStringLiteral("RPR/") + name), "eski");
         EXPECT_EQ(tempFiles(QStringLiteral("RPR")), QStringList());
-        EXPECT_EQ(QDir(program.filePath(QStringLiteral("RPR"))).entryList(QDir::Files).size(), 2 - (&c == cases));
+        EXPECT_EQ(QDir(program.filePath(QStringLiteral("RPR"))).entryList(QDir::Files).size(), 1 + (&c - cases));
         ASSERT_FALSE(ftp.failedLines().isEmpty());
         EXPECT_TRUE(ftp.failedLines().last().startsWith(program.filePath(QStringLiteral("RPR/")) + name));
         EXPECT_TRUE(ftp.failedLines().last().contains(QString::fromUtf8(c.reason))) << ftp.failedLines().last().toStdString();

@@ -132,7 +132,13 @@ TEST_F(FtpClientTest, FailuresCarryTheServersOrTheTransportsReason)
     // A line that drops mid-transfer: fewer bytes than the file holds.
     const NetError cut = failureOf([&] { client.retrieve(QStringLiteral("cut_big.bin"), local(QStringLiteral("c"))); });
     EXPECT_FALSE(FtpClient::IsMissingFile(cut));
-    EXPECT_TRUE(cut.message().contains(QLatin1String("remaining"))) << cut.message().toStdString();
+    EXPECT_EQ(cut.message(), QStringLiteral("/cut_big.bin: sunucunun bildirdiği 65536 bayt yerine 32768 bayt geldi"));
+    EXPECT_EQ(cut.curlCode(), CURLE_PARTIAL_FILE);
+
+    // A size the server has wrong: the file is read to its end all the same and not taken.
+    server.writeFile(QStringLiteral("grown_big.bin"), QByteArray(1000, 'g'));
+    const NetError grown = failureOf([&] { client.retrieve(QStringLiteral("grown_big.bin"), local(QStringLiteral("g"))); });
+    EXPECT_EQ(grown.message(), QStringLiteral("/grown_big.bin: sunucunun bildirdiği 500 bayt yerine 1000 bayt geldi"));
 
     // A full disk: every write fails.
     server.writeFile(QStringLiteral("some.bin"), QByteArray(4096, 'y'));

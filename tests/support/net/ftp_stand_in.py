@@ -2,7 +2,8 @@
 
 Prints "PORT <n>" once it listens on a free port. With --no-mlsd the server does not know
 MLSD/MLST. A file whose name starts with "cut_" is sent only in its first half, as a line
-that drops mid-transfer does.
+that drops mid-transfer does; for one whose name starts with "grown_" SIZE answers half its
+size, as for a file that grew since.
 """
 import argparse
 import logging
@@ -22,6 +23,12 @@ class StandInHandler(FTPHandler):
             self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
             return file
         return super().ftp_RETR(file)
+
+    def ftp_SIZE(self, path):
+        if os.path.basename(path).startswith("grown_"):
+            self.respond("213 %d" % (os.path.getsize(path) // 2))
+            return path
+        return super().ftp_SIZE(path)
 
 
 def main():
