@@ -20,7 +20,8 @@ FieldBinder::FieldBinder(DataSet& dataSet, QObject* parent)
 
 FieldBinder::~FieldBinder()
 {
-    m_dataSet.removeObserver(this);
+    if (!m_dataSetGone)
+        m_dataSet.removeObserver(this);
 }
 
 void FieldBinder::add(Kind kind, QObject* control, const QString& fieldName, bool readOnly)

@@ -51,12 +51,14 @@ private:
     void show(const Binding& binding);
     void write(const QString& fieldName, const QVariant& value);
 
+    void dataSetDestroyed() override { m_dataSetGone = true; }
     void dataSetReset() override { refresh(); }
     void rowChanged(int) override { refresh(); }
     void stateChanged() override { refresh(); }
     void cursorMoved() override { refresh(); }
 
     DataSet& m_dataSet;
+    bool m_dataSetGone = false;
     std::vector<Binding> m_bindings;
     bool m_showing = false;
 };

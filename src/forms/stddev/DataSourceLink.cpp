@@ -22,4 +22,10 @@ void DataSourceLink::setDataSet(DataSet* dataSet)
     emit dataSetChanged();
 }
 
+void DataSourceLink::dataSetDestroyed()
+{
+    m_dataSet = nullptr;
+    emit dataSetChanged();
+}
+
 } // namespace velmora

@@ -27,6 +27,7 @@ signals:
 private:
     void stateChanged() override { emit dataStateChanged(); }
     void dataSetReset() override { emit dataStateChanged(); }
+    void dataSetDestroyed() override;
 
     DataSet* m_dataSet = nullptr;
     bool m_autoEdit = false;

@@ -14,6 +14,12 @@ DataSet::DataSet() = default;
 
 DataSet::~DataSet()
 {
+    // One at a time: an observer told may remove or destroy others.
+    while (!m_observers.empty()) {
+        DataSetObserver* observer = m_observers.back();
+        m_observers.pop_back();
+        observer->dataSetDestroyed();
+    }
     setMaster(nullptr);
     for (DataSet* detail : m_details)
         detail->m_master = nullptr;

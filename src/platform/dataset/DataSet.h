@@ -51,6 +51,8 @@ public:
     virtual void cursorMoved() {}           // the current row is another one
     virtual void readFailed(const QString& /*message*/) {} // a page could not be read
     virtual void insertingRowChanged() {} // a value of the row being inserted changed
+    // The dataset is being destroyed: an observer that outlives it lets go of it here.
+    virtual void dataSetDestroyed() {}
 };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };

@@ -14,7 +14,8 @@ DataSetModel::DataSetModel(DataSet& dataSet, QObject* parent)
 
 DataSetModel::~DataSetModel()
 {
-    m_dataSet.removeObserver(this);
+    if (!m_dataSetGone)
+        m_dataSet.removeObserver(this);
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const

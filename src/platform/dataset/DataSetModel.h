@@ -31,8 +31,10 @@ private:
     void rowChanged(int row) override;
     void rowInserted(int row) override;
     void rowRemoved(int row) override;
+    void dataSetDestroyed() override { m_dataSetGone = true; }
 
     DataSet& m_dataSet;
+    bool m_dataSetGone = false;
     QString m_lastError;
 };
 

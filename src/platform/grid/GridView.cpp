@@ -111,6 +111,11 @@ GridView::~GridView()
         m_dataSet->removeObserver(this);
 }
 
+void GridView::dataSetDestroyed()
+{
+    setDataSet(nullptr);
+}
+
 QTableView* GridView::table() const
 {
     return m_table;
@@ -123,8 +128,10 @@ void GridView::setDataSet(DataSet* dataSet)
     m_table->setModel(nullptr);
     m_model.reset();
     m_dataSet = dataSet;
-    if (!m_dataSet)
+    if (!m_dataSet) {
+        m_navigator->setDataSet(nullptr);
         return;
+    }
     m_dataSet->addObserver(this);
     m_navigator->setDataSet(m_dataSet);
     if (m_columns.empty())

@@ -149,6 +149,7 @@ private:
     void stateChanged() override;
     void dataSetReset() override;
     void cursorMoved() override { followDataSet(); }
+    void dataSetDestroyed() override;
     void currentChanged(const QModelIndex& current);
     void followDataSet();
     void rebuildGroups();

@@ -142,3 +142,30 @@ TEST_F(ListGridViewTest, TheDetailGridsAppendRowFollowsItsInsertingSwitch)
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A form's own dataset member dies before the base form's data source and grid, which it
+// had been linked to: they let go of it instead of reaching into freed memory later.
+TEST_F(ListGridViewTest, ADataSetDestroyedFirstIsLetGoByItsSourceAndGrid)
+{
+    DataSourceLink link;
+    ListGridView view;
+    view.setDataSource(&link);
+    auto rows = std::make_unique<TDDSet>();
+    rows->setDB(&FSDM->DB);
+    rows->setCommandText(QStringLiteral("SELECT * FROM KARTSATIR"));
+    link.setDataSet(rows.get());
+    rows->open();
+    ASSERT_EQ(view.gridView()->dataSet(), rows.get());
+
+    rows.reset();
+    EXPECT_EQ(link.dataSet(), nullptr);
+    EXPECT_EQ(view.gridView()->dataSet(), nullptr);
+    view.show();
+    QApplication::processEvents();
+}
+
+} // namespace
+} // namespace velmora

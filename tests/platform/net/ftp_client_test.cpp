@@ -12,7 +12,7 @@ namespace {
 using test::FtpStandIn;
 
 // Bytes that a text-mode transfer would change.
-const QByteArray Binary("line1\r\nline2\n\0\xff\x80 end", 22);
+const QByteArray Binary("line1\r\nline2\n\0\xff\x80 end", 20);
 
 class FtpClientTest : public ::testing::Test {
 protected:
