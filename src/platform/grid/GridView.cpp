@@ -107,6 +107,12 @@ GridView::GridView(QWidget* parent)
 
 GridView::~GridView()
 {
+    // The base destructor closes a shown window and deletes the children after these members
+    // are gone: what the children signal then (the header resizing its sections) must no
+    // longer reach this view.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    m_table->onRowKey = nullptr;
     if (m_dataSet)
         m_dataSet->removeObserver(this);
 }
