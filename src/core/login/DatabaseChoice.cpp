@@ -12,20 +12,57 @@
 #include "core/i18n/Translate.h"
 #include "core/login/LoginForms.h"
 #include "core/login/ResultColumns.h"
+#include "core/logs/ErrorLog.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/Messages.h"
 #include "core/ui/Notices.h"
 #include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
+#include "platform/FileWriter.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace velmora {
 namespace {
 
 const QString ServerSection = QStringLiteral("SQL Server Params");
+
+// A choice of a file that cannot be opened puts the settings file back as it was and
+// connects again to the database it names: neither the file nor the main connection is left
+// on a database nobody can open.
+void chooseOrKeepSettings(const std::function<void()>& writeAndConnect)
+{
+    const QString path = programPath(QStringLiteral("Database.Ini"));
+    QFile file(path);
+    const bool existed = file.exists();
+    QByteArray before;
+    if (existed) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("Dosya okunamadı: %1").arg(QDir::toNativeSeparators(path)));
+        before = file.readAll();
+        file.close();
+    }
+    const QString chosenBefore = ChosenDatabase;
+    try {
+        writeAndConnect();
+    } catch (const AppError&) {
+        QString reason;
+        if (existed ? !FileWriter::replaceFile(path, before, true, &reason) : !QFile::remove(path))
+            WriteErrorLog(QStringLiteral("Dosyaya yazılamadı: %1 %2").arg(QDir::toNativeSeparators(path), reason));
+        ChosenDatabase = chosenBefore;
+        try {
+            ConnectChosenDatabase(false);
+        } catch (const AppError& again) {
+            WriteErrorLog(again.message());
+        }
+        throw;
+    }
+}
 
 QString byLanguage(const char* turkish, const char* english)
 {
@@ -170,6 +207,7 @@ void CheckUserAfterChoice(bool onlyForKnownUser)
 
 void ChooseServerDatabase(const ServerLogin& login, const QString& database)
 {
+    // A server out of reach may be back soon: its keys stay written.
     FSDM->DB.close();
     WriteServerChoice(login, database);
     ConnectChosenDatabase();
@@ -177,9 +215,11 @@ void ChooseServerDatabase(const ServerLogin& login, const QString& database)
 
 void ChooseLocalFile(const QString& fileName)
 {
-    FSDM->DB.close();
-    WriteLocalChoice(fileName);
-    ConnectChosenDatabase();
+    chooseOrKeepSettings([&] {
+        FSDM->DB.close();
+        WriteLocalChoice(fileName);
+        ConnectChosenDatabase();
+    });
 }
 
 void CheckNewDatabaseName(const QString& name, const QStringList& existing)

@@ -62,7 +62,9 @@ bool KeepCurrentUser();
 // was logged in, for onlyForKnownUser).
 void CheckUserAfterChoice(bool onlyForKnownUser);
 
-// Select: the whole step after the checks and the confirmation.
+// Select: the whole step after the checks and the confirmation. A local file that cannot be
+// opened leaves the settings file as it was and the main connection on the database it names;
+// the keys of a server out of reach stay written.
 void ChooseServerDatabase(const ServerLogin& login, const QString& database);
 void ChooseLocalFile(const QString& fileName);
 

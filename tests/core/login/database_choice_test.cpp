@@ -372,5 +372,23 @@ TEST_F(DatabaseChoiceTest, AConnectWithNoDatabaseKnownOpensTheDialogAndThenTheLo
     EXPECT_EQ(loginsOpened, 1);
 }
 
+TEST_F(DatabaseChoiceTest, AFileThatCannotBeOpenedLeavesTheSettingsAndTheConnectionAsTheyWere)
+{
+    env.folder().writeFile(QStringLiteral("DB/BOZUK.MDB"), "not a database at all");
+    const QByteArray before = settingsFile();
+    auto dialog = showDialog();
+    selectFile(*dialog, QStringLiteral("BOZUK.MDB"));
+    env.prompter().results.push_back(ModalResult::Yes);
+
+    dialog->BtnPost->click();
+
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Veritabanı dosyası açılamadı; dosya bozuk"))) << lastMessage().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(settingsFile(), before);
+    ASSERT_TRUE(env.db().connected());
+    EXPECT_EQ(ConnectionDatabaseName(env.db()), "VELMORA.MDB");
+    EXPECT_EQ(loginsOpened, 0);
+}
+
 } // namespace
 } // namespace velmora
