@@ -183,6 +183,9 @@ void FtpTransfer::replaceLocalFile(const QString& temp, const QString& target)
     // renamed over it: there is no moment without the file, so a program stopped in between
     // still finds a whole one.
     if (QFileInfo::exists(target)) {
+        // The new file keeps what the old one allowed: a program stays runnable.
+        if (!QFile::setPermissions(temp, QFile::permissions(target)))
+            throw AppError(target + QStringLiteral(": izinler aktarılamadı"));
         const QString aside = target + QLatin1Char('_') + TimeStamp();
         const QByteArray from = QFile::encodeName(target);
         const QByteArray to = QFile::encodeName(aside);

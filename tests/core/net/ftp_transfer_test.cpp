@@ -4,6 +4,7 @@
 #include "core/net/FtpTransfer.h"
 #include "platform/ProgramFolder.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -112,6 +113,20 @@ TEST_F(FtpTransferTest, AFileBeingReplacedIsThereWholeAtEveryStep)
     }
     EXPECT_EQ(QDir(program.filePath(QStringLiteral("RPR"))).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(ftp.failedLines().isEmpty()) << ftp.failedLines().join(' ').toStdString();
+}
+
+TEST_F(FtpTransferTest, ANewCopyOfAProgramStaysRunnable)
+{
+    server.writeFile(QStringLiteral("ZOVERvelmora"), "#!/bin/sh\nexit 7\n");
+    program.writeFile(QStringLiteral("velmora"), "#!/bin/sh\nexit 3\n");
+    const QString path = program.filePath(QStringLiteral("velmora"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    const QFileDevice::Permissions before = QFile::permissions(path);
+    connect();
+    ASSERT_TRUE(ftp.DosyaIndir_ftpSetup(QStringLiteral("velmora"), QStringLiteral("velmora"), QString()));
+    EXPECT_EQ(QFile::permissions(path), before);
+    EXPECT_EQ(QProcess::execute(path, {}), 7);
 }
 
 TEST_F(FtpTransferTest, AnUnwritableLocalFolderIsAFailedLineWithTheReason)
