@@ -159,16 +159,43 @@ bool FtpTransfer::DosyaYukle(const QString& SFName, const QString& TFName)
         const QString folder = cut > 0 ? remote.left(cut + 1) : QString();
         if (!folder.isEmpty())
             ftpMakeDir(folder);
+        // The new copy goes up under a name of its own and takes the file's name only once it
+        // is whole: a transfer cut off leaves the server's copy as it was for everyone else.
+        const QString sending = folder + QStringLiteral("temp_") + remote.mid(cut + 1);
+        const auto dropSending = [&] {
+            try {
+                m_client.remove(sending);
+            } catch (const NetError& error) {
+                qCWarning(ftpLog, "%s could not be removed: %s", qUtf8Printable(sending), qUtf8Printable(error.message()));
+            }
+        };
+        try {
+            m_client.store(local, sending);
+        } catch (const NetError&) {
+            dropSending();
+            throw;
+        }
         // The old copy stays in its own folder as SIL_<name>_<time stamp>.
         const QString aside = folder + QStringLiteral("SIL_") + remote.mid(cut + 1) + QLatin1Char('_') + TimeStamp();
+        bool movedAside = true;
         try {
             m_client.rename(remote, aside);
         } catch (const NetError&) {
+            movedAside = false;
             // No old copy is the usual reason; one that exists must not be overwritten.
-            if (m_client.exists(remote))
+            if (m_client.exists(remote)) {
+                dropSending();
                 throw;
+            }
         }
-        m_client.store(local, remote);
+        try {
+            m_client.rename(sending, remote);
+        } catch (const NetError&) {
+            if (movedAside)
+                m_client.rename(aside, remote);
+            dropSending();
+            throw;
+        }
         addArrived(TFName + Translate(QStringLiteral(" dosyasi yüklendi.")));
         return true;
     } catch (const AppError& error) {

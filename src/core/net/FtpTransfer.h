@@ -12,8 +12,8 @@ namespace velmora {
 // transferred gives an arrived line, each failure a failed line with its reason, and each
 // step a status text. Failures are never raised. A download lands as "temp_" + name first and
 // moves the old copy aside only once the new one is whole, so a failed download leaves the
-// old file as it was; an upload keeps the server's old copy as "SIL_" + name + "_" + time
-// stamp in the same folder.
+// old file as it was; an upload goes up as "temp_" + name first and keeps the server's old
+// copy as "SIL_" + name + "_" + time stamp in the same folder once the new one is whole.
 class FtpTransfer {
 public:
     struct Output {

@@ -254,6 +254,11 @@ void FtpClient::rename(const QString& from, const QString& to)
     runCommands({QStringLiteral("RNFR ") + resolve(from), QStringLiteral("RNTO ") + resolve(to)});
 }
 
+void FtpClient::remove(const QString& path)
+{
+    runCommands({QStringLiteral("DELE ") + resolve(path)});
+}
+
 bool FtpClient::exists(const QString& path)
 {
     requireConnected();

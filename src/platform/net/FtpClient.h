@@ -45,6 +45,8 @@ public:
     void makeFolder(const QString& path);
     // RNFR/RNTO.
     void rename(const QString& from, const QString& to);
+    // DELE of a file.
+    void remove(const QString& path);
     // Whether a file of that path exists (a missing file is the only "no").
     bool exists(const QString& path);
     // RETR into localPath (created or truncated), flushed and synced to disk before it

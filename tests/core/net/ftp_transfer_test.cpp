@@ -157,6 +157,26 @@ TEST_F(FtpTransferTest, UploadKeepsTheServersOldCopyInItsFolder)
     EXPECT_EQ(server.entries(QStringLiteral("ZOVERTSR")), QStringList{QStringLiteral("y.tsr")});
 }
 
+TEST_F(FtpTransferTest, AnUploadCutOffLeavesTheServersCopyAsItWas)
+{
+    server.writeFile(QStringLiteral("ZOVERFR3/cut_x.fr3"), "eski");
+    program.writeFile(QStringLiteral("FR3/cut_x.fr3"), QByteArray(8 * 1024 * 1024, 'y'));
+    connect();
+    EXPECT_FALSE(ftp.DosyaYukle_ftpSetup(QStringLiteral("cut_x.fr3"), QStringLiteral("cut_x.fr3"), QStringLiteral("FR3\\")));
+    EXPECT_EQ(server.readFile(QStringLiteral("ZOVERFR3/cut_x.fr3")), "eski") << "other workstations would fetch a cut file";
+    EXPECT_EQ(server.entries(QStringLiteral("ZOVERFR3")), QStringList{QStringLiteral("cut_x.fr3")});
+    ASSERT_EQ(ftp.failedLines().size(), 1);
+    EXPECT_TRUE(ftp.failedLines().front().contains(QStringLiteral(" gönderilemedi.Nedeni: ")));
+
+    // The line is back: the file goes up whole and the old copy is kept.
+    program.writeFile(QStringLiteral("FR3/x.fr3"), QByteArray(8 * 1024 * 1024, 'z'));
+    server.writeFile(QStringLiteral("ZOVERFR3/x.fr3"), "eski");
+    EXPECT_TRUE(ftp.DosyaYukle_ftpSetup(QStringLiteral("x.fr3"), QStringLiteral("x.fr3"), QStringLiteral("FR3\\")));
+    EXPECT_EQ(server.readFile(QStringLiteral("ZOVERFR3/x.fr3")).size(), 8 * 1024 * 1024);
+    EXPECT_EQ(server.readFile(QStringLiteral("ZOVERFR3/SIL_x.fr3_05_03_2024__14_07_09")), "eski");
+    EXPECT_FALSE(server.exists(QStringLiteral("ZOVERFR3/temp_x.fr3")));
+}
+
 TEST_F(FtpTransferTest, AFileThatCannotBeSentMovesNothingOnTheServer)
 {
     server.writeFile(QStringLiteral("ZOVERFR3/x.fr3"), "eski");

@@ -3,7 +3,8 @@
 Prints "PORT <n>" once it listens on a free port. With --no-mlsd the server does not know
 MLSD/MLST. A file whose name starts with "cut_" is sent only in its first half, as a line
 that drops mid-transfer does; for one whose name starts with "grown_" SIZE answers half its
-size, as for a file that grew since.
+size, as for a file that grew since. A file sent to the server whose name holds "cut_" is cut
+off after 8 KB, as by a line that drops.
 """
 import argparse
 import logging
@@ -11,11 +12,25 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+class CuttingDTPHandler(DTPHandler):
+    def handle_read(self):
+        super().handle_read()
+        if (self.receive and not self._closed and self.file_obj is not None
+                and "cut_" in os.path.basename(self.file_obj.name) and self.tot_bytes_received >= 8192):
+            self.transfer_finished = False
+            self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+            self.close()
+
+    handle_read_event = handle_read  # the base class calls the event by this name
+
+
 class StandInHandler(FTPHandler):
+    dtp_handler = CuttingDTPHandler
+
     def ftp_RETR(self, file):
         if os.path.basename(file).startswith("cut_"):
             with open(file, "rb") as source:
