@@ -288,6 +288,13 @@ bool FtpTransfer::DizinIndir(const QString& SDirName, const QString& TDirName)
         // The listing is taken whole before any entry is fetched.
         const QList<FtpEntry> entries = m_client.listFolder();
         for (const FtpEntry& entry : entries) {
+            // A name is one entry of this folder: a server that lists a path ("../x") does not
+            // lead the download out of the local folder.
+            if (entry.name.contains(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))
+                || entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
+                addFailed(entry.name + Translate(QStringLiteral(" indirilemedi")));
+                continue;
+            }
             const QString localEntry = local + QLatin1Char('/') + entry.name;
             if (entry.isFolder)
                 DizinIndir(entry.name, localEntry);

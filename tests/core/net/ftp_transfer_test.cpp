@@ -197,6 +197,19 @@ TEST_F(FtpTransferTest, FolderDownloadOnADisconnectedClientShowsBagliDegil)
     EXPECT_EQ(ftp.failedLines(), QStringList{QStringLiteral("ZOVERFR3 alınamadı...Nedeni: Bağlı Değil")});
 }
 
+TEST_F(FtpTransferTest, AListedNameThatLeadsOutOfTheFolderIsNotFetched)
+{
+    server.writeFile(QStringLiteral("ZOVERIndir/kotu/.yer"), "");
+    server.writeFile(QStringLiteral("ZOVERIndir/kotu_disari.txt"), "disari");
+    connect();
+    EXPECT_TRUE(ftp.DizinIndir(QStringLiteral("ZOVERIndir/kotu"), program.filePath(QStringLiteral("Indir/kotu"))));
+    EXPECT_FALSE(localExists(QStringLiteral("Indir/kotu_disari.txt")));
+    EXPECT_EQ(QDir(program.filePath(QStringLiteral("Indir"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kotu")});
+    ASSERT_EQ(ftp.failedLines().size(), 1);
+    EXPECT_TRUE(ftp.failedLines()[0].startsWith(QStringLiteral("../kotu_disari.txt"))) << ftp.failedLines()[0].toStdString();
+}
+
 TEST_F(FtpTransferTest, FolderDownloadOfAMissingFolderReturnsToWhereItWas)
 {
     connect();

@@ -4,7 +4,8 @@ Prints "PORT <n>" once it listens on a free port. With --no-mlsd the server does
 MLSD/MLST. A file whose name starts with "cut_" is sent only in its first half, as a line
 that drops mid-transfer does; for one whose name starts with "grown_" SIZE answers half its
 size, as for a file that grew since. A file sent to the server whose name holds "cut_" is cut
-off after 8 KB, as by a line that drops.
+off after 8 KB, as by a line that drops. The listing of a folder named "kotu" names a file
+"../kotu_disari.txt", as a broken or hostile server may.
 """
 import argparse
 import logging
@@ -38,6 +39,12 @@ class StandInHandler(FTPHandler):
             self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
             return file
         return super().ftp_RETR(file)
+
+    def ftp_MLSD(self, path):
+        if os.path.basename(path.rstrip("/")) == "kotu":
+            self.push_dtp_data(b"type=file;size=4; ../kotu_disari.txt\r\n", isproducer=False, cmd="MLSD")
+            return path
+        return super().ftp_MLSD(path)
 
     def ftp_SIZE(self, path):
         if os.path.basename(path).startswith("grown_"):
