@@ -3,6 +3,8 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "platform/FormatSettings.h"
 
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -64,14 +66,14 @@ QTime timeOf(const QVariant& value)
 }
 
 // A float or currency value as SQL: its text with "," read as the decimal point; empty when
-// it does not read as a number.
+// it does not read as a number ("inf" and "nan" read as numbers but are no SQL).
 QString numberText(const QVariant& value)
 {
     QString text = valueText(value).trimmed();
     text.replace(u',', u'.');
     bool ok = false;
-    text.toDouble(&ok);
-    return ok ? text : QString();
+    const double number = text.toDouble(&ok);
+    return ok && std::isfinite(number) ? text : QString();
 }
 
 bool isFloatKind(FieldKind kind)

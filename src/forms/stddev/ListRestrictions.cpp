@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -110,8 +112,8 @@ QString TabCondition(const QString& caption, const QString& field, const SqlDial
         QString number = s.trimmed();
         number.replace(u',', u'.');
         bool ok = false;
-        number.toDouble(&ok);
-        if (ok)
+        const double value = number.toDouble(&ok);
+        if (ok && std::isfinite(value)) // "inf" and "nan" read as numbers but are no SQL
             return field + u'=' + number;
     }
     return field + u'=' + SQLQuote(s);

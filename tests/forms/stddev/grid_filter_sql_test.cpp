@@ -138,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Float and currency values must read as numbers.
         FilterCase{"FloatThatIsNoNumber", root(L::And, {crit("TUTAR", "=", QString("abc")), crit("ID", "=", 5)}),
                    " (ID = '5')"},
+        FilterCase{"FloatThatIsInfinite", root(L::And, {crit("TUTAR", "=", QString("inf")), crit("ID", "=", 5)}),
+                   " (ID = '5')"},
+        FilterCase{"FloatRangeToNan", root(L::And, {crit("TUTAR", "BETWEEN", QVariantList{1, QString("nan")})}), ""},
         FilterCase{"CurrencyInjectionRefused", root(L::And, {crit("FIYAT", "=", QString("1) OR (1=1"))}), ""}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 

@@ -108,6 +108,8 @@ TEST(ListRestrictions, TabConditions)
         {"&1 5:: Beş yıldız", "YILDIZ", "YILDIZ=5"},
         {"&1 2,5:: İki buçuk", "YILDIZ", "YILDIZ=2.5"},
         {"&1 X:: 1=1", "YILDIZ", "YILDIZ='X'"},
+        {"&1 inf:: Sonsuz", "YILDIZ", "YILDIZ='inf'"},
+        {"&1 nan:: Yok", "YILDIZ", "YILDIZ='nan'"},
         {"&2 A: Merkez", "SUBE", "SUBE='A'"},
         {"&1 12.03.2024", "TARIH", "TARIH='20240312'"},
     };
