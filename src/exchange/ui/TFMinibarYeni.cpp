@@ -1,6 +1,8 @@
 #include "exchange/ui/TFMinibarYeni.h"
 
 #include "core/data/TDDSet.h"
+#include "core/logs/ErrorLog.h"
+#include "platform/Errors.h"
 
 namespace velmora {
 
@@ -42,8 +44,13 @@ TFMinibarYeni::TFMinibarYeni(QWidget* parent)
 
 TFMinibarYeni::~TFMinibarYeni()
 {
-    // The list's lookups read the product list: the list goes first.
-    tDBG->close();
+    // The list's lookups read the product list: the list goes first. A close that raises here
+    // (a before-close handler) is logged: thrown from a destructor it would end the program.
+    try {
+        tDBG->close();
+    } catch (const AppError& error) {
+        WriteErrorLog(error.message());
+    }
 }
 
 void TFMinibarYeni::FormShow()

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,17 @@ TEST_F(CallListTest, MinibarProductsAreFoundByTheProductsName)
     ASSERT_EQ(list.tDBG->recordCount(), 1);
     EXPECT_EQ(list.tDBG->fieldByName("KODU").asString(), "03");
     EXPECT_EQ(list.tDBG->fieldByName("LURUNADI").asString(), "Kola");
+}
+
+// A close that raises while the minibar list goes is written to the error log; thrown from
+// its destructor it had ended the program.
+TEST_F(CallListTest, AMinibarListWhoseCloseRaisesGoesAndLogsTheError)
+{
+    auto list = std::make_unique<TFMinibarYeni>();
+    list->show();
+    list->tDBG->events.beforeClose = [](DataSet&) { throw AppError(QStringLiteral("liste kapanamadi")); };
+    list.reset();
+    EXPECT_TRUE(x.env().folder().readFile("Errors/ErrorLog.Txt").contains("liste kapanamadi"));
 }
 
 // A call from the DS200 stand-in for a room without a guest stays unposted in the call list,
