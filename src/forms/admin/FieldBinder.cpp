@@ -18,12 +18,6 @@ FieldBinder::FieldBinder(DataSet& dataSet, QObject* parent)
     m_dataSet.addObserver(this);
 }
 
-FieldBinder::~FieldBinder()
-{
-    if (!m_dataSetGone)
-        m_dataSet.removeObserver(this);
-}
-
 void FieldBinder::add(Kind kind, QObject* control, const QString& fieldName, bool readOnly)
 {
     m_bindings.push_back({kind, control, fieldName, readOnly});

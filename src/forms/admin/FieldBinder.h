@@ -25,7 +25,6 @@ class FieldBinder : public QObject, private DataSetObserver {
     Q_OBJECT
 public:
     explicit FieldBinder(DataSet& dataSet, QObject* parent = nullptr);
-    ~FieldBinder() override;
 
     void bind(QLineEdit* edit, const QString& fieldName, bool readOnly = false);
     void bind(QPlainTextEdit* memo, const QString& fieldName, bool readOnly = false);
@@ -51,14 +50,12 @@ private:
     void show(const Binding& binding);
     void write(const QString& fieldName, const QVariant& value);
 
-    void dataSetDestroyed() override { m_dataSetGone = true; }
     void dataSetReset() override { refresh(); }
     void rowChanged(int) override { refresh(); }
     void stateChanged() override { refresh(); }
     void cursorMoved() override { refresh(); }
 
     DataSet& m_dataSet;
-    bool m_dataSetGone = false;
     std::vector<Binding> m_bindings;
     bool m_showing = false;
 };

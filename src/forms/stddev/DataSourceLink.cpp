@@ -4,12 +4,6 @@ namespace velmora {
 
 DataSourceLink::DataSourceLink(QObject* parent) : QObject(parent) {}
 
-DataSourceLink::~DataSourceLink()
-{
-    if (m_dataSet)
-        m_dataSet->removeObserver(this);
-}
-
 void DataSourceLink::setDataSet(DataSet* dataSet)
 {
     if (dataSet == m_dataSet)

@@ -12,7 +12,6 @@ class DataSourceLink : public QObject, private DataSetObserver {
     Q_OBJECT
 public:
     explicit DataSourceLink(QObject* parent = nullptr);
-    ~DataSourceLink() override;
 
     DataSet* dataSet() const { return m_dataSet; }
     void setDataSet(DataSet* dataSet);

@@ -18,6 +18,7 @@ DataSet::~DataSet()
     while (!m_observers.empty()) {
         DataSetObserver* observer = m_observers.back();
         m_observers.pop_back();
+        observer->m_observed = nullptr;
         observer->dataSetDestroyed();
     }
     setMaster(nullptr);
@@ -599,15 +600,26 @@ void DataSet::enableControls()
         notifyReset();
 }
 
+DataSetObserver::~DataSetObserver()
+{
+    if (m_observed)
+        m_observed->removeObserver(this);
+}
+
 void DataSet::addObserver(DataSetObserver* observer)
 {
+    if (observer->m_observed && observer->m_observed != this)
+        observer->m_observed->removeObserver(observer);
     if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         m_observers.push_back(observer);
+    observer->m_observed = this;
 }
 
 void DataSet::removeObserver(DataSetObserver* observer)
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+    if (observer->m_observed == this)
+        observer->m_observed = nullptr;
 }
 
 QVariant DataSet::rowValue(int row, int fieldIndex) const

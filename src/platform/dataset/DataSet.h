@@ -39,10 +39,16 @@ struct DataSetEvents {
     std::function<bool(DataSet&)> filterRecord;
 };
 
-// Told about changes, so that views (the table model) follow the dataset.
+class DataSet;
+
+// Told about changes, so that views (the table model) follow the dataset. An observer watches
+// one dataset at a time and leaves its list when either of the two goes first.
 class DataSetObserver {
 public:
-    virtual ~DataSetObserver() = default;
+    DataSetObserver() = default;
+    DataSetObserver(const DataSetObserver&) = delete;
+    DataSetObserver& operator=(const DataSetObserver&) = delete;
+    virtual ~DataSetObserver();
     virtual void dataSetReset() {}            // opened, closed, re-read or re-filtered
     virtual void rowChanged(int /*row*/) {}   // values of a visible row changed
     virtual void rowInserted(int /*row*/) {}  // a visible row was added at that position
@@ -53,6 +59,10 @@ public:
     virtual void insertingRowChanged() {} // a value of the row being inserted changed
     // The dataset is being destroyed: an observer that outlives it lets go of it here.
     virtual void dataSetDestroyed() {}
+
+private:
+    friend class DataSet;
+    DataSet* m_observed = nullptr;
 };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };

@@ -12,12 +12,6 @@ DataSetModel::DataSetModel(DataSet& dataSet, QObject* parent)
     m_dataSet.addObserver(this);
 }
 
-DataSetModel::~DataSetModel()
-{
-    if (!m_dataSetGone)
-        m_dataSet.removeObserver(this);
-}
-
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_dataSet.isActive() ? 0 : m_dataSet.recordCount();

@@ -14,7 +14,6 @@ class DataSetModel : public QAbstractTableModel, private DataSetObserver {
     Q_OBJECT
 public:
     explicit DataSetModel(DataSet& dataSet, QObject* parent = nullptr);
-    ~DataSetModel() override;
 
     DataSet& dataSet() const { return m_dataSet; }
     const QString& lastError() const { return m_lastError; }
@@ -31,10 +30,8 @@ private:
     void rowChanged(int row) override;
     void rowInserted(int row) override;
     void rowRemoved(int row) override;
-    void dataSetDestroyed() override { m_dataSetGone = true; }
 
     DataSet& m_dataSet;
-    bool m_dataSetGone = false;
     QString m_lastError;
 };
 

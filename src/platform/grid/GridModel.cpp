@@ -27,11 +27,6 @@ GridModel::GridModel(DataSet& dataSet, const std::vector<GridColumn>& columns, Q
     columnsChanged();
 }
 
-GridModel::~GridModel()
-{
-    m_dataSet.removeObserver(this);
-}
-
 void GridModel::columnsChanged()
 {
     beginResetModel();

@@ -17,7 +17,6 @@ class GridModel : public QAbstractTableModel, private DataSetObserver {
     Q_OBJECT
 public:
     GridModel(DataSet& dataSet, const std::vector<GridColumn>& columns, QObject* parent = nullptr);
-    ~GridModel() override;
 
     DataSet& dataSet() const { return m_dataSet; }
     const QString& lastError() const { return m_lastError; }

@@ -113,8 +113,6 @@ GridView::~GridView()
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     m_table->onRowKey = nullptr;
-    if (m_dataSet)
-        m_dataSet->removeObserver(this);
 }
 
 void GridView::dataSetDestroyed()
