@@ -1,7 +1,10 @@
 #include "platform/report/BandPlan.h"
 
+#include "platform/Errors.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportPage.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -71,6 +74,107 @@ DataPlan* ownerOfFooter(const std::vector<ReportBand*>& bands, const DataIndex& 
     return nearestMaster(data, i, false);
 }
 
+// Tops more than half a pixel apart tell bands' places apart.
+bool distinctTops(std::vector<ReportBand*> bands)
+{
+    std::sort(bands.begin(), bands.end(), [](const ReportBand* a, const ReportBand* b) { return a->top() < b->top(); });
+    for (size_t i = 1; i < bands.size(); ++i) {
+        if (bands[i]->top() - bands[i - 1]->top() <= 0.5)
+            return false;
+    }
+    return true;
+}
+
+// Whether a text names the expression: the expression's words stand in it whole.
+bool namesExpression(const QString& text, const QString& expression)
+{
+    if (expression.isEmpty())
+        return false;
+    for (qsizetype at = text.indexOf(expression, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(expression, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + expression.size();
+        const auto namePart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); };
+        if ((at == 0 || !namePart(text.at(at - 1))) && (end >= text.size() || !namePart(text.at(end))))
+            return true;
+    }
+    return false;
+}
+
+// The group whose condition the footer's texts name, when they name exactly one; else -1.
+int groupNamedBy(const ReportBand& footer, const std::vector<GroupPlan>& groups)
+{
+    QString texts;
+    for (const auto& object : footer.children())
+        texts += object->attribute(QStringLiteral("Text")) + QLatin1Char('\n');
+    int named = -1;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        QString condition = groups[g].header->condition().trimmed();
+        if (condition.startsWith(QLatin1Char('<')) && condition.endsWith(QLatin1Char('>')))
+            condition = condition.mid(1, condition.size() - 2).trimmed();
+        if (!namesExpression(texts, condition))
+            continue;
+        if (named >= 0)
+            return -1;
+        named = static_cast<int>(g);
+    }
+    return named;
+}
+
+[[noreturn]] void unpairedFooters(const std::vector<ReportBand*>& footers, const QString& reason)
+{
+    QStringList names;
+    for (const ReportBand* f : footers)
+        names << f->name();
+    throw AppError(QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")), reason));
+}
+
+// Pairs group footers with their groups by nesting, whatever their order in the file: below the
+// data the nearest footer closes the innermost group. Where the footers' places do not tell
+// (equal tops, fewer footers than groups), a footer that names one group's condition in its
+// texts belongs to that group; what still cannot be told is refused.
+void pairGroupFooters(DataPlan& dp, std::vector<ReportBand*> footers)
+{
+    std::vector<GroupPlan>& groups = dp.groups;
+    if (footers.empty())
+        return;
+    if (footers.size() > groups.size())
+        unpairedFooters(footers, QStringLiteral("%1 veri bandının %2 grubu var, grup alt bandı fazla")
+                                     .arg(dp.band->name())
+                                     .arg(groups.size()));
+    const auto byPlace = [](std::vector<ReportBand*>& f) {
+        std::sort(f.begin(), f.end(), [](const ReportBand* a, const ReportBand* b) { return a->top() < b->top(); });
+    };
+    if (footers.size() == groups.size() && distinctTops(footers)) {
+        byPlace(footers);
+        for (size_t i = 0; i < footers.size(); ++i)
+            groups[groups.size() - 1 - i].footer = footers[i];
+        return;
+    }
+    std::vector<ReportBand*> unnamed;
+    for (ReportBand* footer : footers) {
+        const int g = groupNamedBy(*footer, groups);
+        if (g < 0 || groups[static_cast<size_t>(g)].footer) {
+            unnamed.push_back(footer);
+            continue;
+        }
+        groups[static_cast<size_t>(g)].footer = footer;
+    }
+    std::vector<GroupPlan*> open;
+    for (GroupPlan& g : groups) {
+        if (!g.footer)
+            open.push_back(&g);
+    }
+    if (unnamed.empty())
+        return;
+    if (unnamed.size() != open.size() || !distinctTops(unnamed))
+        unpairedFooters(unnamed, QStringLiteral("grup alt bandının hangi gruba ait olduğu anlaşılamıyor; grup alt bantlarını "
+                                                "sayfada iç içe yerleştirin (içteki grubunki veri bandına en yakın) ya da "
+                                                "grubun alanını metninde gösterin"));
+    byPlace(unnamed);
+    for (size_t i = 0; i < unnamed.size(); ++i)
+        open[open.size() - 1 - i]->footer = unnamed[i];
+}
+
 } // namespace
 
 BandPlan BandPlan::build(const ReportPage& page)
@@ -114,7 +218,7 @@ BandPlan BandPlan::build(const ReportPage& page)
         }
     }
 
-    std::map<DataPlan*, size_t> footersPaired;
+    std::map<DataPlan*, std::vector<ReportBand*>> groupFooters;
     for (size_t i = 0; i < bands.size(); ++i) {
         ReportBand* band = bands[i];
         switch (band->bandKind()) {
@@ -151,16 +255,22 @@ BandPlan BandPlan::build(const ReportPage& page)
         default: break;
         }
     }
-    // Group footers pair with the group headers of their data band in order, outermost first.
     for (size_t i = 0; i < bands.size(); ++i) {
         if (bands[i]->bandKind() != BandKind::GroupFooter)
             continue;
+        // It closes a group of the band nearest above it that has groups: a detail's, else its master's.
         DataPlan* dp = ownerOfFooter(bands, data, i);
-        if (!dp)
-            continue;
-        size_t& next = footersPaired[dp];
-        if (next < dp->groups.size())
-            dp->groups[next++].footer = bands[i];
+        while (dp && dp->groups.empty() && plan.parentOf(dp))
+            dp = plan.parentOf(dp);
+        if (dp)
+            groupFooters[dp].push_back(bands[i]);
+    }
+    for (const auto& owned : plan.dataBands) {
+        DataPlan& dp = *owned;
+        // Headers nest from the top of the page down: the highest is the outermost group.
+        std::stable_sort(dp.groups.begin(), dp.groups.end(),
+                         [](const GroupPlan& a, const GroupPlan& b) { return a.header->top() < b.header->top(); });
+        pairGroupFooters(dp, groupFooters[&dp]);
     }
     return plan;
 }

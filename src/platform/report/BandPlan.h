@@ -25,12 +25,14 @@ struct DataPlan {
     std::vector<DataPlan*> details;
 };
 
-// How a page's bands fit together, found from their kinds and their order in the design
-// (never from Top): headers and group headers belong to the detail band right below them,
-// else to the nearest master band after them; footers and group footers to the detail band
-// right above them, else to the nearest master before them; group footers pair with their
-// band's group headers in order, outermost first; a detail band hangs under the master
-// data band before it.
+// How a page's bands fit together, found from their kinds and their order in the design:
+// headers and group headers belong to the detail band right below them, else to the nearest
+// master band after them; footers and group footers to the detail band right above them, else
+// to the nearest master before them (a group footer to the nearest of these that has groups); a
+// detail band hangs under the master data band before it.
+// Groups nest by their bands' places on the page (Top): the highest group header is the
+// outermost, the group footer nearest below the data closes the innermost group. A footer
+// whose group cannot be told (see pairGroupFooters) refuses the design with AppError.
 struct BandPlan {
     ReportBand* title = nullptr;
     ReportBand* summary = nullptr;

@@ -1,5 +1,7 @@
-// Which data band each header, footer and group band belongs to, from kinds and design order.
+// Which data band each header, footer and group band belongs to, from kinds and design order,
+// and how groups nest by their bands' places.
 
+#include "platform/Errors.h"
 #include "platform/report/BandPlan.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
@@ -15,11 +17,13 @@ namespace {
 using namespace velmora::report;
 
 // Bands named by a letter and a digit: M master, D detail, H header, F footer, G group
-// header, E group footer. The plan is written back as "M1[H1 G1/E1 F1](D1[H2 F2])".
+// header, E group footer, each 10 below the one before it. The plan is written back as
+// "M1[H1 G1/E1 F1](D1[H2 F2])", a refused design as "error".
 QString planOf(const QStringList& bands)
 {
     Report report;
     ReportPage* page = report.addPage(NodeKind::ReportPage);
+    double top = 0;
     for (const QString& b : bands) {
         const QChar k = b.at(0);
         const BandKind kind = k == 'M'   ? BandKind::MasterData
@@ -28,9 +32,15 @@ QString planOf(const QStringList& bands)
                               : k == 'F' ? BandKind::Footer
                               : k == 'G' ? BandKind::GroupHeader
                                          : BandKind::GroupFooter;
-        report.addBand(*page, kind, b);
+        report.addBand(*page, kind, b)->setTop(top);
+        top += 10;
     }
-    const BandPlan plan = BandPlan::build(*page);
+    BandPlan plan;
+    try {
+        plan = BandPlan::build(*page);
+    } catch (const AppError&) {
+        return QStringLiteral("error");
+    }
     const auto describe = [](const DataPlan& dp) {
         QStringList parts;
         if (dp.header)
@@ -58,8 +68,10 @@ TEST(BandPlan, OwnersOfHeadersFootersAndGroups)
     } cases[] = {
         {"H1 M1 F1", "M1[H1 F1]"},
         {"F1 E1 M1 G1 H1", "M1[H1 G1/E1 F1]"}, // out of order: all belong to the only master
-        {"G1 G2 M1 E1 E2", "M1[G1/E1 G2/E2]"}, // group footers pair in order, outermost first
-        {"G1 G2 M1 E1", "M1[G1/E1 G2/-]"},
+        {"G1 G2 M1 E1 E2", "M1[G1/E2 G2/E1]"}, // the footer nearest the data closes the inner group
+        {"G1 G2 M1 E2 E1", "M1[G1/E1 G2/E2]"},
+        {"G1 G2 M1 E1", "error"},               // which group it closes cannot be told
+        {"G1 M1 E1 E2", "error"},               // a footer more than groups
         {"H1 M1 H2 D1 F2 F1", "M1[H1 F1](D1[H2 F2])"}, // a detail's own header and footer sit next to it
         {"M1 D1 H1 F1", "M1[H1 F1](D1[])"},
         {"M1 H1 H2 D1 F2 F1", "M1[H1 F1](D1[H2 F2])"},
