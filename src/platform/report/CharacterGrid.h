@@ -19,9 +19,10 @@ public:
         bool drawLines = true;  // line items as "-" and "|"
     };
 
-    // Texts are placed by their left and top edges, aligned in their width (in characters) and
-    // cut to it, wrapped when they wrap and cut to their height; horizontal lines become "-",
-    // vertical ones "|". Lines carry no trailing blanks; empty lines at the end are dropped.
+    // Texts are placed on the row their top edge starts in and the column nearest their left
+    // edge, aligned in their width (in characters) and cut to it, wrapped when they wrap and cut
+    // to their height; horizontal lines become "-" on a row of their own, vertical ones "|",
+    // never over text. Lines carry no trailing blanks; empty lines at the end are dropped.
     static QStringList lines(const PreparedPage& page) { return lines(page, Options()); }
     static QStringList lines(const PreparedPage& page, const Options& options);
     // Lines of every page; a page's lines as lines() gives them.
