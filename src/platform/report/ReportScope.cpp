@@ -8,6 +8,11 @@
 #include "platform/report/ReportRegistry.h"
 #include "platform/report/TextObject.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
 namespace velmora::report {
 
 struct ReportScope::Accumulator {
@@ -112,6 +117,56 @@ std::unique_ptr<ExprNode> ReportScope::parse(const QString& text, const ReportNo
     }
 }
 
+bool ReportScope::isKnownName(const QString& name) const
+{
+    static const QStringList kBuiltIn = {QStringLiteral("Page#"), QStringLiteral("Page"), QStringLiteral("TotalPages#"),
+                                         QStringLiteral("TotalPages"), QStringLiteral("Line#"), QStringLiteral("Line"),
+                                         QStringLiteral("Date"), QStringLiteral("Time")};
+    return kBuiltIn.contains(name, Qt::CaseInsensitive) || m_report.hasVariable(name)
+           || (m_registry && m_registry->hasVariable(name));
+}
+
+// Whether the expression is bare names (with numbers and operators), none of them known: words
+// in brackets that happen to parse ("[TL]", "[USD/TL]").
+bool ReportScope::onlyUnknownNames(const ExprNode& node) const
+{
+    bool named = false;
+    const std::function<bool(const ExprNode&)> words = [&](const ExprNode& n) {
+        switch (n.type) {
+        case ExprNode::Type::Name:
+            named = true;
+            return !isKnownName(n.name);
+        case ExprNode::Type::Literal: return n.value.typeId() != QMetaType::QString;
+        case ExprNode::Type::Unary:
+        case ExprNode::Type::Binary:
+            return std::all_of(n.args.begin(), n.args.end(), [&](const auto& arg) { return words(*arg); });
+        case ExprNode::Type::Path:
+        case ExprNode::Type::Call: return false;
+        }
+        return false;
+    };
+    return words(node) && named;
+}
+
+std::unique_ptr<ExprNode> ReportScope::bracketExpression(const QString& part, const ReportNode& owner)
+{
+    // Brackets also stand in plain text ("Fiyatlar [TL] cinsinden"): one that holds nothing, words
+    // that do not parse, or names the report does not know is text. A field, a function, quoted
+    // text or a broken expression stays an expression, so its error still names it.
+    if (part.trimmed().isEmpty())
+        return nullptr;
+    std::unique_ptr<ExprNode> expression;
+    try {
+        expression = ReportExpression::parse(part);
+    } catch (const AppError& e) {
+        static const QRegularExpression syntax(QStringLiteral("[<>()'\"+*/=]"));
+        if (part.contains(syntax))
+            objectError(owner, part, e.message());
+        return nullptr;
+    }
+    return onlyUnknownNames(*expression) ? nullptr : std::move(expression);
+}
+
 const ReportBand* ReportScope::ownerBand(const ReportNode& node) const
 {
     for (const ReportNode* n = &node; n; n = n->parent()) {
@@ -137,14 +192,18 @@ void ReportScope::compile(ReportNode& node)
     CompiledText compiled;
     for (const auto& [isExpression, part] : splitText(text->text())) {
         CompiledText::Segment segment;
-        if (isExpression) {
+        if (isExpression)
+            segment.expression = bracketExpression(part, node);
+        if (segment.expression) {
             segment.source = part;
-            segment.expression = parse(part, node);
             registerAggregates(*segment.expression, node, part);
         } else {
-            segment.literal = part;
+            segment.literal = isExpression ? QLatin1Char('[') + part + QLatin1Char(']') : part;
         }
-        compiled.segments.push_back(std::move(segment));
+        if (!segment.expression && !compiled.segments.empty() && !compiled.segments.back().expression)
+            compiled.segments.back().literal += segment.literal;
+        else
+            compiled.segments.push_back(std::move(segment));
     }
     if (!text->highlightCondition().trimmed().isEmpty()) {
         compiled.highlight = parse(text->highlightCondition(), node);

@@ -85,6 +85,10 @@ private:
     struct Accumulator;
     void registerAggregates(ExprNode& node, const ReportNode& owner, const QString& source);
     std::unique_ptr<ExprNode> parse(const QString& text, const ReportNode& owner);
+    // The expression of a "[...]" in a text; nullptr when the brackets hold plain text.
+    std::unique_ptr<ExprNode> bracketExpression(const QString& part, const ReportNode& owner);
+    bool isKnownName(const QString& name) const;
+    bool onlyUnknownNames(const ExprNode& node) const;
     const ReportBand* ownerBand(const ReportNode& node) const;
 
     Report& m_report;

@@ -273,6 +273,36 @@ TEST_F(SmallDesign, BandTallerThanThePageIsCut)
     }
 }
 
+TEST_F(SmallDesign, BracketsThatHoldNoExpressionPrintAsWritten)
+{
+    const struct {
+        const char* text;
+        const char* printed; // or the start of the error
+    } cases[] = {
+        {"Fiyatlar [TL] cinsinden", "Fiyatlar [TL] cinsinden"},
+        {"[USD/TL] kuru", "[USD/TL] kuru"},
+        {"[ ] ve [bu 2 satır]", "[ ] ve [bu 2 satır]"},
+        {"[Page#]/[TotalPages#] [1+1] [frDB.\"ODA\"] [Baslik]", "1/1 2 101 Çağrılar"},
+        {"[frDX.\"ODA\"]", "error: Bilinmeyen veri kümesi: frDX"},
+        {"[frDB.\"YOK\"]", "error: Bilinmeyen alan"},
+        {"[YOK(1)]", "error: Bilinmeyen fonksiyon: YOK"},
+        {"[IIF(<Line#> = 1, 'a']", "error: İfade çözümlenemedi"},
+    };
+    for (const auto& c : cases) {
+        report.clear();
+        page = nullptr;
+        report.setVariable(QStringLiteral("Baslik"), QStringLiteral("'Çağrılar'"));
+        band(BandKind::ReportTitle, 20, QString::fromUtf8(c.text));
+        QString printed;
+        try {
+            printed = textsOf(prepare(), QStringLiteral("ReportTitle1Text")).value(0);
+        } catch (const AppError& e) {
+            printed = QStringLiteral("error: ") + e.message().mid(e.message().indexOf(QLatin1String(": ")) + 2);
+        }
+        EXPECT_TRUE(printed.startsWith(QString::fromUtf8(c.printed))) << c.text << " gave " << printed.toStdString();
+    }
+}
+
 TEST_F(SmallDesign, APageLaidOutToBeExactlyFullHoldsEveryRowItWasMadeFor)
 {
     // Row heights that fill the page to the pixel (their sum rounds a hair above it): the

@@ -153,7 +153,7 @@ TEST_F(ReportExpressionTest, BadExpressionsStopThePreparationNamingObjectAndExpr
     } cases[] = {
         {"[frDB.\"YOK\"]", "Bilinmeyen alan"},
         {"[frDB9.\"ADI\"]", "Bilinmeyen veri kümesi"},
-        {"[Yok]", "Bilinmeyen değişken: Yok"},
+        {"[Yok + 'a']", "Bilinmeyen değişken: Yok"},
         {"[Foo(1)]", "Bilinmeyen fonksiyon: Foo"},
         {"[1 +]", "İfade çözümlenemedi"},
         {"[(1]", "İfade çözümlenemedi"},
