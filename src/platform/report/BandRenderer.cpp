@@ -4,6 +4,7 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
+#include "platform/report/ReportBand.h"
 #include "platform/report/ReportScope.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/report/TextObject.h"
@@ -69,6 +70,8 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
         item.wordWrap = text.wordWrap();
         item.fixedPitch = text.isDotMatrix();
         r.format = displayFormatOf(text);
+        if (r.format.kind == DisplayFormat::Kind::Numeric)
+            item.numberFormat = r.format.format;
         r.stretch = text.stretch();
         if (!text.highlightCondition().trimmed().isEmpty()) {
             r.highlightFont = text.highlightFont();
@@ -162,11 +165,14 @@ RenderedBand BandRenderer::render(const ReportNode& band, double height, bool st
     RenderedBand out;
     out.height = height;
     std::vector<bool> toBottom;
+    const auto* reportBand = dynamic_cast<const ReportBand*>(&band);
+    const bool data = reportBand && reportBand->isData();
     for (const auto& child : band.children()) {
         PreparedItem item;
         bool grows = false;
         if (!renderObject(*child, &item, &grows))
             continue;
+        item.dataBand = data;
         if (stretches && grows)
             out.height = std::max(out.height, item.rect.bottom());
         out.items.push_back(std::move(item));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace velmora::report {
 
@@ -25,23 +26,24 @@ bool isTextCell(const PreparedItem& item)
 
 CellMatrix::CellMatrix(const PreparedReport& report)
 {
-    std::map<long, double> widths; // left edge -> widest item starting there
+    std::set<long> edges;
+    std::set<long> allEdges;
     for (const PreparedPage& page : report.pages) {
         for (const PreparedItem& item : page.items) {
-            if (isTextCell(item)) {
-                double& w = widths[edge(item.rect.left())];
-                w = std::max(w, item.rect.width());
-            }
+            if (!isTextCell(item))
+                continue;
+            allEdges.insert(edge(item.rect.left()));
+            if (item.dataBand)
+                edges.insert(edge(item.rect.left()));
         }
     }
-    std::map<long, int> columnOf;
-    for (const auto& [left, width] : widths) {
-        columnOf[left] = static_cast<int>(m_lefts.size());
-        m_lefts.push_back(left / 2.0);
-        m_widths.push_back(width);
-    }
-    for (size_t c = 0; c + 1 < m_lefts.size(); ++c)
-        m_widths[c] = m_lefts[c + 1] - m_lefts[c];
+    for (const long left : edges.empty() ? allEdges : edges)
+        m_lefts.push_back(static_cast<double>(left) / 2.0);
+    m_widest.assign(m_lefts.size(), 0);
+    const auto columnOf = [&](double left) {
+        const auto after = std::upper_bound(m_lefts.begin(), m_lefts.end(), static_cast<double>(edge(left)) / 2.0);
+        return after == m_lefts.begin() ? 0 : static_cast<size_t>(after - m_lefts.begin() - 1);
+    };
 
     for (const PreparedPage& page : report.pages) {
         std::map<long, std::vector<const PreparedItem*>> rows;
@@ -51,9 +53,19 @@ CellMatrix::CellMatrix(const PreparedReport& report)
             auto& row = rows[edge(item.rect.top())];
             if (row.empty())
                 row.assign(m_lefts.size(), nullptr);
-            const int column = columnOf[edge(item.rect.left())];
-            // Two texts on one cell: the later one is drawn over the earlier one, so it stays.
-            row[static_cast<size_t>(column)] = &item;
+            size_t column = columnOf(item.rect.left());
+            while (column < row.size() && row[column])
+                ++column;
+            if (column == row.size()) {
+                column = columnOf(item.rect.left());
+                m_joined.push_back(*row[column]);
+                m_joined.back().text += QLatin1Char(' ') + item.text;
+                row[column] = &m_joined.back();
+            } else {
+                row[column] = &item;
+            }
+            for (const QString& line : row[column]->text.split(QLatin1Char('\n')))
+                m_widest[column] = std::max(m_widest[column], static_cast<int>(line.trimmed().size()));
         }
         for (auto& [top, row] : rows)
             m_rows.push_back(std::move(row));

@@ -2,12 +2,17 @@
 
 #include "platform/report/PreparedReport.h"
 
+#include <deque>
 #include <vector>
 
 namespace velmora::report {
 
 // The text items of prepared pages as cells of one table, for the spreadsheet and CSV exports:
-// a column for each left edge, a row for each top edge of a page, pages one below the other.
+// a column for each left edge of the data bands' texts (of every text where no data band
+// printed), a row for each top edge of a page, pages one below the other. Any other text goes
+// in the column its left edge falls in (the first when it stands left of all), or, when
+// another text holds that cell, in the next free one to the right; with none free the two
+// texts share the cell, joined by a blank.
 class CellMatrix {
 public:
     explicit CellMatrix(const PreparedReport& report);
@@ -17,8 +22,8 @@ public:
     // The item of a cell, nullptr when the cell is empty.
     const PreparedItem* at(int row, int column) const { return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)]; }
     const PreparedItem* const* row(int row) const { return m_rows[static_cast<size_t>(row)].data(); }
-    // Report pixels from a column's left edge to the next one's (the last: to its widest item).
-    double columnWidth(int column) const { return m_widths[static_cast<size_t>(column)]; }
+    // The characters of the longest text in a column.
+    int widestText(int column) const { return m_widest[static_cast<size_t>(column)]; }
 
     // A cell text that is a number as the report shows it ("1.312,50", "-12", "0,5" in the
     // regional separators; thousands in groups of three; no leading zeros): its value and its
@@ -27,8 +32,9 @@ public:
 
 private:
     std::vector<double> m_lefts;
-    std::vector<double> m_widths;
+    std::vector<int> m_widest;
     std::vector<std::vector<const PreparedItem*>> m_rows;
+    std::deque<PreparedItem> m_joined; // cells two texts share
 };
 
 } // namespace velmora::report

@@ -28,6 +28,8 @@ struct PreparedItem {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool fixedPitch = false;
+    bool dataBand = false;  // printed by a data band: spreadsheets take their columns from these
+    QString numberFormat;   // a numeric display format ("%2.2n", "#,##0.00"); empty: none
     QColor fillColor;
     ReportFrame frame; // Line: its width and colour are the pen; Rectangle: the outline
 

@@ -109,7 +109,7 @@ TEST_F(ReportExportsTest, SpreadsheetPutsCaptionsValuesAndSumsInTheirCells)
     const XlsxReadBack book(path);
     ASSERT_TRUE(book.ok());
 
-    // Columns by left edge: A rooms and captions, D guests, H amounts.
+    // Columns by the data bands' left edges: A rooms and captions, B guests, C notes, D amounts.
     int captions = 0;
     for (int r = 1; r <= book.lastRow() && !captions; ++r) {
         if (book.cell(QStringLiteral("A%1").arg(r)).value == QLatin1String("Oda"))
@@ -117,34 +117,83 @@ TEST_F(ReportExportsTest, SpreadsheetPutsCaptionsValuesAndSumsInTheirCells)
     }
     ASSERT_GT(captions, 0);
     const auto cell = [&](const char* column, int row) { return book.cell(QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row)); };
-    EXPECT_EQ(cell("D", captions).value, QStringLiteral("Misafir"));
-    EXPECT_EQ(cell("H", captions).value, QStringLiteral("Tutar"));
+    EXPECT_EQ(cell("B", captions).value, QStringLiteral("Misafir"));
+    EXPECT_EQ(cell("D", captions).value, QStringLiteral("Tutar"));
     EXPECT_TRUE(book.style(QStringLiteral("A%1").arg(captions)).bold);
     EXPECT_EQ(cell("A", captions + 1).value, QStringLiteral("1. Kat"));
 
     const auto first = cell("A", captions + 2);
     EXPECT_FALSE(first.text);
     EXPECT_EQ(first.value, QStringLiteral("101"));
-    EXPECT_EQ(cell("D", captions + 2).value, QStringLiteral("Mehmet Öztürk"));
-    const auto amount = cell("H", captions + 2);
+    EXPECT_EQ(cell("B", captions + 2).value, QStringLiteral("Mehmet Öztürk"));
+    const auto amount = cell("D", captions + 2);
     EXPECT_FALSE(amount.text);
     EXPECT_EQ(amount.value.toDouble(), 12.5);
-    EXPECT_EQ(book.style(QStringLiteral("H%1").arg(captions + 2)).numberFormat, QStringLiteral("#,##0.00"));
-    EXPECT_EQ(book.style(QStringLiteral("H%1").arg(captions + 2)).horizontal, QStringLiteral("right"));
+    EXPECT_EQ(book.style(QStringLiteral("D%1").arg(captions + 2)).numberFormat, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(book.style(QStringLiteral("D%1").arg(captions + 2)).horizontal, QStringLiteral("right"));
 
     int sums = 0;
     for (int r = captions; r <= book.lastRow(); ++r) {
         if (cell("A", r).value == QStringLiteral("1. Kat toplamı")) {
-            EXPECT_FALSE(cell("H", r).text);
-            EXPECT_EQ(cell("H", r).value.toDouble(), 4062.5);
+            EXPECT_FALSE(cell("D", r).text);
+            EXPECT_EQ(cell("D", r).value.toDouble(), 4062.5);
             ++sums;
         }
-        if (cell("G", r).value == QStringLiteral("Genel Toplam")) {
-            EXPECT_EQ(cell("J", r).value.toDouble(), 8125.0);
+        if (cell("C", r).value == QStringLiteral("Genel Toplam")) {
+            EXPECT_EQ(cell("D", r).value.toDouble(), 8125.0);
             ++sums;
         }
     }
     EXPECT_EQ(sums, 2);
+}
+
+TEST_F(ReportExportsTest, SpreadsheetColumnsFromTheDataBandWidthsFromValuesFormatsFromObjects)
+{
+    PreparedReport report;
+    report.pages.emplace_back();
+    const auto add = [&](double left, double top, const char* text, bool data, const char* format = "") {
+        PreparedItem item;
+        item.rect = QRectF(left, top, 90, 20);
+        item.text = QString::fromUtf8(text);
+        item.dataBand = data;
+        item.numberFormat = QString::fromUtf8(format);
+        report.pages.back().items.push_back(item);
+    };
+    add(0, 0, "1014", true);
+    add(100, 0, "1.234.567,50", true, "%2.2n");
+    add(200, 0, "7", true, "%d");
+    add(300, 0, "0,125", true, "#,##0.000");
+    add(0, 20, "2", true);
+    add(100, 20, "3,00", true, "%2.2f");
+    add(0, 40, "Toplam", false);
+    add(60, 40, "Sayfa : 1/1", false); // a page footer's text: no column of its own, and its cell taken
+    const QString path = folder.filePath(QStringLiteral("biçim.xlsx"));
+    XlsxExport::write(report, path);
+    const XlsxReadBack book(path);
+    ASSERT_TRUE(book.ok());
+
+    const struct {
+        const char* ref;
+        const char* value;
+        const char* format;
+    } cells[] = {
+        {"A1", "1014", ""}, {"B1", "1234567.5", "#,##0.00"}, {"C1", "7", "0"}, {"D1", "0.125", "#,##0.000"},
+        {"A2", "2", ""},    {"B2", "3", "0.00"},             {"A3", "Toplam", ""}, {"B3", "Sayfa : 1/1", ""},
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(book.cell(QString::fromLatin1(c.ref)).value, QString::fromUtf8(c.value)) << c.ref;
+        EXPECT_EQ(book.style(QString::fromLatin1(c.ref)).numberFormat, QString::fromUtf8(c.format)) << c.ref;
+    }
+    EXPECT_FALSE(book.has(QStringLiteral("E3")));
+    // The longest text and a character each side (the file adds its padding to the width).
+    const struct {
+        int column;
+        double width;
+    } widths[] = {{1, 8}, {2, 14}, {3, 4}}; // "Toplam", "1.234.567,50", "7" (at least 4)
+    for (const auto& w : widths) {
+        EXPECT_GE(book.width(w.column), w.width) << w.column;
+        EXPECT_LT(book.width(w.column), w.width + 1) << w.column;
+    }
 }
 
 TEST_F(ReportExportsTest, HtmlOfAHandMadePageWithItsPicture)
