@@ -10,6 +10,7 @@ namespace velmora::report {
 
 namespace {
 
+// Columns blank on every line of the report go, so a column stands at one place on every page.
 QStringList withoutEmptyColumns(const QStringList& lines)
 {
     qsizetype width = 0;
@@ -27,8 +28,10 @@ QStringList withoutEmptyColumns(const QStringList& lines)
     for (size_t c = 0; c < used.size(); ++c)
         keep[c] = used[c] || (c > 0 && used[c - 1]);
     QStringList out;
+    out.reserve(lines.size());
     for (const QString& line : lines) {
         QString kept;
+        kept.reserve(line.size());
         for (qsizetype c = 0; c < line.size(); ++c) {
             if (keep[static_cast<size_t>(c)])
                 kept += line.at(c);
@@ -47,13 +50,11 @@ QStringList TextExport::lines(const PreparedReport& report)
     CharacterGrid::Options options;
     options.cutToWidth = false;
     options.drawLines = false;
-    QStringList out;
-    for (const PreparedPage& page : report.pages) {
-        QStringList pageLines = CharacterGrid::lines(page, options);
-        pageLines.removeAll(QString());
-        out += withoutEmptyColumns(pageLines);
-    }
-    return out;
+    QStringList all;
+    for (const PreparedPage& page : report.pages)
+        all += CharacterGrid::lines(page, options);
+    all.removeAll(QString());
+    return withoutEmptyColumns(all);
 }
 
 QByteArray TextExport::toBytes(const PreparedReport& report)

@@ -50,6 +50,24 @@ TEST_F(ReportExportsTest, TextOfTheLaserAndDotMatrixReports)
     EXPECT_TRUE(lines.value(2).startsWith(QStringLiteral("Oda Ürün"))) << lines.value(2).toStdString();
 }
 
+TEST(TextExport, ColumnsStandAtOnePlaceOnEveryPage)
+{
+    PreparedReport report;
+    const auto page = [&](std::initializer_list<std::pair<int, const char*>> texts) {
+        PreparedPage p;
+        for (const auto& [column, text] : texts) {
+            PreparedItem item;
+            item.rect = QRectF(column * 9.6, 0, 9.6, 16);
+            item.text = QString::fromUtf8(text);
+            p.items.push_back(item);
+        }
+        report.pages.push_back(p);
+    };
+    page({{0, "A"}, {20, "B"}});
+    page({{0, "A"}, {10, "C"}, {20, "B"}});
+    EXPECT_EQ(TextExport::lines(report), QStringList({"A   B", "A C B"}));
+}
+
 TEST_F(ReportExportsTest, CsvOfTheLaserReport)
 {
     auto laser = OutputFixture::laser();
