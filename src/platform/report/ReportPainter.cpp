@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -52,10 +53,47 @@ double layOut(QTextLayout& layout, const QString& text, const QFont& font, Qt::A
     return height;
 }
 
-// Lays a text out in rect as the item asks and draws it. On images the glyphs are filled as
-// outlines at their exact positions, as PDF viewers and printers place them; other devices
-// (PDF, printers, previews) get the same lines as text.
-void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text,
+// Draws laid-out text as text, without the glyphs that fall outside clip: the clip hides them
+// on paper, and a PDF's text layer must not hold them either (a search would find text that is
+// not to be seen). A glyph whose middle is inside the clip stays.
+void drawClippedText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRectF& clip)
+{
+    bool inside = true;
+    for (int i = 0; i < layout.lineCount() && inside; ++i)
+        inside = clip.contains(layout.lineAt(i).naturalTextRect().translated(origin));
+    if (inside) {
+        layout.draw(&painter, origin);
+        return;
+    }
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        const double middleOfLine = (raw.descent() - raw.ascent()) / 2; // from the baseline
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = origin + positions[i];
+            const QPointF middle(at.x() + advances.value(i).x() / 2, at.y() + middleOfLine);
+            if (clip.contains(middle)) {
+                keptGlyphs << glyphs[i];
+                keptPositions << positions[i];
+            }
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        QGlyphRun kept = run;
+        kept.setGlyphIndexes(keptGlyphs);
+        kept.setPositions(keptPositions);
+        painter.drawGlyphRun(origin, kept);
+    }
+}
+
+// Lays a text out in rect as the item asks and draws it, clipped to clip. On images the glyphs
+// are filled as outlines at their exact positions, as PDF viewers and printers place them;
+// other devices (PDF, printers, previews) get the same lines as text.
+void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, const QFont& font, const QString& text,
                      Qt::Alignment alignment, bool wordWrap, bool asOutlines)
 {
     QTextLayout layout;
@@ -67,7 +105,7 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QFont& font, c
         top = rect.top() + (rect.height() - height) / 2;
     const QPointF origin(rect.left(), top);
     if (!asOutlines) {
-        layout.draw(&painter, origin);
+        drawClippedText(painter, layout, origin, clip);
         return;
     }
     // Baselines go down to whole device pixels, where PDF rasterisers put glyph bitmaps.
@@ -220,8 +258,8 @@ void ReportPainter::paintText(QPainter& painter, const PreparedItem& item)
         painter.setClipRect(item.rect, Qt::IntersectClip);
         painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
         const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
-        drawLaidOutText(painter, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), ReportFonts::toQFont(item.font),
-                        item.text, item.alignment, item.wordWrap, onImage);
+        drawLaidOutText(painter, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), item.rect,
+                        ReportFonts::toQFont(item.font), item.text, item.alignment, item.wordWrap, onImage);
         painter.restore();
     }
     paintFrame(painter, item.rect, item.frame);

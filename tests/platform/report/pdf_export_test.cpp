@@ -89,6 +89,31 @@ TEST_F(PdfExportTest, DocumentInformationCarriesAuthorAndSubject)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1")))) << info.toStdString();
 }
 
+TEST_F(PdfExportTest, ClippedTextIsNotInTheTextLayer)
+{
+    PreparedReport report;
+    PreparedPage page;
+    page.sizePx = QSizeF(794, 1123);
+    const auto text = [&](const QRectF& rect, const QString& value, bool wrap) {
+        PreparedItem item;
+        item.rect = rect;
+        item.text = value;
+        item.wordWrap = wrap;
+        page.items.push_back(item);
+    };
+    text(QRectF(40, 40, 70, 20), QStringLiteral("Görünen GİZLİYAZI"), false);  // runs past its right edge
+    text(QRectF(40, 100, 300, 20), QStringLiteral("ilk satır\nALTSATIR"), true); // one line tall
+    text(QRectF(40, 160, 300, 20), QStringLiteral("Bütün metin"), false);
+    report.pages.push_back(page);
+    const QString path = folder.filePath(QStringLiteral("kesik.pdf"));
+    PdfExport::write(report, path);
+    const QString shown = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    for (const char* visible : {"Görünen", "ilk satır", "Bütün metin"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(visible))) << visible << shown.toStdString();
+    for (const char* hidden : {"GİZLİ", "YAZI", "ALT", "SATIR"})
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(hidden))) << hidden << shown.toStdString();
+}
+
 TEST_F(PdfExportTest, FolderThatCannotBeWrittenGivesTheErrorAndNoFile)
 {
     auto fixture = OutputFixture::dotMatrix();
