@@ -107,7 +107,10 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
             item.rect.setSize(item.image.size());
         break;
     }
-    default: r.visible = false; // kept in the design, not printed
+    default:
+        if (r.visible)
+            leaveOut(node);
+        r.visible = false;
     }
     return m_resolved.emplace(&node, std::move(r)).first->second;
 }
@@ -184,6 +187,14 @@ RenderedBand BandRenderer::render(const ReportNode& band, double height, bool st
             out.items[i].rect.setBottom(out.height);
     }
     return out;
+}
+
+void BandRenderer::leaveOut(const ReportNode& node)
+{
+    const QString name = node.name().isEmpty() ? node.elementName()
+                                               : QStringLiteral("%1 (%2)").arg(node.name(), node.elementName());
+    if (!m_leftOut.contains(name))
+        m_leftOut << name;
 }
 
 std::vector<PreparedItem> BandRenderer::renderObjects(const std::vector<ReportNode*>& objects)

@@ -4,6 +4,8 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/TextObject.h"
 
+#include <QStringList>
+
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,11 @@ public:
     RenderedBand render(const ReportNode& band, double height, bool stretches);
     std::vector<PreparedItem> renderObjects(const std::vector<ReportNode*>& objects);
 
+    // Objects of a kind this renderer does not draw: kept in the design, printing nothing, named
+    // here ("BarCode1 (TfrxBarCodeView)") once each, in the order met.
+    void leaveOut(const ReportNode& node);
+    const QStringList& leftOut() const { return m_leftOut; }
+
 private:
     // What an object's attributes say, read once per preparation.
     struct Resolved {
@@ -44,6 +51,7 @@ private:
     void renderText(const ReportNode& node, const Resolved& r, PreparedItem* item, bool* grows);
 
     std::unordered_map<const ReportNode*, Resolved> m_resolved;
+    QStringList m_leftOut;
 
     ReportScope& m_scope;
     const TextMeasurer& m_measurer;

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -56,9 +57,12 @@ class PreparedReport {
 public:
     std::vector<PreparedPage> pages;
     QString printerName;
+    // What did not print as designed, a sentence each (objects of a kind this engine does not
+    // draw, a band cut at a page's end): the preview's status line and the runner's message.
+    QStringList notes;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
-    void clear() { pages.clear(); printerName.clear(); }
+    void clear() { pages.clear(); printerName.clear(); notes.clear(); }
     // A line per item: "<page> <kind> <left>,<top>,<width>,<height> <object> <text>", numbers with
     // at most two decimals, line breaks in texts shown as "\n".
     QString dump() const;

@@ -4,6 +4,7 @@
 #include "platform/report/BandDataSource.h"
 #include "platform/report/BandPlan.h"
 #include "platform/report/BandRenderer.h"
+#include "platform/report/BandSplitter.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportPage.h"
@@ -24,13 +25,15 @@ struct Cancelled {};
 // pixel of the page's limit fits, so a page laid out to be exactly full is not broken by
 // the rounding of the sum.
 constexpr double FitTolerance = 0.01;
+// Less room than this on a new page (its headers take the rest) does not take part of a band.
+constexpr double MinimumRoom = 1;
 
 // One run of the layout over every printable page of the design.
 class LayoutPass {
 public:
     LayoutPass(Report& report, ReportScope& scope, const TextMeasurer& measurer, const PrepareOptions& options,
                bool reportProgress)
-        : m_report(report), m_scope(scope), m_renderer(scope, measurer), m_options(options),
+        : m_report(report), m_scope(scope), m_renderer(scope, measurer), m_measurer(measurer), m_options(options),
           m_reportProgress(reportProgress)
     {
     }
@@ -53,9 +56,17 @@ public:
             printBand(m_plan.summary);
             endPage(true);
         }
+        if (!m_renderer.leftOut().isEmpty())
+            note(QStringLiteral("Tanınmayan nesneler basılmadı: %1.").arg(m_renderer.leftOut().join(QStringLiteral(", "))));
     }
 
 private:
+    void note(const QString& text)
+    {
+        if (!m_out->notes.contains(text))
+            m_out->notes << text;
+    }
+
     double limit() const
     {
         const bool footer = m_plan.pageFooter && m_plan.pageFooter->isVisible();
@@ -90,6 +101,10 @@ private:
             printBand(m_plan.pageHeader, false);
         if (first && !titleFirst)
             printBand(m_plan.title, false);
+        for (const auto& child : m_template->children()) {
+            if (child->kind() == NodeKind::Unknown && child->isVisible())
+                m_renderer.leaveOut(*child);
+        }
         for (PreparedItem item : m_renderer.renderObjects(m_template->pageObjects())) {
             item.rect.translate(m_origin);
             m_out->pages.back().items.push_back(std::move(item));
@@ -171,9 +186,22 @@ private:
             newPage();
             r = render(*band);
         }
+        // A band taller than a page goes on over the next pages (a page whose headers leave it
+        // no room cuts it below).
+        while (mayBreak && r.height > limit() - m_y + FitTolerance && limit() - m_y >= MinimumRoom) {
+            BandSplitter splitter(m_measurer, limit() - m_bodyTop);
+            RenderedBand rest = splitter.split(r, limit() - m_y);
+            for (const QString& object : splitter.cutObjects())
+                note(QStringLiteral("%1 nesnesi sayfaya sığmadı, kesildi.").arg(object));
+            place(r, m_y);
+            newPage();
+            r = std::move(rest);
+        }
         const double room = limit() - m_y;
-        if (r.height > room + FitTolerance)
-            r.height = std::max(0.0, room); // a band taller than the page is cut
+        if (r.height > room + FitTolerance) {
+            note(QStringLiteral("%1 bandı sayfaya sığmadı, kesildi.").arg(band->name()));
+            r.height = std::max(0.0, room);
+        }
         place(r, m_y);
         m_y += r.height;
         m_dataOnPage = m_dataOnPage || i.isData;
@@ -277,6 +305,7 @@ private:
     Report& m_report;
     ReportScope& m_scope;
     BandRenderer m_renderer;
+    const TextMeasurer& m_measurer;
     const PrepareOptions& m_options;
     bool m_reportProgress;
     PreparedReport* m_out = nullptr;

@@ -294,7 +294,10 @@ void ReportPreview::updateStatus()
         return;
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(currentPage());
-    m_status->setText(QStringLiteral("Hazır - %1 / %2").arg(currentPage()).arg(pageCount()));
+    QString status = QStringLiteral("Hazır - %1 / %2").arg(currentPage()).arg(pageCount());
+    for (const QString& note : m_report.notes)
+        status += QStringLiteral(" - ") + note;
+    m_status->setText(status);
 }
 
 double ReportPreview::zoom() const

@@ -197,6 +197,7 @@ TEST_F(ReportEngineTest, EveryElementDesignPreparesOnLaserAndDotMatrixPages)
     EXPECT_TRUE(dotMatrix.items[0].fixedPitch);
     EXPECT_EQ(dotMatrix.items[1].text, QStringLiteral("Ayşe"));
     EXPECT_TRUE(textsOf(out, QStringLiteral("BarCode1")).isEmpty()); // unknown objects are kept, not printed
+    EXPECT_EQ(out.notes, QStringList{QStringLiteral("Tanınmayan nesneler basılmadı: BarCode1 (TfrxBarCodeView).")});
 }
 
 // A small design built in code: a page with the bands asked for, each with one text object.
@@ -257,13 +258,14 @@ TEST_F(SmallDesign, GrowingTextStretchesItsBand)
     EXPECT_EQ(rects[2].top() - rects[1].top(), 30);
 }
 
-TEST_F(SmallDesign, BandTallerThanThePageIsCut)
+TEST_F(SmallDesign, TitleTallerThanThePageIsCutAndSaysSo)
 {
     band(BandKind::PageFooter, 50, QStringLiteral("alt"));
     ReportBand* title = band(BandKind::ReportTitle, 5000, QStringLiteral("çok uzun"));
     report.addObject(*title, NodeKind::Text, QStringLiteral("Below"))->setRect(QRectF(0, 3000, 100, 20));
     const PreparedReport out = prepare();
     ASSERT_EQ(out.pageCount(), 1);
+    EXPECT_EQ(out.notes, QStringList{QStringLiteral("ReportTitle1 bandı sayfaya sığmadı, kesildi.")});
     const double limit = ReportPage::mmToPixels(277) - 50;
     for (const PreparedItem& item : out.pages[0].items) {
         EXPECT_NE(item.objectName, QStringLiteral("Below"));
@@ -271,6 +273,55 @@ TEST_F(SmallDesign, BandTallerThanThePageIsCut)
             EXPECT_NEAR(item.rect.height(), limit, 0.01);
         }
     }
+}
+
+TEST_F(SmallDesign, TextTallerThanAPageGoesOnOverTheNextPages)
+{
+    // 120 lines of 10 pixels in a band of its own, with a framed box beside it; about 100 lines fit a page.
+    band(BandKind::PageFooter, 50, QStringLiteral("alt"));
+    band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"ODA\"]"));
+    ReportBand* notes = band(BandKind::ReportSummary, 20);
+    notes->setStretched(true);
+    auto* memo = static_cast<TextObject*>(report.addObject(*notes, NodeKind::Text, QStringLiteral("Long")));
+    memo->setRect(QRectF(0, 0, 100, 20));
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("satır %1").arg(i);
+    memo->setText(lines.join(QLatin1Char('\n')));
+    memo->setStretch(TextObject::Stretch::ActualHeight);
+    report.addObject(*notes, NodeKind::Shape, QStringLiteral("Box"))->setRect(QRectF(200, 0, 50, 20));
+    static_cast<TextObject*>(report.addObject(*notes, NodeKind::Text, QStringLiteral("After")))
+        ->setRect(QRectF(300, 0, 100, 20));
+    static_cast<TextObject*>(report.findObject(QStringLiteral("After")))->setText(QStringLiteral("yanında"));
+
+    const PreparedReport out = prepare();
+    const double limit = ReportPage::mmToPixels(277) - 50;
+    QStringList printed;
+    double boxHeight = 0;
+    for (size_t p = 0; p < out.pages.size(); ++p) {
+        for (const PreparedItem& item : out.pages[p].items) {
+            if (item.objectName == QLatin1String("Long")) {
+                EXPECT_LE(item.rect.bottom(), ReportPage::mmToPixels(10) + limit + 0.01);
+                printed += item.text.split(QLatin1Char('\n'));
+            }
+            if (item.objectName == QLatin1String("Box"))
+                boxHeight += item.rect.height();
+        }
+    }
+    EXPECT_EQ(printed, lines); // every line, once, in order
+    EXPECT_EQ(boxHeight, 20);
+    EXPECT_EQ(textsOf(out, QStringLiteral("After")), QStringList{QStringLiteral("yanında")});
+    EXPECT_GE(out.pageCount(), 5); // 120 rooms, then the text over the pages after them
+    EXPECT_TRUE(out.notes.isEmpty()) << out.notes.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SmallDesign, APictureTallerThanAPageIsCutAndNamed)
+{
+    ReportBand* data = band(BandKind::ReportSummary, 2000);
+    auto* picture = static_cast<PictureObject*>(report.addObject(*data, NodeKind::Picture, QStringLiteral("Poster")));
+    picture->setRect(QRectF(0, 10, 100, 1990));
+    const PreparedReport out = prepare();
+    EXPECT_EQ(out.notes, QStringList{QStringLiteral("Poster nesnesi sayfaya sığmadı, kesildi.")});
 }
 
 TEST_F(SmallDesign, BracketsThatHoldNoExpressionPrintAsWritten)

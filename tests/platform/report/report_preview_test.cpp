@@ -55,6 +55,18 @@ protected:
     QString savePath;
 };
 
+TEST_F(ReportPreviewTest, StatusLineNamesWhatDidNotPrint)
+{
+    PreparedReport report;
+    PreparedPage page;
+    page.paperSizeMm = QSizeF(210, 297);
+    page.sizePx = QSizeF(794, 1123);
+    report.pages.push_back(page);
+    report.notes << QStringLiteral("Tanınmayan nesneler basılmadı: BarCode1 (TfrxBarCodeView).");
+    preview.setReport(std::move(report));
+    EXPECT_EQ(status(), QStringLiteral("Hazır - 1 / 1 - Tanınmayan nesneler basılmadı: BarCode1 (TfrxBarCodeView)."));
+}
+
 TEST_F(ReportPreviewTest, DurdurStopsAPreparationOfTenThousandRowsAndClearsBusy)
 {
     auto fixture = tenThousandRows();
