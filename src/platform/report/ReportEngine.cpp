@@ -28,13 +28,14 @@ constexpr double FitTolerance = 0.01;
 // Less room than this on a new page (its headers take the rest) does not take part of a band.
 constexpr double MinimumRoom = 1;
 
-// One run of the layout over every printable page of the design.
+// One run of the layout over every printable page of the design. The pass that only counts the
+// pages (for "[TotalPages#]") lays out as the final one does but keeps no items.
 class LayoutPass {
 public:
     LayoutPass(Report& report, ReportScope& scope, const TextMeasurer& measurer, const PrepareOptions& options,
-               bool reportProgress)
+               bool final)
         : m_report(report), m_scope(scope), m_renderer(scope, measurer), m_measurer(measurer), m_options(options),
-          m_reportProgress(reportProgress)
+          m_final(final)
     {
     }
 
@@ -77,7 +78,7 @@ private:
     {
         ++m_pageNo;
         m_scope.setPage(m_pageNo);
-        if (m_reportProgress && m_options.progress)
+        if (m_final && m_options.progress)
             m_options.progress(m_pageNo);
         const QMarginsF margins = m_template->marginsMm();
         m_pageHeight = m_options.pageHeight > 0 ? m_options.pageHeight : m_template->printableSizePx().height();
@@ -107,7 +108,8 @@ private:
         }
         for (PreparedItem item : m_renderer.renderObjects(m_template->pageObjects())) {
             item.rect.translate(m_origin);
-            m_out->pages.back().items.push_back(std::move(item));
+            if (m_final)
+                m_out->pages.back().items.push_back(std::move(item));
         }
         for (ReportBand* band : std::vector<ReportBand*>(m_reprint))
             printBand(band, false);
@@ -133,6 +135,8 @@ private:
 
     void place(RenderedBand& rendered, double top)
     {
+        if (!m_final)
+            return;
         PreparedPage& page = m_out->pages.back();
         for (PreparedItem& item : rendered.items) {
             if (item.rect.top() >= rendered.height && rendered.height > 0 && item.rect.height() > 0)
@@ -307,7 +311,7 @@ private:
     BandRenderer m_renderer;
     const TextMeasurer& m_measurer;
     const PrepareOptions& m_options;
-    bool m_reportProgress;
+    bool m_final;
     PreparedReport* m_out = nullptr;
     ReportPage* m_template = nullptr;
     BandPlan m_plan;

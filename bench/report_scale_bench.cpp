@@ -1,0 +1,233 @@
+// Band report scale: the same design over 10,000 and 100,000 calls, each size in a fresh
+// process (this program starts itself once per size), so each peak memory is that size's own.
+// The design has two group levels (floor, room), eight text objects a row, group and report
+// sums and "Sayfa : [Page#]/[TotalPages#]" (the layout runs twice). The rows are computed as
+// they are read, so the figures are the engine's and the PDF writer's, not the rows'.
+//   prepare_s, pdf_s   seconds to prepare the pages, and to write them as a PDF in memory
+//   peak_MB            the process's peak resident memory (VmHWM) after both
+// The parent prints each figure of 100,000 rows over its figure of 10,000 rows: 10 is linear.
+
+#include "platform/report/BandDataSource.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/TextObject.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace velmora::report;
+
+constexpr int kSizes[] = {10000, 100000};
+
+// Calls of a hotel: 25 calls a room, rooms 100 a floor, amounts and durations spread out.
+class HotelCalls final : public BandDataSource {
+public:
+    explicit HotelCalls(int rows) : m_rows(rows) {}
+    int fieldCount() const override { return 8; }
+    QString fieldName(int index) const override
+    {
+        static const char* const kNames[] = {"KAT", "ODA", "TARIH", "SAAT", "DAHILI", "NUMARA", "SURE", "TUTAR"};
+        return QString::fromLatin1(kNames[index]);
+    }
+    BandFieldKind fieldKind(int index) const override
+    {
+        return index == 7 ? BandFieldKind::Float : index == 1 || index == 4 || index == 6 ? BandFieldKind::Integer
+                                                                                          : BandFieldKind::Text;
+    }
+    QVariant value(int index) const override
+    {
+        const int i = m_row;
+        const int room = 100 + i / 25;
+        switch (index) {
+        case 0: return QStringLiteral("%1. Kat").arg(room / 100);
+        case 1: return room;
+        case 2: return QStringLiteral("12.12.2026");
+        case 3: return QStringLiteral("%1:%2").arg(8 + i % 12).arg(i % 60, 2, 10, QLatin1Char('0'));
+        case 4: return 2000 + room;
+        case 5: return QStringLiteral("0212 555 %1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        case 6: return 30 + i % 600;
+        default: return (i % 1000) * 1.25;
+        }
+    }
+    void first() override { m_row = 0; }
+    void next() override { ++m_row; }
+    bool eof() const override { return m_row >= m_rows; }
+    int count() const override { return m_rows; }
+
+private:
+    int m_rows;
+    int m_row = 0;
+};
+
+TextObject* text(Report& report, ReportBand& band, double left, double width, const QString& content, bool number = false)
+{
+    auto* memo = static_cast<TextObject*>(report.addObject(band, NodeKind::Text));
+    memo->setRect(QRectF(left, 1, width, band.height() - 2));
+    memo->setText(content);
+    if (number) {
+        memo->setHAlign(TextObject::HAlign::Right);
+        memo->setFormatKind(TextObject::FormatKind::Numeric);
+        memo->setFormatString(QStringLiteral("%2.2n"));
+    }
+    return memo;
+}
+
+void buildDesign(Report& report)
+{
+    ReportPage* page = report.addPage(NodeKind::ReportPage);
+    double top = 0;
+    const auto add = [&](BandKind kind, double height) {
+        ReportBand* band = report.addBand(*page, kind);
+        band->setHeight(height);
+        band->setTop(top);
+        top += height + 4;
+        return band;
+    };
+    text(report, *add(BandKind::ReportTitle, 40), 0, 718, QStringLiteral("Çağrı Listesi"));
+    ReportBand* header = add(BandKind::PageHeader, 20);
+    for (int c = 0; c < 8; ++c)
+        text(report, *header, c * 89.75, 89.75, QStringLiteral("Sütun %1").arg(c + 1))->setFrame({ReportFrame::Bottom, 1, Qt::black});
+    ReportBand* floor = add(BandKind::GroupHeader, 22);
+    floor->setCondition(QStringLiteral("frDB.\"KAT\""));
+    text(report, *floor, 0, 718, QStringLiteral("[frDB.\"KAT\"]"));
+    ReportBand* room = add(BandKind::GroupHeader, 20);
+    room->setCondition(QStringLiteral("frDB.\"ODA\""));
+    text(report, *room, 20, 698, QStringLiteral("Oda [frDB.\"ODA\"]"));
+    ReportBand* data = add(BandKind::MasterData, 18);
+    data->setDataSetName(QStringLiteral("frDB"));
+    text(report, *data, 0, 60, QStringLiteral("[Line#]"));
+    text(report, *data, 60, 90, QStringLiteral("[frDB.\"TARIH\"]"));
+    text(report, *data, 150, 60, QStringLiteral("[frDB.\"SAAT\"]"));
+    text(report, *data, 210, 60, QStringLiteral("[frDB.\"DAHILI\"]"));
+    text(report, *data, 270, 160, QStringLiteral("[frDB.\"NUMARA\"]"));
+    text(report, *data, 430, 90, QStringLiteral("[frDB.\"SURE\"]"), true);
+    text(report, *data, 520, 90, QStringLiteral("[frDB.\"TUTAR\"]"), true)
+        ->setHighlightCondition(QStringLiteral("<frDB.\"TUTAR\"> > 900"));
+    text(report, *data, 610, 108, QStringLiteral("[IIF(<frDB.\"TUTAR\"> > 500, 'yüksek', 'normal')]"));
+    ReportBand* roomFooter = add(BandKind::GroupFooter, 20);
+    text(report, *roomFooter, 520, 90, QStringLiteral("[SUM(<frDB.\"TUTAR\">,MasterData1)]"), true);
+    ReportBand* floorFooter = add(BandKind::GroupFooter, 24);
+    text(report, *floorFooter, 0, 300, QStringLiteral("[frDB.\"KAT\"] toplamı"));
+    text(report, *floorFooter, 520, 90, QStringLiteral("[SUM(<frDB.\"TUTAR\">,MasterData1)]"), true);
+    ReportBand* summary = add(BandKind::ReportSummary, 30);
+    text(report, *summary, 0, 300, QStringLiteral("Listelenen [COUNT(MasterData1)]"));
+    text(report, *summary, 520, 90, QStringLiteral("[SUM(<frDB.\"TUTAR\">,MasterData1)]"), true);
+    text(report, *add(BandKind::PageFooter, 30), 518, 200, QStringLiteral("Sayfa : [Page#]/[TotalPages#]"));
+}
+
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
+    const auto m = hwm.match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
+
+// One size, in this process: a single run each, as the first run of a fresh process is the one
+// a user waits for.
+void BM_PrepareAndPdf(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    Report report;
+    buildDesign(report);
+    HotelCalls calls(rows);
+    double prepareSeconds = 0;
+    double pdfSeconds = 0;
+    int pages = 0;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        PreparedReport out;
+        {
+            ReportEngine engine(report);
+            engine.setDataSource(QStringLiteral("frDB"), &calls);
+            engine.prepare(out);
+        }
+        prepareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        const QByteArray pdf = PdfExport::toBytes(out);
+        pdfSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        pages = out.pageCount();
+        bytes = pdf.size();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["prepare_s"] = prepareSeconds / n;
+    state.counters["pdf_s"] = pdfSeconds / n;
+    state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_MB"] = peakMb();
+}
+
+// Runs this program once per size and prints the figures of each and their ratios.
+int runSizes(const QString& program, const QStringList& passOn)
+{
+    static const char* const kFigures[] = {"prepare_s", "pdf_s", "peak_MB", "pages", "pdf_MB"};
+    std::map<int, QJsonObject> figures;
+    for (const int rows : kSizes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, QStringList{QStringLiteral("--rows=%1").arg(rows), QStringLiteral("--benchmark_format=json")} + passOn);
+        const QJsonArray runs = child.waitForFinished(-1) && child.exitCode() == 0
+                                    ? QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray()
+                                    : QJsonArray();
+        if (runs.isEmpty()) {
+            std::fprintf(stderr, "the run over %d rows failed\n", rows);
+            return 1;
+        }
+        figures[rows] = runs.first().toObject();
+        std::printf("%7d rows:", rows);
+        for (const char* name : kFigures)
+            std::printf("  %s %.3f", name, figures[rows].value(QLatin1String(name)).toDouble());
+        std::printf("\n");
+    }
+    std::printf("100,000 rows over 10,000 rows (10 is linear):");
+    for (const char* name : {"prepare_s", "pdf_s", "peak_MB"}) {
+        const double small = figures[kSizes[0]].value(QLatin1String(name)).toDouble();
+        std::printf("  %s %.2f", name, small > 0 ? figures[kSizes[1]].value(QLatin1String(name)).toDouble() / small : 0.0);
+    }
+    std::printf("\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int rows = 0;
+    QStringList passOn;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--rows=")))
+            rows = arg.mid(7).toInt();
+        else
+            passOn << arg;
+    }
+    if (rows <= 0) {
+        QCoreApplication app(argc, argv);
+        return runSizes(QCoreApplication::applicationFilePath(), passOn);
+    }
+    QGuiApplication app(argc, argv); // fonts for growing text and the PDF
+    benchmark::RegisterBenchmark("BM_PrepareAndPdf", BM_PrepareAndPdf)->Arg(rows)->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
