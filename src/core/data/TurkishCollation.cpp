@@ -1,5 +1,7 @@
 #include "core/data/TurkishCollation.h"
 
+#include <vector>
+
 namespace velmora::TurkishCollation {
 namespace {
 
@@ -51,11 +53,6 @@ QStringView trimTrailingBlanks(QStringView text)
     return text.left(end);
 }
 
-bool sameChar(QChar a, QChar b)
-{
-    return foldChar(a) == foldChar(b);
-}
-
 // A "[...]" set at pattern[p] (p at '['): whether c is in it; end receives the index past ']'.
 // Returns false with end = -1 when there is no closing bracket.
 bool inSet(QStringView pattern, qsizetype p, QChar c, qsizetype* end)
@@ -91,52 +88,86 @@ bool inSet(QStringView pattern, qsizetype p, QChar c, qsizetype* end)
     return found != negate;
 }
 
-bool matchFrom(QStringView pattern, qsizetype p, QStringView text, qsizetype t, QChar escape)
+// One step of a LIKE pattern: a character (folded), "_", a "[...]" set or a run of "%".
+struct PatternStep {
+    enum Kind { Char, AnyOne, Set, AnyRun } kind;
+    QChar folded;        // Char
+    qsizetype start = 0; // Set: the index of its "["
+};
+
+std::vector<PatternStep> stepsOf(QStringView pattern, QChar escape)
 {
-    while (p < pattern.size()) {
+    std::vector<PatternStep> steps;
+    for (qsizetype p = 0; p < pattern.size();) {
         const QChar pc = pattern.at(p);
         if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
-            if (t >= text.size() || !sameChar(pattern.at(p + 1), text.at(t)))
-                return false;
+            steps.push_back({PatternStep::Char, foldChar(pattern.at(p + 1))});
             p += 2;
-            ++t;
-            continue;
-        }
-        if (pc == QLatin1Char('%')) {
-            while (p < pattern.size() && pattern.at(p) == QLatin1Char('%'))
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype k = t; k <= text.size(); ++k) {
-                if (matchFrom(pattern, p, text, k, escape))
-                    return true;
-            }
-            return false;
-        }
-        if (t >= text.size())
-            return false;
-        if (pc == QLatin1Char('_')) {
+        } else if (pc == QLatin1Char('%')) {
+            if (steps.empty() || steps.back().kind != PatternStep::AnyRun)
+                steps.push_back({PatternStep::AnyRun, QChar()});
             ++p;
-            ++t;
-            continue;
-        }
-        if (pc == QLatin1Char('[')) {
+        } else if (pc == QLatin1Char('_')) {
+            steps.push_back({PatternStep::AnyOne, QChar()});
+            ++p;
+        } else {
             qsizetype end = -1;
-            const bool hit = inSet(pattern, p, text.at(t), &end);
+            if (pc == QLatin1Char('['))
+                inSet(pattern, p, QChar(), &end);
             if (end >= 0) {
-                if (!hit)
-                    return false;
+                steps.push_back({PatternStep::Set, QChar(), p});
                 p = end;
-                ++t;
-                continue;
+            } else { // a "[" without its "]" stands for itself
+                steps.push_back({PatternStep::Char, foldChar(pc)});
+                ++p;
             }
         }
-        if (!sameChar(pc, text.at(t)))
-            return false;
-        ++p;
-        ++t;
     }
-    return t == text.size();
+    return steps;
+}
+
+bool stepTakes(const PatternStep& step, QStringView pattern, QChar c)
+{
+    qsizetype end = -1;
+    switch (step.kind) {
+    case PatternStep::Char: return step.folded == foldChar(c);
+    case PatternStep::AnyOne: return true;
+    case PatternStep::Set: return inSet(pattern, step.start, c, &end);
+    case PatternStep::AnyRun: break;
+    }
+    return false;
+}
+
+// Every step but "%" takes exactly one character, so a mismatch only ever sends the match
+// back to the last "%", which then takes one character more: the earlier "%"s need never be
+// tried again. At most text x pattern steps, where trying every split was exponential in the
+// number of "%"s (a filter typed as "%a%a%a%a%b" froze the program).
+bool matches(QStringView pattern, QStringView text, QChar escape)
+{
+    const std::vector<PatternStep> steps = stepsOf(pattern, escape);
+    const size_t stepCount = steps.size();
+    constexpr size_t None = size_t(-1);
+    size_t s = 0;
+    qsizetype t = 0;
+    size_t lastRun = None; // the last "%" met
+    qsizetype runEnd = 0;  // where the text after it is tried from
+    while (t < text.size()) {
+        if (s < stepCount && steps[s].kind == PatternStep::AnyRun) {
+            lastRun = s++;
+            runEnd = t;
+        } else if (s < stepCount && stepTakes(steps[s], pattern, text.at(t))) {
+            ++s;
+            ++t;
+        } else if (lastRun != None) {
+            s = lastRun + 1;
+            t = ++runEnd;
+        } else {
+            return false;
+        }
+    }
+    while (s < stepCount && steps[s].kind == PatternStep::AnyRun)
+        ++s;
+    return s == stepCount;
 }
 
 } // namespace
@@ -173,7 +204,7 @@ int compare(QStringView a, QStringView b)
 
 bool like(QStringView pattern, QStringView text, QChar escape)
 {
-    return matchFrom(pattern, 0, text, 0, escape);
+    return matches(pattern, text, escape);
 }
 
 } // namespace velmora::TurkishCollation

@@ -55,16 +55,95 @@ TEST(TurkishCollation, LikeFollowsTheCollation)
         const char* text;
         bool match;
     };
+    // "!" escapes; a "[" without its "]" stands for itself.
     const LikeCase cases[] = {
-        {"%sis%", "YÖNETİCİ SİSTEM", true}, {"SIS%", "sistem", false}, {"_ay", "ÇAY", true},
-        {"[a-c]%", "Çamur", false},         {"[a-ç]%", "çamur", true}, {"[^a]%", "abc", false},  {"a%c", "abbbc", true},
-        {"100!%", "100%", true},            {"100!%", "1000", false},
+        {"%sis%", "YÖNETİCİ SİSTEM", true},
+        {"SIS%", "sistem", false},
+        {"sis%", "SİSTEM", true},
+        {"ı%", "IŞIK", true},
+        {"I%", "ışık", true},
+        {"i%", "IŞIK", false},
+        {"_ay", "ÇAY", true},
+        {"_ay", "CAY", true},
+        {"ç_y", "ÇAY", true},
+        {"c%", "Çay", false},
+        {"[a-c]%", "Çamur", false},
+        {"[a-ç]%", "çamur", true},
+        {"[ç-d]%", "Çamur", true},
+        {"[ç-d]%", "Camur", false},
+        {"[^a]%", "abc", false},
+        {"[^ş]%", "Şeker", false},
+        {"[^ş]%", "Seker", true},
+        {"[ğüşiöç]%", "İstanbul", true},
+        {"[ğüşiöç]%", "Istanbul", false},
+        {"[ı]%", "Istanbul", true},
+        {"[]]%", "]x", true},
+        {"[]a]", "A", true},
+        {"[abc", "[abc", true},
+        {"[abc", "a", false},
+        {"[", "[", true},
+        {"%[", "ab[", true},
+        {"a%c", "abbbc", true},
+        {"a%c", "abbbcd", false},
+        {"%", "", true},
+        {"_", "", false},
+        {"%%", "x", true},
+        {"%_%", "", false},
+        {"%_%", "ğ", true},
+        {"_%_", "ğ", false},
+        {"_%_", "ğü", true},
+        {"100!%", "100%", true},
+        {"100!%", "1000", false},
+        {"!_%", "_x", true},
+        {"!_%", "ax", false},
+        {"a!", "a!", true},
+        {"a!", "a", false},
+        {"!!", "!", true},
+        {"![a]", "[a]", true},
+        {"![a]", "a", false},
+        {"%ş%ş%", "ŞİŞLİ", true},
+        {"%ş%ş%", "ŞİLE", false},
+        {"%Ö_%", "GÖZ", true},
+        {"%Ö_", "GÖZ", true},
+        {"%ö_z", "GÖZ", false},
+        {"%İ", "Şişli", true},
+        {"%I", "Şişli", false},
+        {"%ı", "ILICA KAPI", true},
+        {"%ğ%ğ%ğ%", "ĞAĞAĞA", true},
+        {"%ğ%ğ%ğ%ğ%", "ĞAĞAĞA", false},
+        {"%a%a%a%a%b", "aaaaab", true},
+        {"%a%a%a%a%b", "aaaaaa", false},
+        {"%a_a%", "aXa", true},
+        {"%a_a%", "aa", false},
+        {"abc ", "abc", false},
+        {"abc", "abc ", false},
+        {"abc%", "abc ", true},
+        {"%café%", "CAFÉ", true},
+        {"%cafe%", "CAFÉ", false},
+        {"[a-z]%", "Éa", true},
+        {"[a-z]", "é", true},
+        {"[e]", "é", false},
+        {"Oda [0-9][0-9]%", "ODA 12 ŞÜ", true},
+        {"Oda [0-9][0-9]%", "ODA 1A", false},
+        {"%[0-9]", "ODA 1A", false},
+        {"%[^0-9]", "ODA 1A", true},
+        {"_%[ç-ğ]_", "aaçı", true},
     };
     for (const LikeCase& c : cases) {
         EXPECT_EQ(TurkishCollation::like(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QLatin1Char('!')),
                   c.match)
             << c.pattern << " ~ " << c.text;
     }
+}
+
+// Trying every split of the text between the "%"s would not end here (some 10^20 splits).
+TEST(TurkishCollation, LikeWithManyPercentsEndsAtOnce)
+{
+    const QString text(2000, QLatin1Char('a'));
+    EXPECT_FALSE(TurkishCollation::like(QStringLiteral("%a%a%a%a%a%a%a%a%b"), text));
+    EXPECT_TRUE(TurkishCollation::like(QStringLiteral("%a%a%a%a%a%a%a%a%"), text));
+    EXPECT_TRUE(TurkishCollation::like(QStringLiteral("%a%a%a%a%a%a%a%a%b"), text + QLatin1Char('B')));
+    EXPECT_FALSE(TurkishCollation::like(QStringLiteral("%a%_%a%_%[a-b]%_%a%c"), text));
 }
 
 TEST(SqliteConnection, TextColumnsCompareAsTurkishCiAs)
