@@ -31,20 +31,14 @@ MailAddress parseEntry(QString entry)
     return result;
 }
 
-} // namespace
-
-QList<MailAddress> parseAddressList(const QString& text)
+// The entries of an address list, split at commas and semicolons outside quotes and angle
+// brackets.
+QStringList entriesOf(const QString& text)
 {
-    QList<MailAddress> result;
+    QStringList entries;
     QString entry;
     bool quoted = false;
     bool angled = false;
-    auto flush = [&] {
-        MailAddress address = parseEntry(entry);
-        if (!address.address.isEmpty())
-            result.append(address);
-        entry.clear();
-    };
     for (QChar c : text) {
         if (c == QLatin1Char('"') && !angled)
             quoted = !quoted;
@@ -53,12 +47,26 @@ QList<MailAddress> parseAddressList(const QString& text)
         else if (c == QLatin1Char('>') && !quoted)
             angled = false;
         if (!quoted && !angled && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
-            flush();
+            entries.append(entry);
+            entry.clear();
             continue;
         }
         entry.append(c);
     }
-    flush();
+    entries.append(entry);
+    return entries;
+}
+
+} // namespace
+
+QList<MailAddress> parseAddressList(const QString& text)
+{
+    QList<MailAddress> result;
+    for (const QString& entry : entriesOf(text)) {
+        MailAddress address = parseEntry(entry);
+        if (!address.address.isEmpty())
+            result.append(address);
+    }
     return result;
 }
 
@@ -117,6 +125,41 @@ QByteArray addressListHeader(const QList<MailAddress>& addresses)
         result += mailbox(address);
     }
     return result;
+}
+
+QString addressFault(const QString& address)
+{
+    bool control = false;
+    QString shown;
+    for (QChar c : address) {
+        if (c.category() != QChar::Other_Control) {
+            shown += c;
+            continue;
+        }
+        control = true;
+        switch (c.unicode()) {
+        case '\r': shown += QStringLiteral("\\r"); break;
+        case '\n': shown += QStringLiteral("\\n"); break;
+        case '\t': shown += QStringLiteral("\\t"); break;
+        case 0: shown += QStringLiteral("\\0"); break;
+        default: shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')); break;
+        }
+    }
+    if (!control)
+        return QString();
+    return QStringLiteral("Adreste kontrol karakteri var: \"%1\"").arg(shown);
+}
+
+QString addressListFault(const QString& text)
+{
+    // Blanks and line ends around an entry are dropped by the reading, as a field's value
+    // may end in a line break; inside it they are refused, the display name included.
+    for (const QString& entry : entriesOf(text)) {
+        const QString fault = addressFault(entry.trimmed());
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
 }
 
 } // namespace velmora::MailHeaders

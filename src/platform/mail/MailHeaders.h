@@ -32,6 +32,15 @@ QByteArray mailbox(const MailAddress& address);
 // An address list for a To or Cc header.
 QByteArray addressListHeader(const QList<MailAddress>& addresses);
 
+// Why an address cannot go out, or empty when it can: a control character (CR, LF, NUL, ...)
+// would end or cut the command that carries it, and what follows a line break would reach
+// the server as a command of its own. The text shows the address with its control
+// characters written out ("\r", "\n", "\0").
+QString addressFault(const QString& address);
+// The fault of the first entry of an address list that has one (an entry as the user typed
+// it, display name included), or empty.
+QString addressListFault(const QString& text);
+
 } // namespace MailHeaders
 
 } // namespace velmora

@@ -85,6 +85,12 @@ void SmtpClient::send(const MailMessage& message)
 {
     if (!m_handle)
         throw SmtpError(QStringLiteral("SMTP oturumu açık değil."));
+    for (const QString& fault : {MailHeaders::addressFault(message.senderAddress),
+                                 MailHeaders::addressListFault(message.recipients),
+                                 MailHeaders::addressListFault(message.copies)}) {
+        if (!fault.isEmpty())
+            throw SmtpError(fault);
+    }
     const QList<MailAddress> to = MailHeaders::parseAddressList(message.recipients);
     const QList<MailAddress> cc = MailHeaders::parseAddressList(message.copies);
     if (to.isEmpty() && cc.isEmpty())

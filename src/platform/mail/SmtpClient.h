@@ -52,7 +52,8 @@ public:
 
     // Sends one mail: RCPT for every To and Cc address, a text or HTML part in UTF-8 and
     // the file (base64) when attachmentPath names one. Raises SmtpError with the library's
-    // error text on any failure.
+    // error text on any failure, and before anything goes out for an address that holds a
+    // control character (MailHeaders::addressFault).
     void send(const MailMessage& message);
 
     // The URL a session connects to ("smtps://host:465").

@@ -2,6 +2,7 @@
 
 #include "core/feedback/ModalResult.h"
 #include "platform/Errors.h"
+#include "platform/mail/MailHeaders.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
@@ -228,6 +229,12 @@ int ReportMail::MapiSendMail(const QString& Subject, const QString& Body, const 
                              const QString& /*RecipientName*/, const QString& RecipientEMail)
 {
     // The desktop's mail program sends from the user's own account: no sender is passed.
+    // The address goes into a mailto text whose line breaks would become headers.
+    const QString fault = MailHeaders::addressListFault(RecipientEMail.trimmed());
+    if (!fault.isEmpty()) {
+        m_services.ShowErrorBox(FailurePrefix + fault);
+        return -1;
+    }
     int result = -1;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (!program.isEmpty()) {

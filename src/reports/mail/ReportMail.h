@@ -53,7 +53,8 @@ public:
     // afterwards the export's fields are placeholders again. Returns an empty error text.
     QString frxMailExport1SendMail(MailExportInfo& info, ReportRowSource* frDB, ReportRowSource* frDB2);
     // Hands the mail to "xdg-email" and returns its exit code (0 success, -1 when it cannot
-    // be started); a non-zero result shows "Error sending mail (<code>).".
+    // be started); a non-zero result shows "Error sending mail (<code>).". A recipient with a
+    // control character is not handed over: "Mail Gönderilemedi. Nedeni:" and the fault, -1.
     int MapiSendMail(const QString& Subject, const QString& Body, const QString& FileName, const QString& SenderName,
                      const QString& SenderEMail, const QString& RecipientName, const QString& RecipientEMail);
 

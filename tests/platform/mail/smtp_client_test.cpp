@@ -188,6 +188,59 @@ TEST(SmtpClientTest, ARefusedRecipientFailsWithTheLibrarysReason)
     EXPECT_THROW(client.send(mail(QString())), SmtpError) << "no recipient at all";
 }
 
+TEST(SmtpClientTest, AnAddressWithAControlCharacterIsRefusedAndNothingGoesOut)
+{
+    struct Case {
+        QString to;
+        QString copies;
+        QString sender;
+        const char* shown; // the address as the error names it
+    };
+    const QString sender = QStringLiteral("otel@x.test");
+    const Case cases[] = {
+        {QStringLiteral("a@x.example>\r\nRCPT TO:<evil@x.example"), {}, sender,
+         "a@x.example>\\r\\nRCPT TO:<evil@x.example"},
+        {QStringLiteral("a@x.test"), QStringLiteral("b@x.test>\nRCPT TO:<evil@x.example"), sender,
+         "b@x.test>\\nRCPT TO:<evil@x.example"},
+        {QStringLiteral("a@x.test, <b@x.test\rRCPT TO:<evil@x.example>"), {}, sender,
+         "<b@x.test\\rRCPT TO:<evil@x.example>"},
+        {QStringLiteral("Ali\r\nVeli <a@x.test>"), {}, sender, "Ali\\r\\nVeli <a@x.test>"},
+        {QStringLiteral("a@x.test") + QChar(0) + QStringLiteral("evil@x.example"), {}, sender,
+         "a@x.test\\0evil@x.example"},
+        {QStringLiteral("a@x.test"), {}, QStringLiteral("otel@x.test>\r\nRCPT TO:<evil@x.example"),
+         "otel@x.test>\\r\\nRCPT TO:<evil@x.example"},
+    };
+    SmtpTestServer stand({SmtpTestServer::Mode::Plain, {}});
+    SmtpClient client;
+    client.open(serverFor(stand, SmtpTls::None));
+    for (const Case& c : cases) {
+        MailMessage message = mail(c.to);
+        message.copies = c.copies;
+        message.senderAddress = c.sender;
+        try {
+            client.send(message);
+            ADD_FAILURE() << "sent to " << c.to.toStdString();
+        } catch (const SmtpError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Adreste kontrol karakteri var: \"%1\"").arg(QString::fromUtf8(c.shown)));
+        }
+    }
+    EXPECT_EQ(stand.connections(), 0);
+
+    // Blanks and a line end around an entry are no part of it.
+    MailMessage message = mail(QStringLiteral(" a@x.test\r\n; Ayşe <b@x.test>\n"));
+    message.copies = QStringLiteral("c@x.test\r\n");
+    client.send(message);
+    client.close();
+    QStringList rcpt;
+    for (const QString& line : stand.commandLines()) {
+        if (line.startsWith(QLatin1String("RCPT"), Qt::CaseInsensitive) || line.startsWith(QLatin1String("MAIL")))
+            rcpt << line;
+    }
+    EXPECT_EQ(rcpt, (QStringList{"MAIL FROM:<otel@x.test>", "RCPT TO:<a@x.test>", "RCPT TO:<b@x.test>",
+                                 "RCPT TO:<c@x.test>"}));
+    EXPECT_EQ(stand.messages().size(), 1);
+}
+
 TEST(SmtpClientTest, AMessageTheServerRefusesOrLeavesUnansweredIsNeverTakenAsSent)
 {
     using DataEnd = SmtpTestServer::DataEnd;

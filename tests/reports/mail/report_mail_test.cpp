@@ -317,3 +317,15 @@ TEST_F(ReportMailTest, TheMailProgramsFailureIsShownWithItsCode)
     EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test"), -1);
     EXPECT_EQ(services.errorBoxes.last(), "Error sending mail (-1).");
 }
+
+TEST_F(ReportMailTest, ARecipientWithALineBreakIsNotHandedToTheMailProgram)
+{
+    FakeXdgEmail xdg;
+    EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test?cc=\r\nBcc: evil@x.example"), -1);
+    EXPECT_EQ(xdg.arguments(), QStringList{"<not run>"});
+    EXPECT_EQ(services.errorBoxes,
+              QStringList{"Mail Gönderilemedi. Nedeni:Adreste kontrol karakteri var: \"a@x.test?cc=\\r\\nBcc: evil@x.example\""});
+
+    EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test\r\n"), 0) << "a line end after it is no part of it";
+    EXPECT_EQ(xdg.arguments(), (QStringList{"--subject", "Konu", "a@x.test"}));
+}
