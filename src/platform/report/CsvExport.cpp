@@ -1,13 +1,15 @@
 #include "platform/report/CsvExport.h"
 
 #include "platform/CodePage.h"
+#include "platform/SpreadsheetText.h"
 #include "platform/report/CellMatrix.h"
 #include "platform/report/ExportFile.h"
 
 namespace velmora::report {
 
-QString CsvExport::field(const QString& value)
+QString CsvExport::field(const QString& text)
 {
+    const QString value = SpreadsheetText::defused(text);
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
         && !value.contains(QLatin1Char('\r')))
         return value;

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/SpreadsheetText.h"
 #include "reports/export/ValueKey.h"
 #include "reports/text/ReportRowSource.h"
 
@@ -53,6 +54,8 @@ public:
 
     QString text()
     {
+        if (m_kind == ReportFieldKind::Text || m_kind == ReportFieldKind::Other)
+            return SpreadsheetText::defused(m_data.fieldText(m_field));
         if (!m_cached)
             return m_data.fieldText(m_field);
         const QVariant value = m_data.value(m_field);
@@ -122,7 +125,7 @@ QString CsvExport::write(const QString& fileName, ReportRowSource& data)
     std::vector<ColumnTexts> columns;
     columns.reserve(size_t(fields));
     for (int i = 0; i < fields; ++i) {
-        appendQuoted(text, data.fieldName(i));
+        appendQuoted(text, SpreadsheetText::defused(data.fieldName(i)));
         columns.emplace_back(data, i);
     }
     text += QStringLiteral("\r\n");

@@ -9,8 +9,9 @@ class ReportRowSource;
 // The CSV file of a dataset: code page 1254, CR LF, no byte-order mark; line 1 the field
 // names, then one line a row, from the first row to the end (the data then stands at its
 // end). Every value is the field's display text in double quotes (quotes inside doubled)
-// followed by ";". The file is replaced only when it is complete; a failure raises
-// AppError naming the file.
+// followed by ";"; a text field's value that an office program would read as a formula gets
+// "'" before it (SpreadsheetText), numbers stay as they are. The file is replaced only when
+// it is complete; a failure raises AppError naming the file.
 class CsvExport {
 public:
     // The file a name stands for: its file-name part upper-cased without ".XLSX", ".XLS"

@@ -94,6 +94,30 @@ TEST(CsvExport, QuotesOnlyWhatNeedsIt)
         EXPECT_EQ(CsvExport::field(QString::fromUtf8(c.value)), QString::fromUtf8(c.field)) << c.value;
 }
 
+TEST(CsvExport, TextsAnOfficeProgramReadsAsFormulasStayText)
+{
+    const struct {
+        const char* value;
+        const char* field;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x.example\";\"Oda\")", "\"'=HYPERLINK(\"\"http://x.example\"\";\"\"Oda\"\")\""},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"+90 532 111 22 33", "'+90 532 111 22 33"},
+        {"-2+3", "'-2+3"},
+        {"-", "'-"},
+        {"\tx", "'\tx"},
+        {"\r=1", "\"'\r=1\""},
+        {"-1.312,50", "-1.312,50"}, // numbers stay numbers
+        {"+905321112233", "+905321112233"},
+        {"-12.5", "-12.5"},
+        {"Ali=Veli", "Ali=Veli"},
+        {" =1", " =1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CsvExport::field(QString::fromUtf8(c.value)), QString::fromUtf8(c.field)) << c.value;
+}
+
 TEST(CellMatrix, NumbersAsTheReportShowsThem)
 {
     const struct {

@@ -52,6 +52,21 @@ TEST_F(CsvExportTest, QuotesInsideValuesAreDoubledAndNullIsEmpty)
     EXPECT_EQ(folder.readFile("Q.csv"), QByteArray("\"A\";\"B\"\"\";\r\n\"a\"\"b\";\"\";\r\n\"x;y\";\"\"\"\"\"\";\r\n"));
 }
 
+TEST_F(CsvExportTest, ATextThatReadsAsAFormulaStaysTextAndNumbersStayNumbers)
+{
+    rows.addField("ADI", ReportFieldKind::Text);
+    rows.addField("TUTAR", ReportFieldKind::Float);
+    rows.addField("ADET", ReportFieldKind::Integer);
+    rows.addRow({QStringLiteral("=HYPERLINK(\"http://x.example\")"), -12.5, -3});
+    rows.addRow({QStringLiteral("-5"), 1.0, 0});
+    rows.addRow({QStringLiteral("@x"), QVariant(), QVariant()});
+    exporter.ExportDataSetToCsv(folder.filePath("f"), rows);
+    EXPECT_EQ(folder.readFile("F.csv"), QByteArray("\"ADI\";\"TUTAR\";\"ADET\";\r\n"
+                                                   "\"'=HYPERLINK(\"\"http://x.example\"\")\";\"-12,5\";\"-3\";\r\n"
+                                                   "\"-5\";\"1\";\"0\";\r\n"
+                                                   "\"'@x\";\"\";\"\";\r\n"));
+}
+
 TEST_F(CsvExportTest, StartsAtTheFirstRecordAndLeavesTheDataAtItsEnd)
 {
     rows.addField("N", ReportFieldKind::Integer);

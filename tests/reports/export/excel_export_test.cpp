@@ -186,6 +186,23 @@ TEST_F(ExcelExportTest, LongTextIsCutToWhatACellHoldsAndTheColumnStaysAt60)
     EXPECT_GE(book.width(1), 60);
 }
 
+TEST_F(ExcelExportTest, ATextThatLooksLikeAFormulaIsWrittenAsText)
+{
+    services.pcConfig.insert("Excel|Exceli acmadan kaydet", "1");
+    MemoryRowSource rows;
+    rows.addField("ADI", ReportFieldKind::Text);
+    rows.addRow({QStringLiteral("=HYPERLINK(\"http://x.example\";\"Oda\")")});
+    rows.addRow({QStringLiteral("+90 532 111 22 33")});
+    const XlsxReadBack book(exporter.ExportListToExcel(rows, QStringLiteral("Misafir")));
+    ASSERT_TRUE(book.ok());
+    for (const char* ref : {"A6", "A7"}) {
+        EXPECT_TRUE(book.cell(ref).text) << ref;
+        EXPECT_TRUE(book.cell(ref).formula.isEmpty()) << ref;
+    }
+    EXPECT_EQ(book.cell("A6").value, QStringLiteral("=HYPERLINK(\"http://x.example\";\"Oda\")"));
+    EXPECT_EQ(book.cell("A7").value, QStringLiteral("+90 532 111 22 33"));
+}
+
 TEST_F(ExcelExportTest, ShownWorkbookIsWrittenToTempAndOpened)
 {
     MemoryRowSource rows = twelveFields();
