@@ -21,10 +21,10 @@ namespace {
 
 using test::pumpUntil;
 
-// The executable beside the test programs' folder in the build tree.
+// The program of this build tree, which the test target depends on.
 QString programPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/velmora"));
+    return QStringLiteral(VELMORA_PROGRAM);
 }
 
 TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSqlDriver>
@@ -309,7 +310,7 @@ Booked expectedOf(const QList<QByteArray>& records)
 
 QString programPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/velmora"));
+    return QStringLiteral(VELMORA_PROGRAM);
 }
 
 const QList<QByteArray> Mixed = [] {
@@ -465,6 +466,7 @@ TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
              environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
              environment.insert(QStringLiteral("VELMORA_HOME"), r.env.folder().path());
              second.setProcessEnvironment(environment);
+             ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << programPath().toStdString();
              second.start(programPath(), {});
              ASSERT_TRUE(second.waitForStarted());
              QByteArray said;
