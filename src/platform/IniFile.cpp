@@ -190,9 +190,14 @@ bool IniFile::reload()
 void IniFile::parse(const QString& text)
 {
     // A line ends at the next LF; where no LF follows, at the next CR (as Windows reads them).
+    // The next LF is looked for once, not again for every CR line before it, so a file of CR
+    // lines alone reads in linear time.
     QStringList lines;
+    qsizetype nextLf = text.indexOf(QLatin1Char('\n'));
     for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (nextLf >= 0 && nextLf < start)
+            nextLf = text.indexOf(QLatin1Char('\n'), start);
+        qsizetype end = nextLf;
         if (end < 0)
             end = text.indexOf(QLatin1Char('\r'), start);
         if (end < 0)
