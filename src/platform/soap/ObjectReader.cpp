@@ -8,6 +8,10 @@
 #include "platform/soap/XSValue.h"
 #include "platform/soap/XmlElement.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace velmora::soap {
 
 ObjectReader::ObjectReader(const Registries& registries, QString envelopeNamespace)
@@ -31,6 +35,57 @@ std::unique_ptr<Remotable> ObjectReader::readObject(const XmlElement& element, c
     }
     object->soapToObject(*this, element);
     return object;
+}
+
+std::unique_ptr<Remotable> ObjectReader::readDocument(const XmlElement& root, const ClassInfo& cls, const QString& ns,
+                                                     const QString& name)
+{
+    if (root.name != name || root.ns != ns) {
+        const QString found = QStringLiteral("{%1}%2").arg(root.ns, root.name);
+        throw ConversionError(QStringLiteral("Belge beklenen türde değil: kök öğe %1, beklenen {%2}%3").arg(found, ns, name),
+                              root.path(), found);
+    }
+    const bool wasDocument = std::exchange(m_document, true);
+    const auto restore = qScopeGuard([&] { m_document = wasDocument; });
+    return readObject(root, cls);
+}
+
+QString ObjectReader::memberNamespace(const ClassInfo& cls, int slot, const QString& parentNs)
+{
+    const MemberInfo& m = cls.member(slot);
+    const MemberNaming& naming = m_names.member(cls, slot);
+    if (m.has(IS_UNQL))
+        return QString();
+    if (m.has(IS_REF)) {
+        auto entry = m_names.entry(m.type());
+        if (!entry && m.type().kind == TypeKind::Array)
+            entry = m_names.entry(m.type().itemType());
+        return !naming.ns.isEmpty() ? naming.ns : entry ? entry->uri : parentNs;
+    }
+    if (!naming.ns.isEmpty())
+        return naming.ns;
+    const auto& owner = m_names.entry(cls.declaringClass(slot).type());
+    return owner ? owner->uri : parentNs;
+}
+
+void ObjectReader::keepDocumentMembers(std::vector<const XmlElement*>& matches, const XmlElement& element,
+                                       const ClassInfo& cls, int slot)
+{
+    if (!m_document || matches.empty())
+        return;
+    const QString expected = memberNamespace(cls, slot, element.ns);
+    const XmlElement* elsewhere = nullptr;
+    std::erase_if(matches, [&](const XmlElement* c) {
+        if (c->ns == expected)
+            return false;
+        if (!elsewhere)
+            elsewhere = c;
+        return true;
+    });
+    if (matches.empty())
+        throw ConversionError(QStringLiteral("%1 öğesi beklenmeyen ad alanında: \"%2\", beklenen \"%3\"")
+                                  .arg(elsewhere->path(), elsewhere->ns, expected),
+                              elsewhere->path(), elsewhere->ns);
 }
 
 void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
@@ -77,6 +132,14 @@ void ObjectReader::readMembers(const XmlElement& element, Remotable& target)
         const XmlElement* child = element.child(naming.name);
         if (!child)
             continue;
+        if (m_document) {
+            std::vector<const XmlElement*> matches;
+            for (const XmlElement* c : element.children())
+                if (c->name == naming.name)
+                    matches.push_back(c);
+            keepDocumentMembers(matches, element, cls, slot);
+            child = matches.front();
+        }
         if (type.isObject()) {
             std::unique_ptr<Remotable> value = readObject(*child, *type.classInfo);
             if (m.owned) {
@@ -105,6 +168,7 @@ void ObjectReader::readArrayMember(const XmlElement& element, Remotable& target,
     for (const XmlElement* c : element.children())
         if (c->name == name)
             matches.push_back(c);
+    keepDocumentMembers(matches, element, cls, slot);
     if (matches.empty())
         return;
 

@@ -5,6 +5,7 @@
 
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace velmora::soap {
 
@@ -14,7 +15,8 @@ class Remotable;
 class XmlElement;
 
 // Reads objects and values from parsed elements by their type information. Elements are
-// matched by local name (external name where one is registered); unknown elements and
+// matched by local name (external name where one is registered; in a document also by
+// namespace); unknown elements and
 // attributes and the repeats of a single member are skipped; an array is read from repeated
 // elements or from one wrapping element. A failure raises ConversionError and leaves no
 // half-filled object behind.
@@ -27,6 +29,12 @@ public:
 
     // Null for an element marked nil.
     std::unique_ptr<Remotable> readObject(const XmlElement& element, const ClassInfo& cls);
+    // A document of its own (an invoice from a file): its root must be the element
+    // {ns}name, and every member element must stand in the namespace the writer gives it. A
+    // document that is alike by local names only (another root, a CreditNote, a wrong
+    // namespace of its parts) raises ConversionError naming the element.
+    std::unique_ptr<Remotable> readDocument(const XmlElement& root, const ClassInfo& cls, const QString& ns,
+                                            const QString& name);
     void readMembers(const XmlElement& element, Remotable& target);
     QVariant readScalar(const XmlElement& element, const TypeInfo& type);
     // The items of an array from elements.
@@ -35,12 +43,19 @@ public:
                                                             const ClassInfo& itemClass);
 
 private:
+    // The namespace of a member's element, as ObjectWriter writes it in a literal message.
+    QString memberNamespace(const ClassInfo& cls, int slot, const QString& parentNs);
+    // In a document, drops the elements of a member that stand in another namespace than the
+    // member's; when that leaves none, raises naming the first.
+    void keepDocumentMembers(std::vector<const XmlElement*>& matches, const XmlElement& element, const ClassInfo& cls,
+                             int slot);
     void readArrayMember(const XmlElement& element, Remotable& target, int slot, const QString& name,
                          const QString& arrayItemName);
 
     const Registries& m_registries;
     QString m_envelopeNamespace;
     NamingCache m_names;
+    bool m_document = false; // namespaces checked
 };
 
 } // namespace velmora::soap

@@ -33,8 +33,8 @@ struct UblInvoiceTest : ::testing::Test {
     std::unique_ptr<InvoiceType> read(const QByteArray& xml)
     {
         soap::ObjectReader reader(r);
-        std::unique_ptr<soap::Remotable> object = reader.readObject(*soap::XmlElement::parse(xml),
-                                                                    InvoiceType::staticClassInfo());
+        std::unique_ptr<soap::Remotable> object = reader.readDocument(
+            *soap::XmlElement::parse(xml), InvoiceType::staticClassInfo(), ns::Inv, QStringLiteral("Invoice"));
         return std::unique_ptr<InvoiceType>(static_cast<InvoiceType*>(object.release()));
     }
 
@@ -125,4 +125,40 @@ TEST_F(UblInvoiceTest, ValueThatDoesNotReadLeavesNoInvoice)
         EXPECT_TRUE(e.path().contains(QStringLiteral("IssueDate"))) << e.path().toStdString();
     }
     EXPECT_EQ(soap::Remotable::liveInstances(), before);
+}
+
+TEST_F(UblInvoiceTest, ADocumentThatIsNoInvoiceIsRefused)
+{
+    const QByteArray invoice = test::writeUblInvoice(r, *test::makeUblInvoice(1));
+    const QByteArray inv = ns::Inv.toUtf8();
+    const QByteArray cbc = ns::Cbc.toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        const char* message;
+    };
+    const QByteArray creditNote = QByteArray(invoice)
+                                      .replace("<Invoice ", "<CreditNote ")
+                                      .replace("</Invoice>", "</CreditNote>")
+                                      .replace("xsd:Invoice-2", "xsd:CreditNote-2");
+    const Case cases[] = {
+        {"another root namespace", QByteArray(invoice).replace("xmlns=\"" + inv, "xmlns=\"urn:x:fatura"),
+         "Belge beklenen türde değil: kök öğe {urn:x:fatura}Invoice"},
+        {"a credit note", creditNote, "kök öğe {urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2}CreditNote"},
+        {"another cbc namespace", QByteArray(invoice).replace("xmlns:cbc=\"" + cbc, "xmlns:cbc=\"urn:x:cbc"),
+         "öğesi beklenmeyen ad alanında: \"urn:x:cbc\", beklenen \"urn:oasis:names:specification:ubl:schema:xsd:"
+         "CommonBasicComponents-2\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.xml, invoice);
+        const int before = soap::Remotable::liveInstances();
+        try {
+            read(c.xml);
+            ADD_FAILURE() << "read as an invoice";
+        } catch (const soap::ConversionError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+        }
+        EXPECT_EQ(soap::Remotable::liveInstances(), before);
+    }
 }
