@@ -245,5 +245,28 @@ TEST_F(RecordDispatcherReplayTest, AnEqualSaleAfterTheStopIsBooked)
     EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 2);
 }
 
+TEST_F(RecordDispatcherReplayTest, TwoCallsOfOneSecondAreEachBookedOnce)
+{
+    const QDate today = db.programDate();
+    const QString first = test::ExchangeDatabase::callRecord(QStringLiteral("10:06:02"), QStringLiteral("00:01:05"),
+                                                             QStringLiteral("1111"), QStringLiteral("3"),
+                                                             QStringLiteral("02124440000"));
+    const QString second = test::ExchangeDatabase::callRecord(QStringLiteral("10:06:02"), QStringLiteral("00:00:40"),
+                                                              QStringLiteral("2222"), QStringLiteral("1"),
+                                                              QStringLiteral("05321234567"));
+    receiveAndStop(today, {first});
+    // The second came in after the first's commit, just before the stop: both lines are
+    // unmarked at the start, and the replay tells them apart by their rows.
+    const QByteArray journal = db.env().folder().readFile(sntOf(today));
+    db.env().folder().writeFile(sntOf(today),
+                                journal + CodePage::fromUnicode(test::ExchangeDatabase::frameLine(second) + "\r\n"));
+
+    const QStringList lines = start(today);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT='1111' AND ARANANNO='02124440000'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT='2222' AND ARANANNO='05321234567'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")), 2);
+    EXPECT_EQ(lines.filter(QStringLiteral(">>S: <STX>K")).size(), 2);
+}
+
 } // namespace
 } // namespace velmora
