@@ -146,7 +146,7 @@ void DayFiles::saveBytes(const QString& extension, const QByteArray& bytes, Sync
         raiseFileError(path, error);
     if (sync == Sync::Now)
         m_namesSynced.insert(extension);
-    noteWritten();
+    noteWritten(path);
 }
 
 void DayFiles::append(const QString& extension, const QStringList& lines, Sync sync) const
@@ -163,7 +163,7 @@ void DayFiles::appendBytes(const QString& extension, const QByteArray& bytes, Sy
     QString error;
     if (!FileWriter::appendFile(path, bytes, sync == Sync::Now, &error))
         raiseFileError(path, error);
-    noteWritten();
+    noteWritten(path);
 }
 
 void DayFiles::reserve(const QString& extension, qint64 bytes) const
@@ -188,25 +188,30 @@ void DayFiles::sync(const QString& extension) const
             raiseFileError(path, systemError());
         m_namesSynced.insert(extension);
     }
-    noteWritten();
+    noteWritten(path);
 }
 
 void DayFiles::raiseFileError(const QString& path, const QString& reason) const
 {
     const QString message = QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, reason);
-    if (message != m_fault) {
-        m_fault = message;
-        if (m_faultChanged)
-            m_faultChanged(m_fault);
-    }
+    m_faults.insert(path, message);
+    showFault(message);
     throw AppError(message);
 }
 
-void DayFiles::noteWritten() const
+void DayFiles::noteWritten(const QString& path) const
 {
-    if (m_fault.isEmpty())
+    if (!m_faults.remove(path))
         return;
-    m_fault.clear();
+    // Another file that could not be written is still not on the disk.
+    showFault(m_faults.isEmpty() ? QString() : m_faults.last());
+}
+
+void DayFiles::showFault(const QString& message) const
+{
+    if (message == m_fault)
+        return;
+    m_fault = message;
     if (m_faultChanged)
         m_faultChanged(m_fault);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -78,14 +79,18 @@ public:
     // a line end adds an empty line after it ("A\r\n" adds "A" and "").
     static QStringList addedLines(const QString& text);
 
-    // The last write fault ("" once a write succeeds again), and who is told when it changes.
+    // The write fault of a file that has not been written since ("" once every file that
+    // failed was written again), and who is told when it changes. A write of one file does
+    // not clear the fault of another: a day list that could not be saved stays shown while
+    // the frame list goes on being written.
     const QString& fault() const { return m_fault; }
     void setFaultListener(std::function<void(const QString&)> listener) { m_faultChanged = std::move(listener); }
 
 private:
     void ensureFolder() const;
     [[noreturn]] void raiseFileError(const QString& path, const QString& reason) const;
-    void noteWritten() const;
+    void noteWritten(const QString& path) const;
+    void showFault(const QString& message) const;
 
     const ProgramDateSource& m_programDate;
     QString m_ptarih;
@@ -95,6 +100,7 @@ private:
     mutable bool m_folderReady = false;
     // Files whose name is on the disk since their last sync (no rename since).
     mutable QSet<QString> m_namesSynced;
+    mutable QMap<QString, QString> m_faults; // by path
     mutable QString m_fault;
     std::function<void(const QString&)> m_faultChanged;
 };

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/FileWriter.h"
 #include "platform/FormatSettings.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReceivedFrameLine.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -278,6 +279,59 @@ TEST_F(RecordDispatcherTest, AFullDiskKeepsEveryDayFileAsItWas)
     EXPECT_EQ(folder.readFile(QStringLiteral("Actions/28.12.2007.ccw")), ccw);
     EXPECT_THAT(handlers.records, ElementsAre(CallA)); // CallB was not taken
     EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.new")}).size());
+}
+
+TEST_F(RecordDispatcherTest, ADayListThatCannotBeSavedShowsTheFaultAndKeepsItsLinesForTheNextSave)
+{
+    struct Case {
+        DayList list;
+        const char* extension;
+        QString first;
+        QString second;
+    };
+    const Case cases[] = {
+        {DayList::Calls, ".grs", CallA, CallB},
+        {DayList::Minibar, ".mnb", QStringLiteral("B 1111 28/12/07 10:06:02     012035"),
+         QStringLiteral("B 1112 28/12/07 10:07:02     012036")},
+        {DayList::RoomStatus, ".rst", QStringLiteral("O 01 1111 28/12/07 10:06:02"),
+         QStringLiteral("O 02 1112 28/12/07 10:07:02")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        test::TempProgramFolder caseFolder;
+        DayFiles files{date};
+        RecordDispatcher d{files};
+        test::RecordingHandlers h{d};
+        d.setHandlers(&h);
+        // The day list is the largest file of the day, so a size limit just above it lets every
+        // other write through (root writes into any folder; the limit holds for it too).
+        QStringList earlier;
+        for (int i = 0; i < 1000; ++i)
+            earlier << QStringLiteral("%1 earlier line of the day").arg(i, 40);
+        const QString name = QStringLiteral("Actions/28.12.2007") + QLatin1String(c.extension);
+        caseFolder.writeFile(name, DayFiles::fileText(earlier));
+        const QByteArray before = caseFolder.readFile(name);
+
+        d.addFrameListText(received(c.first));
+        {
+            test::FileSizeLimit limit(rlim_t(before.size()) + 16);
+            ASSERT_TRUE(limit.active());
+            d.tick();
+        }
+        EXPECT_THAT(h.records, ElementsAre(c.first));
+        EXPECT_EQ(caseFolder.readFile(name), before);
+        EXPECT_THAT(d.diskFault().toStdString(), HasSubstr(name.mid(8).toStdString())) << "shown until saved";
+        EXPECT_THAT(CodePage::toUnicode(caseFolder.readFile(QStringLiteral("Errors/ErrorLog.Txt"))).toStdString(),
+                    HasSubstr((name.mid(8) + QStringLiteral(" dosyası yazılamadı")).toStdString()));
+        EXPECT_EQ(d.dayList(c.list).value(0), c.first) << "kept in the list";
+
+        d.addFrameListText(received(c.second));
+        clock.advance(5000);
+        d.tick();
+        EXPECT_EQ(caseFolder.readFile(name), DayFiles::fileText(QStringList{c.second, c.first} + earlier));
+        EXPECT_TRUE(d.diskFault().isEmpty());
+        EXPECT_TRUE(QDir(caseFolder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.new")}).isEmpty());
+    }
 }
 
 TEST_F(RecordDispatcherTest, ADayChangeOnAFullDiskBooksEveryLineOnceWhenThereIsRoomAgain)
