@@ -118,9 +118,18 @@ void TFMain::buildComponents()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     for (int width : {300, 250, 50}) {
         auto* panel = new QLabel(StatusBar1);
-        panel->setFixedWidth(width);
-        StatusBar1->addWidget(panel);
         m_statusPanels << panel;
+        if (m_statusPanels.size() != 2) {
+            panel->setFixedWidth(width);
+            StatusBar1->addWidget(panel);
+            continue;
+        }
+        // The messages panel takes the room the window has (a port failure's reason follows
+        // the port and was cut off at 250 pixels) without widening the window for a long
+        // text; the whole text is its tool tip.
+        panel->setMinimumWidth(width);
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        StatusBar1->addWidget(panel, 1);
     }
     lblPendingStatus = new QLabel(StatusBar1);
     lblPendingStatus->setObjectName(QStringLiteral("lblPendingStatus"));
@@ -245,12 +254,12 @@ void TFMain::showRuntime()
     });
     connect(&runtime, &ExchangeRuntime::statusTextChanged, this, [this](int panel, const QString& text) {
         if (panel >= 0 && panel < m_statusPanels.size())
-            m_statusPanels.at(panel)->setText(text);
+            showStatus(panel, text);
     });
     // What the runtime said before the window listened (a port that could not be bound).
     lblMesg->setText(runtime.statusMessage());
     for (int panel = 0; panel < m_statusPanels.size(); ++panel)
-        m_statusPanels.at(panel)->setText(runtime.statusText(panel));
+        showStatus(panel, runtime.statusText(panel));
 
     tLog->setModel(&runtime.operationsLog());
     connect(&runtime.operationsLog(), &QAbstractItemModel::rowsInserted, tLog, &QAbstractItemView::scrollToBottom);
@@ -406,6 +415,12 @@ void TFMain::PageControl1Change()
         PageControl1->setCurrentIndex(0);
     }
     ShowWarning(NotConnectedWarning);
+}
+
+void TFMain::showStatus(int panel, const QString& text)
+{
+    m_statusPanels.at(panel)->setText(text);
+    m_statusPanels.at(panel)->setToolTip(text);
 }
 
 QString TFMain::statusPanel(int index) const

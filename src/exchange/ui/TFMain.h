@@ -118,6 +118,7 @@ private:
     void loadCommandList();
     void showRuntime();
     void setManualCommandsEnabled(bool enabled);
+    void showStatus(int panel, const QString& text);
     // The exit of the menu: the password has been given already.
     void endProgram();
     void showRecordState();

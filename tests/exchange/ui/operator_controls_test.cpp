@@ -12,6 +12,7 @@
 #include "exchange/ui/TlogForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace velmora {
@@ -405,6 +408,16 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
     EXPECT_FALSE(w.runtime().udpListener().isBound());
     EXPECT_TRUE(w.runtime().logLines().join(QLatin1Char('\n')).contains(QStringLiteral("4150")));
     EXPECT_TRUE(w.statusPanel(1).contains(QStringLiteral("4150")));
+    EXPECT_TRUE(w.statusPanel(1).endsWith(QStringLiteral(": port başka bir program tarafından kullanılıyor.")));
+    // The panel shows the reason, not only the port, in a window of the usual size.
+    w.resize(1024, 700);
+    w.show();
+    QApplication::processEvents();
+    const QList<QLabel*> panels = w.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>();
+    const auto shown = std::find_if(panels.begin(), panels.end(), [&](QLabel* l) { return l->text() == w.statusPanel(1); });
+    ASSERT_NE(shown, panels.end());
+    EXPECT_GE((*shown)->contentsRect().width(), (*shown)->fontMetrics().horizontalAdvance((*shown)->text()));
+    EXPECT_EQ((*shown)->toolTip(), w.statusPanel(1));
     EXPECT_TRUE(w.runtime().linkUp());
 }
 
