@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 
 #include <sys/prctl.h>
@@ -128,6 +129,8 @@ int main(int argc, char* argv[])
     if (!ok || options.bytesPerSecond < 0)
         return usageError(QStringLiteral("bad --bytes-per-second"));
     options.waitForReply = !parser.isSet(noWaitOpt);
+    // Generated records are of the day they are sent, as the exchange's are.
+    options.generatedDate = [] { return QDate::currentDate(); };
     options.resendUnacknowledged = parser.isSet(resendOpt);
     if (options.resendUnacknowledged && !options.waitForReply)
         return usageError(QStringLiteral("--resend needs the stand-in to wait for answers"));

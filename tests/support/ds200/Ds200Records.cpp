@@ -28,8 +28,10 @@ QByteArray extension(int n)
     return QByteArray::number(101 + n % 40).leftJustified(4, ' ');
 }
 
-QByteArray date(int n)
+QByteArray date(int n, const QDate& day)
 {
+    if (day.isValid())
+        return day.toString(QStringLiteral("dd/MM/yy")).toLatin1();
     return two(1 + n % 28) + "/12/07";
 }
 
@@ -40,13 +42,13 @@ QByteArray time(int n)
 
 } // namespace
 
-QByteArray call(int n)
+QByteArray call(int n, const QDate& day)
 {
     static const char* const numbers[] = {"02124440000", "05321234567", "00441712345678", "3331"};
     const QByteArray duration = "00:" + two(n % 17) + ":" + two(7 * n % 60);
     return Layout(83)
         .put(1, "K")
-        .put(3, date(n))
+        .put(3, date(n, day))
         .put(12, time(n))
         .put(21, "T01     ")
         .put(30, duration)
@@ -57,47 +59,47 @@ QByteArray call(int n)
         .text();
 }
 
-QByteArray minibar(int n)
+QByteArray minibar(int n, const QDate& day)
 {
     const QByteArray consumption = two(1 + n % 9) + QByteArray::number(1 + n % 3) + two(2 + n % 7) + "1";
     return Layout(34)
         .put(1, "B")
         .put(3, extension(n))
-        .put(8, date(n))
+        .put(8, date(n, day))
         .put(17, time(n))
         .put(28, consumption)
         .text();
 }
 
-QByteArray roomStatus(int n)
+QByteArray roomStatus(int n, const QDate& day)
 {
     static const char* const codes[] = {"00", "01", "02", "03", "08", "09"};
     return Layout(27)
         .put(1, "O")
         .put(3, codes[n % 6])
         .put(6, extension(n))
-        .put(11, date(n))
+        .put(11, date(n, day))
         .put(20, time(n))
         .text();
 }
 
-QByteArray wakeUpReport(int n)
+QByteArray wakeUpReport(int n, const QDate& day)
 {
     return Layout(24)
         .put(1, "A")
         .put(3, extension(n))
-        .put(8, date(n))
+        .put(8, date(n, day))
         .put(17, two(6 + n % 3) + ":" + two(15 * (n % 4)) + ":00")
         .text();
 }
 
-QByteArray ofKind(char kind, int n)
+QByteArray ofKind(char kind, int n, const QDate& day)
 {
     switch (kind) {
-    case 'K': return call(n);
-    case 'B': return minibar(n);
-    case 'O': return roomStatus(n);
-    case 'A': return wakeUpReport(n);
+    case 'K': return call(n, day);
+    case 'B': return minibar(n, day);
+    case 'O': return roomStatus(n, day);
+    case 'A': return wakeUpReport(n, day);
     default: return {};
     }
 }

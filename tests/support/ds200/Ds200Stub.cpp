@@ -223,7 +223,8 @@ void Ds200Stub::queueNextItem(SteadyClock::time_point now)
             // Each kind counts its own records, so every kind goes through all its
             // extensions and numbers, whatever the number of kinds.
             const int ofKind = n / static_cast<int>(m_kinds.size());
-            m_items.push_back({Item::Kind::Record, Ds200Records::ofKind(m_kinds.at(n % m_kinds.size()), ofKind),
+            const QDate day = m_options.generatedDate ? m_options.generatedDate() : QDate();
+            m_items.push_back({Item::Kind::Record, Ds200Records::ofKind(m_kinds.at(n % m_kinds.size()), ofKind, day),
                                faulty ? m_generatedFault : Fault::None, 0});
             m_nextGenerated += std::chrono::microseconds(static_cast<qint64>(1e6 / m_rate));
         }

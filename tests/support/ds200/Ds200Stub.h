@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace velmora::test {
@@ -35,6 +37,9 @@ public:
         // unanswered for replyTimeoutMs or cut short by a new handshake is sent again, whole
         // and without its fault, before the next one. Needs waitForReply.
         bool resendUnacknowledged = false;
+        // The date of each generated record when it is made; unset: the fixed days of
+        // Ds200Records.
+        std::function<QDate()> generatedDate;
     };
 
     struct Item {
