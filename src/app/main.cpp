@@ -3,6 +3,7 @@
 #include "core/util/FloatingPoint.h"
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/i18n/QtTranslation.h"
 #include "core/login/LoginForms.h"
 #include "core/ui/ErrorHandler.h"
 #include "core/feedback/Prompter.h"
@@ -35,6 +36,11 @@ int main(int argc, char* argv[])
     // instead of ending the program on the spot.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    const std::unique_ptr<QTranslator> qtTranslation = loadQtTranslation();
+    if (qtTranslation)
+        QApplication::installTranslator(qtTranslation.get());
+    else
+        std::fprintf(stderr, "Qt'nin Türkçe çevirisi (qtbase_tr.qm) bulunamadı.\n");
     InstallUserInterfaceFeedback();
     DbIniSection = QStringLiteral("Hotel");
     ProgName = QStringLiteral("ZOVER");
