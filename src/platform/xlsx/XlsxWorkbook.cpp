@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <xlsxwriter.h>
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -71,18 +72,41 @@ void syncFolder(const QString& folder)
     }
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A new file beside the target, "<name>.XXXXXX.part", this workbook's alone. It gets the mode
+// the folder's new files get (0666 less the umask), as every other writer's files: a
+// temporary file's 0600 had kept exported workbooks from the other users of a shared folder.
+QString createPartFile(const QString& target, QString* error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1.%2.part")
+                                 .arg(target)
+                                 .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    *error = systemError();
+    return QString();
+}
+
 } // namespace
 
 XlsxWorkbook::XlsxWorkbook(const QString& path)
     : m_path(QFileInfo(path).absoluteFilePath())
 {
-    const QFileInfo target(m_path);
-    QTemporaryFile part(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.part"));
-    part.setAutoRemove(false);
-    if (!part.open())
-        fail(part.errorString());
-    m_partPath = part.fileName();
-    part.close();
+    QString error;
+    m_partPath = createPartFile(m_path, &error);
+    if (m_partPath.isEmpty())
+        fail(error);
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -150,13 +174,21 @@ void XlsxWorkbook::save()
         QFile::remove(m_partPath);
         fail(QString::fromUtf8(lxw_strerror(error)));
     }
+    // A workbook exported again keeps the permissions the file it replaces has.
+    struct stat old {};
+    if (::stat(QFile::encodeName(m_path).constData(), &old) == 0
+        && ::chmod(QFile::encodeName(m_partPath).constData(), old.st_mode & 07777) != 0) {
+        const QString reason = systemError();
+        QFile::remove(m_partPath);
+        fail(reason);
+    }
     if (!syncFile(m_partPath)) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = systemError();
         QFile::remove(m_partPath);
         fail(reason);
     }
     if (std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = systemError();
         QFile::remove(m_partPath);
         fail(reason);
     }

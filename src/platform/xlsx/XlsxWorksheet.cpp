@@ -9,14 +9,18 @@ namespace velmora {
 
 namespace {
 
-// Day 0 of the spreadsheet's day numbers, as it counts from March 1900 on.
+// Day 0 of the spreadsheet's day numbers, as it counts from March 1900 on: it takes 1900 for
+// a leap year, so its days 1 to 59 (1 January to 28 February 1900) count from a day later.
 const QDate DayZero(1899, 12, 30);
+const QDate FirstDayAfterFalseLeapDay(1900, 3, 1);
 
 } // namespace
 
 double XlsxWorksheet::serialOf(const QDate& date, const QTime& time)
 {
-    const double days = date.isValid() ? double(DayZero.daysTo(date)) : 0.0;
+    double days = date.isValid() ? double(DayZero.daysTo(date)) : 0.0;
+    if (date.isValid() && date < FirstDayAfterFalseLeapDay)
+        days -= 1;
     const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
     return days + fraction;
 }

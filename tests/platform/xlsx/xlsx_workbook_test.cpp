@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velmora;
 
@@ -75,6 +78,32 @@ TEST(XlsxWorkbookTest, AMissingFolderFailsAtOnceNamingTheFile)
     }
 }
 
+TEST(XlsxWorkbookTest, ANewWorkbookGetsTheFoldersModeAndOneWrittenAgainKeepsItsOwn)
+{
+    const mode_t previous = ::umask(022);
+    const auto restore = qScopeGuard([&] { ::umask(previous); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    auto write = [&] {
+        XlsxWorkbook book(path);
+        book.addSheet(QStringLiteral("Liste")).writeText(0, 0, QStringLiteral("Çay"));
+        book.save();
+    };
+    auto mode = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    write();
+    EXPECT_EQ(mode(), 0644u);
+    for (const mode_t kept : {0664u, 0600u}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), kept), 0);
+        write();
+        EXPECT_EQ(mode(), kept);
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
+}
+
 TEST(XlsxWorksheetTest, DatesAndTimesBecomeSerialDayNumbers)
 {
     struct Case {
@@ -83,6 +112,9 @@ TEST(XlsxWorksheetTest, DatesAndTimesBecomeSerialDayNumbers)
         double serial;
     };
     const Case cases[] = {
+        {QDate(1900, 1, 1), QTime(), 1}, // the spreadsheet's false 29 February 1900 is day 60
+        {QDate(1900, 1, 1), QTime(12, 0), 1.5},
+        {QDate(1900, 2, 28), QTime(), 59},
         {QDate(1900, 3, 1), QTime(), 61},
         {QDate(2024, 3, 5), QTime(0, 0), 45356},
         {QDate(2024, 3, 5), QTime(18, 0), 45356.75},
