@@ -10,7 +10,7 @@
 
 #include "ExchangeBench.h"
 
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/link/TDS200.h"
 #include "exchange/ui/TFMain.h"

@@ -5,9 +5,9 @@
 // is a finding.
 
 #include "core/settings/SettingsStore.h"
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/ExchangeSettings.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
-#include "exchange/records/ExchangeSettings.h"
 #include "exchange/records/RecordHandlers.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"

@@ -10,7 +10,7 @@
 #include "core/ui/UserInterfaceFeedback.h"
 #include "core/ui/TFHelp.h"
 #include "einvoice/common/BindingRegistration.h"
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/ui/ExchangeLists.h"
 #include "exchange/ui/TFMain.h"
 #include "forms/admin/AdminForms.h"

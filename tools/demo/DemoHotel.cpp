@@ -3,7 +3,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
 #include "core/settings/SettingsStore.h"
-#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/data/ExchangeQueries.h"
 #include "exchange/records/MinibarSale.h"
 #include "exchange/runtime/MainWindowSchema.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/SqlHelpers.h"
-#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/data/ExchangeQueries.h"
 #include "platform/FormatSettings.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 
 #include <QDate>
 #include <QString>

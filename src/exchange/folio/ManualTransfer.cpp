@@ -7,7 +7,7 @@
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
 #include "core/feedback/Prompter.h"
-#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/data/ExchangeQueries.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 

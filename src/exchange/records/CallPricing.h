@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/data/CallPricingSettings.h"
 #include "exchange/records/TariffRow.h"
 
 #include <QString>
@@ -10,16 +11,6 @@
 namespace velmora {
 
 struct CallRecord;
-
-// The pricing switches, as the settings give them.
-struct CallPricingSettings {
-    double pulsePrice = 1;          // [Genel] "Kontür ücreti"
-    int pulseLimit = 9999;          // [Genel] "Kontür limiti"
-    bool numberMultiplier = false;  // [Genel] "Bazi Telefonlara Carpan Uygula"
-    bool extensionMultiplier = false; // [Genel] "Ichat Carpan Uygula"
-    bool useTariff = false;         // [SANTRAL] "TELTARIFE Tablosunu Kullan"
-    bool zeroPulsesFree = false;    // [SANTRAL] "Kontor Varsa Fiyatlandir"
-};
 
 // What pricing reads from the database. A look-up left empty finds nothing (a currency rate
 // left empty is 1).

@@ -2,8 +2,8 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
-#include "exchange/folio/ExchangeQueries.h"
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/ExchangeQueries.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/records/RoomStatusRecord.h"
 #include "platform/Clock.h"
 

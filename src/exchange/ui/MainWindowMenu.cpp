@@ -7,7 +7,7 @@
 #include "core/ui/Messages.h"
 #include "core/ui/PasswordGates.h"
 #include "exchange/runtime/MainWindowSchema.h"
-#include "forms/admin/AdminFilters.h"
+#include "forms/stddev/AdminFilters.h"
 #include "platform/Errors.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
-#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/data/ExchangeQueries.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/folio/ManualTransfer.h"
-#include "exchange/folio/TFDM.h"
 #include "platform/Errors.h"
 
 #include <QPushButton>

@@ -19,7 +19,7 @@
 #include "core/ui/UserRights.h"
 #include "core/util/Launchers.h"
 #include "core/util/ProgramIdentity.h"
-#include "forms/admin/AdminFilters.h"
+#include "forms/stddev/AdminFilters.h"
 #include "forms/stddev/GridNavigator.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/dataset/DataSetXmlFile.h"

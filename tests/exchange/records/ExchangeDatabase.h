@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/RecordHandlers.h"
 #include "support/FsdmTestEnvironment.h"

@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsStore.h"
 #include "exchange/folio/CallPosting.h"
+#include "exchange/records/CallPricing.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The exchange runtime without any window: on a pseudo-terminal with the DS200 stand-in, on
 // the exchange data module's handlers and the front-office tables of a SQLite file.
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/frontoffice/FrontOfficePoll.h"
 #include "exchange/frontoffice/OperationsLog.h"

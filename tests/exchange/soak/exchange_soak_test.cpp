@@ -3,7 +3,7 @@
 // checksums, frames cut off mid-way, lost answers, the database locked by another connection
 // and the program killed within a dispatcher tick. Every record must be booked exactly once.
 // (scripts/soak runs the same at the line's speed against the real program.)
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
 #include "support/LinkFixture.h"
 #include "exchange/link/LinkSession.h"

@@ -4,7 +4,7 @@
 // counts and sums must be those of the records sent, each booked exactly once.
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/SqlHelpers.h"
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
 #include "support/LinkFixture.h"
 #include "exchange/link/LinkSession.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 #include "support/LinkFixture.h"
 #include "exchange/records/RecordingHandlers.h"
 #include "exchange/ui/TFMain.h"

@@ -10,10 +10,10 @@
 #include "core/feedback/ModalResult.h"
 #include "core/ui/UiTestSupport.h"
 #include "exchange/ui/MainWindowMenu.h"
-#include "forms/admin/AdminFilters.h"
 #include "forms/admin/AdminForms.h"
 #include "forms/admin/TFConfig.h"
 #include "forms/admin/TFFormList.h"
+#include "forms/stddev/AdminFilters.h"
 #include "forms/stddev/ListGridView.h"
 #include "support/FsdmTestEnvironment.h"
 

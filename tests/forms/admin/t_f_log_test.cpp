@@ -4,9 +4,9 @@
 #include "core/ui/FormRegistry.h"
 #include "core/feedback/ModalResult.h"
 #include "core/ui/UiTestSupport.h"
-#include "forms/admin/AdminFilters.h"
 #include "forms/admin/AdminForms.h"
 #include "forms/admin/TFLog.h"
+#include "forms/stddev/AdminFilters.h"
 #include "forms/stddev/ListGridView.h"
 #include "support/FsdmTestEnvironment.h"
 

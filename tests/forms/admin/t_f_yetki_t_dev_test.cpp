@@ -1,8 +1,8 @@
 #include "core/data/TDDSet.h"
 #include "core/ui/FormGlobals.h"
 #include "core/feedback/ModalResult.h"
-#include "forms/admin/AdminFilters.h"
 #include "forms/admin/TFYetkiTDev.h"
+#include "forms/stddev/AdminFilters.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QAction>

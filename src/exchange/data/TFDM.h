@@ -2,7 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
-#include "exchange/records/ExchangeSettings.h"
+#include "exchange/data/ExchangeSettings.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "exchange/folio/TFDM.h"
+#include "exchange/data/TFDM.h"
 
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/settings/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "forms/admin/AdminFilters.h"
+#include "forms/stddev/AdminFilters.h"
 
 #include "core/datamodule/ProgramGlobals.h"
 #include "core/datamodule/SqlHelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/records/CallPricing.h"
-#include "exchange/records/RoomStatusRecord.h"
+#include "exchange/data/CallPricingSettings.h"
+#include "exchange/data/RoomStatusCodes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "exchange/records/ExchangeSettings.h"
+#include "exchange/data/ExchangeSettings.h"
 
 #include "core/settings/SettingsStore.h"
 #include "platform/Errors.h"

@@ -1,4 +1,4 @@
-#include "exchange/folio/ExchangeQueries.h"
+#include "exchange/data/ExchangeQueries.h"
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/TFSDM.h"
