@@ -55,6 +55,7 @@ public:
         handlers = std::make_unique<ExchangeRecordHandlers>(*fdm, dispatcher);
         dispatcher.setHandlers(handlers.get());
         QObject::connect(&driver, &TDS200::frameListLine, &dispatcher, &RecordDispatcher::addFrameListText);
+        QObject::connect(&driver, &TDS200::frameReceived, &dispatcher, &RecordDispatcher::addReceivedFrame);
         session.setAcknowledgeGate([this] { return dispatcher.secureReceivedLines(); });
     }
     ~IngestLine()

@@ -41,8 +41,13 @@ std::vector<QByteArray> check(const FrameReceiver::Output& out, QByteArrayView f
         }
     }
     require(acks == int(out.accepted.size()));
-    for (const QByteArray& text : out.accepted) {
+    std::vector<QByteArray> texts;
+    for (const velmora::ReceivedFrame& frame : out.accepted) {
+        const QByteArray& text = frame.text;
         require(text.size() + 2 < FrameReceiver::BufferSize);
+        require(frame.checksum == velmora::FrameFormat::checksum(text));
+        require(frame.kind == velmora::ReceivedFrame::kindOf(text));
+        texts.push_back(text);
         // The traffic line and the record text cut from it, as the dispatcher and the
         // handlers see it.
         const QString line = velmora::test::receivedFrameLine(
@@ -51,7 +56,7 @@ std::vector<QByteArray> check(const FrameReceiver::Output& out, QByteArrayView f
         for (const char letter : {'K', 'B', 'O', 'A'})
             (void)velmora::recordTextOf(line, QLatin1Char(letter));
     }
-    return out.accepted;
+    return texts;
 }
 
 } // namespace

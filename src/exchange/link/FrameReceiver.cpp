@@ -81,11 +81,12 @@ void FrameReceiver::endFrame(Output& out)
         return;
     }
     const QByteArray text = stored.first(n - 2).toByteArray();
+    const int frame = int(out.accepted.size());
     out.actions.push_back({Kind::WritePort, QByteArray(1, FrameFormat::Ack), 0, false});
     out.actions.push_back({Kind::ShowRawLog, text, 0, false});
-    out.actions.push_back({Kind::LogTraffic, stored.toByteArray(), n, false});
+    out.actions.push_back({Kind::LogTraffic, stored.toByteArray(), n, false, frame});
     out.actions.push_back({Kind::LogTraffic, {}, AckLine, true});
-    out.accepted.push_back(text);
+    out.accepted.push_back({ReceivedFrame::kindOf(text), text, stored.last(2).toByteArray()});
     m_length = 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/link/ReceivedFrame.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -29,12 +31,13 @@ public:
         QByteArray bytes;
         int count = 0; // LogTraffic: -1 ACK line, -2 NAK line, else the frame bytes in `bytes`
         bool tx = false;
+        int frame = -1; // LogTraffic of an accepted frame: its index in Output::accepted
     };
 
     struct Output {
         QByteArray rawBytes;              // every byte fed, for the raw receive file
         std::vector<Action> actions;      // in order
-        std::vector<QByteArray> accepted; // text (with its CR LF) of each accepted frame
+        std::vector<ReceivedFrame> accepted; // each accepted frame, typed by its record letter
     };
 
     // Bytes that arrived on one tick, all taken through the per-byte machine.

@@ -59,7 +59,10 @@ void LinkSession::apply(const FrameReceiver::Output& out)
                 ++ackLines;
                 break;
             }
-            m_driver.tLog(action.bytes, action.count, action.tx);
+            if (action.frame >= 0)
+                m_driver.tLog(out.accepted.at(size_t(action.frame)));
+            else
+                m_driver.tLog(action.bytes, action.count, action.tx);
             // An ACK or NAK line of the exchange's side answers the program's last frame.
             if (!action.tx && action.count < 0)
                 emit commandAnswered(action.count == -1);
@@ -79,8 +82,8 @@ void LinkSession::apply(const FrameReceiver::Output& out)
     // A withheld ACK leaves no "F: <ACK>" line: the frame list shows what the exchange got.
     for (int i = 0; safe && i < ackLines; ++i)
         m_driver.tLog({}, FrameReceiver::AckLine, true);
-    for (const QByteArray& text : out.accepted)
-        emit frameAccepted(text);
+    for (const ReceivedFrame& frame : out.accepted)
+        emit frameAccepted(frame.text);
 }
 
 } // namespace velmora

@@ -196,6 +196,17 @@ void TDS200::tSend(const QString& buf)
 
 void TDS200::tLog(QByteArrayView buf, int count, bool tx)
 {
+    emit frameListLine(writeTrafficLine(buf, count, tx));
+}
+
+void TDS200::tLog(const ReceivedFrame& frame)
+{
+    const QByteArray bytes = frame.text + frame.checksum;
+    emit frameReceived(frame, writeTrafficLine(bytes, int(bytes.size()), false));
+}
+
+const QString& TDS200::writeTrafficLine(QByteArrayView buf, int count, bool tx)
+{
     QByteArray line = tx ? "F: " : "S: ";
     if (count == -1) {
         line += "<ACK>";
@@ -234,7 +245,7 @@ void TDS200::tLog(QByteArrayView buf, int count, bool tx)
         m_trafficFile.write(line);
         m_trafficFile.flush();
     }
-    emit frameListLine(m_fszLog);
+    return m_fszLog;
 }
 
 } // namespace velmora

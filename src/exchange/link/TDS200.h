@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/link/ReceivedFrame.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QObject>
@@ -30,6 +32,9 @@ public:
     // Writes one traffic line. count -1: ACK line, -2: NAK line (buf not read); otherwise
     // the frame bytes in buf: from the STX to the ETX when tx, text and checksum when not.
     void tLog(QByteArrayView buf, int count, bool tx);
+    // The traffic line of a frame the receiver accepted, written as tLog(text and checksum,
+    // their count, false) writes it; the frame goes on typed with its line (frameReceived).
+    void tLog(const ReceivedFrame& frame);
 
     // The last traffic line written.
     const QString& fszLog() const { return m_fszLog; }
@@ -50,6 +55,8 @@ public:
 signals:
     // One traffic line (with its CR LF) for the frame list.
     void frameListLine(const QString& line);
+    // The traffic line (with its CR LF) of a frame the exchange sent, for the frame list.
+    void frameReceived(const ReceivedFrame& frame, const QString& line);
     // A successful connect with the raw receive file open: start the receive timer.
     void startReceiving();
     // tDisconnect: stop the receive timer.
@@ -68,6 +75,8 @@ private:
     bool waitForByte(char wanted, qint64 waitMs);
     void setConnected(bool connected);
     void portFailed(QSerialPort::SerialPortError error);
+    // Writes one traffic line as tLog describes it, keeps it in fszLog and returns it.
+    const QString& writeTrafficLine(QByteArrayView buf, int count, bool tx);
 
     const ProgramDateSource& m_programDate;
     QSerialPort m_port;

@@ -23,10 +23,9 @@ QString FrameList::frameKey(const QString& text)
 
 void FrameList::putRoomStatusInArrivalOrder(std::vector<qsizetype>& newestFirst) const
 {
-    static const QString roomStatus = QStringLiteral("<STX>O");
     std::vector<std::size_t> places;
     for (std::size_t place = 0; place < newestFirst.size(); ++place) {
-        if (textAt(newestFirst[place]).contains(roomStatus))
+        if (kindAt(newestFirst[place]) == RecordKind::RoomStatus)
             places.push_back(place);
     }
     for (std::size_t i = 0, j = places.size(); i + 1 < j; ++i, --j)
@@ -72,8 +71,17 @@ void FrameList::append(const QString& line)
     }
     m_texts.append(text);
     m_marks.push_back(mark);
+    m_kinds.push_back(ReceivedFrame::kindOfLine(text));
     if (!isHandled(size() - 1))
         m_unhandled.insert(size() - 1);
+}
+
+void FrameList::append(RecordKind kind, const QString& text)
+{
+    m_texts.append(text);
+    m_marks.push_back(Mark::None);
+    m_kinds.push_back(kind);
+    m_unhandled.insert(size() - 1);
 }
 
 void FrameList::setMark(qsizetype index, Mark mark)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/link/ReceivedFrame.h"
 #include "exchange/records/TextLines.h"
 
 #include <QString>
@@ -11,9 +12,9 @@
 namespace velmora {
 
 // The frame list (mmGenel): every traffic line of the program day with the marker the
-// dispatcher put in front of it. The texts are kept as the day file holds them and the
-// markers beside them, so marking a line moves no text. The lines not handed on yet are
-// indexed, so a tick looks only at them.
+// dispatcher put in front of it and the kind of record it carries. The texts are kept as the
+// day file holds them and the markers and kinds beside them, so marking a line moves no
+// text. The lines not handed on yet are indexed, so a tick looks only at them.
 class FrameList {
 public:
     enum class Mark : quint8 { None, Handled };
@@ -37,9 +38,14 @@ public:
     // Every line with its marker and CR LF: the frame-list file's content.
     QByteArray fileBytes() const;
 
-    // A line as the file holds it: a ">>" in front becomes its marker.
+    // A line as the file holds it: a ">>" in front becomes its marker, and its kind is read
+    // from the text behind it.
     void append(const QString& line);
+    // An unmarked line whose kind is known.
+    void append(RecordKind kind, const QString& text);
     Mark markAt(qsizetype index) const { return m_marks.at(size_t(index)); }
+    // The record the line carries; None for a line that is no frame of the exchange.
+    RecordKind kindAt(qsizetype index) const { return m_kinds.at(size_t(index)); }
     void setMark(qsizetype index, Mark mark);
     // Handed on: the line has its marker.
     bool isHandled(qsizetype index) const;
@@ -59,6 +65,7 @@ public:
 private:
     TextLines m_texts;
     std::vector<Mark> m_marks;
+    std::vector<RecordKind> m_kinds;
     std::set<qsizetype> m_unhandled;
 };
 

@@ -76,6 +76,7 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     m_driver = std::make_unique<TDS200>(*m_programDate, this);
     m_linkSession = std::make_unique<LinkSession>(*m_driver, this);
     connect(m_driver.get(), &TDS200::frameListLine, m_dispatcher.get(), &RecordDispatcher::addFrameListText);
+    connect(m_driver.get(), &TDS200::frameReceived, m_dispatcher.get(), &RecordDispatcher::addReceivedFrame);
     connect(m_driver.get(), &TDS200::connectedChanged, this, &ExchangeRuntime::linkChanged);
     connect(m_driver.get(), &TDS200::lineLost, this, [this] {
         setStatusMessage(LineLostText);

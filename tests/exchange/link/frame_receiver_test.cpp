@@ -59,6 +59,15 @@ QByteArray framed(const QByteArray& text, const QByteArray& checksum)
     return FrameFormat::Stx + text + checksum + FrameFormat::Etx;
 }
 
+// The record texts of the accepted frames.
+std::vector<QByteArray> texts(const FrameReceiver::Output& out)
+{
+    std::vector<QByteArray> result;
+    for (const ReceivedFrame& frame : out.accepted)
+        result.push_back(frame.text);
+    return result;
+}
+
 TEST(FrameReceiverTest, FrameFedOneBytePerTickIsAnsweredAtItsEtx)
 {
     FrameReceiver receiver;
@@ -72,9 +81,38 @@ TEST(FrameReceiverTest, FrameFedOneBytePerTickIsAnsweredAtItsEtx)
     EXPECT_THAT(describe(out),
                 ElementsAre("write ACK", "show O 00 1111 28/12/07 10:06:02\r\n",
                             "tLog S frame 31 O 00 1111 28/12/07 10:06:02\\r\\n39", "tLog F ACK"));
-    EXPECT_THAT(out.accepted, ElementsAre(RoomStatus));
+    EXPECT_THAT(texts(out), ElementsAre(RoomStatus));
     EXPECT_FALSE(receiver.inFrame());
     EXPECT_EQ(receiver.frameLength(), 0);
+}
+
+TEST(FrameReceiverTest, AnAcceptedFrameIsTypedByItsFirstLetterAndLoggedFromItself)
+{
+    const struct {
+        QByteArray text;
+        RecordKind kind;
+    } cases[] = {
+        {RoomStatus, RecordKind::RoomStatus},
+        {"B 1111 03 2\r\n", RecordKind::Minibar},
+        {"K 01/12/07 08:00:00\r\n", RecordKind::Call},
+        {"A 101 07:30 1\r\n", RecordKind::WakeUpReport},
+        {"X <STX>K 101\r\n", RecordKind::Other}, // a letter in the text is no record of that letter
+        {"k 101\r\n", RecordKind::Other},
+        {"\r\n", RecordKind::Other},
+    };
+    for (const auto& c : cases) {
+        FrameReceiver receiver;
+        const QByteArray sum = FrameFormat::checksum(c.text);
+        const auto out = receiver.feed(framed(c.text, sum), 0);
+        ASSERT_EQ(out.accepted.size(), 1u) << visible(c.text);
+        EXPECT_EQ(out.accepted[0], (ReceivedFrame{c.kind, c.text, sum})) << visible(c.text);
+        // The frame's traffic line names the frame it is written from.
+        const auto logged = std::find_if(out.actions.begin(), out.actions.end(),
+                                         [](const FrameReceiver::Action& a) { return a.frame >= 0; });
+        ASSERT_NE(logged, out.actions.end());
+        EXPECT_EQ(logged->frame, 0);
+        EXPECT_EQ(logged->bytes, c.text + sum);
+    }
 }
 
 TEST(FrameReceiverTest, EverythingAvailableIsTakenInOneFeed)
@@ -85,7 +123,7 @@ TEST(FrameReceiverTest, EverythingAvailableIsTakenInOneFeed)
         + framed(call, FrameFormat::checksum(call)) + framed("AB\r\n", "9A");
     const auto out = receiver.feed(bytes, 0);
     EXPECT_EQ(out.rawBytes, bytes);
-    EXPECT_THAT(out.accepted, ElementsAre(RoomStatus, call, QByteArray("AB\r\n")));
+    EXPECT_THAT(texts(out), ElementsAre(RoomStatus, call, QByteArray("AB\r\n")));
     const auto lines = describe(out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "write ACK"), 3);
 }
@@ -144,7 +182,7 @@ TEST(FrameReceiverTest, AckNakAndStxInsideAFrameAreData)
     FrameReceiver receiver;
     const QByteArray text = "A\x06\x15\x02\r\n";
     const auto out = receiver.feed(framed(text, FrameFormat::checksum(text)), 0);
-    EXPECT_THAT(out.accepted, ElementsAre(text));
+    EXPECT_THAT(texts(out), ElementsAre(text));
     EXPECT_THAT(describe(out), ElementsAre("write ACK", "show " + text.toStdString(),
                                            "tLog S frame 8 A\\x06\\x15\\x02\\r\\n" + FrameFormat::checksum(text).toStdString(),
                                            "tLog F ACK"));
@@ -166,7 +204,7 @@ TEST(FrameReceiverTest, FrameOf1023BytesFitsTheBuffer)
     FrameReceiver receiver;
     const QByteArray text = QByteArray(1019, 'K') + "\r\n"; // + 2 checksum bytes = 1023 stored
     const auto out = receiver.feed(framed(text, FrameFormat::checksum(text)), 0);
-    EXPECT_THAT(out.accepted, ElementsAre(text));
+    EXPECT_THAT(texts(out), ElementsAre(text));
 }
 
 TEST(FrameReceiverTest, FrameReaching1024BytesWithoutEtxIsDroppedWithNak)
@@ -182,7 +220,7 @@ TEST(FrameReceiverTest, FrameReaching1024BytesWithoutEtxIsDroppedWithNak)
 
     // The rest of the long frame falls outside any frame; the next frame is received.
     const auto next = receiver.feed("KKK\r\n00\x03" + framed(RoomStatus, "39"), 0);
-    EXPECT_THAT(next.accepted, ElementsAre(RoomStatus));
+    EXPECT_THAT(texts(next), ElementsAre(RoomStatus));
     EXPECT_THAT(describe(next), ElementsAre("write ACK", ::testing::_, ::testing::_, "tLog F ACK"));
 }
 

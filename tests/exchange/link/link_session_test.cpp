@@ -47,6 +47,8 @@ protected:
     QList<QByteArray> accepted;
     QMetaObject::Connection c1 = QObject::connect(&driver, &TDS200::frameListLine,
                                                   [this](const QString& line) { frameList << line; });
+    QMetaObject::Connection c5 = QObject::connect(&driver, &TDS200::frameReceived,
+                                                  [this](const ReceivedFrame&, const QString& line) { frameList << line; });
     QMetaObject::Connection c2 = QObject::connect(&session, &LinkSession::rawLogText,
                                                   [this](const QByteArray& bytes) { rawLog += bytes; });
     QMetaObject::Connection c3 = QObject::connect(&session, &LinkSession::frameAccepted,

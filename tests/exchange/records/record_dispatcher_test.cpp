@@ -114,6 +114,33 @@ TEST_F(RecordDispatcherTest, OnlyTheExchangesFramesReachTheirHandler)
     }
 }
 
+TEST_F(RecordDispatcherTest, AReceivedFrameGoesToTheHandlerOfItsKindAlone)
+{
+    const struct {
+        RecordKind kind;
+        const char* record;
+        const char* handed; // record text handed on, "" for none
+    } cases[] = {
+        {RecordKind::Call, "K 28/12/07 10:06:02", "K 28/12/07 10:06:02"},
+        // One frame, one record: letters after an STX inside the text book nothing more.
+        {RecordKind::Call, "K 28/12/07 10:06:04 <STX>B 1111 03 2", "K 28/12/07 10:06:04 <STX>B 1111 03 2"},
+        {RecordKind::Other, "X 101 <STX>K 28/12/07 10:06:05", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        handlers.records.clear();
+        const QString record = QString::fromUtf8(c.record);
+        const QByteArray text = record.toLatin1() + "\r\n";
+        dispatcher.addReceivedFrame(ReceivedFrame{c.kind, text, "5A"}, received(record));
+        dispatcher.tick();
+        if (*c.handed)
+            EXPECT_THAT(handlers.records, ElementsAre(QString::fromUtf8(c.handed)));
+        else
+            EXPECT_TRUE(handlers.records.isEmpty());
+        EXPECT_EQ(dispatcher.frameList().at(dispatcher.frameList().size() - 2), ">>" + received(record).chopped(2));
+    }
+}
+
 TEST_F(RecordDispatcherTest, RecordsOfOneTickAreHandedOnNewestFirst)
 {
     // Also what a stopped timer leaves behind: lines piled up, all handed on at the next tick.

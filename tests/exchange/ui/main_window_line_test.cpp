@@ -46,11 +46,9 @@ TEST_F(MainWindowLineTest, ARecordIsKeptBeforeItsAckAndHandedOnOnce)
     // What the exchange had been told, and what the file held, when the frame's line came.
     int repliesWhenListed = -1;
     bool inFileWhenListed = false;
-    QObject::connect(&window.runtime().driver(), &TDS200::frameListLine, [&](const QString& line) {
-        if (line.startsWith(QLatin1String("S: <STX>"))) {
-            repliesWhenListed = static_cast<int>(stub->replies().size());
-            inFileWhenListed = actionsFile(QStringLiteral(".snt")).contains(line);
-        }
+    QObject::connect(&window.runtime().driver(), &TDS200::frameReceived, [&](const ReceivedFrame&, const QString& line) {
+        repliesWhenListed = static_cast<int>(stub->replies().size());
+        inFileWhenListed = actionsFile(QStringLiteral(".snt")).contains(line);
     });
 
     const QByteArray call = Ds200Records::call(7);
