@@ -1,5 +1,6 @@
 // LIKE on the local file, as a list's filter box or search runs it on every row:
-//   hostile_ms    one 200-character value against "%a%a%a%a%b" (a pattern any user can type)
+//   BM_HostilePattern   one 200-character value against "%a%a%a%a%b" (a pattern any user can
+//                       type): the time of one match
 //   rows_per_s    a guest-name column of a hotel (20,000 names with Turkish letters) against
 //                 a plain "%şen%" and against a pattern of sets and "_"
 
@@ -18,8 +19,6 @@ void BM_HostilePattern(benchmark::State& state)
     const QString pattern = QStringLiteral("%a%a%a%a%b");
     for (auto _ : state)
         benchmark::DoNotOptimize(TurkishCollation::like(pattern, text));
-    state.counters["hostile_ms"] = benchmark::Counter(double(state.iterations()) / 1000.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HostilePattern)->Unit(benchmark::kMicrosecond);
 
