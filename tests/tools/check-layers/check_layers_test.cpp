@@ -1,0 +1,103 @@
+// scripts/check-layers on a small tree with one planted include per case, and on the
+// repository's own tree, which keeps the layers.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/check-layers");
+
+struct CheckRun {
+    int exitCode = -1;
+    QString out;
+};
+
+CheckRun check(const QString& root)
+{
+    QProcess script;
+    script.start(QStringLiteral("bash"), {Script, root});
+    CheckRun result;
+    if (!script.waitForFinished(120000))
+        return result;
+    result.exitCode = script.exitCode();
+    result.out = QString::fromUtf8(script.readAllStandardOutput());
+    return result;
+}
+
+void write(const QString& root, const QString& path, const QByteArray& text)
+{
+    const QString file = root + QLatin1Char('/') + path;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(text), text.size());
+}
+
+// A core that keeps the layers: each folder includes one below it.
+void writeLayeredCore(const QString& root)
+{
+    write(root, "src/core/data/Row.h", "#pragma once\n#include <QString>\n");
+    write(root, "src/core/feedback/Notice.cpp", "#include \"core/data/Row.h\"\n");
+    write(root, "src/core/rights/Gate.cpp", "#include \"core/feedback/Notice.h\"\n#include \"core/logs/Log.h\"\n");
+    write(root, "src/core/ui/Form.cpp", "#include <QDialog>\n#include \"core/rights/Gate.h\"\n");
+    write(root, "src/core/login/ui/Box.cpp", "#include <QtWidgets/QLineEdit>\n#include \"core/ui/Form.h\"\n");
+}
+
+struct Case {
+    const char* name;
+    const char* path;   // the file planted
+    const char* text;   // its content
+    const char* fault;  // a part of the fault line; nullptr: the check passes
+};
+
+const Case Cases[] = {
+    {"layered core", "src/core/data/Extra.cpp", "#include <QSqlQuery>\n#include <QFont>\n", nullptr},
+    {"widget in data", "src/core/data/Grid.cpp", "#include <QWidget>\n",
+     "src/core/data/Grid.cpp:1: widget-include: <QWidget>"},
+    {"widget by module path", "src/core/feedback/Box.h", "#include <QtWidgets/QMessageBox>\n", "widget-include"},
+    {"printer dialog in settings", "src/core/settings/Print.cpp", "  #  include <QPrintDialog>\n", "widget-include"},
+    {"widget in a ui folder below core", "src/core/net/ui/Progress.cpp", "#include <QProgressBar>\n", nullptr},
+    {"feedback includes settings", "src/core/feedback/Ask.cpp", "#include \"core/data/Row.h\"\n#include \"core/settings/Store.h\"\n",
+     "src/core/feedback/Ask.cpp:2: core-layers: core/feedback includes core/settings, a higher layer"},
+    {"logs include the data module", "src/core/logs/Log.cpp", "#include \"core/datamodule/TFSDM.h\"\n",
+     "core/logs includes core/datamodule, a higher layer"},
+    {"net includes the login forms", "src/core/net/Ftp.cpp", "#include \"core/login/ui/Box.h\"\n",
+     "core/net includes core/login/ui, a higher layer"},
+    {"core/ui includes a form below login", "src/core/ui/Opener.cpp", "#include \"core/login/ui/Box.h\"\n",
+     "core/ui includes core/login/ui, a higher layer"},
+    {"neighbours on one layer", "src/core/rights/Names.cpp", "#include \"core/schema/Tables.h\"\n",
+     "core/rights includes core/schema, a neighbour on its layer"},
+    {"a folder without a layer", "src/core/extra/Thing.cpp", "#include \"core/data/Row.h\"\n", "core/extra has no layer"},
+};
+
+TEST(CheckLayers, PlantedIncludes)
+{
+    for (const Case& c : Cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        writeLayeredCore(root.path());
+        write(root.path(), QString::fromLatin1(c.path), c.text);
+        const CheckRun run = check(root.path());
+        if (!c.fault) {
+            EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.out.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << c.name << "\n" << run.out.toStdString();
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << c.name;
+            EXPECT_TRUE(run.out.contains(QString::fromLatin1(c.fault))) << c.name << "\n" << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains(QStringLiteral("check-layers: 1 fault(s)"))) << c.name << "\n"
+                                                                                     << run.out.toStdString();
+        }
+    }
+}
+
+TEST(CheckLayers, TheRepositoryKeepsItsLayers)
+{
+    const CheckRun run = check(QStringLiteral(VELMORA_SOURCE_DIR));
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+}
+
+} // namespace
