@@ -52,10 +52,10 @@ QDate CoreReportServices::ProgramDate()
 
 QString CoreReportServices::SQLProgramDate() { return velmora::SQLProgramDate(); }
 
-SqlDialect CoreReportServices::Dialect()
+bool CoreReportServices::DatabaseSupports(DatabaseFeature feature)
 {
     // The connection in use decides, not the settings file's last word.
-    return FSDM ? FSDM->DB.dialect() : ReportServices::Dialect();
+    return FSDM ? FSDM->DB.supports(feature) : ReportServices::DatabaseSupports(feature);
 }
 
 QString CoreReportServices::UserCode() { return FSDM ? FSDM->User : QString(); }

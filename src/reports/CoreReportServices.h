@@ -20,7 +20,7 @@ public:
     bool ClearConfigCache() override;
     QDate ProgramDate() override;
     QString SQLProgramDate() override;
-    SqlDialect Dialect() override;
+    bool DatabaseSupports(DatabaseFeature feature) override;
     QString UserCode() override;
     QString ConnectionDatabaseName() override;
     QString Translate(const QString& text) override;

@@ -39,12 +39,12 @@ QDate ReportServices::ProgramDate()
 
 QString ReportServices::SQLProgramDate()
 {
-    return Dialect().dateLiteral(ProgramDate());
+    return SqlDialect::tsql().dateLiteral(ProgramDate());
 }
 
-SqlDialect ReportServices::Dialect()
+bool ReportServices::DatabaseSupports(DatabaseFeature)
 {
-    return SqlDialect::localFile();
+    return false;
 }
 
 QString ReportServices::UserCode()

@@ -27,10 +27,11 @@ public:
 
     // The hotel's business date; by default the clock's date.
     virtual QDate ProgramDate();
-    // The program date as an SQL literal of the database's dialect.
+    // The program date as a T-SQL literal.
     virtual QString SQLProgramDate();
-    // The dialect of the main connection; by default the local file's.
-    virtual SqlDialect Dialect();
+    // Whether the main connection's database has the feature; by default the local file's
+    // answer (it has none of them).
+    virtual bool DatabaseSupports(DatabaseFeature feature);
 
     // Code of the logged-in user (`User` of the standard data module).
     virtual QString UserCode();

@@ -51,7 +51,7 @@ public:
         return true;
     }
     QDate ProgramDate() override { return programDate; }
-    SqlDialect Dialect() override { return SqlDialect(sqlServer); }
+    bool DatabaseSupports(DatabaseFeature) override { return sqlServer; }
     QString UserCode() override { return userCode; }
     QString ConnectionDatabaseName() override { return databaseName; }
     void ShowMsg(const QString& message) override { messages.append(message); }

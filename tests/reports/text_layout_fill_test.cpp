@@ -118,11 +118,8 @@ TEST_F(TextLayoutFill, StatementGetsProgramDateAndConditionAfterEveryWhere)
 {
     services.extraCondition = QStringLiteral("ODA = 5");
     EXPECT_EQ(LayoutStatement::prepare(QStringLiteral("SELECT * FROM A WHERE T = BUGUN OR U > BUGUN"), services),
-              QStringLiteral("SELECT * FROM A WHERE ODA = 5 AND T = '2024-02-28 00:00:00' OR U > '2024-02-28 00:00:00'"));
-    services.sqlServer = true;
-    EXPECT_EQ(LayoutStatement::prepare(QStringLiteral("SELECT * FROM A WHERE T = BUGUN"), services),
-              QStringLiteral("SELECT * FROM A WHERE ODA = 5 AND T = '20240228'"))
-        << "the date literal of the connection's dialect";
+              QStringLiteral("SELECT * FROM A WHERE ODA = 5 AND T = '20240228' OR U > '20240228'"))
+        << "one T-SQL literal, which the local file's translator reads as well";
     EXPECT_EQ(LayoutStatement::insertAfterWhere(QStringLiteral("SELECT * FROM (SELECT X FROM B WHERE(X>1)) T WHERE X<9"),
                                                 QStringLiteral("X=2")),
               QStringLiteral("SELECT * FROM (SELECT X FROM B WHERE(X=2 AND X>1)) T WHERE X=2 AND X<9"));

@@ -224,7 +224,7 @@ TEST_F(TextReportEngineTest, LayoutStatementReplacesTheDetailRows)
     TextReportEngine engine(context, services, &query, sinks.sinks());
     context.ListOutputType = 0;
     engine.RunTextReport(QStringLiteral("Q.RPR"), &rows, &rows);
-    EXPECT_EQ(query.statements, QStringList({QStringLiteral("SELECT ADI FROM X WHERE T='2024-02-28 00:00:00'")}));
+    EXPECT_EQ(query.statements, QStringList({QStringLiteral("SELECT ADI FROM X WHERE T='20240228'")}));
     ASSERT_EQ(sinks.calls.size(), 1u);
     EXPECT_EQ(sinks.calls[0].lines.value(0), QStringLiteral(" Sorgu   "));
 

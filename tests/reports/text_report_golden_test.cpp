@@ -7,13 +7,12 @@
 #include "platform/CodePage.h"
 #include "reports/text/TextFileOutput.h"
 #include "reports/text/TextReportEngine.h"
-#include "reports/text/SqlReportQuery.h"
+#include "core/data/TVelmoraDB.h"
+#include "reports/CoreReportServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace velmora::test {
 namespace {
@@ -121,23 +120,21 @@ TEST_F(TextReportGolden, HeadingKeywordsOptionsAndPrinterCodes)
 
 TEST_F(TextReportGolden, LayoutStatementRunsOnTheConnectionWithProgramDate)
 {
-    const QString connection = QStringLiteral("golden-sql");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(folder.filePath(QStringLiteral("report.db")));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE SATIS (ODA INTEGER, ADI TEXT, TARIH DATETIME, SAAT TEXT, TUTAR FLOAT)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO SATIS VALUES (102, 'Gül', '2024-02-28 00:00:00', '09:15:00', 35.5),"
-                                          " (101, 'Işık', '2024-02-28 00:00:00', '14:05:00', 1200),"
-                                          " (103, 'Dün', '2024-02-27 00:00:00', '10:00:00', 99),"
-                                          " (104, 'Sıfır', '2024-02-28 00:00:00', '11:00:00', 0)")));
-        services.extraCondition = QStringLiteral("TUTAR > 0");
-        SqlReportQuery query(db);
-        MemoryRowSource none;
-        expectGolden(QStringLiteral("sql.rpr"), produce(QStringLiteral("sql.rpr"), &none, &none, &query));
-    }
-    QSqlDatabase::removeDatabase(connection);
+    // The program's own connection: the statement's T-SQL date meets the file's stored dates.
+    TVelmoraDB db(QStringLiteral("golden-sql"));
+    db.createLocalFile = true;
+    db.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=report.db"));
+    db.open();
+    db.executeStatement(
+        QStringLiteral("CREATE TABLE SATIS (ODA INT, ADI NVARCHAR(50), TARIH DATETIME, SAAT NVARCHAR(8), TUTAR FLOAT)"));
+    db.executeStatement(QStringLiteral("INSERT INTO SATIS VALUES (102, 'Gül', '2024-02-28 00:00:00', '09:15:00', 35.5),"
+                                       " (101, 'Işık', '2024-02-28 00:00:00', '14:05:00', 1200),"
+                                       " (103, 'Dün', '2024-02-27 00:00:00', '10:00:00', 99),"
+                                       " (104, 'Sıfır', '2024-02-28 00:00:00', '11:00:00', 0)"));
+    services.extraCondition = QStringLiteral("TUTAR > 0");
+    DbReportQuery query(&db);
+    MemoryRowSource none;
+    expectGolden(QStringLiteral("sql.rpr"), produce(QStringLiteral("sql.rpr"), &none, &none, &query));
 }
 
 } // namespace

@@ -48,6 +48,11 @@ int sqliteNextId(TVelmoraDB& db, const QString& table, const QString& field)
 
 } // namespace
 
+QVariant drawNumber(TVelmoraDB& db, const QString& name)
+{
+    return db.scalar(nextCounterText(db.dialect()), {name});
+}
+
 QString nextCounterText(const SqlDialect& dialect)
 {
     if (dialect.isSqlServer())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace velmora {
 
@@ -15,6 +16,10 @@ namespace CounterProcedure {
 // counts as 1); no row, no result. On the server the range lock also holds back a second
 // workstation while the row is still missing. One value: the series name.
 QString nextCounterText(const SqlDialect& dialect);
+
+// Runs nextCounterText on db for the series: the number handed out, NULL when the series has
+// no row yet.
+QVariant drawNumber(TVelmoraDB& db, const QString& name);
 
 // The batch that calls the stored procedure on SQL Server.
 QString callText(const QString& table, const QString& field);

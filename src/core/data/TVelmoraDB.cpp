@@ -300,6 +300,21 @@ bool TVelmoraDB::columnExists(const QString& table, const QString& column)
                 .isNull();
 }
 
+QStringList TVelmoraDB::columnNames(const QString& table)
+{
+    ensureConnected();
+    const QueryResult rows = isSqlServer()
+        ? execute(QStringLiteral("SELECT syscolumns.name FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = "
+                                 "syscolumns.id WHERE sysobjects.name = ? AND OBJECTPROPERTY(sysobjects.id, "
+                                 "N'IsUserTable') = 1 ORDER BY syscolumns.colid"),
+                  {table})
+        : execute(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    QStringList names;
+    for (const auto& row : rows.rows)
+        names.append(row.at(0).toString());
+    return names;
+}
+
 QStringList TVelmoraDB::sqliteText(const QString& sql)
 {
     ensureConnected();

@@ -77,6 +77,10 @@ public:
     // SQL Server or the local file, by the connection string.
     bool isSqlServer() const { return m_target.kind == ConnectionTarget::Kind::SqlServer; }
     SqlDialect dialect() const { return SqlDialect(isSqlServer()); }
+    // Whether the database holds or runs what the feature names.
+    bool supports(DatabaseFeature feature) const { return dialect().supports(feature); }
+    // Whether each commit waits for the disk, so that work is better grouped.
+    bool commitIsASync() const { return dialect().commitIsASync(); }
     // The database of the connection: the server database, else the file as written.
     QString defaultDatabase() const;
 
@@ -99,6 +103,9 @@ public:
     // and whether a table has a column; both without regard to case.
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
+    // The table's column names as the catalogue gives them, in their order; empty for a table
+    // the database does not have.
+    QStringList columnNames(const QString& table);
 
     // The SQLite statements a T-SQL text runs as on the local file (the text itself on the
     // server). Raises AppError where it has no translation.

@@ -99,6 +99,14 @@ std::optional<DateValue> parseDate(QStringView text, PartOrder order)
     return value;
 }
 
+std::optional<DateValue> parseTimeOfDay(QStringView text)
+{
+    const qint64 time = timeOf(text.trimmed(), 0);
+    if (time < 0)
+        return std::nullopt;
+    return DateValue{QDate(1899, 12, 30), time};
+}
+
 QString storageText(const DateValue& value)
 {
     const qint64 ms = value.msecs;

@@ -22,6 +22,9 @@ enum class PartOrder { MonthFirst, DayFirst };
 // "MM/dd/yyyy" (day first by order), each alone or with a time "HH:mm[:ss[.zzz]]" after a
 // blank (or a "T" after "yyyy-MM-dd"). Empty when the text is none of them or names no real day.
 std::optional<DateValue> parseDate(QStringView text, PartOrder order = PartOrder::MonthFirst);
+// A time of day alone, "HH:mm[:ss[.zzz]]", as a date-time on the day zero of stored times
+// (1899-12-30); empty when the text is none.
+std::optional<DateValue> parseTimeOfDay(QStringView text);
 // The stored form "yyyy-MM-dd HH:mm:ss", with ".zzz" when there are milliseconds.
 QString storageText(const DateValue& value);
 // A number as a date: days after 1900-01-01, the fraction a part of the day; no valid day when

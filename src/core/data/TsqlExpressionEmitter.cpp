@@ -147,6 +147,9 @@ void Emitter::dateLiteral(Value& v)
         v.sql = quoteLiteral(QStringLiteral("1900-01-01 00:00:00")); // the server reads '' as day 0
     } else if (const auto date = parseDate(text)) {
         v.sql = quoteLiteral(storageText(*date));
+    } else if (const auto time = parseTimeOfDay(text)) {
+        // A time alone is stored on day zero, as the data layer binds times.
+        v.sql = quoteLiteral(storageText(*time));
     } else {
         throw Refusal{QStringLiteral("tarih olarak okunamıyor: '%1'").arg(text), v.literal->pos};
     }

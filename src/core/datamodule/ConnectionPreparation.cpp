@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionTarget.h"
 #include "core/data/TVelmoraDB.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/ui/Messages.h"
 #include "platform/Errors.h"
@@ -46,10 +47,10 @@ bool SetDatabaseConnection(TVelmoraDB& db, const QString& database)
 {
     db.close();
     QDir::setCurrent(programFolder());
-    if (IsSqlServer)
-        db.setConnectionString(BuildConnectionString(database));
-    else if (!database.isEmpty())
-        db.setConnectionString(LocalFileConnectionString(database));
+    // The server's string stands even when empty (nothing is known yet, and the choice
+    // follows); without a file named, the local connection keeps its string.
+    if (ServerConfigured() || !database.isEmpty())
+        db.setConnectionString(ConfiguredConnectionString(database));
     return !db.connectionString().isEmpty();
 }
 
@@ -103,7 +104,7 @@ void PrepareMainConnection(TVelmoraDB& db)
 
 void PrepareSetupConnection(TVelmoraDB& setup)
 {
-    if (IsSqlServer)
+    if (ServerConfigured())
         SetDatabaseConnection(setup, QStringLiteral("RAVUVIRIVA"));
 }
 
@@ -117,13 +118,10 @@ void PrepareBranchConnection(TVelmoraDB& branch, TVelmoraDB& main, const QString
 
 void BranchConnectionAfterConnect(TVelmoraDB& branch)
 {
-    for (const char* sql : {"ALTER TABLE DEPGGMUH ADD FHESAPID INT", "ALTER TABLE FATISL ADD MASMERID INT",
-                            "ALTER TABLE PANDEPTGG ADD FHESAPID INT"}) {
-        try {
-            branch.executeStatement(QString::fromLatin1(sql));
-        } catch (const AppError&) {
-            // the column is there already
-        }
+    // The enterprise database is the accounting's: a table it does not have is not ours to make.
+    for (const AddedColumn& added : branchRunTimeColumns()) {
+        if (branch.tableExists(added.table))
+            SchemaUpkeep::ensureColumns(branch, added.table, {added.column});
     }
 }
 

@@ -38,14 +38,9 @@ int ExecNewQuery(const QString& sql, TVelmoraDB* connection)
     return connectionOrMain(connection).executeStatement(sql);
 }
 
-QString SQLDateTime(const QDateTime& value, const SqlDialect& dialect)
-{
-    return dialect.dateTimeLiteral(value);
-}
-
 QString SQLDateTime(const QDateTime& value)
 {
-    return SQLDateTime(value, CurrentDialect());
+    return SqlDialect::tsql().dateTimeLiteral(value);
 }
 
 QString AskConnectionString()

@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class SqlDialect;
 class TDDSet;
 class TVelmoraDB;
 
@@ -18,10 +17,8 @@ std::unique_ptr<TDDSet> OpenNewQuery(const QString& sql, TVelmoraDB* connection 
 // Executes sql on connection (the main connection when nullptr); the rows affected.
 int ExecNewQuery(const QString& sql, TVelmoraDB* connection = nullptr);
 
-// A date and time as an SQL literal: 'yyyy-MM-ddTHH:mm:ss' on SQL Server, which every
-// server date language reads alike, and the storage form 'yyyy-MM-dd HH:mm:ss' on the local
-// database file. Without a dialect, that of the main connection (CurrentDialect).
-QString SQLDateTime(const QDateTime& value, const SqlDialect& dialect);
+// A date and time as a T-SQL literal, 'yyyy-MM-ddTHH:mm:ss', which every server date language
+// reads alike and the local file's translator reads as well.
 QString SQLDateTime(const QDateTime& value);
 
 // Lets the user type a connection string in a dialog captioned "Veri Baglantisi"; empty

@@ -132,12 +132,12 @@ bool openReport(TDDSet& dataSet, const QString& sql, bool quiet)
 
 } // namespace
 
-SqlDialect CurrentDialect()
+bool MainDatabaseSupports(DatabaseFeature feature)
 {
     TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
     if (dm && !dm->DB.connectionString().isEmpty())
-        return dm->DB.dialect();
-    return SqlDialect::tsql();
+        return dm->DB.supports(feature);
+    return SqlDialect::tsql().supports(feature);
 }
 
 QString SQLQuote(const QString& text)
@@ -159,12 +159,7 @@ double RoundDecimals(int digits, double value)
 
 QString SQLDate(const QDate& date)
 {
-    return SQLDate(date, CurrentDialect());
-}
-
-QString SQLDate(const QDate& date, const SqlDialect& dialect)
-{
-    return dialect.dateLiteral(date);
+    return SqlDialect::tsql().dateLiteral(date);
 }
 
 QString SQLToday()
@@ -184,12 +179,7 @@ QString ProgramDateSQL()
 
 QString SQLTime(const QString& format, const QDateTime& value)
 {
-    return SQLTime(format, value, CurrentDialect());
-}
-
-QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect)
-{
-    return dialect.timeLiteral(formatDateTimeText(format, value), value.time());
+    return SQLQuote(formatDateTimeText(format, value));
 }
 
 QDate FirstDayOfMonth(const QDate& date)
@@ -345,13 +335,6 @@ QString SQLLookup(const QString& sql, TVelmoraDB* connection)
     return result;
 }
 
-QString NextCounterUpdateText(bool sqlServer)
-{
-    // One statement reads the number and moves the row on; NULL counts as 1. On SQL Server the
-    // range lock also holds back a second workstation while the row is still missing.
-    return CounterProcedure::nextCounterText(SqlDialect(sqlServer));
-}
-
 QString NextCounterInsertText()
 {
     return QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME], SIRANO) VALUES (?, 2)");
@@ -362,7 +345,7 @@ qint64 NextCounter(const QString& name, TVelmoraDB& connection)
     try {
         qint64 number = 0;
         runAtomically(connection, QStringLiteral("NEXTCOUNTER"), [&] {
-            const QVariant drawn = connection.scalar(CounterProcedure::nextCounterText(connection.dialect()), {name});
+            const QVariant drawn = CounterProcedure::drawNumber(connection, name);
             if (drawn.isNull()) {
                 connection.executeStatement(NextCounterInsertText(), {name});
                 number = 1;
@@ -398,11 +381,10 @@ double GetCurrencyRate(const QString& code, const QString& rateColumn, const QDa
     else if (column == QLatin1String("KUR7"))
         column = QStringLiteral("MBEFSATIS");
     TFSDM& dm = dataModule();
-    const SqlDialect dialect = CurrentDialect();
     double rate = 1;
     try {
-        RunSQL(QStringLiteral("SELECT ") + dialect.quoteIdentifier(column.trimmed())
-               + QStringLiteral(" AS SONUC FROM DOVIZISL WHERE TARIH=") + SQLDate(date, dialect)
+        RunSQL(QStringLiteral("SELECT ") + SqlDialect::tsql().quoteIdentifier(column.trimmed())
+               + QStringLiteral(" AS SONUC FROM DOVIZISL WHERE TARIH=") + SQLDate(date)
                + QStringLiteral(" AND KODU=") + SQLQuote(code));
         if (dm.q.isActive() && !dm.q.isEmpty())
             rate = dm.q.fieldByName(QStringLiteral("SONUC")).asFloat();
@@ -424,7 +406,7 @@ void WriteAuditLog(const QString& table, const QString& kayitNo, const QString& 
         dm.DB.ensureConnected();
         dm.DB.executeStatement(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,DEGISIKLIK) "
                                               "VALUES  (")
-                                   + SQLDate(now.date(), dm.DB.dialect()) + QStringLiteral(",?,?,?,?,?,?)"),
+                                   + SQLDate(now.date()) + QStringLiteral(",?,?,?,?,?,?)"),
                                {formatLongTime(now.time()), table, user, islem.left(25), kayitNo, change.left(100)});
     } catch (const AppError& e) {
         ShowMsg(e.message());

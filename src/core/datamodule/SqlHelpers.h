@@ -19,9 +19,9 @@ class TVelmoraDB;
 // A text counts as a query when "SELECT" (upper case) starts at its first, second or third
 // character; any other text is executed and returns no rows.
 
-// The dialect of the literals: that of FSDM->DB once it has a connection string, else T-SQL,
-// which the local file's translator reads as well.
-SqlDialect CurrentDialect();
+// Whether the main database (FSDM->DB) has the feature; before it has a connection string,
+// whether the server has it.
+bool MainDatabaseSupports(DatabaseFeature feature);
 
 QString SQLQuote(const QString& text);
 // General number format (up to 15 significant digits) with "." as the decimal separator,
@@ -29,16 +29,16 @@ QString SQLQuote(const QString& text);
 QString SQLFloat(double value);
 // value rounded to digits decimals, exact halves to the even neighbour.
 double RoundDecimals(int digits, double value);
-// A day: '20240131' on SQL Server, '2024-01-31 00:00:00' on the local SQLite file.
+// Literals are written in T-SQL, which the local file's translator reads as well (it gives a
+// literal compared with or stored into a date column the stored form).
+// A day: '20240131', which the server reads the same whatever its language.
 QString SQLDate(const QDate& date);
-QString SQLDate(const QDate& date, const SqlDialect& dialect);
 QString SQLToday();
 QString SQLProgramDate();
 QString ProgramDateSQL();
-// A time: value formatted with format (a date-time display pattern, see formatDateTimeText) on SQL Server; on SQLite the
-// storage form '1899-12-30 HH:mm:ss' (format is not used there).
+// A time: value formatted with format (a date-time display pattern, see formatDateTimeText),
+// '07:05:03'; the local file stores such a time on the day zero of stored times, 1899-12-30.
 QString SQLTime(const QString& format, const QDateTime& value);
-QString SQLTime(const QString& format, const QDateTime& value, const SqlDialect& dialect);
 QDate FirstDayOfMonth(const QDate& date);
 QDate LastDayOfMonth(const QDate& date);
 QDate FirstDayOfYear(const QDate& date);
@@ -73,7 +73,6 @@ QString SQLLookup(const QString& sql, TVelmoraDB* connection = nullptr);
 qint64 NextCounter(const QString& name, TVelmoraDB& connection);
 qint64 NextCounter(const QString& name);
 // The counter statements of each dialect (bound: the name).
-QString NextCounterUpdateText(bool sqlServer);
 QString NextCounterInsertText();
 
 // The rate of a currency on a day from DOVIZISL; rateColumn "KUR1".."KUR7" (empty: "KUR3").

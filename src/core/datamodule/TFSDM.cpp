@@ -2,6 +2,7 @@
 
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/schema/SchemaInstaller.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/logs/SlowStatementLog.h"
 #include "core/logs/TransactionLog.h"
 #include "core/data/ConnectionTarget.h"
@@ -161,6 +162,7 @@ void TFSDM::wireConnections()
     };
     // A database chosen later may be of the other kind; the dictionary follows it.
     DB.afterConnect = [this](TVelmoraDB&) { SetDictionaryConnection(&DictionaryDB()); };
+    SetDictionarySchema({&SchemaUpkeep::ensureDictionaryLanguageColumn, &SchemaUpkeep::ensureDictionaryIndex});
     DBSetup.beforeConnect = [](TVelmoraDB& db) { PrepareSetupConnection(db); };
     DBEnt.beforeConnect = [this](TVelmoraDB& db) {
         PrepareBranchConnection(db, DB, BranchId == 0 ? QString() : QString::number(BranchId));
@@ -192,7 +194,7 @@ TDDSet* TFSDM::findDataSet(const QString& name)
 
 TVelmoraDB& TFSDM::DictionaryDB()
 {
-    return IsSqlServer ? DBSetup : DB;
+    return DB.supports(DatabaseFeature::SetupDatabase) ? DBSetup : DB;
 }
 
 TDDSet* TFSDM::newOwnedDataSet()

@@ -55,11 +55,11 @@ QDate TFSDM::ProgramDate()
 
     const QDate today = Clock::instance().now().date();
     DB.ensureConnected();
-    const SqlDialect dialect = DB.dialect();
-    const QString literal = SQLDate(today, dialect);
+    const QString literal = SQLDate(today);
     // Another workstation may have written the row meanwhile: only an empty table gets one.
-    const int added = DB.executeStatement(QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + literal
-                                          + QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
+    // Bound: the day is stored in the database's own form.
+    const int added = DB.executeStatement(
+        QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ? WHERE (SELECT COUNT(*) FROM PTARIH)=0"), {today});
     date = SQLLookupDate(ProgramDateSelect).date();
     // Only the workstation that set the date logs it.
     if (added > 0)
@@ -70,7 +70,7 @@ QDate TFSDM::ProgramDate()
 
 void TFSDM::RecordAccess(const QString& status)
 {
-    if (CurrentDialect().supports(DatabaseFeature::AccessLog))
+    if (MainDatabaseSupports(DatabaseFeature::AccessLog))
         WriteAccessRow(status);
 }
 
@@ -108,7 +108,7 @@ QString TFSDM::LoginStatusText(QString* pictureName)
     if (!ChosenDatabase.isEmpty()) {
         line += ChosenDatabase + branchText + BaseCurrency + QLatin1Char(' ') + UserLanguage;
         picture = ChosenDatabase;
-    } else if (CurrentDialect().isSqlServer()) {
+    } else if (MainDatabaseSupports(DatabaseFeature::SetupDatabase)) {
         picture = DB.defaultDatabase();
         line += picture + branchText + QLatin1Char(' ') + BaseCurrency + QLatin1Char(' ') + UserLanguage;
     } else {

@@ -9,7 +9,6 @@
 #include "core/ui/StatusOutput.h"
 #include "platform/Errors.h"
 
-#include <QSqlRecord>
 #include <QStringList>
 
 namespace velmora {
@@ -17,6 +16,12 @@ namespace velmora {
 namespace {
 
 TVelmoraDB* dictionaryConnection = nullptr;
+
+DictionarySchema& dictionarySchema()
+{
+    static DictionarySchema schema;
+    return schema;
+}
 
 bool turkishOrNone(const QString& language)
 {
@@ -52,6 +57,11 @@ TVelmoraDB* DictionaryConnection()
     return dictionaryConnection;
 }
 
+void SetDictionarySchema(DictionarySchema schema)
+{
+    dictionarySchema() = std::move(schema);
+}
+
 QString LanguageColumn(const QString& code)
 {
     bool letters = code.size() >= 2 && code.size() <= 3;
@@ -77,10 +87,8 @@ void LoadDictionary()
     if (!dictionaryConnection)
         return;
     TVelmoraDB& db = *dictionaryConnection;
-    db.ensureConnected();
-    if (db.database().record(QStringLiteral("LANGDICT")).indexOf(column.mid(1, column.size() - 2)) < 0)
-        db.executeStatement(QStringLiteral("ALTER TABLE LANGDICT ADD ") + column + u' '
-                            + db.dialect().textColumnType(500) + QStringLiteral(" NULL"));
+    if (dictionarySchema().ensureLanguageColumn)
+        dictionarySchema().ensureLanguageColumn(db, UserLanguage);
 
     const QueryResult rows = db.execute(
         QStringLiteral("SELECT TR, ") + column + QStringLiteral(" FROM LANGDICT WHERE APPNAME = ? AND [TYPE] = 0 AND ISNULL(")
@@ -190,12 +198,12 @@ void PrepareDictionaryTables()
     if (!hasTable(db, QStringLiteral("LANGCODE")))
         ShowError(QStringLiteral("Tablo bulunamadı önce genel bakımı çalıştırınız."));
 
-    // The local file drops IGNORE_DUP_KEY; the writers above never insert a key that exists.
     try {
-        db.executeStatement(QStringLiteral(
-            "CREATE UNIQUE INDEX LANGDICT_IDX ON [LANGDICT] ([APPNAME], [TYPE], [TR]) WITH (IGNORE_DUP_KEY = ON);"));
-    } catch (const AppError&) {
-        // the index is there already
+        if (dictionarySchema().ensureIndex)
+            dictionarySchema().ensureIndex(db);
+    } catch (const AppError& e) {
+        // Rows with the same key keep the index from being made; the dictionary works without it.
+        WriteErrorLog(e.message());
     }
 
     static const char* const languages[][2] = {
@@ -224,12 +232,9 @@ QString TranslateSentence(const QString& text, const QString& langCode)
     if (text.isEmpty() || langCode.isEmpty() || !dictionaryConnection)
         return text;
     TVelmoraDB& db = *dictionaryConnection;
-    const SqlDialect dialect = db.dialect();
     const QueryResult rows = db.execute(
-        QStringLiteral("SELECT ") + dialect.topClause(QStringLiteral("1"))
-            + QStringLiteral("T.LANGSENT, D.TRANSLATION FROM LANGSENT T\nINNER JOIN LANGSENTD D ON T.LANGSENTID = "
-                             "D.LANGSENTID\nWHERE D.LANGCODE = ? AND T.LANGSENT = ?")
-            + dialect.limitClause(QStringLiteral("1")),
+        QStringLiteral("SELECT TOP 1 T.LANGSENT, D.TRANSLATION FROM LANGSENT T\nINNER JOIN LANGSENTD D ON T.LANGSENTID = "
+                       "D.LANGSENTID\nWHERE D.LANGCODE = ? AND T.LANGSENT = ?"),
         {langCode, text});
     if (rows.rows.empty())
         return text;

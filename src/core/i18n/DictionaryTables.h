@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace velmora {
 
@@ -23,6 +24,16 @@ class TVelmoraDB;
 // empty, a message has no translation, the writers change only the in-memory maps).
 void SetDictionaryConnection(TVelmoraDB* connection);
 TVelmoraDB* DictionaryConnection();
+
+// The dictionary's parts of the schema, made from the schema's definitions: the column of a
+// language LANGDICT lacks, and the unique index LANGDICT_IDX. The standard data module
+// installs them; without them neither is made. Each reads the catalogue and raises AppError
+// with its statement when it cannot make its part.
+struct DictionarySchema {
+    std::function<void(TVelmoraDB& db, const QString& languageCode)> ensureLanguageColumn;
+    std::function<void(TVelmoraDB& db)> ensureIndex;
+};
+void SetDictionarySchema(DictionarySchema schema);
 
 // The column of a language in LANGDICT, bracket-quoted and upper-cased ("en" -> "[EN]");
 // AppError for anything but two or three letters a to z.
@@ -48,8 +59,9 @@ void AddDictWord(const QString& text);
 // SetDictWord is declared in Translate.h. Nothing happens for an empty key or translation or
 // while the language is Turkish (the key column is never written as a translation).
 
-// Creates the unique index of LANGDICT and seeds LANGCODE with its nine languages when it is
-// empty (failures of either are ignored). Without the table LANGCODE, or when the
+// Creates the unique index of LANGDICT when it is missing and seeds LANGCODE with its nine
+// languages when it is empty (a failure of either is written to the error log: the dictionary
+// works without them). Without the table LANGCODE, or when the
 // connection cannot be made, it shows the error "Tablo bulunamadı önce genel bakımı
 // çalıştırınız." and ends the action.
 void PrepareDictionaryTables();

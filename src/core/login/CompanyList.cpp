@@ -6,6 +6,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/login/CompanyConnection.h"
 #include "core/logs/ErrorLog.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "platform/Errors.h"
 
 namespace velmora {
@@ -25,17 +26,12 @@ QList<Company> LoadCompanies()
     return companies;
 }
 
-QString CompanyTableSql()
-{
-    return QStringLiteral(" CREATE TABLE [dbo].[SIRKETLER] ( [SIRKETID] [int] IDENTITY (1, 1) NOT NULL , "
-                          "[SIRKETADI] [nvarchar] (50) NULL , [SIRKETCS] [nvarchar] (500) NULL ) ON [PRIMARY]");
-}
-
-void CreateCompanyTable()
+void EnsureCompanyTable()
 {
     TVelmoraDB& setup = FSDM->DBSetup;
     try {
-        setup.executeStatement(CompanyTableSql());
+        if (!SchemaUpkeep::ensureTable(setup, companyListTable()))
+            return;
         // Bound: the connection string carries the server password.
         setup.executeStatement(QStringLiteral("INSERT INTO SIRKETLER (SIRKETADI,SIRKETCS) VALUES (?,?)"),
                                {ActiveDatabaseName, FSDM->DB.connectionString()});

@@ -16,10 +16,10 @@ struct Company {
 // The rows of SIRKETLER through FSDM->tSIRKETLER; AppError when the list cannot be read.
 QList<Company> LoadCompanies();
 
-// Creates SIRKETLER on FSDM->DBSetup and registers the current database in it (its name and
-// the main connection's string, bound). An error is shown in a plain message box.
-void CreateCompanyTable();
-QString CompanyTableSql();
+// Creates SIRKETLER on FSDM->DBSetup when it is missing and registers the current database in
+// it (its name and the main connection's string, bound). An error is shown in a plain message
+// box.
+void EnsureCompanyTable();
 
 // Puts the main connection on a company's database: CompanyConnectionString takes the
 // stored text in the program's form (CompanyConnectionText), and FSDM->DB is closed and

@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionTarget.h"
 #include "core/data/TVelmoraDB.h"
+#include "core/datamodule/CompanyDatabaseCreation.h"
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/IniRoutines.h"
@@ -140,8 +141,7 @@ bool ConfirmDefaultDatabase(const QString& name)
 
 void WriteServerChoice(const ServerLogin& login, const QString& database)
 {
-    SetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
-    IsSqlServer = true;
+    WriteDatabaseKind(true);
     SetDatabaseIni(ServerSection, QStringLiteral("Server Name"), login.server);
     if (!database.isEmpty())
         SetDatabaseIni(ServerSection, QStringLiteral("Database Name"), database);
@@ -151,8 +151,7 @@ void WriteServerChoice(const ServerLogin& login, const QString& database)
 
 void WriteLocalChoice(const QString& fileName)
 {
-    SetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
-    IsSqlServer = false;
+    WriteDatabaseKind(false);
     QDir::setCurrent(programFolder());
     SetDatabaseIni(DbIniSection, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB\\") + fileName);
 }

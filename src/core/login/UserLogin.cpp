@@ -1,7 +1,5 @@
 #include "core/login/UserLogin.h"
 
-#include "core/data/TableUpkeep.h"
-
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/settings/ConnectionSettings.h"
@@ -10,6 +8,7 @@
 #include "core/logs/ErrorLog.h"
 #include "core/util/ProgramFolders.h"
 #include "core/schema/SchemaInstaller.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
@@ -39,10 +38,8 @@ TVelmoraDB& mainConnection()
 void PrepareUserTable()
 {
     const QString user = QStringLiteral("USER");
-    AddColumnIfMissing(user, QStringLiteral("DEPARTID"), QStringLiteral("INT"));
-    AddColumnIfMissing(user, QStringLiteral("MUHONAY"), QStringLiteral("INT"));
-    AddColumnIfMissing(user, QStringLiteral("USERGRUPID"), QStringLiteral("INT"));
-    AddColumnIfMissing(user, QStringLiteral("COKLUCALISMA"), QStringLiteral("TINYINT"));
+    for (const char* column : {"DEPARTID", "MUHONAY", "USERGRUPID", "COKLUCALISMA"})
+        AddColumnIfMissing(user, SchemaUpkeep::column(user, QString::fromLatin1(column)));
     const QString marker = QStringLiteral("User Tablosu CokluCalisma");
     if (GetConfig(Guncelleme, marker, QStringLiteral("0")) == QLatin1String("0")) {
         RunSQL(QStringLiteral("UPDATE [USER] SET COKLUCALISMA=1 WHERE COKLUCALISMA IS NULL"));
@@ -57,14 +54,12 @@ void UpgradeUserTable()
     const QString user = QStringLiteral("USER");
     // A scrambled password takes three characters for each one typed: the column is widened
     // on every database that is narrower, whatever the upgrade marker says.
-    const QString widen = TableUpkeep::widenTextColumnIfNarrowerSql(user, QStringLiteral("SIFRESI"), 60, CurrentDialect());
-    if (!widen.isEmpty())
-        RunSQLQuiet(widen);
+    SchemaUpkeep::ensureTextWidth(mainConnection(), user, SchemaUpkeep::column(user, QStringLiteral("SIFRESI")));
     const QString marker = QStringLiteral("User Tablosu 5Guncellendi");
     if (GetConfig(Guncelleme, marker, QStringLiteral("0")) != QLatin1String("0"))
         return;
-    AddColumnIfMissing(user, QStringLiteral("USERID"), QStringLiteral("int NOT NULL IDENTITY (1, 1)"));
-    AddColumnIfMissing(user, QStringLiteral("NEVRA"), QStringLiteral("tinyint"));
+    AddColumnIfMissing(user, SchemaUpkeep::column(user, QStringLiteral("USERID")));
+    AddColumnIfMissing(user, SchemaUpkeep::column(user, QStringLiteral("NEVRA")));
     AddMissingColumns(FSDM->tUser);
     for (const char* column : {"NEVRA", "DEZORO", "PERSONEL", "MUHASEBE"}) {
         const QString name = QString::fromLatin1(column);

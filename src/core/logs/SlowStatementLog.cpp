@@ -23,12 +23,11 @@ SlowStatementLog::~SlowStatementLog()
 
 QString SlowStatementLog::logStatement(const QString& sql, double seconds) const
 {
-    const SqlDialect d = m_setup.dialect();
     const QDateTime now = Clock::instance().now();
     QString statement = sql;
     statement.replace(QLatin1Char('\''), QLatin1Char('"'));
     return QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) VALUES (")
-        + d.dateLiteral(now.date()) + QLatin1Char(',') + SqlDialect::quoteText(formatLongTime(now.time()))
+        + SqlDialect::tsql().dateLiteral(now.date()) + QLatin1Char(',') + SqlDialect::quoteText(formatLongTime(now.time()))
         + QLatin1Char(',') + SqlDialect::quoteText(m_main.eUserCode.left(15)) + QLatin1Char(',')
         + SqlDialect::quoteText(QStringLiteral("SQLTEST")) + QLatin1Char(',')
         + SqlDialect::quoteText(QStringLiteral("UZUNZAMAN")) + QStringLiteral(",0,")

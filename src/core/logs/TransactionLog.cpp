@@ -23,10 +23,10 @@ TransactionLog::~TransactionLog()
     m_main.removeObserver(this);
 }
 
-QString TransactionLog::beginStatement(const SqlDialect& dialect)
+QString TransactionLog::beginStatement()
 {
-    return QStringLiteral("INSERT INTO ") + dialect.tableOfDatabase(QStringLiteral("RAVUVIRIVA..TRANSACTION_LOG"))
-        + QStringLiteral(" (UUID, PROGRAM, KULLANICI, BILGISAYAR) VALUES \r(?,?,?,?)");
+    // The local file holds the setup database's tables itself; its translator reads the name so.
+    return QStringLiteral("INSERT INTO RAVUVIRIVA..TRANSACTION_LOG (UUID, PROGRAM, KULLANICI, BILGISAYAR) VALUES \r(?,?,?,?)");
 }
 
 QString TransactionLog::statementRowStatement()
@@ -61,7 +61,7 @@ void TransactionLog::beginTransComplete(TVelmoraDB&)
         return;
     m_transLogId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     m_started = true;
-    m_setup.executeStatement(beginStatement(m_setup.dialect()),
+    m_setup.executeStatement(beginStatement(),
                              {m_transLogId, QCoreApplication::applicationName(), m_userCode ? m_userCode() : QString(),
                               ComputerName()});
 }

@@ -34,8 +34,8 @@ public:
     // Closes the open row with the outcome ("Commit", "Rollback") and the error, if any.
     void FinishTransactionLog(const QString& outcome, const ProviderError* error);
 
-    // The statement texts, for the dialect of the setup connection.
-    static QString beginStatement(const SqlDialect& dialect);
+    // The statement texts, in T-SQL.
+    static QString beginStatement();
     static QString statementRowStatement();
     static QString finishStatement();
     // The error lines as SONUC_LOG holds them: each in double quotes, joined by ",".

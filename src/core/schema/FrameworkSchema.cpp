@@ -149,13 +149,16 @@ TableDef mesaj()
 TableDef langdict()
 {
     // The translation dictionary: TR holds the folded Turkish key, each language column its
-    // translation; a language without a column gets one when it is first loaded. The unique
-    // index LANGDICT_IDX comes with the dictionary's own preparation at start.
+    // translation; a language without a column gets one when it is first loaded. A database
+    // made without the unique index LANGDICT_IDX gets it at start (the dictionary's own
+    // preparation); the writers never insert a key that exists.
+    IndexDef keys = indexOn("LANGDICT_IDX", {"APPNAME", "TYPE", "TR"}, true);
+    keys.ignoreDuplicateKeys = true;
     return {QStringLiteral("LANGDICT"),
             {identityKey("ID"), nvarchar("APPNAME", 20), smallint("TYPE"), nvarchar("TR", 300),
              nvarchar("EN", 500), nvarchar("DE", 500), nvarchar("NL", 500), nvarchar("FR", 500),
              nvarchar("RU", 500), nvarchar("IT", 500), nvarchar("AR", 500), nvarchar("NOTE", 50)},
-            {},
+            {keys},
             {}};
 }
 

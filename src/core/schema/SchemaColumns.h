@@ -18,6 +18,7 @@ inline ColumnDef nvarchar(const char* name, int size) { return column(name, Colu
 inline ColumnDef varchar(const char* name, int size) { return column(name, ColumnType::VarChar, size); }
 inline ColumnDef ntext(const char* name) { return column(name, ColumnType::NText); }
 inline ColumnDef integer(const char* name) { return column(name, ColumnType::Int); }
+inline ColumnDef tinyint(const char* name) { return column(name, ColumnType::TinyInt); }
 inline ColumnDef smallint(const char* name) { return column(name, ColumnType::SmallInt); }
 inline ColumnDef floating(const char* name) { return column(name, ColumnType::Float); }
 inline ColumnDef bit(const char* name) { return column(name, ColumnType::Bit); }

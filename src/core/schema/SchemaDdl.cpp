@@ -19,6 +19,8 @@ QString plainType(const ColumnDef& column)
     switch (column.type) {
     case ColumnType::Int:
         return QStringLiteral("INT");
+    case ColumnType::TinyInt:
+        return QStringLiteral("TINYINT");
     case ColumnType::SmallInt:
         return QStringLiteral("SMALLINT");
     case ColumnType::BigInt:
@@ -77,7 +79,8 @@ QString createIndexSql(const QString& table, const IndexDef& index)
 {
     return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
            + QStringLiteral("INDEX ") + quoteIdentifier(index.name) + QStringLiteral(" ON ") + quoteIdentifier(table)
-           + QStringLiteral(" (") + quotedList(index.columns) + QLatin1Char(')');
+           + QStringLiteral(" (") + quotedList(index.columns) + QLatin1Char(')')
+           + (index.ignoreDuplicateKeys ? QStringLiteral(" WITH (IGNORE_DUP_KEY = ON)") : QString());
 }
 
 QString addColumnSql(const QString& table, const ColumnDef& column)

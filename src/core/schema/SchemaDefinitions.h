@@ -10,6 +10,7 @@ namespace velmora {
 // everywhere in the hotel database.
 enum class ColumnType {
     Int,
+    TinyInt,
     SmallInt,
     BigInt,
     Float,
@@ -34,6 +35,9 @@ struct IndexDef {
     QString name;
     QStringList columns;
     bool unique = false;
+    // A unique index that passes over an insert of a key it holds instead of refusing the
+    // statement (the server's IGNORE_DUP_KEY; the local file has no such index and refuses).
+    bool ignoreDuplicateKeys = false;
 };
 
 struct TableDef {
@@ -78,5 +82,15 @@ QList<TableDef> frontOfficeTables();
 QList<TableDef> frontOfficeRunTimeTables();
 // Columns the main window's first show adds to front-office tables, likewise left out.
 QList<AddedColumn> frontOfficeRunTimeColumns();
+
+// Columns the login adds to the user table behind their markers, beyond those of frameworkTables().
+QList<AddedColumn> loginRunTimeColumns();
+// Columns a branch's enterprise database is given when its connection opens. The enterprise
+// database belongs to the hotel's accounting; only these columns are the program's own.
+QList<AddedColumn> branchRunTimeColumns();
+// The translation dictionary's column of a language the table has no column for (LANGDICT).
+ColumnDef dictionaryLanguageColumn(const QString& languageCode);
+// The company list of the setup database (SIRKETLER), made by the database choice when missing.
+TableDef companyListTable();
 
 } // namespace velmora

@@ -6,8 +6,9 @@
 #include "core/datamodule/AtomicWork.h"
 #include "core/logs/ErrorLog.h"
 #include "core/schema/SchemaDdl.h"
+#include "core/schema/SchemaUpkeep.h"
+#include "core/settings/SettingsSeams.h"
 #include "core/settings/SettingsStore.h"
-#include "core/datamodule/TFSDM.h"
 #include "core/feedback/WaitStatus.h"
 #include "core/ui/StatusOutput.h"
 #include "platform/Clock.h"
@@ -48,7 +49,7 @@ void installDbObject(DbObjectKind kind, const QString& version, const QString& n
     const QString marker = name + QLatin1Char(' ') + version + QStringLiteral(" Olusturuldu");
     if (markerSet(UpdateSection, marker))
         return;
-    const QString user = FSDM ? FSDM->User : QString();
+    const QString user = settingsSeams().userCode();
     const QString text = body + DbObjectVersionComment(kind, version, user, Clock::instance().now());
     WaitStatus::instance().show(name + QStringLiteral(" is being created..."));
     const QStringList statements = DbObjectStatements(kind, name, text, dropFirst);
@@ -79,11 +80,7 @@ void installDbObject(DbObjectKind kind, const QString& version, const QString& n
 
 TVelmoraDB& InstallerConnection(TVelmoraDB* db)
 {
-    if (db)
-        return *db;
-    if (FSDM)
-        return FSDM->DB;
-    return defaultConnection();
+    return db ? *db : defaultConnection();
 }
 
 bool RunSchemaStatement(TVelmoraDB& db, const QString& sql, bool report)
@@ -191,13 +188,12 @@ QString CounterProcedureBody()
 void CreateTableIfMissing(const QString& table, const QString& keyColumn, const QString& columnDefs, TVelmoraDB* dbArg)
 {
     TVelmoraDB& db = InstallerConnection(dbArg);
+    // Each statement asks the catalogue itself (IF NOT EXISTS), so a failure is a real one.
     for (const QString& sql : db.dialect().createTableIfMissingStatements(table, keyColumn, columnDefs)) {
         try {
             db.executeStatement(sql);
         } catch (const AppError& e) {
-            // An existing key or table is the usual case; anything else shows in the trace.
-            TraceSQL(QStringLiteral("***********************          Hata : ") + e.message() + QLatin1Char('\r') + sql,
-                     true);
+            throw AppError(e.message() + QLatin1Char('\n') + sql);
         }
     }
 }
@@ -207,12 +203,8 @@ namespace {
 // Creates the named framework tables that are missing, from their definitions.
 void createFrameworkTables(TVelmoraDB& db, const QStringList& names)
 {
-    for (const TableDef& table : frameworkTables()) {
-        if (names.contains(table.name) && !TableExistsOn(db, table.name)) {
-            for (const QString& sql : SchemaDdl::createTableStatements(table))
-                RunSchemaStatement(db, sql, false);
-        }
-    }
+    for (const QString& name : names)
+        SchemaUpkeep::ensureTable(db, *SchemaUpkeep::findTable(name));
 }
 
 } // namespace
@@ -239,38 +231,13 @@ bool TableExistsOn(TVelmoraDB& db, const QString& table)
     return db.tableExists(table);
 }
 
-QString AddColumnIfMissingSql(const QString& table, const QString& column, const QString& sqlType)
+void AddColumnIfMissing(const QString& table, const ColumnDef& column)
 {
-    const SqlDialect d = SqlDialect::tsql();
-    return QStringLiteral("IF NOT EXISTS (SELECT * FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = "
-                          "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ")
-        + SqlDialect::quoteText(column) + QStringLiteral(" AND sysobjects.name = ") + SqlDialect::quoteText(table)
-        + QStringLiteral(")  ALTER TABLE ") + d.quoteIdentifier(table) + QStringLiteral(" ADD ")
-        + d.quoteIdentifier(column) + QLatin1Char(' ') + sqlType;
-}
-
-void AddColumnIfMissing(const QString& table, const QString& column, const QString& sqlType)
-{
-    const QString marker = table + QLatin1Char(' ') + column + QStringLiteral(" Eklendi");
+    const QString marker = table + QLatin1Char(' ') + column.name + QStringLiteral(" Eklendi");
     if (markerSet(NewColumnsSection, marker))
         return;
-    TVelmoraDB& db = InstallerConnection(nullptr);
-    // One text for both: the local file runs the ALTER through the translator, which gives a
-    // text type the collation.
-    bool present = false;
-    try {
-        present = db.columnExists(table, column);
-    } catch (const AppError&) {
-        present = false; // the ALTER below meets the same fault and reports it
-    }
-    const SqlDialect server = SqlDialect::tsql();
-    const bool done = present
-        || RunSchemaStatement(db,
-                              QStringLiteral("ALTER TABLE ") + server.quoteIdentifier(table) + QStringLiteral(" ADD ")
-                                  + server.quoteIdentifier(column) + QLatin1Char(' ') + sqlType,
-                              technicalMessagesOn());
-    if (done)
-        SetConfig(NewColumnsSection, marker, QStringLiteral("1"));
+    SchemaUpkeep::ensureColumns(InstallerConnection(nullptr), table, {column});
+    SetConfig(NewColumnsSection, marker, QStringLiteral("1"));
 }
 
 } // namespace velmora

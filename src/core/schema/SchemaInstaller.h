@@ -12,20 +12,22 @@ class TDDSet;
 class TVelmoraDB;
 
 // The framework keeps its database objects up to date from the program itself. A connection
-// argument of nullptr means FSDM->DB. Markers live in CONFIG (GetConfig/SetConfig):
+// argument of nullptr means the main connection (defaultConnection). Markers live in CONFIG
+// (GetConfig/SetConfig):
 //   "Guncelleme" / Name + " " + Version + " Olusturuldu"   a view, function or procedure version
 //   "Guncelleme YeniAlanlar" / Table + " " + Column + " Eklendi"   a column addition
-// A marker is set to "1" only after its statement succeeded, and every step is idempotent
-// (an existing table, column or object is not an error), so no start fails on a step that ran
-// before and a failed step is tried again at the next start. Names go into DDL quoted, a "]"
-// doubled.
+// A marker is set to "1" only after its step succeeded, and every step reads the catalogue
+// first (an existing table, column or object is left as it is), so no start fails on a step
+// that ran before and a failed step is tried again at the next start. Names go into DDL
+// quoted, a "]" doubled. Tables, columns and indexes come from the schema definitions
+// (SchemaUpkeep); a table or column that cannot be made raises AppError with its statement.
 //
-// Statements run on SQL Server in T-SQL. On the local SQLite file tables and columns are
-// installed in SQLite's terms; the versioned installers return at once there: its views come
-// with the embedded schema, and functions and procedures are C++ routines the connection
-// provides (SPREADID2 is CounterProcedure::nextId). A failing statement is reported through ReportError when reporting applies
-// (the caller's ReportErrors, or the per-computer setting [Database Islemleri] "Teknik Hata
-// Mesajlarini Uyar" = "1"), else only traced.
+// Statements are T-SQL; the local file runs them through its translator. The versioned
+// installers return at once there: its views come with the embedded schema, and functions
+// and procedures are C++ routines the connection provides (SPREADID2 is
+// CounterProcedure::nextId). A versioned object that fails is reported through ReportError
+// when reporting applies (the caller's ReportErrors, or the per-computer setting [Database
+// Islemleri] "Teknik Hata Mesajlarini Uyar" = "1"), else only traced.
 
 enum class DbObjectKind { View, Function, Procedure };
 
@@ -49,21 +51,21 @@ QStringList DbObjectStatements(DbObjectKind kind, const QString& name, const QSt
 
 // Creates the table with its key column's primary key "PK_" + table when it is missing.
 // columnDefs: the column definitions, ending with the closing bracket (and ON [PRIMARY]).
-// Errors are ignored (written to the SQL trace).
+// A failure raises AppError with its statement.
 void CreateTableIfMissing(const QString& table, const QString& keyColumn, const QString& columnDefs,
                           TVelmoraDB* db = nullptr);
-// ERISIM and OTEL (every start); TDMENU and TDCONNSTR (every start, where the database has them).
+// ERISIM and OTEL (every start); TDMENU and TDCONNSTR (every start, where the database has them);
+// each from its definition when it is missing.
 void CreateStartupTables();
 void CreateMenuTables();
 
-// Whether the database of FSDM->DB (or db) has a user table of that name.
+// Whether the main database (or db) has a user table of that name.
 bool TableExists(const QString& table);
 bool TableExistsOn(TVelmoraDB& db, const QString& table);
-// Adds the column once per database (marker "Guncelleme YeniAlanlar"); an existing column is
-// left as it is and counts as added. sqlType as SQL Server writes it ("NVARCHAR(10)", "INT").
-void AddColumnIfMissing(const QString& table, const QString& column, const QString& sqlType);
-// The SQL Server statement of AddColumnIfMissing.
-QString AddColumnIfMissingSql(const QString& table, const QString& column, const QString& sqlType);
+// Adds a column of the definitions once per database (marker "Guncelleme YeniAlanlar"): a
+// column the catalogue shows is left as it is and counts as added. A failed addition raises
+// AppError with its statement and leaves the marker unset.
+void AddColumnIfMissing(const QString& table, const ColumnDef& column);
 
 // Adds the dataset's data fields that its table lacks as columns, then opens the dataset; a
 // field kind without a column type is reported ("Bu Alan Tipi Bulunamadı; Field Name :").
@@ -76,11 +78,13 @@ void CheckDataSetTable(TDDSet& dataSet);
 // then repairs it with CheckDataSetTable; installs SPREADID2 along with SAYACLAR.
 void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* db = nullptr);
 
-// Creates the company database sk on SQL Server with all its tables (FSDM's ADOdb on master,
-// then FSDM->DB on the new database). Refuses on the local file ("SQL Server Gereklidir.")
-// and for an existing database ("Bu veritabanı zaten mevcut!"), both with ShowError. Asks for
-// the name when sk is empty; false when none is given.
-bool DMDatabaseYarat(QString sk);
+// A database of that name on the server of master (a connection to its master database).
+bool ServerDatabaseExists(TVelmoraDB& master, const QString& name);
+// Creates the company database on the server, with the Turkish collation and simple recovery.
+void CreateServerDatabase(TVelmoraDB& master, const QString& name);
+// Gives a new company database every table of the framework and the front office.
+void InstallCompanySchema(TVelmoraDB& db, TDDSet& counters, TDDSet& config);
+
 // Files a company database in SIRKETLER of the setup database, name and connection string
 // bound (the string carries the password). On SQL Server the table is reached from db across
 // databases; on the local file the setup tables live in the file itself.
@@ -89,7 +93,7 @@ void RecordCompanyDatabase(TVelmoraDB& db, const QString& company, const QString
 // Runs one schema statement on db; true when it succeeded. A failure is reported as above
 // (report) or only traced.
 bool RunSchemaStatement(TVelmoraDB& db, const QString& sql, bool report);
-// The connection an installer works on: db, else FSDM->DB.
+// The connection an installer works on: db, else the main connection.
 TVelmoraDB& InstallerConnection(TVelmoraDB* db);
 
 // The embedded default. The statements that give an empty SQLite file the framework's

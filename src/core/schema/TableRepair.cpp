@@ -1,20 +1,15 @@
-// Repair of the tables behind datasets, whole table-schema modules, and a new company
-// database on SQL Server.
+// Repair of the tables behind datasets, whole table-schema modules, and the schema of a new
+// company database on SQL Server.
 #include "core/schema/SchemaInstaller.h"
 
 #include "core/data/SqlDialect.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/data/TableUpkeep.h"
-#include "core/settings/ConnectionSettings.h"
-#include "core/settings/IniRoutines.h"
 #include "core/schema/SchemaDdl.h"
-#include "core/datamodule/SqlHelpers.h"
-#include "core/datamodule/TFSDM.h"
 #include "core/feedback/WaitStatus.h"
 #include "core/i18n/Translate.h"
 #include "core/ui/Messages.h"
-#include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 
 #include <memory>
@@ -62,6 +57,8 @@ FieldKind fieldKindOf(const ColumnDef& column)
     switch (column.type) {
     case ColumnType::Int:
         return column.identity ? FieldKind::AutoInc : FieldKind::Integer;
+    case ColumnType::TinyInt:
+        return FieldKind::Word;
     case ColumnType::SmallInt:
         return FieldKind::SmallInt;
     case ColumnType::BigInt:
@@ -135,7 +132,7 @@ void CheckDataSetTable(TDDSet& dataSet)
             CreateTableIfMissing(table, key.fieldName(), definition, &db);
         if (key.kind() == FieldKind::Integer) {
             // The counter is seeded again from the largest key in the table.
-            RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME]=") + SQLQuote(table), &db);
+            db.executeStatement(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME]=?"), {table});
             dataSet.SayacBul();
         }
         const QString filter = dataSet.eFilter;
@@ -168,56 +165,35 @@ void InstallTableModule(const QList<TableDef>& tables, TVelmoraDB* dbArg)
     WaitStatus::instance().close();
 }
 
+bool ServerDatabaseExists(TVelmoraDB& master, const QString& name)
+{
+    return master.execute(QStringLiteral("SELECT * FROM master.dbo.sysdatabases WHERE name=") + SqlDialect::quoteText(name))
+               .rows.size()
+        == 1;
+}
+
+void CreateServerDatabase(TVelmoraDB& master, const QString& name)
+{
+    const SqlDialect server = SqlDialect::tsql();
+    master.executeStatement(QStringLiteral("CREATE DATABASE ") + server.quoteIdentifier(name)
+                            + QStringLiteral(" COLLATE Turkish_CI_AS "));
+    master.executeStatement(QStringLiteral("ALTER  DATABASE ") + server.quoteIdentifier(name)
+                            + QStringLiteral("  SET RECOVERY SIMPLE   "));
+}
+
+void InstallCompanySchema(TVelmoraDB& db, TDDSet& counters, TDDSet& config)
+{
+    CheckDataSetTable(counters);
+    CheckDataSetTable(config);
+    InstallTableModule(frameworkTables(), &db);
+    InstallTableModule(frontOfficeTables(), &db);
+}
+
 void RecordCompanyDatabase(TVelmoraDB& db, const QString& company, const QString& connectionString)
 {
     const QString table = db.dialect().tableOfDatabase(QStringLiteral("RAVUVIRIVA.DBO.SIRKETLER"));
     db.executeStatement(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (SIRKETADI,SIRKETCS) VALUES (?,?)"),
                         {company, connectionString});
-}
-
-bool DMDatabaseYarat(QString sk)
-{
-    if (!IsSqlServer)
-        ShowError(QStringLiteral("SQL Server Gereklidir."));
-    if (sk.isEmpty())
-        sk = Prompter::instance()
-                 .askText(QStringLiteral("Bilgi Sor"), QStringLiteral("Şirket Adını Giriniz "), QString())
-                 .value_or(QString());
-    if (sk.trimmed().isEmpty())
-        return false;
-    if (!FSDM)
-        throw AppError(QStringLiteral("Veritabanı oluşturulamadı; standart veri modülü yok."));
-    TFSDM& dm = *FSDM;
-    LoadConnectionSettings();
-    const SqlDialect server = SqlDialect::tsql();
-    dm.ADOdb.close();
-    dm.ADOdb.setConnectionString(BuildConnectionString(QStringLiteral("master")));
-    dm.ADOdb.open();
-    if (dm.ADOdb.execute(QStringLiteral("SELECT * FROM master.dbo.sysdatabases WHERE name=") + SqlDialect::quoteText(sk))
-            .rows.size()
-        == 1)
-        ShowError(QStringLiteral("Bu veritabanı zaten mevcut!"));
-    dm.ADOdb.executeStatement(QStringLiteral("CREATE DATABASE ") + server.quoteIdentifier(sk)
-                              + QStringLiteral(" COLLATE Turkish_CI_AS "));
-    dm.ADOdb.executeStatement(QStringLiteral("ALTER  DATABASE ") + server.quoteIdentifier(sk)
-                              + QStringLiteral("  SET RECOVERY SIMPLE   "));
-    dm.ADOdb.close();
-    dm.DB.close();
-
-    CompanyConnectionString.clear();
-    ChosenDatabase = sk; // the next connect of DB goes to the new database
-    CheckDataSetTable(dm.TSAYACLAR);
-    CheckDataSetTable(dm.tCONFIG);
-    InstallTableModule(frameworkTables(), &dm.DB);
-    InstallTableModule(frontOfficeTables(), &dm.DB);
-    RecordCompanyDatabase(dm.DB, sk, dm.DB.connectionString());
-    if (DatabaseName.isEmpty()
-        || Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
-        SetDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), sk);
-    ChosenDatabase.clear();
-    dm.DB.close();
-    dm.ShowLoginStatus();
-    return true;
 }
 
 } // namespace velmora

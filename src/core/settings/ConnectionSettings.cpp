@@ -138,6 +138,25 @@ QString LocalFileConnectionString(const QString& windowsRelativePath)
         + QStringLiteral(";Persist Security Info=False");
 }
 
+QString ConfiguredConnectionString(const QString& database)
+{
+    if (IsSqlServer)
+        return BuildConnectionString(database);
+    return database.isEmpty() ? QString() : LocalFileConnectionString(database);
+}
+
+bool ServerConfigured()
+{
+    return IsSqlServer;
+}
+
+void WriteDatabaseKind(bool sqlServer)
+{
+    SetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                   sqlServer ? QStringLiteral("1") : QStringLiteral("0"));
+    IsSqlServer = sqlServer;
+}
+
 QString ConnectionDatabaseName(const TVelmoraDB& connection)
 {
     const QString text = connection.connectionString();

@@ -52,6 +52,14 @@ QString BuildConnectionString(const QString& database = QString());
 QString BuildOdbcConnectionString(const QString& database = QString());
 // The local-file connection string of a file below the program folder.
 QString LocalFileConnectionString(const QString& windowsRelativePath);
+// The connection string of database as the settings choose it: BuildConnectionString on the
+// server, LocalFileConnectionString for the local file (empty for no file).
+QString ConfiguredConnectionString(const QString& database);
+// Whether the settings name a SQL Server (else the local file), with the setup database
+// RAVUVIRIVA beside its databases; the local file holds the setup tables itself.
+bool ServerConfigured();
+// Writes the database kind ("Database" / "SQL Server 2000") and takes it into IsSqlServer.
+void WriteDatabaseKind(bool sqlServer);
 
 // The database of a connection, for messages: the server database, else the file name of
 // its "Data Source"; empty without a connection string.

@@ -2,6 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/logs/ErrorLog.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
@@ -30,16 +31,22 @@ struct CallRow {
     QString note;
 };
 
+// The characters a SANTRAL column holds.
+int width(const char* column)
+{
+    return SchemaUpkeep::columnSize(QStringLiteral("SANTRAL"), QLatin1String(column));
+}
+
 ColumnValues rowValues(const CallRow& row)
 {
     return {{QStringLiteral("TARIH"), row.date},
             {QStringLiteral("SAAT"), row.time},
-            {QStringLiteral("ICHAT"), fitted(row.extension, 10)},
-            {QStringLiteral("ARANANNO"), fitted(row.dialledNumber, 20)},
-            {QStringLiteral("SURE"), fitted(row.duration, 8)},
+            {QStringLiteral("ICHAT"), fitted(row.extension, width("ICHAT"))},
+            {QStringLiteral("ARANANNO"), fitted(row.dialledNumber, width("ARANANNO"))},
+            {QStringLiteral("SURE"), fitted(row.duration, width("SURE"))},
             {QStringLiteral("KONTUR"), row.pulses},
             {QStringLiteral("FIYAT"), row.price},
-            {QStringLiteral("NOTE"), fitted(row.note, 80)},
+            {QStringLiteral("NOTE"), fitted(row.note, width("NOTE"))},
             {QStringLiteral("AKTARILDI"), false}};
 }
 
@@ -50,14 +57,14 @@ bool alreadyStored(TVelmoraDB& db, const CallRow& row, bool byNote)
     ColumnValues compared = rowValues(row).mid(0, 6);
     if (byNote)
         compared.append({QStringLiteral("NOTE"), row.note});
-    const SqlDialect dialect = db.dialect();
+    const SqlDialect tsql = SqlDialect::tsql();
     QStringList conditions;
     QVariantList bound;
     for (const auto& [column, value] : compared) {
         if (value.isNull()) {
-            conditions.append(dialect.quoteIdentifier(column) + QStringLiteral(" IS NULL"));
+            conditions.append(tsql.quoteIdentifier(column) + QStringLiteral(" IS NULL"));
         } else {
-            conditions.append(dialect.quoteIdentifier(column) + QStringLiteral(" = ?"));
+            conditions.append(tsql.quoteIdentifier(column) + QStringLiteral(" = ?"));
             bound.append(value);
         }
     }
@@ -88,9 +95,9 @@ CallBooking::Outcome store(TFDM& module, const CallRow& row, bool byNote, bool r
             return;
         StoredCall call;
         call.number = insertRow(db, QStringLiteral("SANTRAL"), rowValues(row), QStringLiteral("NO"));
-        call.extension = row.extension.left(10);
-        call.dialledNumber = row.dialledNumber.left(20);
-        call.duration = row.duration.left(8);
+        call.extension = row.extension.left(width("ICHAT"));
+        call.dialledNumber = row.dialledNumber.left(width("ARANANNO"));
+        call.duration = row.duration.left(width("SURE"));
         call.time = row.time;
         call.price = row.price;
         CallPosting(db, module.folioSettings).post(call, context);

@@ -2,8 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/AtomicWork.h"
-#include "core/schema/SchemaDdl.h"
-#include "core/schema/SchemaDefinitions.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "exchange/data/ExchangeQueries.h"
 #include "exchange/data/TFDM.h"
 #include "exchange/records/CallBooking.h"
@@ -40,7 +39,7 @@ ExchangeRecordHandlers::ExchangeRecordHandlers(TFDM& module, DayListStore& dayLi
 
 bool ExchangeRecordHandlers::batchesRecords() const
 {
-    return m_module.DB.dialect().commitIsASync();
+    return m_module.DB.commitIsASync();
 }
 
 void ExchangeRecordHandlers::runBatch(const std::function<void()>& work)
@@ -69,15 +68,7 @@ void ExchangeRecordHandlers::ensureFrameTable()
 {
     if (m_frameTableChecked)
         return;
-    TVelmoraDB& db = m_module.DB;
-    if (!db.tableExists(FrameTable)) {
-        for (const TableDef& table : frontOfficeRunTimeTables()) {
-            if (table.name != FrameTable)
-                continue;
-            for (const QString& statement : SchemaDdl::createTableStatements(table))
-                db.executeStatement(statement);
-        }
-    }
+    SchemaUpkeep::ensureTable(m_module.DB, *SchemaUpkeep::findTable(FrameTable));
     m_frameTableChecked = true;
 }
 

@@ -1,13 +1,9 @@
 #include "exchange/runtime/MainWindowSchema.h"
 
-#include "core/schema/SchemaDdl.h"
-#include "core/schema/SchemaDefinitions.h"
-#include "core/settings/SettingsStore.h"
-#include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
-
-#include <QSqlDatabase>
-#include <QSqlRecord>
+#include "core/schema/SchemaUpkeep.h"
+#include "core/settings/SettingsStore.h"
+#include "platform/Errors.h"
 
 namespace velmora::MainWindowSchema {
 namespace {
@@ -15,49 +11,6 @@ namespace {
 const QString Section = QStringLiteral("Santral");
 const QString ScinMarker = QStringLiteral("RES SCIN Eklendi");
 const QString SantralcinMarker = QStringLiteral("SANTRALCIN Tablosu Eklendi");
-
-bool tableExists(TVelmoraDB& db, const QString& table)
-{
-    db.ensureConnected();
-    const QStringList tables = db.database().tables(QSql::Tables);
-    return tables.contains(table, Qt::CaseInsensitive);
-}
-
-bool columnExists(TVelmoraDB& db, const QString& table, const QString& column)
-{
-    if (!tableExists(db, table))
-        return false;
-    const QSqlRecord record = db.database().record(table);
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-AddedColumn runTimeColumn(const QString& table)
-{
-    for (const AddedColumn& added : frontOfficeRunTimeColumns()) {
-        if (added.table == table)
-            return added;
-    }
-    return {};
-}
-
-TableDef runTimeTable(const QString& name)
-{
-    for (const TableDef& table : frontOfficeRunTimeTables()) {
-        if (table.name == name)
-            return table;
-    }
-    return {};
-}
-
-// The column as the schema definitions give it, for either database.
-void addColumn(const QString& table)
-{
-    RunSQL(SchemaDdl::addColumnSql(table, runTimeColumn(table).column));
-}
 
 bool markerDue(const QString& section, const QString& key)
 {
@@ -72,14 +25,13 @@ void addMissingParts()
         return;
     TVelmoraDB& db = FSDM->DB;
 
-    if (!columnExists(db, QStringLiteral("ODALAR"), QStringLiteral("MINIBARDURUM")))
-        addColumn(QStringLiteral("ODALAR"));
-
+    const auto ensure = [&db](const QString& table, const QString& column) {
+        SchemaUpkeep::ensureColumns(db, table, {SchemaUpkeep::column(table, column)});
+    };
+    ensure(QStringLiteral("ODALAR"), QStringLiteral("MINIBARDURUM"));
     if (markerDue(Section, ScinMarker)) {
-        if (!columnExists(db, QStringLiteral("RES"), QStringLiteral("SCIN")))
-            addColumn(QStringLiteral("RES"));
-        if (columnExists(db, QStringLiteral("RES"), QStringLiteral("SCIN")))
-            SetConfig(Section, ScinMarker, QStringLiteral("1"));
+        ensure(QStringLiteral("RES"), QStringLiteral("SCIN"));
+        SetConfig(Section, ScinMarker, QStringLiteral("1"));
     }
 
     addTable(Section, SantralcinMarker, QStringLiteral("SANTRALCIN"));
@@ -92,12 +44,11 @@ void addTable(const QString& section, const QString& marker, const QString& tabl
     TVelmoraDB& db = FSDM->DB;
     if (!markerDue(section, marker))
         return;
-    if (!tableExists(db, table)) {
-        for (const QString& statement : SchemaDdl::createTableStatements(runTimeTable(table)))
-            RunSQL(statement);
-    }
-    if (tableExists(db, table))
-        SetConfig(section, marker, QStringLiteral("1"));
+    const TableDef* definition = SchemaUpkeep::findTable(table);
+    if (!definition)
+        throw AppError(QStringLiteral("Şemada tanımlı olmayan tablo: %1").arg(table));
+    SchemaUpkeep::ensureTable(db, *definition);
+    SetConfig(section, marker, QStringLiteral("1"));
 }
 
 } // namespace velmora::MainWindowSchema

@@ -11,14 +11,13 @@ namespace velmora {
 // markers in CONFIG ([Santral] "RES SCIN Eklendi", "SANTRALCIN Tablosu Eklendi").
 namespace MainWindowSchema {
 
-// On FSDM's connection; nothing without the standard data module. A statement that fails is
-// reported by RunSQL, and its marker stays "0" until the part is there.
+// On FSDM's connection; nothing without the standard data module. A part that cannot be made
+// raises AppError with its statement, and its marker stays "0" until the part is there.
 void addMissingParts();
 
 // Creates a table once, guarded by its marker in [section] (a value other than "0" means
-// done), from the run-time table
-// definitions, so its identity column is numbered there too. A table found there already
-// only sets the marker.
+// done), from the schema's definitions, so its identity column is numbered there too. A table
+// found there already only sets the marker.
 void addTable(const QString& section, const QString& marker, const QString& table);
 
 } // namespace MainWindowSchema

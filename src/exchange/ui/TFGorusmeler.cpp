@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "exchange/data/ExchangeQueries.h"
 #include "exchange/data/TFDM.h"
 #include "exchange/folio/ManualTransfer.h"
@@ -22,15 +23,19 @@ TFGorusmeler::TFGorusmeler(QWidget* parent)
     calls.addField(QStringLiteral("NO"), FieldKind::AutoInc);
     calls.addField(QStringLiteral("TARIH"), FieldKind::DateTime).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     calls.addField(QStringLiteral("SAAT"), FieldKind::DateTime).setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    calls.addField(QStringLiteral("ICHAT"), FieldKind::WideString, 10);
-    calls.addField(QStringLiteral("ARANANNO"), FieldKind::WideString, 20);
-    calls.addField(QStringLiteral("SURE"), FieldKind::WideString, 8);
+    const auto text = [&calls](const char* name) {
+        const QString column = QLatin1String(name);
+        calls.addField(column, FieldKind::WideString, SchemaUpkeep::columnSize(QStringLiteral("SANTRAL"), column));
+    };
+    text("ICHAT");
+    text("ARANANNO");
+    text("SURE");
     calls.addField(QStringLiteral("KONTUR"), FieldKind::Integer);
     calls.addField(QStringLiteral("FIYAT"), FieldKind::Float);
-    calls.addField(QStringLiteral("NOTE"), FieldKind::WideString, 80);
+    text("NOTE");
     calls.addField(QStringLiteral("AKTARILDI"), FieldKind::Boolean);
-    calls.addField(QStringLiteral("KCN"), FieldKind::WideString, 1);
-    calls.addField(QStringLiteral("SACIKLAMA"), FieldKind::WideString, 100);
+    text("KCN");
+    text("SACIKLAMA");
     EditRec->setText(QStringLiteral("&Aktar"));
     for (QPushButton* hidden : {SelectRec, CloneRec, BtnDetay})
         hidden->setVisible(false);

@@ -1,6 +1,8 @@
 #include "forms/admin/DeletedRowRestore.h"
 
 #include "core/data/TVelmoraDB.h"
+#include "core/data/SqlDialect.h"
+#include "core/datamodule/QueryUtilities.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/logs/ErrorLog.h"
 #include "platform/Errors.h"
@@ -37,7 +39,7 @@ QTime readTime(const QString& text)
     return {};
 }
 
-QString dateLiteral(const DataField& column, const QString& logged, const SqlDialect& dialect)
+QString dateLiteral(const DataField& column, const QString& logged)
 {
     const QString value = QString(logged).remove(DayZero).trimmed();
     if (value.isEmpty())
@@ -46,11 +48,11 @@ QString dateLiteral(const DataField& column, const QString& logged, const SqlDia
     if (value.indexOf(QLatin1Char(':')) == 2) {
         const QTime time = readTime(value);
         if (time.isValid())
-            return dialect.timeLiteral(value, time);
+            return SqlDialect::quoteText(time.toString(QStringLiteral("HH:mm:ss")));
     } else if (const QDate date = parseShortDate(value); date.isValid()) {
-        return SQLDate(date, dialect);
+        return SQLDate(date);
     } else if (const QDateTime stamp = readDateTime(value); stamp.isValid()) {
-        return dialect.dateTimeLiteral(stamp);
+        return SQLDateTime(stamp);
     }
     throw AppError(QStringLiteral("%1 alanının değeri '%2' tarih olarak okunamadı.").arg(column.fieldName(), value));
 }
@@ -81,7 +83,7 @@ QList<DeletedRowRestore::Line> DeletedRowRestore::lines(const QString& content)
     return result;
 }
 
-QString DeletedRowRestore::literal(const DataField& column, const QString& value, const SqlDialect& dialect)
+QString DeletedRowRestore::literal(const DataField& column, const QString& value)
 {
     const FieldKind kind = column.kind();
     if (FieldKinds::isNumeric(kind)) {
@@ -98,12 +100,11 @@ QString DeletedRowRestore::literal(const DataField& column, const QString& value
         return SqlDialect::quoteText(value);
     }
     if (FieldKinds::isDateTime(kind))
-        return dateLiteral(column, value, dialect);
+        return dateLiteral(column, value);
     return SqlDialect::quoteText(value);
 }
 
-QString DeletedRowRestore::insertStatement(const QString& table, const QString& content, const DataSet& columns,
-                                           const SqlDialect& dialect)
+QString DeletedRowRestore::insertStatement(const QString& table, const QString& content, const DataSet& columns)
 {
     QStringList names;
     QStringList values;
@@ -113,7 +114,7 @@ QString DeletedRowRestore::insertStatement(const QString& table, const QString& 
         const DataField* column = columns.findField(line.name);
         if (!column || !column->isData() || column->isAutoIncrement())
             continue;
-        const QString value = literal(*column, line.value, dialect);
+        const QString value = literal(*column, line.value);
         if (value.isEmpty()) // a date that was only the day zero
             continue;
         names.append(bracketed(column->fieldName()));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/data/SqlDialect.h"
-
 #include <QList>
 #include <QString>
 
@@ -29,15 +27,14 @@ public:
 
     // The literal of a logged value for a column: numbers through SQLFloat (0 when the text
     // is not one), Booleans 1 or 0 for True or False (any other text quoted), dates and times
-    // read in the short date and long or short time formats and written in the dialect's
-    // literal, everything else quoted. AppError for a date or time that cannot be read.
-    static QString literal(const DataField& column, const QString& value, const SqlDialect& dialect);
+    // read in the short date and long or short time formats and written as T-SQL literals,
+    // everything else quoted. AppError for a date or time that cannot be read.
+    static QString literal(const DataField& column, const QString& value);
 
     // " INSERT INTO [table]([A],[B]) VALUES (a,b) " of the content for the columns of
     // columns (an open dataset of the table, without rows). AppError naming the reason when
     // a value does not fit its column or no value is left to write.
-    static QString insertStatement(const QString& table, const QString& content, const DataSet& columns,
-                                   const SqlDialect& dialect);
+    static QString insertStatement(const QString& table, const QString& content, const DataSet& columns);
 
     // Runs the statement in a transaction of its own (unless one is open), so a refusal
     // leaves the table as it was; errors pass to the caller.

@@ -2,8 +2,8 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/ui/FormRegistry.h"
 #include "forms/admin/AdminFormParts.h"
 #include "forms/admin/FieldBinder.h"
@@ -31,10 +31,10 @@ TFFormList::TFFormList(QWidget* parent)
 {
     setObjectName(FormRegistry::formName(QStringLiteral("TFFormList")));
     setWindowTitle(QStringLiteral("Form Listesi"));
-    // Older databases have a narrower column; where the statement does not apply (the local
-    // file) it fails quietly.
+    // Older databases have a narrower column.
     if (FSDM)
-        RunSQLQuiet(QStringLiteral("ALTER TABLE FORMLAR ALTER COLUMN TABSQL NVARCHAR(250)"));
+        SchemaUpkeep::ensureTextWidth(FSDM->DB, QStringLiteral("FORMLAR"),
+                                      SchemaUpkeep::column(QStringLiteral("FORMLAR"), QStringLiteral("TABSQL")));
 
     TDDSet& list = *tDBG;
     list.eTableName = QStringLiteral("FORMLAR");

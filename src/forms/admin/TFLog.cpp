@@ -159,7 +159,7 @@ void TFLog::SilinenKayitGeriAl()
         return;
     const QString failed = QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : ");
     try {
-        const QString statement = DeletedRowRestore::insertStatement(table, content, columns, db.dialect());
+        const QString statement = DeletedRowRestore::insertStatement(table, content, columns);
         columns.close();
         DeletedRowRestore::execute(db, statement);
     } catch (const AppError& e) {

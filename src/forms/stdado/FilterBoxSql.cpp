@@ -1,6 +1,7 @@
 #include "forms/stdado/FilterBoxSql.h"
 
 #include "core/data/SqlDialect.h"
+#include "core/datamodule/QueryUtilities.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
 #include "platform/FormatSettings.h"
@@ -109,12 +110,12 @@ QString FilterBoxCondition(const QString& text, const BoxField& field, const Box
             const std::optional<QDateTime> value = shortDateTime(t, context.today);
             if (!value)
                 return {};
-            condition = bracketed + op + context.dialect.dateTimeLiteral(*value);
+            condition = bracketed + op + SQLDateTime(*value);
         } else {
             const QDate day = parseShortDate(t.trimmed());
             if (!day.isValid())
                 return {};
-            const QString literal = SQLDate(day, context.dialect);
+            const QString literal = SQLDate(day);
             if (context.dateFilterActive && column.toUpper() == context.dateField && context.dateFieldHasTime)
                 condition = QStringLiteral("CAST(CONVERT(NVARCHAR(10),[") + column + QStringLiteral("],126) AS DATETIME) ")
                             + op + literal;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/SqlDialect.h"
+#include <QDate>
 #include "platform/dataset/FieldKind.h"
 
 #include <QString>
@@ -22,7 +22,6 @@ struct BoxField {
 
 // What a box condition depends on besides its field.
 struct BoxContext {
-    SqlDialect dialect = SqlDialect::tsql();
     bool dateFilterActive = false;
     QString dateField;        // upper case
     bool dateFieldHasTime = false;

@@ -50,7 +50,6 @@ bool isHesapKodu(const QString& name)
 QString TFStdAdo::boxConditions() const
 {
     BoxContext context;
-    context.dialect = tDBG->db() ? tDBG->db()->dialect() : SqlDialect::tsql();
     context.dateFilterActive = TarihFiltresiAktif;
     context.dateField = TarihFilitrelemeAlani;
     context.dateFieldHasTime = TarihFiltreAlanSaatIceriyor;
@@ -155,8 +154,7 @@ void TFStdAdo::TabGChange(int index)
         return;
     WaitCursorScope wait;
     // A value that does not fit the field (a non-date on "TARIH") raises and keeps the old one.
-    TabFilitresi = TabCondition(TabG->tabText(index), FilitrelemeAlani,
-                                tDBG->db() ? tDBG->db()->dialect() : SqlDialect::tsql());
+    TabFilitresi = TabCondition(TabG->tabText(index), FilitrelemeAlani);
     Filitrele();
 }
 

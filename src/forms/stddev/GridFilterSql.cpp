@@ -95,22 +95,20 @@ QString dateCondition(const FilterCriterion& criterion, const FilterFieldInfo& f
         const QDate second = dateOf(KriterDegeri(criterion.second(), context.wildcard));
         if (!first.isValid() || !second.isValid())
             return QString();
-        return QStringLiteral(" (") + name + u' ' + op + u' ' + SQLDate(first, context.dialect)
-               + QStringLiteral(" AND ") + SQLDate(second, context.dialect) + u')';
+        return QStringLiteral(" (") + name + u' ' + op + u' ' + SQLDate(first)
+               + QStringLiteral(" AND ") + SQLDate(second) + u')';
     }
     if (field.displayFormat.toUpper() != QLatin1String("HH:MM")) {
         const QDate date = dateOf(criterion.value);
         if (!date.isValid())
             return QString();
-        return QStringLiteral(" (") + name + op + u' ' + SQLDate(date, context.dialect) + u')';
+        return QStringLiteral(" (") + name + op + u' ' + SQLDate(date) + u')';
     }
     const QTime time = timeOf(criterion.value);
     if (!time.isValid())
         return QString();
-    // The statement is written in T-SQL (the local file runs it through the translator), so
-    // the time is the T-SQL literal of the five characters compared.
-    const SqlDialect tsql = SqlDialect::tsql();
-    const QString literal = SQLTime(QStringLiteral("HH:MM"), QDateTime(QDate(1899, 12, 30), time), tsql);
+    // The five characters compared, as text.
+    const QString literal = SQLTime(QStringLiteral("HH:MM"), QDateTime(QDate(1899, 12, 30), time));
     if (literal == SQLQuote(QStringLiteral("00:00")))
         return QString();
     return QStringLiteral(" ( SUBSTRING(CONVERT(NVARCHAR(10),") + name + QStringLiteral(",8),1,5)") + op + u' '

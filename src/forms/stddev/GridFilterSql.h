@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/data/SqlDialect.h"
 #include "platform/dataset/FieldKind.h"
 #include "platform/grid/FilterCriteria.h"
 
@@ -26,7 +25,6 @@ struct FilterFieldInfo {
 
 // The inputs of one translation.
 struct GridFilterContext {
-    SqlDialect dialect = SqlDialect::tsql();
     // The field of a criterion; an unknown name gives a text field of that name.
     std::function<FilterFieldInfo(const QString& fieldName)> field;
     // [Rezervasyon] "Misafir adi filtresinde otomatik iceren aramasi kullan" is "1": LIKE on

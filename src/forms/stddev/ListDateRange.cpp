@@ -46,10 +46,10 @@ QDate LastDateAfterFirstChanged(const QDate& first, const QDate& last)
     return first > last ? first : last;
 }
 
-QString DateRangeCondition(const QString& field, const ListDateRange& range, const SqlDialect& dialect)
+QString DateRangeCondition(const QString& field, const ListDateRange& range)
 {
-    return u'(' + field + QStringLiteral(" BETWEEN ") + SQLDate(range.first, dialect) + QStringLiteral(" AND ")
-           + SQLDate(range.last, dialect) + u')';
+    return u'(' + field + QStringLiteral(" BETWEEN ") + SQLDate(range.first) + QStringLiteral(" AND ")
+           + SQLDate(range.last) + u')';
 }
 
 } // namespace velmora

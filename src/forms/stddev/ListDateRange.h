@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/data/SqlDialect.h"
-
 #include <QDate>
 #include <QString>
 
@@ -37,6 +35,6 @@ QStringList DatePeriodCaptions();
 QDate LastDateAfterFirstChanged(const QDate& first, const QDate& last);
 
 // "(" + field + " BETWEEN " + first + " AND " + last + ")".
-QString DateRangeCondition(const QString& field, const ListDateRange& range, const SqlDialect& dialect);
+QString DateRangeCondition(const QString& field, const ListDateRange& range);
 
 } // namespace velmora

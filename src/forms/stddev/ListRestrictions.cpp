@@ -85,7 +85,7 @@ QString SortOrderText(const std::vector<SortedColumn>& columns)
     return parts.join(u',');
 }
 
-QString TabCondition(const QString& caption, const QString& field, const SqlDialect& dialect)
+QString TabCondition(const QString& caption, const QString& field)
 {
     QString s = caption;
     const bool numberMark = caption.contains(QLatin1String("::"));
@@ -106,7 +106,7 @@ QString TabCondition(const QString& caption, const QString& field, const SqlDial
         const QDate date = parseShortDate(s.trimmed());
         if (!date.isValid())
             throw AppError(QStringLiteral("'%1' geçerli bir tarih değil").arg(s));
-        return QStringLiteral("TARIH") + u'=' + SQLDate(date, dialect);
+        return QStringLiteral("TARIH") + u'=' + SQLDate(date);
     }
     if (numberMark) {
         QString number = s.trimmed();

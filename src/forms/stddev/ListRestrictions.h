@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/data/SqlDialect.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -59,7 +57,7 @@ QString SortOrderText(const std::vector<SortedColumn>& columns);
 // empty for "HEPSI"/"ALL"; field = the value, quoted, unquoted only after a "::" that ends a
 // number; on a "TARIH" field the value read as a short date, which raises AppError when it
 // is none.
-QString TabCondition(const QString& caption, const QString& field, const SqlDialect& dialect);
+QString TabCondition(const QString& caption, const QString& field);
 
 // The tab captions: "&0 HEPSI", then "&1 " + the first value, ...; fixed tabs (one per line
 // of Tabs) are listed after "&0 HEPSI" as they stand.

@@ -47,7 +47,7 @@ void TFStdDev::Filitrele()
     }
     if (TarihFiltresiAktif && !PStdT->isHidden() && SDTP1->isVisibleTo(PStdT) && SDTP2->isVisibleTo(PStdT)
         && SDTP1->date().isValid() && SDTP2->date().isValid())
-        TarihFilitresi = DateRangeCondition(TarihFilitrelemeAlani, {SDTP1->date(), SDTP2->date()}, CurrentDialect());
+        TarihFilitresi = DateRangeCondition(TarihFilitrelemeAlani, {SDTP1->date(), SDTP2->date()});
 
     ListRestrictionInputs in;
     in.gridFilter = FGridFilter;
@@ -77,7 +77,6 @@ void TFStdDev::Filitrele()
 void TFStdDev::DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria)
 {
     GridFilterContext context;
-    context.dialect = CurrentDialect();
     context.guestNameContains =
         settingsSeams().getConfig(QStringLiteral("Rezervasyon"),
                                   QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
@@ -216,7 +215,7 @@ void TFStdDev::TabGChange()
 {
     WaitCursorScope wait;
     // A caption that is no date on a date tab bar raises here and keeps the old condition.
-    TabFilitresi = TabCondition(TabG->tabText(TabG->currentIndex()), FilitrelemeAlani, CurrentDialect());
+    TabFilitresi = TabCondition(TabG->tabText(TabG->currentIndex()), FilitrelemeAlani);
     Filitrele();
 }
 

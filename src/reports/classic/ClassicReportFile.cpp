@@ -104,7 +104,7 @@ ClassicReportFile ClassicReportFile::read(const QString& reportName, ReportConte
         report.m_path = PathResolver::resolve(reportFolder, reportName);
     }
     // A copy in "RprSS" is written for a database that runs all of T-SQL itself.
-    if (services.Dialect().supports(DatabaseFeature::FullTsql)) {
+    if (services.DatabaseSupports(DatabaseFeature::FullTsql)) {
         const QString serverCopy = PathResolver::resolve(programPath(QStringLiteral("RprSS")), report.m_reportName);
         if (QFileInfo(serverCopy).isFile())
             report.m_path = serverCopy;

@@ -1,6 +1,7 @@
 #include "TDDSetFixture.h"
 
 #include "core/data/CounterProcedure.h"
+#include "core/data/SqlDialect.h"
 #include "platform/Errors.h"
 
 using namespace velmora;
@@ -20,6 +21,15 @@ TEST_F(CounterProcedureTest, CallTextOnSqlServer)
 {
     EXPECT_EQ(CounterProcedure::callText("O'DA", "ODAID"),
               "DECLARE @ID INT\rEXEC SPREADID2 'O''DA','ODAID', @ID OUTPUT\rSELECT @ID");
+}
+
+TEST(CounterProcedureText, NextCounterInEachDatabase)
+{
+    EXPECT_EQ(CounterProcedure::nextCounterText(SqlDialect(true)),
+              "UPDATE SAYACLAR WITH (UPDLOCK, HOLDLOCK) SET SIRANO = ISNULL(SIRANO, 1) + 1 "
+              "OUTPUT ISNULL(DELETED.SIRANO, 1) WHERE [TABLENAME] = ?");
+    EXPECT_EQ(CounterProcedure::nextCounterText(SqlDialect(false)),
+              "UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 1) + 1 WHERE TABLENAME = ? RETURNING SIRANO - 1");
 }
 
 TEST_F(CounterProcedureTest, ARowHandsOutItsNumberAndGoesUp)

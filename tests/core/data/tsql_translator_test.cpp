@@ -85,6 +85,8 @@ const Case cases[] = {
      "UPDATE \"T\" AS \"A\" SET \"N\" = 1 FROM \"U\" WHERE (\"U\".\"KODU\" = \"A\".\"ADI\") AND (\"A\".\"N\" = 0)"},
     {"insert a date", "INSERT INTO T (ADI, TARIH) VALUES ('a', '20261212 10:15')",
      "INSERT INTO \"T\" (\"ADI\", \"TARIH\") VALUES ('a', '2026-12-12 10:15:00')"},
+    {"a time alone is stored on day zero", "UPDATE T SET TARIH = '07:05:03' WHERE TARIH > '10:15'",
+     "UPDATE \"T\" SET \"TARIH\" = '1899-12-30 07:05:03' WHERE (\"TARIH\" > '1899-12-30 10:15:00')"},
     {"create table", "CREATE TABLE [dbo].[X]([ID] [int] IDENTITY(1,1) NOT NULL, [ADI] [nvarchar](15) NULL, "
                      "NOTU NTEXT, UZUN NVARCHAR(MAX), T DATETIME DEFAULT (getdate()), "
                      "CONSTRAINT [PK_X] PRIMARY KEY CLUSTERED ([ID] ASC)) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]",

@@ -115,7 +115,7 @@ TEST(DataModuleStartUp, SeedsExactlyTheRowsAndFilesItNames)
 
     EXPECT_EQ(column(env, "SELECT TARIH FROM PTARIH"), QStringList{"2024-03-15 00:00:00"});
     EXPECT_EQ(column(env, "SELECT ISLEM || ' ' || [TABLE] || ' ' || KAYITNO || ' ' || DEGISIKLIK FROM LOG"),
-              QStringList{"SETPROGDATE PTARIH 0 2024-03-15 00:00:00 DEZORO"});
+              QStringList{"SETPROGDATE PTARIH 0 20240315 DEZORO"});
     EXPECT_EQ(column(env, "SELECT KODU || ' ' || ADI FROM DOVIZ"), QStringList{"TL TURK LIRASI"});
 
     for (const char* folder : {"MNU", "RPR", "TSR", "Users"})
@@ -231,7 +231,7 @@ TEST(DataModuleProgramDate, EmptyTableGetsTodayOnceWithItsLogRow)
     EXPECT_EQ(env.fsdm().ProgramDate(), QDate(2024, 3, 15));
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM PTARIH"), 1);
     EXPECT_EQ(column(env, "SELECT ISLEM FROM LOG"), QStringList{"SETPROGDATE"});
-    EXPECT_EQ(SQLProgramDate(), "'2024-03-15 00:00:00'");
+    EXPECT_EQ(SQLProgramDate(), "'20240315'");
 }
 
 TEST(DataModuleProgramDate, NoLogRowWhenTheDateWasNotAdded)

@@ -1,6 +1,7 @@
 // What the standard data module plugs in when it starts: the rights source over its main
 // connection, the translation dictionary on the connection that holds it, and the globals
 // the form opener reads; and the company row a new database is filed with.
+#include "core/datamodule/CompanyDatabaseCreation.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/settings/SettingsStore.h"
@@ -108,10 +109,22 @@ TEST_F(DataModuleWiring, TheLocalFileHoldsTheDictionaryAndTheStartPreparesIt)
 TEST_F(DataModuleWiring, OnSqlServerTheDictionaryIsTheSetupDatabase)
 {
     test::FsdmTestEnvironment env;
+    TFSDM& dm = env.fsdm();
     IsSqlServer = true;
-    EXPECT_EQ(&env.fsdm().DictionaryDB(), &env.fsdm().DBSetup);
+    EXPECT_EQ(&dm.DictionaryDB(), &dm.DB) << "the connection in use decides, not the settings file";
     IsSqlServer = false;
-    EXPECT_EQ(&env.fsdm().DictionaryDB(), &env.fsdm().DB);
+    const QString local = dm.DB.connectionString();
+    dm.DB.setConnectionString("Provider=SQLOLEDB;User ID=sa;Initial Catalog=OTEL;Data Source=OTELSRV");
+    EXPECT_EQ(&dm.DictionaryDB(), &dm.DBSetup);
+    dm.DB.setConnectionString(local);
+}
+
+TEST_F(DataModuleWiring, ANewCompanyDatabaseNeedsSqlServer)
+{
+    test::FsdmTestEnvironment env;
+    IsSqlServer = false;
+    EXPECT_THROW(DMDatabaseYarat("YENI"), SilentAbort);
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList{"SQL Server Gereklidir."});
 }
 
 TEST_F(DataModuleWiring, TurkishInAnyCaseKeepsTranslationOff)

@@ -14,27 +14,22 @@ namespace {
 TEST(SQLDateTime, WritesALiteralEachDatabaseReadsAlike)
 {
     const struct {
-        bool sqlServer;
         QDateTime value;
         const char* literal;
     } cases[] = {
-        {true, QDateTime(QDate(2015, 11, 17), QTime(14, 5, 9)), "'2015-11-17T14:05:09'"},
-        {true, QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)), "'2024-01-02T00:00:00'"},
-        {true, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)), "'2024-12-31T23:59:59'"},
-        {false, QDateTime(QDate(2015, 11, 17), QTime(14, 5, 9)), "'2015-11-17 14:05:09'"},
-        {false, QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)), "'2024-01-02 00:00:00'"},
+        {QDateTime(QDate(2015, 11, 17), QTime(14, 5, 9)), "'2015-11-17T14:05:09'"},
+        {QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)), "'2024-01-02T00:00:00'"},
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)), "'2024-12-31T23:59:59'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SQLDateTime(c.value, SqlDialect(c.sqlServer)), QString::fromLatin1(c.literal))
-            << c.value.toString().toStdString() << (c.sqlServer ? " SQL Server" : " SQLite");
+        EXPECT_EQ(SQLDateTime(c.value), QString::fromLatin1(c.literal)) << c.value.toString().toStdString();
 }
 
 TEST(SQLDateTime, DoesNotDependOnTheWindowsFormats)
 {
     // The server reads 'mm.dd.yyyy' by its date language; the literal must not follow ours.
     const QDateTime value(QDate(2015, 11, 17), QTime(14, 5, 9));
-    // Without a connection the literal is T-SQL's, whatever the settings file names: the
-    // connection in use decides the dialect, and the local file's translator reads this form.
+    // T-SQL whatever the settings file names: the local file's translator reads this form.
     const bool saved = IsSqlServer;
     for (const bool setting : {true, false}) {
         IsSqlServer = setting;
@@ -48,7 +43,7 @@ TEST(SQLDateTime, TheLocalFileFindsTheRowOfItsLiteral)
     test::SqliteTestDatabase data;
     data.run({QStringLiteral("CREATE TABLE OLAY (ZAMAN DATETIME)"),
               QStringLiteral("INSERT INTO OLAY VALUES ('2015-11-17 14:05:09')")});
-    const QString literal = SQLDateTime(QDateTime(QDate(2015, 11, 17), QTime(14, 5, 9)), data.db().dialect());
+    const QString literal = SQLDateTime(QDateTime(QDate(2015, 11, 17), QTime(14, 5, 9)));
     EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM OLAY WHERE ZAMAN = ") + literal), QStringLiteral("1"));
 }
 

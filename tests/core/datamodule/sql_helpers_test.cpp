@@ -13,9 +13,6 @@ using namespace velmora;
 
 namespace {
 
-const SqlDialect Server(true);
-const SqlDialect Sqlite(false);
-
 struct LiteralCase {
     const char* what;
     QString actual;
@@ -34,7 +31,7 @@ protected:
 
 } // namespace
 
-TEST(SqlLiterals, BothDialectsAsExactText)
+TEST(SqlLiterals, TSqlAsExactText)
 {
     FormatSettings::reset(); // Turkish: decimal ",", thousands "."
     const QDate day(2024, 2, 9);
@@ -48,15 +45,8 @@ TEST(SqlLiterals, BothDialectsAsExactText)
         {"float whole", SQLFloat(3), "3"},
         {"float negative", SQLFloat(-0.25), "-0.25"},
         {"float 15 digits", SQLFloat(2.0 / 3.0), "0.666666666666667"},
-        {"date server", SQLDate(day, Server), "'20240209'"},
-        {"date sqlite", SQLDate(day, Sqlite), "'2024-02-09 00:00:00'"},
-        {"time server", SQLTime("HH:MM:SS", moment, Server), "'07:05:03'"},
-        {"time sqlite", SQLTime("HH:MM:SS", moment, Sqlite), "'1899-12-30 07:05:03'"},
-        {"counter server", NextCounterUpdateText(true),
-         "UPDATE SAYACLAR WITH (UPDLOCK, HOLDLOCK) SET SIRANO = ISNULL(SIRANO, 1) + 1 "
-         "OUTPUT ISNULL(DELETED.SIRANO, 1) WHERE [TABLENAME] = ?"},
-        {"counter sqlite", NextCounterUpdateText(false),
-         "UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 1) + 1 WHERE TABLENAME = ? RETURNING SIRANO - 1"},
+        {"date", SQLDate(day), "'20240209'"},
+        {"time", SQLTime("HH:MM:SS", moment), "'07:05:03'"},
         {"counter insert", NextCounterInsertText(), "INSERT INTO SAYACLAR ([TABLENAME], SIRANO) VALUES (?, 2)"},
     };
     for (const LiteralCase& c : cases)
@@ -103,11 +93,18 @@ TEST(SqlLiterals, QueryTextIsSelectWithinTheFirstThreeCharacters)
     EXPECT_FALSE(IsQueryText("UPDATE X SET A=1"));
 }
 
-TEST_F(SqlHelpersTest, LiteralsFollowTheMainConnection)
+TEST_F(SqlHelpersTest, LiteralsAreTSqlOnTheLocalFileTooAndFindTheirRows)
 {
     env.db().open();
-    EXPECT_EQ(SQLDate(QDate(2024, 2, 9)), "'2024-02-09 00:00:00'");
-    EXPECT_EQ(SQLToday(), "'2024-03-15 00:00:00'");
+    EXPECT_EQ(SQLDate(QDate(2024, 2, 9)), "'20240209'");
+    EXPECT_EQ(SQLToday(), "'20240315'");
+    const QDateTime call(QDate(2024, 3, 15), QTime(10, 6, 2));
+    env.run({"INSERT INTO SANTRAL (TARIH, SAAT, ICHAT) VALUES (" + SQLToday() + ", " + SQLTime("HH:MM:SS", call) + ", '101')"});
+    EXPECT_EQ(env.text("SELECT TARIH || ' ' || SAAT FROM SANTRAL"), "2024-03-15 00:00:00 1899-12-30 10:06:02")
+        << "stored in the file's own form";
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM SANTRAL WHERE TARIH = " + SQLDate(QDate(2024, 3, 15)) + " AND SAAT = "
+                        + SQLTime("HH:MM:SS", call)),
+              1);
 }
 
 TEST_F(SqlHelpersTest, RunSqlOpensQueriesAndExecutesStatements)

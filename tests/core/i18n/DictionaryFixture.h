@@ -4,6 +4,7 @@
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/TextDictionary.h"
 #include "core/i18n/Translate.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/feedback/Prompter.h"
 #include "core/ui/StatusOutput.h"
 #include "support/ScriptedPrompter.h"
@@ -29,6 +30,7 @@ protected:
                                  "NL NVARCHAR(500), FR NVARCHAR(500), RU NVARCHAR(500), IT NVARCHAR(500), "
                                  "AR NVARCHAR(500), NOTE NVARCHAR(50))")});
         SetDictionaryConnection(&data.db());
+        SetDictionarySchema({&SchemaUpkeep::ensureDictionaryLanguageColumn, &SchemaUpkeep::ensureDictionaryIndex});
         UserLanguage = QStringLiteral("en");
         TranslationActive = true;
         CaptionDictionary().clear();
@@ -49,6 +51,7 @@ protected:
         CaptionDictionary().clear();
         MessageCache().clear();
         SetDictionaryConnection(nullptr);
+        SetDictionarySchema({});
     }
 
     // A caption row (TYPE 0, APPNAME empty) or a message row (TYPE 1, APPNAME NULL).

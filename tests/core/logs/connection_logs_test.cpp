@@ -67,7 +67,7 @@ protected:
 
 TEST(TransactionLogStatements, ServerTexts)
 {
-    EXPECT_EQ(TransactionLog::beginStatement(SqlDialect::tsql()),
+    EXPECT_EQ(TransactionLog::beginStatement(),
               "INSERT INTO RAVUVIRIVA..TRANSACTION_LOG (UUID, PROGRAM, KULLANICI, BILGISAYAR) VALUES \r(?,?,?,?)");
     EXPECT_EQ(TransactionLog::finishStatement(),
               "UPDATE TRANSACTION_LOG SET BITIS = ?, SONUC = ?, SONUC_LOG = ? WHERE UUID = ? ");

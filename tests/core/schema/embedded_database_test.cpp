@@ -38,8 +38,8 @@ void startUp()
     CreateStartupTables();
     CreateMenuTables();
     InstallCounterProcedure();
-    AddColumnIfMissing("ODALAR", "MINIBARDURUM", "NVARCHAR(10)");
-    AddColumnIfMissing("RES", "SCIN", "SMALLINT");
+    for (const AddedColumn& added : frontOfficeRunTimeColumns())
+        AddColumnIfMissing(added.table, added.column);
 }
 
 class EmbeddedDatabaseTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "core/data/TDDSet.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/schema/SchemaInstaller.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/WaitStatus.h"
@@ -122,10 +123,6 @@ TEST(SchemaInstallerText, ServerStatementsQuoteNames)
                            " CREATE VIEW [LOG]]X] AS \r\n SELECT 1"}));
     EXPECT_EQ(DbObjectStatements(DbObjectKind::Function, "ENGCAPITAL", "B", false),
               (QStringList{"", " CREATE FUNCTION [ENGCAPITAL]  \r\nB"}));
-    EXPECT_EQ(AddColumnIfMissingSql("ODALAR", "MINIBAR]DURUM", "NVARCHAR(10)"),
-              "IF NOT EXISTS (SELECT * FROM syscolumns INNER JOIN sysobjects ON sysobjects.id = SYSCOLUMNS.id  WHERE "
-              "SYSCOLUMNS.NAME = 'MINIBAR]DURUM' AND sysobjects.name = 'ODALAR')  ALTER TABLE [ODALAR] ADD "
-              "[MINIBAR]]DURUM] NVARCHAR(10)");
 }
 
 TEST_F(SchemaInstallerTest, CounterSemanticsOnTheLocalFile)
@@ -156,32 +153,27 @@ TEST_F(SchemaInstallerTest, CounterSemanticsOnTheLocalFile)
 
 TEST_F(SchemaInstallerTest, AColumnIsAddedOnce)
 {
+    const ColumnDef state = SchemaUpkeep::column("ODALAR", "MINIBARDURUM");
     record();
-    AddColumnIfMissing("ODALAR", "MINIBARDURUM", "NVARCHAR(10)");
+    AddColumnIfMissing("ODALAR", state);
     EXPECT_EQ(recorder.statements.filter("ALTER TABLE").size(), 1);
     EXPECT_EQ(columns("ODALAR").last(), "MINIBARDURUM NVARCHAR(10) 0 0");
     env.run({"INSERT INTO ODALAR (ODANO, MINIBARDURUM) VALUES ('101', 'Dolu')"});
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM ODALAR WHERE MINIBARDURUM = 'DOLU'"), 1) << "with the Turkish collation";
     EXPECT_EQ(marker("Guncelleme YeniAlanlar", "ODALAR MINIBARDURUM Eklendi"), "1");
 
-    AddColumnIfMissing("ODALAR", "MINIBARDURUM", "NVARCHAR(10)");
+    AddColumnIfMissing("ODALAR", state);
     env.run({"UPDATE CONFIG SET VALUESTR='0' WHERE KEYNAME='ODALAR MINIBARDURUM Eklendi'"});
-    AddColumnIfMissing("ODALAR", "MINIBARDURUM", "NVARCHAR(10)");
+    AddColumnIfMissing("ODALAR", state);
     EXPECT_EQ(recorder.statements.filter("ALTER TABLE").size(), 1) << "an existing column is not added again";
     EXPECT_EQ(marker("Guncelleme YeniAlanlar", "ODALAR MINIBARDURUM Eklendi"), "1");
     EXPECT_TRUE(dialogs().isEmpty());
 }
 
-TEST_F(SchemaInstallerTest, AFailedAdditionLeavesItsMarkerUnset)
+TEST_F(SchemaInstallerTest, AFailedAdditionRaisesAndLeavesItsMarkerUnset)
 {
-    AddColumnIfMissing("YOKTABLO", "ALAN", "INT");
-    EXPECT_EQ(marker("Guncelleme YeniAlanlar", "YOKTABLO ALAN Eklendi"), "0");
-    EXPECT_TRUE(dialogs().isEmpty()) << "quiet unless the computer asks for technical messages";
-
-    SetPcConfig("Database Islemleri", "Teknik Hata Mesajlarini Uyar", "1");
-    EXPECT_THROW(AddColumnIfMissing("YOKTABLO", "ALAN", "INT"), SilentAbort);
-    EXPECT_EQ(dialogs().size(), 1u);
-    EXPECT_EQ(marker("Guncelleme YeniAlanlar", "YOKTABLO ALAN Eklendi"), "0");
+    EXPECT_THROW(AddColumnIfMissing("YOKTABLO", SchemaUpkeep::column("RES", "SCIN")), AppError);
+    EXPECT_EQ(marker("Guncelleme YeniAlanlar", "YOKTABLO SCIN Eklendi"), "0");
 }
 
 TEST_F(SchemaInstallerTest, TablesAreFoundWhateverTheirCase)
@@ -276,11 +268,4 @@ TEST_F(SchemaInstallerTest, ATableModuleCreatesWholeTablesAndRepairsTheRest)
     EXPECT_EQ(columns("LANGSENTD").filter(" 1 ").size(), 2) << "a key of two columns stays whole";
     EXPECT_EQ(columns("STOK2"), (QStringList{"STOKID INT 0 0", "ADI NVARCHAR(20) 0 0"}));
     EXPECT_TRUE(dialogs().isEmpty());
-}
-
-TEST_F(SchemaInstallerTest, ANewCompanyDatabaseNeedsSqlServer)
-{
-    IsSqlServer = false;
-    EXPECT_THROW(DMDatabaseYarat("YENI"), SilentAbort);
-    EXPECT_EQ(dialogs(), QStringList{"SQL Server Gereklidir."});
 }

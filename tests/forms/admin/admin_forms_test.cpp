@@ -2,7 +2,7 @@
 // filter its opener passes.
 #include "core/data/TDDSet.h"
 #include "core/datamodule/ProgramGlobals.h"
-#include "core/login/CompanyList.h"
+#include "core/schema/SchemaDdl.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/FormGlobals.h"
 #include "core/ui/FormOpener.h"
@@ -90,7 +90,7 @@ TEST_F(AdminFormsTest, EachFormOpensWithItsOpenersFilter)
              "INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ONBURO','O''nun',1)",
              "INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ONBURO','O''nun Menu',1)",
              "INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ONBURO','Başka',1)",
-             CompanyTableSql(),
+             SchemaDdl::createTableSql(companyListTable()),
              "INSERT INTO SIRKETLER (SIRKETADI,SIRKETCS) VALUES ('Merkez','a')",
              "INSERT INTO SIRKETLER (SIRKETADI,SIRKETCS) VALUES ('Şube','b')"});
     const int programRows = -1; // every row of the program, as many as there are when it opens

@@ -22,14 +22,12 @@ protected:
     const DataField& column(const char* name) const { return columns.fieldByName(QLatin1String(name)); }
 
     TDDSet columns;
-    const SqlDialect sqlite = SqlDialect::localFile();
-    const SqlDialect server = SqlDialect::tsql();
 };
 
 TEST_F(Columns, LoggedLinesOfADeletedCariRowBecomeOneInsert)
 {
     const QString content = QStringLiteral("KODU        : 01\rADI         : Merkez\rTUTAR       : 12,5\r");
-    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns, sqlite),
+    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns),
               " INSERT INTO [CARI]([KODU],[ADI],[TUTAR]) VALUES ('01','Merkez',12.5) ");
 }
 
@@ -37,7 +35,7 @@ TEST_F(Columns, EmptyValuesMissingAndAutoIncrementColumnsAreLeftToTheTable)
 {
     const QString content = QStringLiteral("CARIID      : 7\rKODU        : 01\rADI         : \rESKIALAN    : x\r"
                                            "satır bozuk\rNOTU        : saat 10:30 da: ara\r");
-    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns, sqlite),
+    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns),
               " INSERT INTO [CARI]([KODU],[NOTU]) VALUES ('01','saat 10:30 da: ara') ");
 }
 
@@ -45,39 +43,38 @@ TEST_F(Columns, AValueOfSeveralLinesKeepsThemAndNoLineOfItIsReadAsAField)
 {
     const QString content = QStringLiteral("KODU        : 01\rNOTU        : Birinci satır\r\nTUTAR: 99\r\n\r\nson \r"
                                            "ADI         : Merkez\r");
-    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns, sqlite),
+    EXPECT_EQ(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), content, columns),
               " INSERT INTO [CARI]([KODU],[NOTU],[ADI]) VALUES ('01','Birinci satır\r\nTUTAR: 99\r\n\r\nson','Merkez') ");
 }
 
 TEST_F(Columns, EachLoggedValueBecomesTheLiteralOfItsColumn)
 {
+    // T-SQL literals: the local file's translator gives a date or time its stored form.
     struct Case {
         const char* column;
         const char* logged;
-        const char* onSqlite;
-        const char* onServer;
+        const char* literal;
     };
     const Case cases[] = {
-        {"TUTAR", "12,5", "12.5", "12.5"},
-        {"TUTAR", "-0,25", "-0.25", "-0.25"},
-        {"TUTAR", "on iki", "0", "0"},
-        {"TUTAR", "1.000", "0", "0"}, // no thousands separator in the number conversion
-        {"ADET", "42", "42", "42"},
-        {"AKTIF", "True", "1", "1"},
-        {"AKTIF", "fAlSe", "0", "0"},
-        {"AKTIF", "1); DROP TABLE CARI; --", "'1); DROP TABLE CARI; --'", "'1); DROP TABLE CARI; --'"},
-        {"GUN", "05.03.2015", "'2015-03-05 00:00:00'", "'20150305'"},
-        {"TARIH", "05.03.2015 14:22:10", "'2015-03-05 14:22:10'", "'2015-03-05T14:22:10'"},
-        {"TARIH", "05.03.2015 14:22", "'2015-03-05 14:22:00'", "'2015-03-05T14:22:00'"},
-        {"TARIH", "30.12.1899 14:22:10", "'1899-12-30 14:22:10'", "'14:22:10'"},
-        {"SAAT", "14:22:10", "'1899-12-30 14:22:10'", "'14:22:10'"},
-        {"KODU", "O'Brien", "'O''Brien'", "'O''Brien'"},
-        {"KODU", "30.12.1899", "'30.12.1899'", "'30.12.1899'"}, // a text is never changed
+        {"TUTAR", "12,5", "12.5"},
+        {"TUTAR", "-0,25", "-0.25"},
+        {"TUTAR", "on iki", "0"},
+        {"TUTAR", "1.000", "0"}, // no thousands separator in the number conversion
+        {"ADET", "42", "42"},
+        {"AKTIF", "True", "1"},
+        {"AKTIF", "fAlSe", "0"},
+        {"AKTIF", "1); DROP TABLE CARI; --", "'1); DROP TABLE CARI; --'"},
+        {"GUN", "05.03.2015", "'20150305'"},
+        {"TARIH", "05.03.2015 14:22:10", "'2015-03-05T14:22:10'"},
+        {"TARIH", "05.03.2015 14:22", "'2015-03-05T14:22:00'"},
+        {"TARIH", "30.12.1899 14:22:10", "'14:22:10'"},
+        {"SAAT", "14:22:10", "'14:22:10'"},
+        {"KODU", "O'Brien", "'O''Brien'"},
+        {"KODU", "30.12.1899", "'30.12.1899'"}, // a text is never changed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.logged);
-        EXPECT_EQ(DeletedRowRestore::literal(column(c.column), QString::fromUtf8(c.logged), sqlite), c.onSqlite);
-        EXPECT_EQ(DeletedRowRestore::literal(column(c.column), QString::fromUtf8(c.logged), server), c.onServer);
+        EXPECT_EQ(DeletedRowRestore::literal(column(c.column), QString::fromUtf8(c.logged)), c.literal);
     }
 }
 
@@ -86,7 +83,7 @@ TEST_F(Columns, ValuesThatDoNotFitRefuseTheWholeRow)
     for (const char* content : {"KODU        : 01\rTARIH       : 31.02.2015\r", "KODU        : 01\rSAAT        : 25:61:00\r",
                                 "CARIID      : 3\rADI         : \r"}) {
         SCOPED_TRACE(content);
-        EXPECT_THROW(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), QString::fromUtf8(content), columns, sqlite),
+        EXPECT_THROW(DeletedRowRestore::insertStatement(QStringLiteral("CARI"), QString::fromUtf8(content), columns),
                      AppError);
     }
 }
@@ -95,7 +92,7 @@ TEST_F(Columns, LongValuesComeThroughWhole)
 {
     const QString text(1500, u'x');
     const QString statement = DeletedRowRestore::insertStatement(
-        QStringLiteral("CARI"), QStringLiteral("NOTU        : ") + text + u'\r', columns, sqlite);
+        QStringLiteral("CARI"), QStringLiteral("NOTU        : ") + text + u'\r', columns);
     EXPECT_TRUE(statement.contains(u'\'' + text + u'\''));
 }
 

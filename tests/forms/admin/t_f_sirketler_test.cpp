@@ -1,5 +1,5 @@
 #include "core/data/TDDSet.h"
-#include "core/login/CompanyList.h"
+#include "core/schema/SchemaDdl.h"
 #include "core/ui/FormGlobals.h"
 #include "core/feedback/ModalResult.h"
 #include "forms/admin/TFSIRKETLER.h"
@@ -17,7 +17,7 @@ protected:
     {
         RightsActive = false;
         MdiMode = false;
-        env.run({CompanyTableSql()});
+        env.run({SchemaDdl::createTableSql(companyListTable())});
     }
     void addCompany() { env.run({"INSERT INTO SIRKETLER (SIRKETADI,SIRKETCS) VALUES ('Merkez Otel','eski')"}); }
 

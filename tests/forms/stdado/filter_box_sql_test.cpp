@@ -21,18 +21,14 @@ BoxField field(const char* name, FieldKind kind, FieldRole role = FieldRole::Dat
 
 TEST(FilterBoxCondition, BoxTextsGiveTheirConditions)
 {
-    BoxContext sqlServer;
-    sqlServer.today = QDate(2024, 3, 12);
-    BoxContext bothNames = sqlServer;
+    BoxContext tsql;
+    tsql.today = QDate(2024, 3, 12);
+    BoxContext bothNames = tsql;
     bothNames.searchBothNames = true;
-    BoxContext dated = sqlServer;
+    BoxContext dated = tsql;
     dated.dateFilterActive = true;
     dated.dateField = QStringLiteral("TARIH");
     dated.dateFieldHasTime = true;
-    BoxContext datedLocal = dated;
-    datedLocal.dialect = SqlDialect::localFile();
-    BoxContext local = sqlServer;
-    local.dialect = SqlDialect::localFile();
 
     const BoxField adi = field("ADI", FieldKind::WideString);
     const BoxField no = field("NO", FieldKind::Integer);
@@ -52,30 +48,27 @@ TEST(FilterBoxCondition, BoxTextsGiveTheirConditions)
         const char* condition;
     };
     const Case cases[] = {
-        {">=B", adi, sqlServer, "[ADI]  >= 'B'"},
-        {"B", adi, sqlServer, "[ADI]  LIKE 'B%'"},
-        {"=B", adi, sqlServer, "[ADI]  = 'B'"},
-        {"O'B", adi, sqlServer, "[ADI]  LIKE 'O''B%'"},
-        {"%_x", adi, sqlServer, "[ADI]  LIKE '%_x%'"},
-        {"", adi, sqlServer, ""},
-        {"<>5", no, sqlServer, "[NO]  <> 5"},
-        {"5", no, sqlServer, "[NO]  = 5"},
-        {"5a", no, sqlServer, ""},
-        {">12,5", tutar, sqlServer, "[TUTAR]  > 12.5"},
-        {"12.5", tutar, sqlServer, ""},
-        {"12.03.2024", tarih, sqlServer, "[TARIH]  = '20240312'"},
-        {"12.03.2024", tarih, local, "[TARIH]  = '2024-03-12 00:00:00'"},
+        {">=B", adi, tsql, "[ADI]  >= 'B'"},
+        {"B", adi, tsql, "[ADI]  LIKE 'B%'"},
+        {"=B", adi, tsql, "[ADI]  = 'B'"},
+        {"O'B", adi, tsql, "[ADI]  LIKE 'O''B%'"},
+        {"%_x", adi, tsql, "[ADI]  LIKE '%_x%'"},
+        {"", adi, tsql, ""},
+        {"<>5", no, tsql, "[NO]  <> 5"},
+        {"5", no, tsql, "[NO]  = 5"},
+        {"5a", no, tsql, ""},
+        {">12,5", tutar, tsql, "[TUTAR]  > 12.5"},
+        {"12.5", tutar, tsql, ""},
+        {"12.03.2024", tarih, tsql, "[TARIH]  = '20240312'"},
         {"12.03.2024", tarih, dated, "CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME)  = '20240312'"},
-        {"12.03.2024", tarih, datedLocal,
-         "CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME)  = '2024-03-12 00:00:00'"},
-        {"31.02.2024", tarih, sqlServer, ""},
-        {">12:30", tarih, sqlServer, "[TARIH]  > '1899-12-30T12:30:00'"},
-        {"15.03", tarih, local, "[TARIH]  = '2024-03-15 00:00:00'"},
-        {"ab", tarih, sqlServer, ""},
+        {"31.02.2024", tarih, tsql, ""},
+        {">12:30", tarih, tsql, "[TARIH]  > '1899-12-30T12:30:00'"},
+        {"15.03", tarih, tsql, "[TARIH]  = '2024-03-15T00:00:00'"},
+        {"ab", tarih, tsql, ""},
         {"ali", madi1, bothNames, " ((MADI1 LIKE '%ali%') OR (MADI2 LIKE '%ali%'))"},
         {"=a'li", madi1, bothNames, " ((MADI1 LIKE '%a''li%') OR (MADI2 LIKE '%a''li%'))"},
-        {"ali", madi1, sqlServer, "[MADI1]  LIKE 'ali%'"},
-        {"O'D", oda, sqlServer, "(ICHAT IN (SELECT KODU FROM ICHAT WHERE [YERI]  LIKE 'O''D%'))"},
+        {"ali", madi1, tsql, "[MADI1]  LIKE 'ali%'"},
+        {"O'D", oda, tsql, "(ICHAT IN (SELECT KODU FROM ICHAT WHERE [YERI]  LIKE 'O''D%'))"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilterBoxCondition(QString::fromUtf8(c.text), c.field, c.context), QString::fromUtf8(c.condition))
@@ -134,12 +127,10 @@ TEST(ListSelectOnLocalFile, StatementsSelectTheirRows)
              "('2024-03-13 00:00:00', '1899-12-30 00:00:00', '201', 3.75, 0)"});
     env.db().open();
     BoxContext dated;
-    dated.dialect = env.db().dialect();
     dated.dateFilterActive = true;
     dated.dateField = QStringLiteral("TARIH");
     dated.dateFieldHasTime = true;
     BoxContext plain;
-    plain.dialect = env.db().dialect();
     const BoxField tarih = field("TARIH", FieldKind::DateTime);
 
     ListSelect base;
@@ -159,7 +150,7 @@ TEST(ListSelectOnLocalFile, StatementsSelectTheirRows)
         {"day at midnight", FilterBoxCondition("12.03.2024", tarih, plain), QString(), 0},
         {"filter, box, tab and extra",
          ComposeAllFilter("AKTARILDI=0", FilterBoxCondition(">3", field("FIYAT", FieldKind::Float), plain)
-                                             + " AND " + TabCondition("&1 201:: x", "ICHAT", plain.dialect),
+                                             + " AND " + TabCondition("&1 201:: x", "ICHAT"),
                           "FIYAT<100"),
          QString(), 1},
         {"filter, box and extra", ComposeAllFilter("AKTARILDI=0", "[FIYAT]  > 3", "FIYAT<100"), QString(), 2},

@@ -34,7 +34,6 @@ TEST(GridFilterOnLocalFile, ConditionsSelectTheRowsTheyName)
     env.db().open();
 
     GridFilterContext context;
-    context.dialect = env.db().dialect();
     context.field = [](const QString& name) {
         FilterFieldInfo info;
         info.name = name;

@@ -57,13 +57,11 @@ TEST(ListDateRange, FirstDateLaterThanLastMovesTheLast)
     EXPECT_EQ(LastDateAfterFirstChanged(QDate(2024, 3, 1), QDate(2024, 3, 10)), QDate(2024, 3, 10));
 }
 
-TEST(ListDateRange, ConditionInEachDialect)
+TEST(ListDateRange, ConditionInTSql)
 {
     const ListDateRange march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
-    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march, SqlDialect::tsql()),
+    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march),
               QStringLiteral("(TARIH BETWEEN '20240301' AND '20240331')"));
-    EXPECT_EQ(DateRangeCondition(QStringLiteral("TARIH"), march, SqlDialect::localFile()),
-              QStringLiteral("(TARIH BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00')"));
 }
 
 } // namespace

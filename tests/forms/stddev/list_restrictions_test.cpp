@@ -94,7 +94,6 @@ TEST(ListRestrictions, SortOrder)
 
 TEST(ListRestrictions, TabConditions)
 {
-    const SqlDialect tsql = SqlDialect::tsql();
     struct Case {
         const char* caption;
         const char* field;
@@ -114,7 +113,7 @@ TEST(ListRestrictions, TabConditions)
         {"&1 12.03.2024", "TARIH", "TARIH='20240312'"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TabCondition(QString::fromUtf8(c.caption), QString::fromUtf8(c.field), tsql),
+        EXPECT_EQ(TabCondition(QString::fromUtf8(c.caption), QString::fromUtf8(c.field)),
                   QString::fromUtf8(c.expected))
             << c.caption;
 }
@@ -122,7 +121,7 @@ TEST(ListRestrictions, TabConditions)
 TEST(ListRestrictions, NonDateTabOnDateFieldIsRefused)
 {
     try {
-        TabCondition(QStringLiteral("&1 Mart"), QStringLiteral("TARIH"), SqlDialect::tsql());
+        TabCondition(QStringLiteral("&1 Mart"), QStringLiteral("TARIH"));
         FAIL() << "no error";
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'Mart' geçerli bir tarih değil"));

@@ -313,7 +313,7 @@ TEST_F(StdDevListTest, DateBarRestrictsTheListToItsPeriod)
     FSantral form;
     form.show();
     EXPECT_TRUE(form.PStdT->isVisible());
-    EXPECT_EQ(form.tGrid->eFilterUser, "(TARIH BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00')");
+    EXPECT_EQ(form.tGrid->eFilterUser, "(TARIH BETWEEN '20240301' AND '20240331')");
     EXPECT_EQ(form.tGrid->eTop, "");
     EXPECT_EQ(form.tGrid->recordCount(), 2);
 
@@ -385,11 +385,11 @@ TEST_F(StdDevListTest, WheelAndFilterRowKeysMoveByOneStep)
     QLineEdit* editor = form.DBG->filterEditor(column);
     press(editor, Qt::Key_Down);
     EXPECT_EQ(editor->text(), "16.03.2024") << "an empty date cell starts from today";
-    EXPECT_EQ(form.tGrid->eFilterUser, " (TARIH= '2024-03-16 00:00:00')");
+    EXPECT_EQ(form.tGrid->eFilterUser, " (TARIH= '20240316')");
     press(editor, Qt::Key_Up);
     press(editor, Qt::Key_Up);
     press(editor, Qt::Key_Up);
-    EXPECT_EQ(form.tGrid->eFilterUser, " (TARIH= '2024-03-13 00:00:00')");
+    EXPECT_EQ(form.tGrid->eFilterUser, " (TARIH= '20240313')");
     EXPECT_EQ(form.tGrid->recordCount(), 0);
     press(editor, Qt::Key_Up);
     EXPECT_EQ(form.tGrid->recordCount(), 1);

@@ -8,7 +8,8 @@ namespace velmora {
 
 void ShowLangDict(QWidget* form)
 {
-    if (!IsSqlServer)
+    // The dictionary is edited in the setup database of the server.
+    if (!ServerConfigured())
         return;
     LangDictCaller = form;
     OpenForm(QStringLiteral("TFLangDict"), FLangDict, 0, QString(), false, nullptr);

@@ -3,6 +3,7 @@
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/schema/SchemaInstaller.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
@@ -172,7 +173,7 @@ void TFLogin::FormShow()
 
 void TFLogin::fillLanguages()
 {
-    const bool onServer = CurrentDialect().supports(DatabaseFeature::SetupDatabase);
+    const bool onServer = MainDatabaseSupports(DatabaseFeature::SetupDatabase);
     lblDil->setVisible(onServer);
     DBLLang->setVisible(onServer);
     if (!onServer)
@@ -229,7 +230,7 @@ void TFLogin::BtnOkClick()
         return;
     }
     beforeUserCheck();
-    AddColumnIfMissing(QStringLiteral("USER"), QStringLiteral("MASRAFMERKEZLERI"), QStringLiteral("NVARCHAR(500)"));
+    AddColumnIfMissing(QStringLiteral("USER"), SchemaUpkeep::column(QStringLiteral("USER"), QStringLiteral("MASRAFMERKEZLERI")));
     // The first user's language is the one it was seeded with, unless one was chosen.
     const bool firstUser = SeedFirstUser();
 

@@ -32,16 +32,12 @@ TFLogin2::TFLogin2(QWidget* parent)
 
 void TFLogin2::fillCompanies()
 {
+    EnsureCompanyTable();
     try {
         m_companies = LoadCompanies();
-    } catch (const AppError&) {
-        CreateCompanyTable();
-        try {
-            m_companies = LoadCompanies();
-        } catch (const AppError& e) {
-            m_companies.clear();
-            showPlainMessage(e.message());
-        }
+    } catch (const AppError& e) {
+        m_companies.clear();
+        showPlainMessage(e.message());
     }
     DBLSIRKET->clear();
     DBLSIRKET->addItem(QString(), QVariant());
@@ -51,7 +47,7 @@ void TFLogin2::fillCompanies()
 
 void TFLogin2::FormShow()
 {
-    const bool onServer = CurrentDialect().supports(DatabaseFeature::SetupDatabase);
+    const bool onServer = MainDatabaseSupports(DatabaseFeature::SetupDatabase);
     if (onServer)
         fillCompanies();
     // No company list on the local file, whatever the setting says.
