@@ -4,12 +4,22 @@ namespace velmora::report {
 
 void ReportRegistry::registerVariable(const QString& name, Variable value)
 {
+    if (!m_variables.contains(name.toUpper()))
+        m_variableOrder.append(name);
     m_variables.insert(name.toUpper(), std::move(value));
 }
 
-void ReportRegistry::registerFunction(const QString& name, Function function)
+void ReportRegistry::registerFunction(const QString& name, Function function, const FunctionInfo& info)
 {
+    if (!m_functions.contains(name.toUpper()))
+        m_functionOrder.append(name);
     m_functions.insert(name.toUpper(), std::move(function));
+    m_functionInfo.insert(name.toUpper(), info);
+}
+
+ReportRegistry::FunctionInfo ReportRegistry::functionInfo(const QString& name) const
+{
+    return m_functionInfo.value(name.toUpper());
 }
 
 bool ReportRegistry::hasVariable(const QString& name) const

@@ -123,7 +123,7 @@ bool ReportScope::isKnownName(const QString& name) const
                                          QStringLiteral("TotalPages"), QStringLiteral("Line#"), QStringLiteral("Line"),
                                          QStringLiteral("Date"), QStringLiteral("Time")};
     return kBuiltIn.contains(name, Qt::CaseInsensitive) || m_report.hasVariable(name)
-           || (m_registry && m_registry->hasVariable(name));
+           || (m_registry && (m_registry->hasVariable(name) || m_registry->hasFunction(name)));
 }
 
 // Whether the expression is bare names (with numbers and operators), none of them known: words
@@ -376,6 +376,9 @@ QVariant ReportScope::name(const QString& name)
     }
     if (m_registry && m_registry->hasVariable(name))
         return m_registry->variable(name);
+    // A host function without arguments may be named without parentheses ("[GetRecordId]").
+    if (m_registry && m_registry->hasFunction(name))
+        return m_registry->call(name, {});
     throw AppError(QStringLiteral("Bilinmeyen değişken: %1").arg(name));
 }
 

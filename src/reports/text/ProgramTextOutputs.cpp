@@ -16,7 +16,7 @@
 namespace velmora {
 
 ProgramTextOutputs::ProgramTextOutputs(ReportServices& services, ReportContext& context)
-    : m_services(services), m_context(context), m_excel(services, context),
+    : m_services(services), m_context(context), m_excel(services, context), m_design(services, context),
       m_textFile([](const QString& folder, const QString& defaultExtension, const QString& filter) {
           QString path = Prompter::instance().askSaveFileName(QString(), folder, filter);
           if (!path.isEmpty() && !path.contains(QLatin1Char('.')))
@@ -24,6 +24,7 @@ ProgramTextOutputs::ProgramTextOutputs(ReportServices& services, ReportContext& 
           return path;
       })
 {
+    m_design.RunDialog = [this](QDialog& dialog) { return RunDialog(dialog); };
 }
 
 TTranPrn& ProgramTextOutputs::TranPrn1()
@@ -42,6 +43,7 @@ TextReportSinks ProgramTextOutputs::sinks()
     s.textWindow = this;
     s.rawPrint = this;
     s.excel = &m_excel;
+    s.reportDesign = &m_design;
     s.textFile = &m_textFile;
     return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/band/ui/FastReportLayoutOutput.h"
 #include "reports/export/SpreadsheetExport.h"
 #include "reports/text/TTranPrn.h"
 #include "reports/text/TextFileOutput.h"
@@ -14,7 +15,8 @@ class ReportServices;
 struct ReportContext;
 
 // The program's outputs of the text report engine: the text report window, raw printing
-// with the printer choice, the workbook export and the text file.
+// with the printer choice, the workbook export, the report design of the layout and the
+// text file.
 class ProgramTextOutputs : public TextWindowSink, public RawPrintSink {
 public:
     ProgramTextOutputs(ReportServices& services, ReportContext& context);
@@ -39,6 +41,7 @@ private:
     ReportServices& m_services;
     ReportContext& m_context;
     SpreadsheetExport m_excel;
+    FastReportLayoutOutput m_design;
     TextFileOutput m_textFile;
 };
 
