@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/LibraryObject.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
 #include "platform/report/ReportBand.h"
@@ -60,6 +61,7 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     item.rect = node.rect();
     switch (node.kind()) {
     case NodeKind::Text:
+    case NodeKind::RichText:
     case NodeKind::DotMatrixText: {
         const auto& text = static_cast<const TextObject&>(node);
         item.kind = PreparedItem::Kind::Text;
@@ -107,6 +109,13 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
             item.rect.setSize(item.image.size());
         break;
     }
+    case NodeKind::CheckBox:
+    case NodeKind::Gradient:
+    case NodeKind::Barcode:
+        // Drawn from their value as each row prints (renderObject).
+        item.kind = PreparedItem::Kind::Picture;
+        item.keepAspectRatio = false;
+        break;
     default:
         if (r.visible)
             leaveOut(node);
@@ -158,8 +167,21 @@ bool BandRenderer::renderObject(const ReportNode& node, PreparedItem* item, bool
     if (!r.visible)
         return false;
     *item = r.item;
-    if (item->kind == PreparedItem::Kind::Text)
+    if (const auto* library = dynamic_cast<const LibraryObject*>(&node)) {
+        // Drawn at four times the report's resolution, so bars stay sharp in print and PDF.
+        constexpr double kPictureScale = 4;
+        QString value;
+        if (const CompiledText* compiled = m_scope.compiled(node)) {
+            for (const CompiledText::Segment& segment : compiled->segments) {
+                value += segment.expression
+                             ? ExpressionEvaluator::toText(m_scope.evaluate(*segment.expression, node, segment.source))
+                             : segment.literal;
+            }
+        }
+        item->image = library->draw(value, item->rect.size(), kPictureScale);
+    } else if (item->kind == PreparedItem::Kind::Text) {
         renderText(node, r, item, grows);
+    }
     return true;
 }
 

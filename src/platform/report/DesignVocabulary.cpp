@@ -36,6 +36,11 @@ const ElementEntry kElements[] = {
     {"TfrxLineView", NodeKind::Line, BandKind::None},
     {"TfrxDMPLineView", NodeKind::Line, BandKind::None},
     {"TfrxShapeView", NodeKind::Shape, BandKind::None},
+    {"TfrxCheckBoxView", NodeKind::CheckBox, BandKind::None},
+    {"TfrxGradientView", NodeKind::Gradient, BandKind::None},
+    {"TfrxBarCodeView", NodeKind::Barcode, BandKind::None},
+    {"TfrxBarcode2DView", NodeKind::Barcode, BandKind::None},
+    {"TfrxRichView", NodeKind::RichText, BandKind::None},
     {"TfrxADOQuery", NodeKind::Query, BandKind::None},
 };
 

@@ -19,6 +19,10 @@ enum class NodeKind {
     Picture,
     Line,
     Shape,
+    CheckBox,
+    Gradient,
+    Barcode,
+    RichText,
     Query, // a query of the data page: its SQL runs through the host
 };
 

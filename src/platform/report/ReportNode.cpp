@@ -1,9 +1,13 @@
 #include "platform/report/ReportNode.h"
 
+#include "platform/report/BarcodeObject.h"
+#include "platform/report/CheckBoxObject.h"
+#include "platform/report/GradientObject.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
+#include "platform/report/RichTextObject.h"
 #include "platform/report/ShapeObject.h"
 #include "platform/report/TextObject.h"
 #include "platform/report/ReportPage.h"
@@ -171,6 +175,10 @@ std::unique_ptr<ReportNode> createNode(const QString& elementName)
     case NodeKind::Picture: return std::make_unique<PictureObject>(elementName);
     case NodeKind::Line: return std::make_unique<LineObject>(elementName);
     case NodeKind::Shape: return std::make_unique<ShapeObject>(elementName);
+    case NodeKind::CheckBox: return std::make_unique<CheckBoxObject>(elementName);
+    case NodeKind::Gradient: return std::make_unique<GradientObject>(elementName);
+    case NodeKind::Barcode: return std::make_unique<BarcodeObject>(elementName);
+    case NodeKind::RichText: return std::make_unique<RichTextObject>(elementName);
     case NodeKind::Query:
     case NodeKind::Unknown: break;
     }

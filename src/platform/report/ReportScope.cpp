@@ -3,9 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/report/BandDataSource.h"
+#include "platform/report/LibraryObject.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportRegistry.h"
+#include "platform/report/RichTextObject.h"
 #include "platform/report/TextObject.h"
 
 #include <QRegularExpression>
@@ -187,10 +189,13 @@ void ReportScope::compile(ReportNode& node)
         return;
     }
     auto* text = dynamic_cast<TextObject*>(&node);
-    if (!text)
+    auto* library = dynamic_cast<LibraryObject*>(&node);
+    if (!text && !library)
         return;
+    const auto* rich = dynamic_cast<RichTextObject*>(&node);
+    const QString source = library ? library->valueText() : rich ? rich->plainText() : text->text();
     CompiledText compiled;
-    for (const auto& [isExpression, part] : splitText(text->text())) {
+    for (const auto& [isExpression, part] : splitText(source)) {
         CompiledText::Segment segment;
         if (isExpression)
             segment.expression = bracketExpression(part, node);
@@ -205,7 +210,7 @@ void ReportScope::compile(ReportNode& node)
         else
             compiled.segments.push_back(std::move(segment));
     }
-    if (!text->highlightCondition().trimmed().isEmpty()) {
+    if (text && !text->highlightCondition().trimmed().isEmpty()) {
         compiled.highlight = parse(text->highlightCondition(), node);
         registerAggregates(*compiled.highlight, node, text->highlightCondition());
     }

@@ -4,6 +4,7 @@
 #include "report_test_data.h"
 
 #include "platform/Errors.h"
+#include "platform/report/BarcodeObject.h"
 #include "platform/report/DesignFile.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
@@ -103,9 +104,16 @@ TEST(DesignFile, TypedPropertiesReadFromTheDesign)
     EXPECT_EQ(report.find<ShapeObject>(QStringLiteral("Shape1"))->shape(), ShapeObject::Shape::Ellipse);
     EXPECT_EQ(report.find<LineObject>(QStringLiteral("Memo34"))->frame().width, 2);
     EXPECT_TRUE(report.find<TextObject>(QStringLiteral("DMPMemo1"))->isDotMatrix());
-    ReportNode* unknown = report.findObject(QStringLiteral("BarCode1"));
-    ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(unknown->kind(), NodeKind::Unknown);
+    auto* barcode = report.find<BarcodeObject>(QStringLiteral("BarCode1"));
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_EQ(barcode->barType(), QStringLiteral("bcCode39"));
+    EXPECT_EQ(barcode->valueText(), QStringLiteral("[<frDB.\"KODU\">]"));
+    bool unknownKept = false;
+    report.visit([&](ReportNode& node) {
+        unknownKept |= node.elementName() == QLatin1String("TfrxFutureSection") && node.kind() == NodeKind::Unknown;
+        return true;
+    });
+    EXPECT_TRUE(unknownKept);
 }
 
 TEST(DesignFile, DamagedInputIsRefusedAndTheDesignStays)

@@ -175,8 +175,9 @@ TEST_F(ReportEngineTest, EveryElementDesignPreparesOnLaserAndDotMatrixPages)
     guests.addField(QStringLiteral("GRUP"), BandFieldKind::Text);
     guests.addField(QStringLiteral("TUTAR"), BandFieldKind::Float);
     guests.addField(QStringLiteral("ADI"), BandFieldKind::Text);
-    guests.addRow({QStringLiteral("A"), 5.0, QStringLiteral("Ali")});
-    guests.addRow({QStringLiteral("B"), 7.0, QStringLiteral("Ayşe")});
+    guests.addField(QStringLiteral("KODU"), BandFieldKind::Text); // the bar code's value
+    guests.addRow({QStringLiteral("A"), 5.0, QStringLiteral("Ali"), QStringLiteral("M1")});
+    guests.addRow({QStringLiteral("B"), 7.0, QStringLiteral("Ayşe"), QStringLiteral("M2")});
     MemoryBandSource empty;
     ReportEngine engine(report);
     engine.setDataSource(QStringLiteral("frDB"), &guests);
@@ -196,8 +197,18 @@ TEST_F(ReportEngineTest, EveryElementDesignPreparesOnLaserAndDotMatrixPages)
     ASSERT_EQ(dotMatrix.items.size(), 2u);
     EXPECT_TRUE(dotMatrix.items[0].fixedPitch);
     EXPECT_EQ(dotMatrix.items[1].text, QStringLiteral("Ayşe"));
-    EXPECT_TRUE(textsOf(out, QStringLiteral("BarCode1")).isEmpty()); // unknown objects are kept, not printed
-    EXPECT_EQ(out.notes, QStringList{QStringLiteral("Tanınmayan nesneler basılmadı: BarCode1 (TfrxBarCodeView).")});
+    int barcodes = 0;
+    for (const PreparedPage& page : out.pages) {
+        for (const PreparedItem& item : page.items) {
+            if (item.objectName == QLatin1String("BarCode1")) {
+                ++barcodes;
+                EXPECT_EQ(item.kind, PreparedItem::Kind::Picture);
+                EXPECT_FALSE(item.image.isNull());
+            }
+        }
+    }
+    EXPECT_EQ(barcodes, 2); // a bar code a guest
+    EXPECT_TRUE(out.notes.isEmpty()); // nothing of the design is left out
 }
 
 // A small design built in code: a page with the bands asked for, each with one text object.
