@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -85,15 +86,21 @@ void BM_ConvertAndPrepare(benchmark::State& state)
 {
     ReportServices services;
     int pages = 0;
+    double readMs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         SqlQueryRowSource rows;
         loadRows(rows);
+        readMs += double(timer.nsecsElapsed()) / 1e6;
         FastReportLayoutOutput output(services, ReportContext::current());
         if (!output.prepareFromLayout(&rows, QStringLiteral("CAGRI.TXT")))
             state.SkipWithError("not prepared");
         pages = output.prepared().pageCount();
     }
     state.counters["pages"] = pages;
+    // The share of the time the rows' reading takes.
+    state.counters["read_ms"] = readMs / double(state.iterations());
     state.counters["resident_mb"] = residentMb();
 }
 BENCHMARK(BM_ConvertAndPrepare)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,190 @@
+// The design editor offscreen: a band and a text object added, edited, saved, reloaded and
+// shown in the live preview; bad values refused in place; a broken expression shown in the
+// preview while the design stays editable; a failed save keeping the old file; arrow keys.
+
+#include "support/TempProgramFolder.h"
+
+#include "platform/Errors.h"
+#include "platform/report/DesignEditing.h"
+#include "platform/report/MemoryBandSource.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportPage.h"
+#include "platform/report/ReportRegistry.h"
+#include "platform/report/TextObject.h"
+#include "platform/report/ui/ReportDesigner.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+using namespace velmora::report;
+using P = DesignEditing::Property;
+
+class ReportDesignerTest : public ::testing::Test {
+protected:
+    ReportDesignerTest()
+    {
+        DesignEditing::newDesign(design);
+        rows.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+        rows.addRow({101});
+        rows.addRow({102});
+    }
+
+    TempProgramFolder folder;
+    Report design;
+    MemoryBandSource rows;
+};
+
+TEST_F(ReportDesignerTest, ABandAndATextAreAddedSavedReloadedAndPreviewed)
+{
+    const QString path = folder.filePath(QStringLiteral("oda.fr3"));
+    {
+        ReportDesigner editor(design);
+        editor.setDataSource(QStringLiteral("frDB"), &rows);
+        editor.setFileName(path);
+        ReportBand* band = editor.addBand(BandKind::MasterData);
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(editor.setProperty(P::DataSet, QStringLiteral("frDB")), QString());
+        ASSERT_NE(editor.addObject(NodeKind::Text), nullptr);
+        EXPECT_EQ(editor.setProperty(P::Name, QStringLiteral("OdaNo")), QString());
+        EXPECT_EQ(editor.setProperty(P::Text, QStringLiteral("Oda [frDB.\"ODA\"]")), QString());
+        EXPECT_EQ(editor.setProperty(P::Width, QStringLiteral("150,5")), QString());
+        ASSERT_TRUE(editor.refreshPreview()) << editor.previewError().toStdString();
+        QStringList texts;
+        for (const PreparedItem& item : editor.previewReport().pages.at(0).items)
+            texts.append(item.text);
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("Oda 101"), QStringLiteral("Oda 102")}));
+        ASSERT_TRUE(editor.save()) << editor.message().toStdString();
+    }
+    Report reloaded;
+    reloaded.loadFromFile(path);
+    auto* text = reloaded.find<TextObject>(QStringLiteral("OdaNo"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->width(), 150.5);
+    EXPECT_EQ(text->font().family, QStringLiteral("Arial"));
+    EXPECT_EQ(text->font().pointSize, 10);
+    EXPECT_EQ(text->parent()->name(), QStringLiteral("MasterData1"));
+    EXPECT_EQ(reloaded.scriptText(), QStringLiteral("begin\r\n\r\nend."));
+    auto* page = reloaded.find<ReportPage>(QStringLiteral("Page1"));
+    EXPECT_EQ(page->paperSizeMm(), QSizeF(210, 297));
+    EXPECT_EQ(page->marginsMm(), QMarginsF(10, 10, 10, 10));
+}
+
+TEST_F(ReportDesignerTest, BadValuesAreRefusedInPlace)
+{
+    ReportDesigner editor(design);
+    editor.addBand(BandKind::ReportTitle);
+    auto* text = static_cast<TextObject*>(editor.addObject(NodeKind::Text));
+    const struct {
+        P property;
+        const char* value;
+    } refused[] = {
+        {P::Width, "-5"}, {P::Height, "abc"}, {P::FontName, "Yok Böyle Bir Yazı"}, {P::FontSize, "0"},
+        {P::HAlign, "Ortada"}, {P::FillColor, "mavimsi"}, {P::FrameSides, "16"}, {P::Visible, "belki"},
+        {P::Name, ""}, {P::Name, "Page1"},
+    };
+    const QByteArray before = design.saveToBytes();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.value);
+        const QString error = editor.setProperty(c.property, QString::fromUtf8(c.value));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(editor.message(), error);
+    }
+    EXPECT_EQ(design.saveToBytes(), before);
+    EXPECT_EQ(editor.setProperty(P::HAlign, QStringLiteral("Right")), QString());
+    EXPECT_EQ(text->hAlign(), TextObject::HAlign::Right);
+    EXPECT_EQ(editor.message(), QString());
+}
+
+TEST_F(ReportDesignerTest, ABrokenExpressionShowsInThePreviewAndTheDesignStaysEditable)
+{
+    ReportDesigner editor(design);
+    editor.addBand(BandKind::ReportTitle);
+    editor.addObject(NodeKind::Text);
+    editor.setProperty(P::Text, QStringLiteral("[1 +]"));
+    EXPECT_FALSE(editor.refreshPreview());
+    EXPECT_FALSE(editor.previewError().isEmpty());
+    EXPECT_EQ(editor.setProperty(P::Text, QStringLiteral("[1 + 1]")), QString());
+    EXPECT_TRUE(editor.refreshPreview());
+    EXPECT_TRUE(editor.previewError().isEmpty());
+    EXPECT_EQ(editor.previewReport().pages.at(0).items.at(0).text, QStringLiteral("2"));
+}
+
+TEST_F(ReportDesignerTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    ReportDesigner editor(design);
+    editor.setSaveHandler([](const QByteArray&) { throw AppError(QStringLiteral("Tablo kilitli")); });
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(editor.message(), QStringLiteral("Kaydedilemedi: Tablo kilitli"));
+
+    const QString path = folder.filePath(QStringLiteral("eski.fr3"));
+    folder.writeFile(QStringLiteral("eski.fr3"), "eski");
+    ReportDesigner second(design);
+    second.setFileName(folder.filePath(QStringLiteral("yok/eski.fr3")));
+    EXPECT_FALSE(second.save());
+    EXPECT_TRUE(second.message().startsWith(QStringLiteral("Kaydedilemedi: ")));
+    EXPECT_EQ(folder.readFile(QStringLiteral("eski.fr3")), QByteArray("eski"));
+
+    QByteArray handed;
+    second.setSaveHandler([&](const QByteArray& bytes) { handed = bytes; });
+    EXPECT_TRUE(second.save());
+    EXPECT_EQ(handed, design.saveToBytes());
+}
+
+TEST_F(ReportDesignerTest, ArrowKeysMoveTheChosenObject)
+{
+    ReportDesigner editor(design);
+    editor.addBand(BandKind::ReportTitle);
+    ReportNode* text = editor.addObject(NodeKind::Text);
+    auto* tree = editor.findChild<QTreeWidget*>(QStringLiteral("tvDesign"));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        double left;
+        double top;
+    } steps[] = {{Qt::Key_Right, Qt::NoModifier, 1, 0},  {Qt::Key_Right, Qt::ShiftModifier, 11, 0},
+                 {Qt::Key_Down, Qt::ShiftModifier, 11, 10}, {Qt::Key_Up, Qt::NoModifier, 11, 9},
+                 {Qt::Key_Left, Qt::ShiftModifier, 1, 9},   {Qt::Key_Left, Qt::ShiftModifier, 0, 9}};
+    for (const auto& s : steps) {
+        QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers);
+        QApplication::sendEvent(tree, &press);
+        EXPECT_EQ(text->left(), s.left);
+        EXPECT_EQ(text->top(), s.top);
+    }
+    EXPECT_EQ(editor.current(), text);
+}
+
+TEST_F(ReportDesignerTest, VariablesPaperAndFunctions)
+{
+    ReportRegistry registry;
+    registry.registerFunction(QStringLiteral("Yaziyla"), [](const QVariantList&) { return QVariant(); },
+                              {QStringLiteral("function Yaziyla(Sayi:Extended):string"), QStringLiteral("Sayıyı yazıya çevirir."),
+                               QStringLiteral("Velmora")});
+    ReportDesigner editor(design, &registry);
+    auto* functions = editor.findChild<QListWidget*>(QStringLiteral("lstFunctions"));
+    ASSERT_EQ(functions->count(), 1);
+    EXPECT_EQ(functions->item(0)->text(), QStringLiteral("Velmora: function Yaziyla(Sayi:Extended):string"));
+
+    EXPECT_EQ(editor.setVariable(QStringLiteral("SQLD"), QStringLiteral("'SELECT 1'")), QString());
+    EXPECT_EQ(design.variable(QStringLiteral("SQLD")), QStringLiteral("'SELECT 1'"));
+
+    DesignEditing editing(design);
+    ReportPage& page = *design.find<ReportPage>(QStringLiteral("Page1"));
+    EXPECT_EQ(editing.setPaper(page, 210, 297, true), QString());
+    EXPECT_EQ(page.paperSizeMm(), QSizeF(297, 210));
+    EXPECT_TRUE(page.isLandscape());
+    EXPECT_FALSE(editing.setMargins(page, 150, 10, 150, 10).isEmpty());
+    EXPECT_FALSE(editing.setMargins(page, -1, 10, 10, 10).isEmpty());
+    EXPECT_EQ(page.marginsMm(), QMarginsF(10, 10, 10, 10));
+    EXPECT_EQ(editing.variableNames().mid(0, 3), (QStringList{QStringLiteral("SQLD"), QStringLiteral("MFIELD"), QStringLiteral("DFIELD")}));
+}
+
+} // namespace
+} // namespace velmora::test
