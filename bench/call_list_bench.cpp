@@ -10,7 +10,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/datamodule/DataModuleGlobals.h"
+#include "core/util/ProgramFolders.h"
 
 #include <QString>
 

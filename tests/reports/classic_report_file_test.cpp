@@ -1,6 +1,7 @@
 // Reading classic report files: statement, output type, layout file, folders, title, fields.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
+#include "core/util/ProgramFolders.h"
 
 #include "platform/Errors.h"
 #include "reports/classic/ClassicReportFile.h"

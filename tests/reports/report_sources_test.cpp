@@ -1,6 +1,7 @@
 // The rows a report reads from a real SQLite connection, and the report context's start values.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
+#include "core/util/ProgramFolders.h"
 
 #include "platform/Errors.h"
 #include "platform/IniFile.h"

@@ -1,6 +1,6 @@
 // Heading placeholders, printer codes and detail-line rules, checked on single lines.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "platform/Errors.h"
 #include "reports/text/DetailSection.h"

@@ -1,7 +1,7 @@
 // Which output a layout goes to, and the engine's files: layouts in "Tsr", designs, XML data,
 // default record layouts.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "platform/Errors.h"
 #include "reports/text/RecordLayoutWriter.h"

@@ -2,7 +2,7 @@
 // stored ".expected" file byte for byte (code page 1254, CR LF). With VELMORA_UPDATE_GOLDEN=1
 // the expected files are rewritten from the output, so a change shows as a diff.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "platform/CodePage.h"
 #include "reports/text/TextFileOutput.h"

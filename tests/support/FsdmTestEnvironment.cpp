@@ -2,13 +2,15 @@
 
 #include "core/settings/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/datamodule/ProgramGlobals.h"
+#include "core/settings/ProgramGlobals.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/settings/SettingsStore.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
+#include "core/ui/MainWindowStatusOutput.h"
 #include "core/ui/SkinLook.h"
-#include "core/ui/StatusOutput.h"
+#include "core/ui/WidgetProgramLook.h"
+#include "core/feedback/StatusOutput.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -36,6 +38,8 @@ FsdmTestEnvironment::FsdmTestEnvironment()
 FsdmTestEnvironment::FsdmTestEnvironment(const Options& options)
     : m_options(options)
     , m_clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)))
+    , m_lookScope(WidgetProgramLook::shared())
+    , m_statusScope(MainWindowStatusOutput::shared())
 {
     savedWorkingFolder() = QDir::currentPath();
     m_clockScope = std::make_unique<ScopedClock>(m_clock);

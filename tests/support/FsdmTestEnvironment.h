@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/data/TVelmoraDB.h"
+#include "core/datamodule/ProgramLook.h"
 #include "core/datamodule/TFSDM.h"
+#include "core/feedback/StatusOutput.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -61,6 +63,9 @@ private:
     ScriptedPrompter m_prompter;
     std::unique_ptr<ScopedClock> m_clockScope;
     std::unique_ptr<ScopedPrompter> m_prompterScope;
+    // The module draws into real windows, as in the program: its skins, picture and status texts.
+    ScopedProgramLook m_lookScope;
+    ScopedStatusOutput m_statusScope;
     std::unique_ptr<TFSDM> m_fsdm;
 };
 

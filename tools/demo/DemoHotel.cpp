@@ -1,7 +1,7 @@
 #include "DemoHotel.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "core/settings/SettingsStore.h"
 #include "exchange/data/ExchangeQueries.h"
 #include "exchange/records/MinibarSale.h"

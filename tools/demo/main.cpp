@@ -6,7 +6,7 @@
 
 #include "core/settings/ConnectionSettings.h"
 #include "core/util/FloatingPoint.h"
-#include "core/datamodule/ProgramGlobals.h"
+#include "core/settings/ProgramGlobals.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "exchange/records/UnattendedPrompter.h"

@@ -2,7 +2,6 @@
 
 #include "core/data/DatabaseError.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/i18n/Translate.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -202,16 +201,16 @@ QString DeleteRefusal::foreignKeyText()
     return QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: ");
 }
 
-QString DeleteRefusal::text() const
+QString DeleteRefusal::text(const Translator& translate) const
 {
     if (!m_foreignKey)
         return m_message;
-    return Translate(foreignKeyText(), true) + m_referencingTable;
+    return (translate ? translate(foreignKeyText()) : foreignKeyText()) + m_referencingTable;
 }
 
-void DeleteRefusal::raise() const
+void DeleteRefusal::raise(const Translator& translate) const
 {
-    throw AppError(text());
+    throw AppError(text(translate));
 }
 
 } // namespace velmora

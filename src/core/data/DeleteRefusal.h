@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
-#include <QList>
+#include <functional>
 
 namespace velmora {
 
@@ -29,11 +30,15 @@ public:
     const QString& referencingTable() const { return m_referencingTable; }
     const QString& databaseMessage() const { return m_message; }
 
-    // What the user is told: the translated foreign-key text followed by the table, else the
-    // database's message.
-    QString text() const;
-    // Raises text() as an AppError.
-    [[noreturn]] void raise() const;
+    // Translates the foreign-key text; the data layer itself translates nothing, so the caller
+    // that tells the user hands in the dictionary.
+    using Translator = std::function<QString(const QString& text)>;
+
+    // What the user is told: the foreign-key text (through translate, when given) followed by
+    // the table, else the database's message.
+    QString text(const Translator& translate = {}) const;
+    // Raises text(translate) as an AppError.
+    [[noreturn]] void raise(const Translator& translate = {}) const;
 
     // The foreign-key text before translation.
     static QString foreignKeyText();

@@ -1,6 +1,5 @@
 #include "core/data/SqlDialect.h"
 
-#include "core/i18n/Translate.h"
 #include "platform/Errors.h"
 
 #include <QRegularExpression>
@@ -73,7 +72,7 @@ QString RowLimit(const QString& top)
         return QString();
     const QRegularExpressionMatch match = rowLimitMatch(top);
     if (!match.hasMatch())
-        throw AppError(Translate(QStringLiteral("Geçersiz kayıt sınırı")) + QStringLiteral(": ") + top);
+        throw AppError(QStringLiteral("Geçersiz kayıt sınırı") + QStringLiteral(": ") + top);
     return match.captured(2).isEmpty() ? match.captured(1) : match.captured(1) + QStringLiteral(" PERCENT");
 }
 

@@ -4,7 +4,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/schema/SchemaUpkeep.h"
 #include "core/settings/ConnectionSettings.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"
 #include "platform/ProgramFolder.h"

@@ -7,13 +7,9 @@ namespace velmora {
 // Program globals the standard data module sets when it starts (and the login and the
 // database choice change later). Globals of other modules (UserLevel, RightsActive, MdiMode,
 // NoRightMessage, SaveFormCaptions, UserLanguage, TranslationActive, CompanyConnectionString,
-// ChosenDatabase) live with those modules.
+// ChosenDatabase) live with those modules; the report folder names with the program folders
+// (core/util/ProgramFolders.h).
 
-// Folder names of the classic reports, report designs and report forms (the login adds a
-// language suffix).
-inline QString RprFolderName = QStringLiteral("RPR");
-inline QString Fr3FolderName = QStringLiteral("FR3");
-inline QString FrfFolderName = QStringLiteral("FRF");
 // Row limit of the list forms, [DataSet] "Listelerde Std Kayit Sayisi".
 inline QString DefaultMaxRecords = QStringLiteral("1000");
 inline QString ReportPrinter;

@@ -9,8 +9,8 @@
 #include "core/data/DefaultConnection.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/i18n/DictionaryTables.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/RightsSource.h"
+#include "core/rights/FormGlobals.h"
+#include "core/rights/RightsSource.h"
 #include "platform/Errors.h"
 
 #include <QRegularExpression>
@@ -35,6 +35,8 @@ TFSDM::TFSDM(QObject* parent)
     configureDataSets();
     wireConnections();
     setDefaultConnectionProvider([this] { return &DB; });
+    m_configSource = ConfigSource{&DB, &qConfig, [this] { return User; }};
+    setConfigSource(&m_configSource);
 }
 
 TFSDM::~TFSDM()
@@ -53,6 +55,7 @@ TFSDM::~TFSDM()
     if (FSDM == this) {
         FSDM = nullptr;
         setDefaultConnectionProvider(nullptr);
+        setConfigSource(nullptr);
     }
 }
 
@@ -218,20 +221,6 @@ TFSDM* createStandardDataModule(QObject* parent)
     auto* dm = new TFSDM(parent);
     dm->DataModuleCreate();
     return dm;
-}
-
-QString ConnectionDataSourceOf(const QString& connectionString)
-{
-    const QString marker = QStringLiteral("Data Source=");
-    const qsizetype at = connectionString.indexOf(marker, 0, Qt::CaseInsensitive);
-    if (connectionString.isEmpty() || at < 0)
-        return QStringLiteral("No Database Selected");
-    const qsizetype from = at + marker.size();
-    if (from < connectionString.size() && connectionString.at(from) == QLatin1Char('"'))
-        return parseConnectionString(connectionString).value(QStringLiteral("DATA SOURCE"));
-    const qsizetype end = connectionString.indexOf(QLatin1Char(';'), from);
-    // Without a ";" after it the data source reads as empty, as the system has it.
-    return end < 0 ? QString() : connectionString.mid(from, end - from);
 }
 
 QString TFSDM::ConnectionDataSource() const

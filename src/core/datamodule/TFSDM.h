@@ -3,7 +3,8 @@
 #include "core/data/TDDSet.h"
 #include "core/datamodule/CheckComboItem.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
+#include "core/settings/ConfigSource.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -153,6 +154,8 @@ private:
     std::unique_ptr<SlowStatementLog> m_slowStatementLog;
     std::unique_ptr<TransactionLog> m_transactionLog;
     std::unique_ptr<RightsSource> m_rightsSource;
+    // The settings store reads through DB and qConfig while this module is FSDM.
+    ConfigSource m_configSource;
     std::vector<std::unique_ptr<TDDSet>> m_owned;
     bool m_menuByNetworkUser = false;
 };
@@ -167,10 +170,6 @@ TFSDM* findDataModule(const QString& name);
 // that reads settings, the program date or a connection string.
 TFSDM* createStandardDataModule(QObject* parent = nullptr);
 
-// The local file a connection string names: the text after "Data Source=" up to the next
-// ";" (empty when none follows), or the whole value when it is written in quotes; "No Database
-// Selected" without a string or a data source.
-QString ConnectionDataSourceOf(const QString& connectionString);
 // The skin of a day when none is set: Caramel, Lilian, Office2010Blue, MoneyTwins,
 // Xmas2008Blue by the day's number modulo 5.
 QString SkinOfDay(const QDate& date);

@@ -7,11 +7,11 @@
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/FormNameList.h"
-#include "core/ui/MainImage.h"
-#include "core/ui/Messages.h"
-#include "core/ui/StatusOutput.h"
+#include "core/rights/FormGlobals.h"
+#include "core/rights/FormNameList.h"
+#include "core/datamodule/ProgramLook.h"
+#include "core/feedback/Messages.h"
+#include "core/feedback/StatusOutput.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -124,7 +124,7 @@ void TFSDM::ShowLoginStatus()
 {
     QString picture;
     SetStatusText(LoginStatusText(&picture), 1);
-    LoadMainImage(programPath(picture + QStringLiteral(".jpg")));
+    ProgramLook::instance().loadMainImage(programPath(picture + QStringLiteral(".jpg")));
 }
 
 void TFSDM::RecordFormName(const QString& name)

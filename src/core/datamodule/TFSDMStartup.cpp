@@ -11,11 +11,11 @@
 #include "core/settings/SettingsStore.h"
 #include "core/logs/SlowStatementLog.h"
 #include "core/datamodule/SqlHelpers.h"
+#include "core/datamodule/ProgramLook.h"
 #include "core/i18n/DictionaryTables.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/SkinLook.h"
-#include "core/ui/SqlRightsSource.h"
+#include "core/rights/FormGlobals.h"
+#include "core/rights/SqlRightsSource.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"
@@ -219,7 +219,7 @@ QString TFSDM::SkinName()
     const QString section = QStringLiteral("Gorunum");
     const QString key = User + QStringLiteral(" Tema");
     const QString standard = GetConfig(section, QStringLiteral("Varsayilan Tema"), QString());
-    QString name = GetConfig(section, key, standard.isEmpty() ? CurrentSkinName() : standard);
+    QString name = GetConfig(section, key, standard.isEmpty() ? ProgramLook::instance().currentSkinName() : standard);
     if (name.isEmpty())
         name = SkinOfDay(Clock::instance().now().date());
     return name;
@@ -227,10 +227,7 @@ QString TFSDM::SkinName()
 
 void TFSDM::GorunumuAyarla()
 {
-    FillSkinMenu();
-    const QString name = SkinName();
-    ApplySkin(name, name == QLatin1String("Native"));
-    SelectSkinInMenu(name);
+    ProgramLook::instance().applySkin(SkinName());
 }
 
 } // namespace velmora

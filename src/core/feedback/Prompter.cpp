@@ -1,5 +1,6 @@
 #include "core/feedback/Prompter.h"
 
+#include "core/data/PlainMessage.h"
 #include "core/feedback/ModalResult.h"
 
 namespace velmora {
@@ -15,6 +16,18 @@ public:
     QString askOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
     QString askSaveFileName(const QString&, const QString&, const QString&) override { return QString(); }
 };
+
+void showThroughPrompter(const QString& text)
+{
+    MessageDialogRequest request;
+    request.kind = MessageKind::Information;
+    request.text = text;
+    request.originalText = text;
+    Prompter::instance().messageDialog(request);
+}
+
+// The data layer's notices are shown through the prompter in force.
+[[maybe_unused]] const bool plainMessageSinkInstalled = (setPlainMessageSink(&showThroughPrompter), true);
 
 } // namespace
 

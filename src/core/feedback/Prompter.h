@@ -39,6 +39,12 @@ public:
     // Empty text when the user cancels.
     virtual QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // A hint balloon over the main window for seconds (x = -1: the window's width - 220, y = -1:
+    // its height - 100). It asks nothing, so a prompter without a main window shows nothing.
+    virtual void hintBalloon(int x, int y, const QString& caption, const QString& hint, int seconds, int maxWidth)
+    {
+        (void)x, (void)y, (void)caption, (void)hint, (void)seconds, (void)maxWidth;
+    }
 
     // The prompter installed for the scope (tests), else the user interface's, else the one
     // that shows nothing.

@@ -4,9 +4,9 @@
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/TextDictionary.h"
 #include "core/i18n/Translate.h"
-#include "core/logs/ErrorLog.h"
-#include "core/ui/Messages.h"
-#include "core/ui/StatusOutput.h"
+#include "platform/ErrorLogSink.h"
+#include "core/feedback/Messages.h"
+#include "core/feedback/StatusOutput.h"
 #include "platform/Errors.h"
 
 #include <QStringList>
@@ -223,7 +223,7 @@ void PrepareDictionaryTables()
         }
     } catch (const AppError& e) {
         // The dictionary works without the language names; the reason goes to the log.
-        WriteErrorLog(e.message());
+        ErrorLogSink::log(e.message());
     }
 }
 

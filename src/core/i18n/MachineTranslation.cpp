@@ -1,7 +1,7 @@
 #include "core/i18n/MachineTranslation.h"
 
-#include "core/datamodule/Web2.h"
-#include "core/ui/StatusOutput.h"
+#include "core/util/Web2.h"
+#include "core/feedback/StatusOutput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
 

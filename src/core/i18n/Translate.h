@@ -31,6 +31,8 @@ TextDictionary& MessageCache();
 QString TranslateText(const QString& text, bool isMessage);
 // TranslateText, or text when that is empty or blank.
 QString Translate(const QString& text, bool isMessage = false);
+// Translate(text, true), for the layers below that take a translator.
+QString TranslateMessage(const QString& text);
 // The format text is translated first and then formatted with args (FormatMessage), so the
 // dictionary's keys hold the placeholders.
 QString TranslateFmt(const QString& format, const QVariantList& args, bool isMessage = false);

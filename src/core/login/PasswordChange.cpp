@@ -5,7 +5,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 

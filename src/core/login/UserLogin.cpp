@@ -16,10 +16,11 @@
 #include "core/i18n/Translate.h"
 #include "core/login/LoginGlobals.h"
 #include "core/login/ResultColumns.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/Messages.h"
-#include "core/ui/Notices.h"
-#include "core/ui/UserRights.h"
+#include "core/rights/FormGlobals.h"
+#include "core/feedback/Messages.h"
+#include "core/feedback/Prompter.h"
+#include "core/util/SystemLanguage.h"
+#include "core/rights/UserRights.h"
 #include "platform/Errors.h"
 
 namespace velmora {
@@ -205,10 +206,10 @@ void announceUnreadMessages()
                                .scalar(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN=? AND OKUNDU = 0 "),
                                        {FSDM->User})
                                .toInt();
-        ShowHintBalloon(-1, -1, QStringLiteral("Mesaj Sistemi"),
-                        QString::number(unread) + QLatin1Char(' ')
-                            + Translate(QStringLiteral("Adet Okunmamış Mesajınız Var")),
-                        QString(), 10, 200);
+        Prompter::instance().hintBalloon(
+            -1, -1, QStringLiteral("Mesaj Sistemi"),
+            QString::number(unread) + QLatin1Char(' ') + Translate(QStringLiteral("Adet Okunmamış Mesajınız Var")), 10,
+            200);
     } catch (const AppError& e) {
         ReportError(e.message());
     }

@@ -1,7 +1,7 @@
 #include "core/logs/ErrorLog.h"
 
 #include "core/settings/SettingsSeams.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Clock.h"
 #include "platform/ErrorLogSink.h"
 #include "platform/FormatSettings.h"
@@ -31,7 +31,8 @@ QString freeKey(const IniFile& ini, const QString& section, const QString& key)
     return candidate;
 }
 
-// The platform layer's failures go to this error log whenever the core is in the program.
+// The failures that the platform and the lower core layers (data, settings, i18n) handle
+// themselves go to this error log whenever it is in the program.
 class CoreErrorLogSink final : public ErrorLogSink {
 public:
     void write(const QString& text) noexcept override { WriteErrorLog(text); }

@@ -2,7 +2,7 @@
 
 #include "core/data/SqlDialect.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"

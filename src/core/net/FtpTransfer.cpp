@@ -1,11 +1,11 @@
 #include "core/net/FtpTransfer.h"
 
-#include "core/datamodule/ProgramGlobals.h"
+#include "core/settings/ProgramGlobals.h"
 #include "core/settings/SettingsSeams.h"
 #include "core/i18n/Translate.h"
 #include "core/net/FtpTransferHooks.h"
 #include "core/net/UpdateServer.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"

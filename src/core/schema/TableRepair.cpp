@@ -9,7 +9,7 @@
 #include "core/schema/SchemaDdl.h"
 #include "core/feedback/WaitStatus.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/settings/ComboItemsFile.h"
 
-#include "core/logs/ErrorLog.h"
+#include "platform/ErrorLogSink.h"
 #include "core/util/FileContents.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/CodePage.h"
@@ -44,7 +44,7 @@ QStringList LoadComboItemList(const QString& comboName, const QString& fileName,
     }
     // A list that is there but cannot be read is the hotel's own: it is never written over.
     if (in.exists()) {
-        WriteErrorLog(QStringLiteral("'%1' dosyası okunamadı: %2").arg(optFile, in.errorString()));
+        ErrorLogSink::log(QStringLiteral("'%1' dosyası okunamadı: %2").arg(optFile, in.errorString()));
         return builtInItems;
     }
 

@@ -3,7 +3,6 @@
 #include "core/data/ConnectionTarget.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/settings/IniRoutines.h"
-#include "core/datamodule/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"
 #include "platform/ProgramFolder.h"
@@ -170,6 +169,20 @@ QString ConnectionDatabaseName(const TVelmoraDB& connection)
     const QString path = ConnectionDataSourceOf(text);
     const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(slash + 1);
+}
+
+QString ConnectionDataSourceOf(const QString& connectionString)
+{
+    const QString marker = QStringLiteral("Data Source=");
+    const qsizetype at = connectionString.indexOf(marker, 0, Qt::CaseInsensitive);
+    if (connectionString.isEmpty() || at < 0)
+        return QStringLiteral("No Database Selected");
+    const qsizetype from = at + marker.size();
+    if (from < connectionString.size() && connectionString.at(from) == QLatin1Char('"'))
+        return parseConnectionString(connectionString).value(QStringLiteral("DATA SOURCE"));
+    const qsizetype end = connectionString.indexOf(QLatin1Char(';'), from);
+    // Without a ";" after it the data source reads as empty, as the system has it.
+    return end < 0 ? QString() : connectionString.mid(from, end - from);
 }
 
 } // namespace velmora

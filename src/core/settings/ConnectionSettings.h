@@ -65,4 +65,9 @@ void WriteDatabaseKind(bool sqlServer);
 // its "Data Source"; empty without a connection string.
 QString ConnectionDatabaseName(const TVelmoraDB& connection);
 
+// The local file a connection string names: the text after "Data Source=" up to the next
+// ";" (empty when none follows), or the whole value when it is written in quotes; "No Database
+// Selected" without a string or a data source.
+QString ConnectionDataSourceOf(const QString& connectionString);
+
 } // namespace velmora

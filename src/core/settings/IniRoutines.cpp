@@ -1,6 +1,6 @@
 #include "core/settings/IniRoutines.h"
 
-#include "core/logs/ErrorLog.h"
+#include "platform/ErrorLogSink.h"
 
 #include "core/settings/SettingsSeams.h"
 #include "platform/Clock.h"
@@ -47,14 +47,14 @@ QString ReadIniValue(const QString& fileBase, const QString& section, const QStr
             value = defaultValue;
             ini.writeString(sec, name, defaultValue);
             if (!ini.save())
-                WriteErrorLog(QStringLiteral("Dosyaya yazılamadı: %1").arg(QDir::toNativeSeparators(ini.path())));
+                ErrorLogSink::log(QStringLiteral("Dosyaya yazılamadı: %1").arg(QDir::toNativeSeparators(ini.path())));
         }
         if (cached)
             settingsSeams().iniCacheAdd(sec, name, value);
         return value;
     } catch (const std::exception& e) {
         // A settings file that cannot be read gives the default; the reason goes to the log.
-        WriteErrorLog(QString::fromUtf8(e.what()));
+        ErrorLogSink::log(QString::fromUtf8(e.what()));
         return defaultValue;
     }
 }
@@ -103,7 +103,7 @@ void WriteActionLog(const QString& fileName, const QString& text) noexcept
         ini.writeString(QStringLiteral("Liste"), key, text);
         saveOrThrow(ini);
     } catch (const std::exception& e) {
-        WriteErrorLog(QString::fromUtf8(e.what()));
+        ErrorLogSink::log(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "core/settings/SettingsSeams.h"
 
 #include "core/settings/SettingsStore.h"
-#include "core/datamodule/TFSDM.h"
+#include "core/settings/ConfigSource.h"
 
 namespace velmora {
 
@@ -10,9 +10,12 @@ SettingsSeams SettingsSeams::store()
     SettingsSeams seams;
     seams.getConfig = [](const QString& section, const QString& key, const QString& defaultValue) {
         // Before the data module exists there is no table to read: the default stands.
-        return findDataModule(QStringLiteral("FSDM")) ? GetConfig(section, key, defaultValue) : defaultValue;
+        return configSource() ? GetConfig(section, key, defaultValue) : defaultValue;
     };
-    seams.userCode = [] { return FSDM ? FSDM->User : QString(); };
+    seams.userCode = [] {
+        const ConfigSource* source = configSource();
+        return source && source->userCode ? source->userCode() : QString();
+    };
     seams.iniCacheLookup = [](const QString& section, const QString& key, QString* value) {
         return ConfigCacheLookup(section, key, value);
     };

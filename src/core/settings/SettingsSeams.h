@@ -9,7 +9,7 @@ namespace velmora {
 
 // What the error log, the INI routines and the forms need of the settings store and the
 // logged-in user, as one point tests can replace. In force: GetConfig (a setting reads as its
-// default while FSDM does not exist), FSDM's User, and the settings cache.
+// default while no settings source is installed), the source's user, and the settings cache.
 struct SettingsSeams {
     // GetConfig(section, key, default)
     std::function<QString(const QString& section, const QString& key, const QString& defaultValue)> getConfig;

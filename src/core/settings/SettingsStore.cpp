@@ -1,11 +1,13 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/settings/ConfigSource.h"
 #include "core/settings/ConnectionSettings.h"
-#include "core/datamodule/ProgramGlobals.h"
-#include "core/datamodule/TFSDM.h"
-#include "core/ui/Messages.h"
-#include "core/ui/StatusOutput.h"
+#include "core/settings/ProgramGlobals.h"
+#include "core/feedback/Messages.h"
+#include "core/feedback/StatusOutput.h"
 #include "platform/Errors.h"
 
 #include <QHash>
@@ -38,13 +40,13 @@ void traceValue(const QString& section, const QString& key, const QString& value
 
 // Reads the row, inserting it with the default when it is missing. *failed is set when the
 // table could not be read: the empty value then stands for nothing stored.
-QString readFromTable(TFSDM& dm, const QString& section, const QString& key, const QString& defaultValue,
+QString readFromTable(const ConfigSource& source, const QString& section, const QString& key, const QString& defaultValue,
                       const QString& prog, bool* failed)
 {
-    TDDSet& query = dm.qConfig;
+    TDDSet& query = *source.query;
     try {
         query.close();
-        query.setDB(&dm.DB);
+        query.setDB(source.db);
         query.setCommandText(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=")
                              + SqlDialect::quoteText(prog) + QStringLiteral(" AND SECTIONSTR=")
                              + SqlDialect::quoteText(section) + QStringLiteral(" AND KEYNAME=")
@@ -57,7 +59,7 @@ QString readFromTable(TFSDM& dm, const QString& section, const QString& key, con
         query.open();
         if (query.isEmpty()) {
             try {
-                dm.DB.executeStatement(
+                source.db->executeStatement(
                     QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
                     {prog, section, key, defaultValue});
             } catch (const AppError& e) {
@@ -86,8 +88,8 @@ QString GetConfig(const QString& section, const QString& key, const QString& def
 QString ReadConfigValue(const QString& section, const QString& key, const QString& defaultValue,
                         const QString& progName)
 {
-    TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
-    if (!dm)
+    const ConfigSource* source = configSource();
+    if (!source)
         return QString();
     QString value;
     if (ConfigCacheLookup(section, key, &value)) {
@@ -95,7 +97,7 @@ QString ReadConfigValue(const QString& section, const QString& key, const QStrin
         return value;
     }
     bool failed = false;
-    value = readFromTable(*dm, section, key, defaultValue, programName(progName), &failed);
+    value = readFromTable(*source, section, key, defaultValue, programName(progName), &failed);
     traceValue(section, key, value);
     // A read that failed (the table locked or missing for a while) is not kept, or the
     // setting would read empty until the program ends.
@@ -112,11 +114,11 @@ void SetConfig(const QString& section, const QString& key, const QString& value)
 
 void WriteConfigValue(const QString& section, const QString& key, const QString& value, const QString& progName)
 {
-    TFSDM* dm = findDataModule(QStringLiteral("FSDM"));
-    if (!dm)
+    const ConfigSource* source = configSource();
+    if (!source)
         return;
     const QString prog = programName(progName);
-    TVelmoraDB& db = dm->DB;
+    TVelmoraDB& db = *source->db;
     try {
         // The delete and the insert stand or fall together: a failing insert keeps the old row.
         runAtomically(db, QStringLiteral("SETCONFIG"), [&] {

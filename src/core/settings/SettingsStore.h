@@ -42,6 +42,6 @@ void ConfigCacheAdd(const QString& section, const QString& key, const QString& v
 // Removes the entry when present.
 void ConfigCacheRemove(const QString& section, const QString& key);
 
-// ClearRightsCache, which empties the rights cache, lives with the rights (core/ui/UserRights.h).
+// ClearRightsCache, which empties the rights cache, lives with the rights (core/rights/UserRights.h).
 
 } // namespace velmora

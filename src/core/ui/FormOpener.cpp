@@ -3,15 +3,15 @@
 #include "core/logs/ErrorLog.h"
 
 #include "core/settings/SettingsSeams.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/FormNameList.h"
+#include "core/rights/FormGlobals.h"
+#include "core/rights/FormNameList.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTabBar.h"
 #include "core/ui/ListForm.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/ui/TFSimple.h"
 #include "core/ui/TFormML.h"
-#include "core/ui/UserRights.h"
+#include "core/rights/UserRights.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "core/ui/FormTabBar.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 
 #include <QApplication>

@@ -3,19 +3,12 @@
 #include "core/logs/ErrorLog.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QToolTip>
 #include <QWidget>
 
 namespace velmora {
 
 namespace {
-
-QString& languageOverride()
-{
-    static QString name;
-    return name;
-}
 
 QWidget* mainWindow()
 {
@@ -43,29 +36,6 @@ void ShowHintBalloon(int x, int y, const QString& caption, const QString& hint, 
     } catch (const std::exception& e) {
         WriteErrorLog(QString::fromUtf8(e.what()));
     }
-}
-
-QString SystemLanguageName()
-{
-    if (!languageOverride().isEmpty())
-        return languageOverride().left(50);
-    const QLocale system = QLocale::system();
-    return (system.nativeLanguageName() + QStringLiteral(" (") + system.nativeTerritoryName() + u')').left(50);
-}
-
-void SetSystemLanguageNameOverride(const QString& name)
-{
-    languageOverride() = name;
-}
-
-bool IsTurkishSystem()
-{
-    const QString name = SystemLanguageName();
-    for (const char* word : {"TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE", "Turkish", "Turkey", "Türkiye", "Türkçe"}) {
-        if (name.contains(QString::fromUtf8(word), Qt::CaseSensitive))
-            return true;
-    }
-    return false;
 }
 
 } // namespace velmora

@@ -10,13 +10,4 @@ namespace velmora {
 void ShowHintBalloon(int x, int y, const QString& caption, const QString& hint, const QString& unused, int seconds,
                      int maxWidth);
 
-// The name of the system's language, at most 50 characters ("Türkçe (Türkiye)").
-QString SystemLanguageName();
-// Overrides the name for tests; empty clears.
-void SetSystemLanguageNameOverride(const QString& name);
-
-// The system language name contains one of "TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE",
-// "Turkish", "Turkey", "Türkiye", "Türkçe", exactly as written.
-bool IsTurkishSystem();
-
 } // namespace velmora

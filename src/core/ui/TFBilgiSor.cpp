@@ -1,7 +1,7 @@
 #include "core/ui/TFBilgiSor.h"
 
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "core/ui/TFConfirmMsgForm.h"
 
-#include "core/datamodule/ProgramGlobals.h"
+#include "core/settings/ProgramGlobals.h"
 #include "core/i18n/Translate.h"
 #include "core/feedback/ModalResult.h"
 

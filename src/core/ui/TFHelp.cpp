@@ -1,8 +1,8 @@
 #include "core/ui/TFHelp.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
 #include "core/util/RtfText.h"
 #include "core/ui/TFSimple.h"

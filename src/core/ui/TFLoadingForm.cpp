@@ -1,7 +1,7 @@
 #include "core/ui/TFLoadingForm.h"
 
 #include "core/i18n/Translate.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 
 #include <QApplication>
 #include <QGroupBox>

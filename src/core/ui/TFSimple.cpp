@@ -2,12 +2,12 @@
 
 #include "core/settings/SettingsSeams.h"
 #include "core/i18n/FoldTurkish.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/FormNameList.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/rights/FormGlobals.h"
+#include "core/rights/FormNameList.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/RightsSource.h"
-#include "core/ui/StatusOutput.h"
+#include "core/rights/RightsSource.h"
+#include "core/feedback/StatusOutput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

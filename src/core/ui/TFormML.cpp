@@ -6,14 +6,14 @@
 #include "core/settings/SettingsSeams.h"
 #include "core/i18n/FoldTurkish.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/FormGlobals.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTabBar.h"
 #include "core/ui/ListForm.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/PasswordGates.h"
+#include "core/rights/PasswordGates.h"
 #include "core/feedback/Prompter.h"
 
 #include <QAbstractButton>

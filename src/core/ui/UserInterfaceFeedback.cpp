@@ -1,8 +1,11 @@
 #include "core/ui/UserInterfaceFeedback.h"
 
 #include "core/feedback/Prompter.h"
+#include "core/feedback/StatusOutput.h"
 #include "core/feedback/WaitStatus.h"
+#include "core/ui/MainWindowStatusOutput.h"
 #include "core/ui/WaitDisplay.h"
+#include "core/ui/WidgetProgramLook.h"
 #include "core/ui/WidgetPrompter.h"
 
 namespace velmora {
@@ -24,6 +27,8 @@ void InstallUserInterfaceFeedback()
     static WaitFormStatus waitForm;
     Prompter::userInterface().replace(&dialogs);
     WaitStatus::userInterface().replace(&waitForm);
+    StatusOutput::userInterface().replace(&MainWindowStatusOutput::shared());
+    ProgramLook::userInterface().replace(&WidgetProgramLook::shared());
 }
 
 } // namespace velmora

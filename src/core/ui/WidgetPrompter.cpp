@@ -1,4 +1,5 @@
 #include "core/ui/WidgetPrompter.h"
+#include "core/ui/Notices.h"
 
 #include "core/feedback/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
@@ -62,6 +63,11 @@ QString WidgetPrompter::askOpenFileName(const QString& caption, const QString& f
 QString WidgetPrompter::askSaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+}
+
+void WidgetPrompter::hintBalloon(int x, int y, const QString& caption, const QString& hint, int seconds, int maxWidth)
+{
+    ShowHintBalloon(x, y, caption, hint, QString(), seconds, maxWidth);
 }
 
 } // namespace velmora

@@ -14,6 +14,7 @@ public:
                                    const QString& defaultText) override;
     QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    void hintBalloon(int x, int y, const QString& caption, const QString& hint, int seconds, int maxWidth) override;
 };
 
 } // namespace velmora

@@ -1,6 +1,6 @@
 #include "core/util/FileContents.h"
 
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
 

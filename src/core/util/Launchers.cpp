@@ -1,6 +1,6 @@
 #include "core/util/Launchers.h"
 
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,6 +1,5 @@
 #include "core/util/ProgramFolders.h"
 
-#include "core/datamodule/DataModuleGlobals.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>

@@ -4,6 +4,12 @@
 
 namespace velmora {
 
+// Folder names of the classic reports, report designs and report forms (the login adds a
+// language suffix).
+inline QString RprFolderName = QStringLiteral("RPR");
+inline QString Fr3FolderName = QStringLiteral("FR3");
+inline QString FrfFolderName = QStringLiteral("FRF");
+
 // Folders beside the program. Each routine returns the folder's path ending in "/", creating
 // it (with its parents) when missing; an existing folder is found whatever its case.
 

@@ -2,10 +2,10 @@
 
 #include "core/data/PlainMessage.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/Prompter.h"
 #include "exchange/data/ExchangeQueries.h"
 #include "platform/Errors.h"

@@ -1,7 +1,7 @@
 #include "exchange/records/CallBooking.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "core/schema/SchemaUpkeep.h"
 #include "core/logs/ErrorLog.h"
 #include "core/settings/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "exchange/records/ExchangeRecordHandlers.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "core/schema/SchemaUpkeep.h"
 #include "exchange/data/ExchangeQueries.h"
 #include "exchange/data/TFDM.h"

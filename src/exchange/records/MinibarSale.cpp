@@ -1,7 +1,7 @@
 #include "exchange/records/MinibarSale.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/data/ExchangeQueries.h"

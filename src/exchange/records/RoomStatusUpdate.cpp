@@ -1,7 +1,7 @@
 #include "exchange/records/RoomStatusUpdate.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "exchange/data/ExchangeQueries.h"
 #include "exchange/data/TFDM.h"
 #include "exchange/records/RoomStatusRecord.h"

@@ -3,7 +3,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/logs/ErrorLog.h"
 #include "core/settings/SettingsStore.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "exchange/data/ExchangeSettings.h"
 #include "exchange/data/TFDM.h"
 #include "exchange/frontoffice/CommandList.h"

@@ -1,6 +1,6 @@
 #include "exchange/ui/ManualCommandPanel.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "exchange/frontoffice/CommandList.h"
 #include "exchange/frontoffice/CommandText.h"
 #include "platform/Errors.h"

@@ -1,6 +1,6 @@
 #include "exchange/ui/TestPanel.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "platform/Errors.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "forms/admin/FieldBinder.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

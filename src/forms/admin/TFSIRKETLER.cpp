@@ -3,9 +3,9 @@
 #include "core/data/TDDSet.h"
 #include "core/datamodule/QueryUtilities.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "forms/admin/AdminFormParts.h"
 #include "forms/admin/FieldBinder.h"
 

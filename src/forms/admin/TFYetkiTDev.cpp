@@ -4,10 +4,10 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/FormGlobals.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "forms/admin/AdminFormParts.h"
 #include "platform/Errors.h"
 

@@ -3,7 +3,7 @@
 #include "core/util/FileContents.h"
 #include "core/util/ProgramFolders.h"
 #include "core/settings/SettingsSeams.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
 #include "core/feedback/ModalResult.h"
 #include "core/feedback/Prompter.h"

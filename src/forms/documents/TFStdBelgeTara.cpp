@@ -1,9 +1,9 @@
 #include "forms/documents/TFStdBelgeTara.h"
 
 #include "core/datamodule/SqlHelpers.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "forms/documents/ImageView.h"
 #include "forms/documents/PageAcquisition.h"
 #include "forms/documents/ScanOptionsDialog.h"

@@ -4,9 +4,9 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/Messages.h"
-#include "core/ui/StatusOutput.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
+#include "core/feedback/StatusOutput.h"
 #include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"

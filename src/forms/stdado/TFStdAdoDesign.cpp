@@ -4,7 +4,7 @@
 #include "core/data/TDDSet.h"
 #include "core/settings/SettingsStore.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/PasswordGates.h"
+#include "core/rights/PasswordGates.h"
 #include "forms/stdado/ChooserWidths.h"
 #include "forms/stdado/TFKolonD.h"
 

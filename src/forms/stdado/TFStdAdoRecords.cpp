@@ -6,16 +6,16 @@
 #include "core/data/DeleteRefusal.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
-#include "core/datamodule/AtomicWork.h"
+#include "core/data/AtomicWork.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
 #include "core/schema/SchemaInstaller.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/FormGlobals.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormOpener.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/PasswordGates.h"
+#include "core/rights/PasswordGates.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/RecordClone.h"
 #include "forms/stddev/RequiredFields.h"
@@ -290,7 +290,7 @@ void TFStdAdo::KayitSil()
         if (listInBatch())
             tDBG->cancelUpdates();
         tDBG->refresh();
-        DeleteRefusal::of(error, db, tDBG->TableNameFind(), deleted).raise();
+        DeleteRefusal::of(error, db, tDBG->TableNameFind(), deleted).raise(TranslateMessage);
     } catch (const SilentAbort&) {
         if (listInBatch())
             tDBG->cancelUpdates();

@@ -5,7 +5,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/i18n/Translate.h"
 #include "core/settings/SettingsStore.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormOpener.h"
 #include "core/feedback/ModalResult.h"
 #include "core/util/Launchers.h"

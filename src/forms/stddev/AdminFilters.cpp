@@ -1,6 +1,6 @@
 #include "forms/stddev/AdminFilters.h"
 
-#include "core/datamodule/ProgramGlobals.h"
+#include "core/settings/ProgramGlobals.h"
 #include "core/datamodule/SqlHelpers.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "forms/stddev/GridNavigator.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/dataset/DataSet.h"
 

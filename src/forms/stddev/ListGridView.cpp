@@ -1,6 +1,6 @@
 #include "forms/stddev/ListGridView.h"
 
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "platform/IniFile.h"
 #include "platform/dataset/DataSet.h"

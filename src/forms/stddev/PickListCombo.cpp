@@ -1,6 +1,6 @@
 #include "forms/stddev/PickListCombo.h"
 
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QKeyEvent>

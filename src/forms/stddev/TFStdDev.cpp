@@ -2,8 +2,8 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/FormGlobals.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/rights/FormGlobals.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/ListGridView.h"
 

@@ -4,7 +4,7 @@
 #include "core/data/DeleteRefusal.h"
 #include "core/data/TDDSet.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/Errors.h"
 #include "platform/grid/GridView.h"
@@ -80,7 +80,7 @@ void TFStdDev::ASilExecute()
         const auto* refused = dynamic_cast<const AppError*>(&e);
         if (!refused)
             throw;
-        ShowError(DeleteRefusal::of(*refused, tGrid->db(), tGrid->TableNameFind(), deleted).text());
+        ShowError(DeleteRefusal::of(*refused, tGrid->db(), tGrid->TableNameFind(), deleted).text(TranslateMessage));
     }
     RecordNoShow();
 }

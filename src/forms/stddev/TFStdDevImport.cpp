@@ -6,7 +6,7 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/ui/ClipboardText.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/PastedCells.h"

@@ -2,8 +2,8 @@
 
 #include "core/i18n/Translate.h"
 #include "core/datamodule/DataModuleGlobals.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
 #include "core/feedback/Prompter.h"
 #include "platform/Errors.h"

@@ -7,7 +7,7 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/i18n/Translate.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "core/feedback/ModalResult.h"
 #include "core/ui/SkinLook.h"
 #include "platform/CodePage.h"

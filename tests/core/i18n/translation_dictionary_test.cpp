@@ -1,4 +1,4 @@
-#include "DictionaryFixture.h"
+#include "support/DictionaryFixture.h"
 
 #include "core/i18n/FoldTurkish.h"
 #include "platform/Errors.h"

@@ -1,15 +1,15 @@
-#include "LoginTestSupport.h"
+#include "support/LoginTestSupport.h"
 
 #include "core/data/ConnectionTarget.h"
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/login/DatabaseChoice.h"
-#include "core/login/LoginForms.h"
+#include "core/login/ui/LoginForms.h"
 #include "core/login/ui/TFDYSec.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/Notices.h"
-#include "core/ui/UiTestSupport.h"
+#include "core/util/SystemLanguage.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "LoginTestSupport.h"
+#include "support/LoginTestSupport.h"
 
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/SettingsStore.h"

@@ -4,7 +4,7 @@
 #include "core/net/UpdateServer.h"
 #include "core/feedback/ModalResult.h"
 #include "core/feedback/Prompter.h"
-#include "core/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "SchemaTestDatabase.h"
+#include "support/SchemaTestDatabase.h"
 #include "core/settings/SettingsStore.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "exchange/data/ExchangeSettings.h"

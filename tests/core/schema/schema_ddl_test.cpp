@@ -1,4 +1,4 @@
-#include "SchemaTestDatabase.h"
+#include "support/SchemaTestDatabase.h"
 #include "core/schema/SchemaColumns.h"
 #include "core/schema/SchemaDdl.h"
 

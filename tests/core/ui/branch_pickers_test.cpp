@@ -1,7 +1,7 @@
 #include "support/ScriptedSmallDialogs.h"
 
 #include "core/ui/BranchPickers.h"
-#include "core/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "platform/Errors.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SqliteTestDatabase.h"

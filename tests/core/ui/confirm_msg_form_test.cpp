@@ -1,9 +1,9 @@
 #include "core/i18n/Translate.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
 #include "platform/Errors.h"
-#include "core/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTabBar.h"

@@ -1,7 +1,7 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "core/i18n/Translate.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
 #include "core/feedback/ModalResult.h"
 #include "core/ui/TFSimple.h"

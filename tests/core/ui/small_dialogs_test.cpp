@@ -6,7 +6,7 @@
 #include "core/ui/TFHelp.h"
 #include "core/ui/TFLCSecim.h"
 #include "core/ui/TFSimple.h"
-#include "core/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SqliteTestDatabase.h"

@@ -1,5 +1,6 @@
 #include "core/i18n/Translate.h"
-#include "core/ui/StatusOutput.h"
+#include "core/feedback/StatusOutput.h"
+#include "core/ui/MainWindowStatusOutput.h"
 #include "platform/Clock.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@ namespace {
 
 TEST(StatusOutputTest, SetStatusTextWritesThePanelOfTheMainWindowsBar)
 {
+    ScopedStatusOutput output{MainWindowStatusOutput::shared()};
     QMainWindow main;
     main.setObjectName(QStringLiteral("FMain"));
     auto* bar = new QStatusBar;
@@ -57,6 +59,7 @@ protected:
 
     ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
     ScopedClock scoped{clock};
+    ScopedStatusOutput output{MainWindowStatusOutput::shared()};
     QMainWindow main;
     QTabWidget* pages = nullptr;
     QPlainTextEdit* statements = nullptr;

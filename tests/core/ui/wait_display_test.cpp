@@ -1,6 +1,6 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
-#include "core/ui/Notices.h"
+#include "core/util/SystemLanguage.h"
 #include "core/ui/TFBekle.h"
 #include "core/ui/TFLoadingForm.h"
 #include "core/ui/WaitDisplay.h"

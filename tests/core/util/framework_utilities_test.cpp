@@ -4,7 +4,7 @@
 #include "core/util/FileContents.h"
 #include "core/util/FloatingPoint.h"
 #include "core/ui/TextMetrics.h"
-#include "core/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "platform/Errors.h"
 #include "support/TempProgramFolder.h"
 

@@ -1,4 +1,4 @@
-#include "exchange/records/ExchangeDatabase.h"
+#include "support/ExchangeDatabase.h"
 
 #include "core/settings/SettingsStore.h"
 #include "exchange/folio/CallPosting.h"

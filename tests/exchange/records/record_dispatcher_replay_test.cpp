@@ -2,7 +2,7 @@
 // local file where a tick's records share one commit: the next start books none of them
 // again, and equal records that were two sales stay two (an equal frame right after the
 // last one would be its resend, so another record comes between).
-#include "exchange/records/ExchangeDatabase.h"
+#include "support/ExchangeDatabase.h"
 
 #include "exchange/records/DayFiles.h"
 #include "exchange/records/RecordDispatcher.h"

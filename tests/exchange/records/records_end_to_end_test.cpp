@@ -1,8 +1,8 @@
 // Records from the DS200 stand-in through the line, the main window's dispatcher and the
 // exchange data module's handlers into the hotel's tables and the day files.
-#include "exchange/records/ExchangeDatabase.h"
+#include "support/ExchangeDatabase.h"
 
-#include "exchange/ui/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QPlainTextEdit>
 

@@ -6,7 +6,7 @@
 #include "exchange/link/TDS200.h"
 #include "exchange/records/CallRecord.h"
 #include "exchange/records/RecordDispatcher.h"
-#include "exchange/ui/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ds200/Ds200Records.h"
 
 #include <QLabel>

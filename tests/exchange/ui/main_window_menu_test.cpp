@@ -1,10 +1,10 @@
 // Menu "Sistem": its gates, the lists it opens through the form opener, and the tables the
 // tariff menus create.
 #include "core/settings/SettingsStore.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/ListForm.h"
-#include "core/ui/PasswordGates.h"
+#include "core/rights/PasswordGates.h"
 #include "exchange/ui/MainWindowMenu.h"
 #include "support/FsdmTestEnvironment.h"
 

@@ -1,13 +1,13 @@
 // The main window's operator controls on a live line: the manual commands as the exchange
 // receives them, the test panel, the dispatcher switch, the log window button, the hidden
 // controls' gate and the tab guard.
-#include "core/ui/PasswordGates.h"
+#include "core/rights/PasswordGates.h"
 #include "exchange/frontoffice/CommandQueue.h"
 #include "exchange/frontoffice/OperationsLogText.h"
 #include "exchange/frontoffice/StatusSocket.h"
 #include "exchange/frontoffice/UdpListener.h"
 #include "exchange/records/RecordDispatcher.h"
-#include "exchange/ui/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "exchange/ui/MainWindowMenu.h"
 #include "exchange/ui/TlogForm.h"
 

@@ -1,14 +1,14 @@
 // The administration lists as their openers open them: registered by class, each with the
 // filter its opener passes.
 #include "core/data/TDDSet.h"
-#include "core/datamodule/ProgramGlobals.h"
+#include "core/settings/ProgramGlobals.h"
 #include "core/schema/SchemaDdl.h"
 #include "core/settings/SettingsStore.h"
-#include "core/ui/FormGlobals.h"
+#include "core/rights/FormGlobals.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormRegistry.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "exchange/ui/MainWindowMenu.h"
 #include "forms/admin/AdminForms.h"
 #include "forms/admin/TFConfig.h"

@@ -1,6 +1,6 @@
 #include "support/QtPrint.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/Notices.h"
+#include "core/rights/FormGlobals.h"
+#include "core/util/SystemLanguage.h"
 #include "forms/stddev/FormPlacement.h"
 #include "forms/stddev/TFStdDev.h"
 #include "support/FsdmTestEnvironment.h"

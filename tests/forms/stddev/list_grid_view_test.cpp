@@ -1,6 +1,6 @@
 #include "core/data/TDDSet.h"
-#include "core/ui/FormGlobals.h"
-#include "core/ui/UiTestSupport.h"
+#include "core/rights/FormGlobals.h"
+#include "support/UiTestSupport.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"

@@ -1,6 +1,7 @@
 #include "reports/text/ProgramTextReport.h"
 
 #include "core/datamodule/DataModuleGlobals.h"
+#include "core/util/ProgramFolders.h"
 #include "reports/ReportContext.h"
 #include "support/FsdmTestEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/print/CupsRawPrinter.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "reports/text/TTranPrn.h"
 #include "support/PrivateCupsServer.h"
 #include "support/RecordingRawPrinter.h"

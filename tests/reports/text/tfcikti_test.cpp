@@ -1,7 +1,7 @@
 #include "reports/text/TFCikti.h"
 
 #include "core/feedback/ModalResult.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "reports/text/TFDosCikti.h"
 #include "reports/text/TFPrnSetup.h"
 #include "reports/text/TPrnComboBox.h"

@@ -1,6 +1,6 @@
 #include "reports/text/TFPrnSetup.h"
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/IniRoutines.h"
 #include "core/login/DatabaseChoice.h"
-#include "core/ui/ErrorHandler.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
 #include "core/ui/NamedObject.h"
 #include "core/feedback/ModalResult.h"
-#include "core/ui/Notices.h"
+#include "core/util/SystemLanguage.h"
 #include "platform/Errors.h"
 
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/login/CompanyConnection.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 #include "platform/Errors.h"
 
 #include <QComboBox>

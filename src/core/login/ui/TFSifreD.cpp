@@ -3,7 +3,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/login/PasswordChange.h"
 #include "core/login/ui/UpperCaseEdit.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/net/ui/BusyAnimation.h"
 #include "core/net/ui/TFStdFtp.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/Messages.h"
-#include "core/ui/PasswordGates.h"
+#include "core/feedback/Messages.h"
+#include "core/rights/PasswordGates.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 

@@ -1,7 +1,7 @@
 #include "core/net/ui/TFStdFtp.h"
 
 #include "core/net/ui/BusyAnimation.h"
-#include "core/ui/ErrorHandler.h"
+#include "core/feedback/ErrorHandler.h"
 
 #include <QFont>
 #include <QHBoxLayout>

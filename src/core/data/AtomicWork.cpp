@@ -1,0 +1,38 @@
+#include "core/data/AtomicWork.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "platform/ErrorLogSink.h"
+#include "platform/Errors.h"
+
+namespace velmora {
+
+void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void()>& work)
+{
+    db.ensureConnected();
+    const bool nested = db.inTransaction();
+    if (!nested)
+        db.beginTransaction();
+    else
+        db.executeStatement(QStringLiteral("SAVE TRANSACTION ") + name);
+    try {
+        work();
+        // Inside the guard: a refused commit leaves the transaction open until it is rolled back.
+        if (!nested)
+            db.commitTransaction();
+    } catch (...) {
+        try {
+            if (!nested) {
+                if (db.inTransaction())
+                    db.rollbackTransaction();
+            } else {
+                db.executeStatement(QStringLiteral("ROLLBACK TRANSACTION ") + name);
+            }
+        } catch (const AppError& e) {
+            // The work's own error is the one the caller needs; the failed rollback goes to the log.
+            ErrorLogSink::log(e.message());
+        }
+        throw;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#include "core/data/AtomicWork.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+// A commit that fails (here a deferred foreign key) leaves no transaction open behind it:
+// the work is undone and the next statements are not swallowed by a transaction nobody ends.
+TEST(AtomicWork, AFailedCommitRollsTheWorkBack)
+{
+    test::SqliteTestDatabase data;
+    TVelmoraDB& db = data.db();
+    data.run({"PRAGMA foreign_keys = ON", "CREATE TABLE FIS (FISID INT PRIMARY KEY)",
+              "CREATE TABLE SATIR (SATIRID INT PRIMARY KEY, FISID INT REFERENCES FIS (FISID) "
+              "DEFERRABLE INITIALLY DEFERRED)"});
+
+    EXPECT_THROW(runAtomically(db, "TEST", [&] { db.executeStatement("INSERT INTO SATIR VALUES (1, 99)"); }),
+                 AppError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM SATIR").toStdString(), "0");
+
+    runAtomically(db, "TEST", [&] { db.executeStatement("INSERT INTO FIS VALUES (1)"); });
+    EXPECT_FALSE(db.inTransaction());
+    db.close();
+    db.open();
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS").toStdString(), "1") << "later work is committed";
+}
+
+// The work's error reaches the caller; a rollback that fails behind it is written to the log.
+TEST(AtomicWork, AFailedRollbackGoesToTheErrorLogAndTheWorksErrorPassesOn)
+{
+    test::SqliteTestDatabase data;
+    TVelmoraDB& db = data.db();
+    data.run({"CREATE TABLE FIS (FISID INT PRIMARY KEY)"});
+
+    try {
+        runAtomically(db, "TEST", [&] {
+            db.executeStatement("INSERT INTO FIS VALUES (1)");
+            db.executeStatement("COMMIT"); // behind the connection's back: nothing left to roll back
+            throw AppError(QStringLiteral("iş hatası"));
+        });
+        ADD_FAILURE() << "the work's error was lost";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("iş hatası"));
+    }
+    const IniFile log(data.folder().filePath(QStringLiteral("Errors/ErrorLog.Txt")));
+    ASSERT_EQ(log.sections().size(), 1);
+    const QStringList keys = log.keys(log.sections().front());
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_TRUE(log.readString(log.sections().front(), keys.front()).startsWith(QStringLiteral("İşlem geri alınamadı")));
+}

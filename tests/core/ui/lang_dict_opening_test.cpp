@@ -1,0 +1,56 @@
+#include "core/settings/ConnectionSettings.h"
+#include "core/i18n/Translate.h"
+#include "core/ui/LangDictOpening.h"
+#include "core/rights/FormGlobals.h"
+#include "core/ui/FormRegistry.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class LangDictOpening : public ::testing::Test {
+protected:
+    LangDictOpening()
+    {
+        RightsActive = false;
+        FormRegistry::registerClass(QStringLiteral("TFLangDict"), [this] {
+            ++created;
+            auto* editor = new QDialog;
+            editor->setWindowTitle(QStringLiteral("Dil Sözlüğü"));
+            return editor;
+        });
+    }
+    ~LangDictOpening() override
+    {
+        delete FLangDict.data();
+        LangDictCaller = nullptr;
+        FormRegistry::unregisterClass(QStringLiteral("TFLangDict"));
+        RightsActive = true;
+        IsSqlServer = savedSqlServer;
+    }
+
+    bool savedSqlServer = IsSqlServer;
+    int created = 0;
+    QDialog caller;
+};
+
+TEST_F(LangDictOpening, TheEditorOpensOnceForTheCallingFormOnSqlServerOnly)
+{
+    IsSqlServer = false;
+    ShowLangDict(&caller);
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(LangDictCaller.isNull());
+
+    IsSqlServer = true;
+    ShowLangDict(&caller);
+    ShowLangDict(&caller);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(LangDictCaller.data(), &caller);
+    ASSERT_FALSE(FLangDict.isNull());
+    EXPECT_TRUE(FLangDict->isVisible());
+}
+
+} // namespace
