@@ -3,7 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/report/DisplayFormat.h"
+#include "platform/DisplayFormat.h"
 
 #include <QByteArray>
 #include <limits>
@@ -229,7 +229,7 @@ QString DataField::displayText(const QVariant& value) const
     if (value.isNull() || m_displayFormat.isEmpty())
         return textOf(value, m_kind);
     if (FieldKinds::isNumeric(m_kind))
-        return report::formatFloatPattern(value.toDouble(), m_displayFormat);
+        return formatFloatPattern(value.toDouble(), m_displayFormat);
     if (FieldKinds::isDateTime(m_kind))
         return formatDateTimeText(m_displayFormat, value.toDateTime());
     return textOf(value, m_kind);

@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
-#include "platform/report/DisplayFormat.h"
+#include "platform/DisplayFormat.h"
 
 #include <QBrush>
 #include <QFont>
@@ -302,7 +302,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         // A layout's editor format formats a numeric column over the field's own.
         const QString& format = m_columns[size_t(index.column())].properties.displayFormat;
         if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
-            return report::formatFloatPattern(value.toDouble(), format);
+            return formatFloatPattern(value.toDouble(), format);
         if (!m_dateFormat.isEmpty() && !value.isNull() && FieldKinds::isDateTime(field->kind())
             && field->displayFormat().isEmpty())
             return formatDateTimeText(m_dateFormat, value.toDateTime());

@@ -1,7 +1,7 @@
 #include "platform/report/BandRenderer.h"
 
 #include "platform/ProgramFolder.h"
-#include "platform/report/DisplayFormat.h"
+#include "platform/DisplayFormat.h"
 #include "platform/report/LibraryObject.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/DisplayFormat.h"
+#include "platform/DisplayFormat.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/TextObject.h"
 

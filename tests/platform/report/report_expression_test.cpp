@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Errors.h"
-#include "platform/report/DisplayFormat.h"
+#include "platform/DisplayFormat.h"
 #include "platform/report/MemoryBandSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"

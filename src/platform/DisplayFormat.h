@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace velmora::report {
+namespace velmora {
 
 // The display format of a text object's expression values.
 struct DisplayFormat {
@@ -24,4 +24,4 @@ struct DisplayFormat {
 // A FormatFloat pattern in the regional separators: "#,##0.00" and 1234.5 give "1.234,50".
 QString formatFloatPattern(double value, const QString& pattern);
 
-} // namespace velmora::report
+} // namespace velmora

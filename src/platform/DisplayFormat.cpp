@@ -1,7 +1,7 @@
-#include "platform/report/DisplayFormat.h"
+#include "platform/DisplayFormat.h"
 
 #include "platform/FormatSettings.h"
-#include "platform/report/ExpressionEvaluator.h"
+#include "platform/ValueText.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -9,13 +9,13 @@
 
 #include <cmath>
 
-namespace velmora::report {
+namespace velmora {
 
 namespace {
 
 bool toDouble(const QVariant& value, double* out)
 {
-    if (ExpressionEvaluator::isNumber(value) || value.typeId() == QMetaType::Bool) {
+    if (ValueText::isNumber(value) || value.typeId() == QMetaType::Bool) {
         *out = value.toDouble();
         return true;
     }
@@ -160,11 +160,11 @@ QString DisplayFormat::apply(const QVariant& value) const
     case Kind::Boolean: {
         const QStringList texts = format.split(QLatin1Char(','));
         if (texts.size() == 2)
-            return texts.at(ExpressionEvaluator::isTrue(value) ? 1 : 0);
+            return texts.at(ValueText::isTrue(value) ? 1 : 0);
         break;
     }
     }
-    return ExpressionEvaluator::toText(value);
+    return ValueText::toText(value);
 }
 
-} // namespace velmora::report
+} // namespace velmora
