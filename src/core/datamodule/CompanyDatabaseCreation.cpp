@@ -5,7 +5,7 @@
 #include "core/schema/SchemaInstaller.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/IniRoutines.h"
-#include "core/ui/Messages.h"
+#include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 
 namespace velmora {

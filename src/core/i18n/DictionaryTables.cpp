@@ -203,7 +203,7 @@ void PrepareDictionaryTables()
             dictionarySchema().ensureIndex(db);
     } catch (const AppError& e) {
         // Rows with the same key keep the index from being made; the dictionary works without it.
-        WriteErrorLog(e.message());
+        ErrorLogSink::log(e.message());
     }
 
     static const char* const languages[][2] = {

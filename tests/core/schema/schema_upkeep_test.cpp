@@ -1,4 +1,4 @@
-#include "SchemaTestDatabase.h"
+#include "support/SchemaTestDatabase.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/schema/SchemaUpkeep.h"
 #include "platform/Errors.h"

@@ -1,7 +1,7 @@
 // The front end's data links over framework datasets on a real SQLite file: a link that opens
 // its data opens it only when the design names it, and never closes it; frDB is left as it is.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "core/data/TDDSet.h"
 #include "platform/report/PreparedReport.h"

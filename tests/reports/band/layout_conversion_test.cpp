@@ -1,7 +1,7 @@
 // Text layouts converted into a report page: the detail line's markers, the column widths and
 // the page's orientation, the group and its sums, the title, and the errors of bad input.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "platform/Errors.h"
 #include "platform/report/Report.h"

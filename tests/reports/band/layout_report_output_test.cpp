@@ -2,7 +2,7 @@
 // report output: its first page against a golden image, its PDF's text with the captions, the
 // group sums and the grand total, and the preview's find over the page texts.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "platform/report/PdfExport.h"
 #include "platform/report/ReportPainter.h"

@@ -1,7 +1,7 @@
 // The front end's report functions and events: amounts in words, the record number, the user
 // variable, the script's mail call, the branch bands hidden by a setting.
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 #include "core/util/AmountInWords.h"
 #include "platform/report/PreparedReport.h"
