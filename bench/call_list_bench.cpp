@@ -11,7 +11,7 @@
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/rights/FormGlobals.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
 #include <QDir>

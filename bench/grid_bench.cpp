@@ -8,7 +8,7 @@
 
 #include "ResidentMemory.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
 

@@ -9,6 +9,16 @@ function(velmora_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Moves the files below a ui/ folder out of the list named by <sources> into <ui_sources>.
+function(velmora_split_ui sources ui_sources)
+  set(all ${${sources}})
+  set(ui ${all})
+  list(FILTER all EXCLUDE REGEX "/ui/")
+  list(FILTER ui INCLUDE REGEX "/ui/")
+  set(${sources} ${all} PARENT_SCOPE)
+  set(${ui_sources} ${ui} PARENT_SCOPE)
+endfunction()
+
 # Precompiles cmake/pch/<header> for the target when VELMORA_PRECOMPILE is on. The first target
 # that asks for a header builds it; later ones reuse that build (each costs a few hundred MB of
 # disk), so their flags must match it.

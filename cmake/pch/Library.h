@@ -28,11 +28,3 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
-
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QWidget>

@@ -1,4 +1,4 @@
-// The libraries above the platform add the SQL module.
+// The core adds the SQL module; no widget.
 #pragma once
 
 #include "Library.h"

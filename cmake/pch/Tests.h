@@ -2,7 +2,7 @@
 // gets first.
 #pragma once
 
-#include "Sql.h"
+#include "Application.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/ui/NamedObject.h"
 #include "core/ui/StripedRowDelegate.h"
 #include "forms/stddev/DataSourceLink.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

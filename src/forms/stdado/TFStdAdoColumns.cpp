@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -12,7 +12,7 @@
 #include <QListWidget>
 #include <QTableView>
 
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 namespace velmora {
 

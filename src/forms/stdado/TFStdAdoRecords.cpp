@@ -20,7 +20,7 @@
 #include "forms/stddev/RecordClone.h"
 #include "forms/stddev/RequiredFields.h"
 #include "platform/Errors.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -22,7 +22,7 @@
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "core/feedback/Messages.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/Errors.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QTabWidget>
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "forms/stddev/ListGridView.h"
 #include "platform/Errors.h"
 #include "platform/grid/GridModel.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QAction>
 #include <QCloseEvent>

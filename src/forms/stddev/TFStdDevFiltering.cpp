@@ -16,7 +16,7 @@
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/GridFilterSql.h"
 #include "forms/stddev/ListGridView.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "forms/stddev/ListRestrictions.h"
 #include "forms/stddev/PickListCombo.h"
 #include "platform/Clock.h"

@@ -12,7 +12,7 @@
 #include "forms/stddev/PastedCells.h"
 #include "forms/stddev/PostErrorText.h"
 #include "platform/Errors.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -23,9 +23,9 @@
 #include "forms/stddev/GridNavigator.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/dataset/DataSetXmlFile.h"
-#include "platform/grid/FilterRow.h"
+#include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/GridModel.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "core/feedback/ModalResult.h"
 #include "core/feedback/Prompter.h"
-#include "platform/print/PrinterList.h"
+#include "platform/print/ui/PrinterList.h"
 #include "reports/ReportContext.h"
 #include "reports/text/RawTextPrint.h"
 #include "reports/text/TFCikti.h"

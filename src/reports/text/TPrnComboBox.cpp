@@ -1,6 +1,6 @@
 #include "reports/text/TPrnComboBox.h"
 
-#include "platform/print/PrinterList.h"
+#include "platform/print/ui/PrinterList.h"
 
 namespace velmora {
 

@@ -13,7 +13,7 @@
 #include "exchange/ui/TFIcHatlar.h"
 #include "exchange/ui/TFMinibarYeni.h"
 #include "platform/Errors.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QDir>
 #include <QItemSelectionModel>

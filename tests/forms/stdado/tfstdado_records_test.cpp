@@ -10,7 +10,7 @@
 #include "core/feedback/ModalResult.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QCoreApplication>

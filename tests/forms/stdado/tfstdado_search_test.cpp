@@ -4,7 +4,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/rights/FormGlobals.h"
 #include "platform/Errors.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/RowsAsText.h"
 #include "support/StdAdoFixture.h"
 

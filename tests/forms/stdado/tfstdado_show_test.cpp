@@ -10,7 +10,7 @@
 #include "core/rights/SqlRightsSource.h"
 #include "core/feedback/StatusOutput.h"
 #include "core/util/Launchers.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/RowsAsText.h"
 #include "support/StdAdoFixture.h"
 

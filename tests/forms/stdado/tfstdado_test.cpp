@@ -6,7 +6,7 @@
 #include "core/datamodule/DataModuleGlobals.h"
 #include "platform/CodePage.h"
 #include "platform/FormatSettings.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/RowsAsText.h"
 #include "support/StdAdoFixture.h"
 

@@ -4,8 +4,8 @@
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"
-#include "platform/grid/AppendRow.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/AppendRow.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
 

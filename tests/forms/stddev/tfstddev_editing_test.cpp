@@ -12,7 +12,7 @@
 #include "forms/stddev/TFStdDev.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSetXmlFile.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
 

@@ -12,10 +12,10 @@
 #include "forms/stddev/TFSabitler.h"
 #include "forms/stddev/TFStdDev.h"
 #include "platform/IniFile.h"
-#include "platform/grid/FilterBox.h"
-#include "platform/grid/FilterRow.h"
-#include "platform/grid/GridLayoutStore.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/FilterBox.h"
+#include "platform/grid/ui/FilterRow.h"
+#include "platform/grid/ui/GridLayoutStore.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QAction>

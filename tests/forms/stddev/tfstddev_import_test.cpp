@@ -5,7 +5,7 @@
 #include "core/ui/TFBekle.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/RowsAsText.h"

@@ -4,7 +4,7 @@
 #include "core/rights/UserRights.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "platform/Errors.h"
 #include "support/FsdmTestEnvironment.h"
 

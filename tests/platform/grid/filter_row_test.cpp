@@ -1,4 +1,4 @@
-#include "platform/grid/FilterRow.h"
+#include "platform/grid/ui/FilterRow.h"
 
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
 #include "support/StatementLog.h"

@@ -6,8 +6,8 @@
 
 #include "support/TempProgramFolder.h"
 
-#include "platform/report/ReportPreview.h"
-#include "platform/report/ReportPreviewWindow.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "platform/report/ui/ReportPreviewWindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "support/TempProgramFolder.h"
 
-#include "platform/report/ReportPrinter.h"
+#include "platform/report/ui/ReportPrinter.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPage.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ReportRegistry.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "reports/band/ui/FastReportPreview.h"
 
-#include "platform/report/ReportPreview.h"
-#include "platform/report/ReportPreviewWindow.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "platform/report/ui/ReportPreviewWindow.h"
 #include "reports/band/PageTextSearch.h"
 #include "reports/text/ProgramTextOutputs.h"
 #include "reports/text/RawTextPrint.h"

@@ -1,4 +1,4 @@
-#include "platform/grid/GridCellDelegate.h"
+#include "platform/grid/ui/GridCellDelegate.h"
 
 #include "platform/FormatSettings.h"
 #include "platform/grid/EditMask.h"

@@ -1,7 +1,7 @@
-#include "platform/report/ReportPrinter.h"
+#include "platform/report/ui/ReportPrinter.h"
 
 #include "platform/Errors.h"
-#include "platform/print/PrinterList.h"
+#include "platform/print/ui/PrinterList.h"
 #include "platform/report/CharacterGrid.h"
 #include "platform/report/ReportPainter.h"
 

@@ -3,7 +3,7 @@
 #include "platform/report/PdfExport.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPrinter.h"
+#include "platform/report/ui/ReportPrinter.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

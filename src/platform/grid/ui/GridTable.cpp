@@ -1,6 +1,6 @@
-#include "platform/grid/GridTable.h"
+#include "platform/grid/ui/GridTable.h"
 
-#include "platform/grid/GridCellDelegate.h"
+#include "platform/grid/ui/GridCellDelegate.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/grid/GroupByBox.h"
+#include "platform/grid/ui/GroupByBox.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "platform/grid/RowNavigator.h"
+#include "platform/grid/ui/RowNavigator.h"
 
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"

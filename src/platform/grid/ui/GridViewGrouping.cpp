@@ -1,8 +1,8 @@
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include "platform/Errors.h"
-#include "platform/grid/GridTable.h"
-#include "platform/grid/GroupByBox.h"
+#include "platform/grid/ui/GridTable.h"
+#include "platform/grid/ui/GroupByBox.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/report/ReportPreview.h"
+#include "platform/report/ui/ReportPreview.h"
 
 #include "platform/Errors.h"
 #include "platform/report/CsvExport.h"

@@ -1,12 +1,12 @@
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include "platform/Errors.h"
-#include "platform/grid/AppendRow.h"
-#include "platform/grid/FilterBox.h"
-#include "platform/grid/GroupByBox.h"
-#include "platform/grid/RowNavigator.h"
-#include "platform/grid/GridTable.h"
-#include "platform/grid/ValueListPopup.h"
+#include "platform/grid/ui/AppendRow.h"
+#include "platform/grid/ui/FilterBox.h"
+#include "platform/grid/ui/GroupByBox.h"
+#include "platform/grid/ui/RowNavigator.h"
+#include "platform/grid/ui/GridTable.h"
+#include "platform/grid/ui/ValueListPopup.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

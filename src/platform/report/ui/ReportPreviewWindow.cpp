@@ -1,6 +1,6 @@
-#include "platform/report/ReportPreviewWindow.h"
+#include "platform/report/ui/ReportPreviewWindow.h"
 
-#include "platform/report/ReportPreview.h"
+#include "platform/report/ui/ReportPreview.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "platform/print/PrinterList.h"
+#include "platform/print/ui/PrinterList.h"
 
 #include <QPrinterInfo>
 

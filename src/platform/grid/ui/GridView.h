@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DataSet.h"
-#include "platform/grid/FilterRow.h"
+#include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridModel.h"
 

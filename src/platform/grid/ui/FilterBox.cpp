@@ -1,6 +1,6 @@
-#include "platform/grid/FilterBox.h"
+#include "platform/grid/ui/FilterBox.h"
 
-#include "platform/grid/FilterRow.h"
+#include "platform/grid/ui/FilterRow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

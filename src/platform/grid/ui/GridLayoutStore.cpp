@@ -1,7 +1,7 @@
-#include "platform/grid/GridLayoutStore.h"
+#include "platform/grid/ui/GridLayoutStore.h"
 
 #include "platform/IniFile.h"
-#include "platform/grid/GridView.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/grid/AppendRow.h"
+#include "platform/grid/ui/AppendRow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "platform/grid/ValueListPopup.h"
+#include "platform/grid/ui/ValueListPopup.h"
 
 #include "platform/dataset/DataSet.h"
-#include "platform/grid/FilterRow.h"
+#include "platform/grid/ui/FilterRow.h"
 
 #include <QListWidget>
 #include <QPushButton>
