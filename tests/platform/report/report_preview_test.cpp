@@ -176,6 +176,41 @@ TEST_F(ReportPreviewTest, ExportsAndPrintsThroughItsHooks)
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("baski.pdf"))));
 }
 
+// Each entry of the export menu writes its own kind of file.
+TEST_F(ReportPreviewTest, ExportMenuWritesEveryFormat)
+{
+    auto fixture = OutputFixture::laser();
+    preview.setReport(fixture->prepare());
+    const struct {
+        const char* action;
+        const char* file;
+        QByteArray start;
+    } cases[] = {
+        {"actExportPDF", "liste.pdf", "%PDF"},
+        {"actExportHTML", "liste.html", "<!DOCTYPE"},
+        {"actExportExcel", "liste.xlsx", "PK"},
+        {"actExportXML", "liste.xml", "<?xml"},
+        {"actExportCSV", "liste.csv", ""},
+        {"actExportRTF", "liste.rtf", "{\\rtf1"},
+        {"actExportMetin", "liste.txt", ""},
+        {"actExportJPEG", "liste.jpg", "\xFF\xD8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        savePath = folder.filePath(QLatin1String(c.file));
+        trigger(c.action);
+        QFile file(savePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.left(20).toStdString();
+    }
+    QFile workbook(folder.filePath(QStringLiteral("liste.xml")));
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(workbook.readAll()).contains(QStringLiteral("Ayşe Yılmaz")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ReportPreviewTest, WindowDoesNotCloseWhileBusy)
 {
     auto fixture = tenThousandRows();

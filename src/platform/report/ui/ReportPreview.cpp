@@ -5,8 +5,10 @@
 #include "platform/report/HtmlExport.h"
 #include "platform/report/ImageExport.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/RtfExport.h"
 #include "platform/report/TextExport.h"
 #include "platform/report/XlsxExport.h"
+#include "platform/report/XmlSpreadsheetExport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,6 +53,8 @@ FormatInfo infoOf(ReportPreview::ExportFormat format)
     case ReportPreview::ExportFormat::Csv: return {"CSV", "CSV Dosyası (*.csv)"};
     case ReportPreview::ExportFormat::Text: return {"Metin", "Metin Dosyası (*.txt)"};
     case ReportPreview::ExportFormat::Jpeg: return {"JPEG", "JPEG Resmi (*.jpg)"};
+    case ReportPreview::ExportFormat::Rtf: return {"RTF", "RTF Belgesi (*.rtf)"};
+    case ReportPreview::ExportFormat::XmlSpreadsheet: return {"XML", "XML Çalışma Kitabı (*.xml)"};
     }
     return {"", ""};
 }
@@ -77,8 +81,8 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     exportButton->setText(QStringLiteral("Dışa Aktar"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
-    for (ExportFormat format : {ExportFormat::Pdf, ExportFormat::Html, ExportFormat::Xlsx, ExportFormat::Csv,
-                                ExportFormat::Text, ExportFormat::Jpeg}) {
+    for (ExportFormat format : {ExportFormat::Pdf, ExportFormat::Html, ExportFormat::Xlsx, ExportFormat::XmlSpreadsheet,
+                                ExportFormat::Csv, ExportFormat::Rtf, ExportFormat::Text, ExportFormat::Jpeg}) {
         QAction* a = exportMenu->addAction(QString::fromUtf8(infoOf(format).caption));
         a->setObjectName(QStringLiteral("actExport") + QString::fromUtf8(infoOf(format).caption));
         connect(a, &QAction::triggered, this, [this, format] { exportAs(format); });
@@ -382,6 +386,8 @@ void ReportPreview::exportAs(ExportFormat format)
         case ExportFormat::Csv: CsvExport::write(m_report, path); break;
         case ExportFormat::Text: TextExport::write(m_report, path); break;
         case ExportFormat::Jpeg: ImageExport::write(m_report, path); break;
+        case ExportFormat::Rtf: RtfExport::write(m_report, path); break;
+        case ExportFormat::XmlSpreadsheet: XmlSpreadsheetExport::write(m_report, path); break;
         }
     });
     updateStatus();

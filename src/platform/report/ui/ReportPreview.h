@@ -21,14 +21,15 @@ class QSpinBox;
 
 namespace velmora::report {
 
-// Shows prepared pages over a print preview: print, export (PDF, HTML, xlsx, CSV, text, JPEG),
-// zoom from 25 % to 200 %, page width and whole page, first, previous, next and last page and
-// a page box. While a report is prepared the status line says "Hazırlanıyor...", the progress
-// bar counts pages and "Durdur" stops it; the busy flag holds meanwhile.
+// Shows prepared pages over a print preview: print, export (PDF, HTML, xlsx, XML spreadsheet,
+// CSV, RTF, text, JPEG), zoom from 25 % to 200 %, page width and whole page, first, previous,
+// next and last page and a page box. While a report is prepared the status line says
+// "Hazırlanıyor...", the progress bar counts pages and "Durdur" stops it; the busy flag holds
+// meanwhile.
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
-    enum class ExportFormat { Pdf, Html, Xlsx, Csv, Text, Jpeg };
+    enum class ExportFormat { Pdf, Html, Xlsx, Csv, Text, Jpeg, Rtf, XmlSpreadsheet };
 
     static constexpr double kMinZoom = 0.25;
     static constexpr double kMaxZoom = 2.0;
