@@ -5,6 +5,8 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportPage.h"
 
+#include <QSet>
+
 namespace velmora::report {
 
 namespace {
@@ -255,9 +257,19 @@ bool Report::removeNode(ReportNode& node)
 
 QString Report::uniqueName(const QString& base) const
 {
+    // The names in use, gathered in one walk: a walk per number tried made adding n objects of
+    // one kind cost n walks each.
+    QSet<QString> taken;
+    for (const auto& child : children()) {
+        child->visit([&](ReportNode& node) {
+            if (node.hasAttribute(QStringLiteral("Name")))
+                taken.insert(node.name().toCaseFolded());
+            return true;
+        });
+    }
     for (int n = 1;; ++n) {
         const QString candidate = base + QString::number(n);
-        if (!const_cast<Report*>(this)->findObject(candidate))
+        if (!taken.contains(candidate.toCaseFolded()))
             return candidate;
     }
 }
