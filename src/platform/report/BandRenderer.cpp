@@ -57,7 +57,10 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     Resolved r;
     r.visible = node.isVisible();
     PreparedItem& item = r.item;
-    item.objectName = node.name();
+    PreparedLook& look = item.editLook();
+    look.objectName = node.name();
+    const auto* band = dynamic_cast<const ReportBand*>(node.parent());
+    look.dataBand = band && band->isData();
     item.rect = node.rect();
     switch (node.kind()) {
     case NodeKind::Text:
@@ -65,33 +68,36 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     case NodeKind::DotMatrixText: {
         const auto& text = static_cast<const TextObject&>(node);
         item.kind = PreparedItem::Kind::Text;
-        item.font = text.font();
-        item.fillColor = text.fillColor();
-        item.frame = text.frame();
-        item.alignment = alignmentOf(text);
-        item.wordWrap = text.wordWrap();
-        item.fixedPitch = text.isDotMatrix();
+        look.font = text.font();
+        look.fillColor = text.fillColor();
+        look.frame = text.frame();
+        look.alignment = alignmentOf(text);
+        look.wordWrap = text.wordWrap();
+        look.fixedPitch = text.isDotMatrix();
         r.format = displayFormatOf(text);
         if (r.format.kind == DisplayFormat::Kind::Numeric)
-            item.numberFormat = r.format.format;
+            look.numberFormat = r.format.format;
         r.stretch = text.stretch();
         if (!text.highlightCondition().trimmed().isEmpty()) {
-            r.highlightFont = text.highlightFont();
-            r.highlightColor = text.highlightColor();
+            PreparedLook highlighted = look;
+            highlighted.font = text.highlightFont();
+            if (text.highlightColor().isValid())
+                highlighted.fillColor = text.highlightColor();
+            r.highlightLook = new PreparedLook(highlighted);
             r.highlightSource = text.highlightCondition();
         }
         break;
     }
     case NodeKind::Line:
         item.kind = PreparedItem::Kind::Line;
-        item.frame = static_cast<const LineObject&>(node).frame();
+        look.frame = static_cast<const LineObject&>(node).frame();
         break;
     case NodeKind::Shape: {
         const auto& shape = static_cast<const ShapeObject&>(node);
         item.kind = PreparedItem::Kind::Rectangle;
-        item.shape = shape.shape();
-        item.fillColor = shape.fillColor();
-        item.frame = shape.frame();
+        look.shape = shape.shape();
+        look.fillColor = shape.fillColor();
+        look.frame = shape.frame();
         break;
     }
     case NodeKind::Picture: {
@@ -103,10 +109,10 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
             if (file.open(QIODevice::ReadOnly))
                 data = file.readAll();
         }
-        item.image = QImage::fromData(data);
-        item.keepAspectRatio = picture.keepAspectRatio();
-        if (picture.autoSize() && !item.image.isNull())
-            item.rect.setSize(item.image.size());
+        look.image = QImage::fromData(data);
+        look.keepAspectRatio = picture.keepAspectRatio();
+        if (picture.autoSize() && !look.image.isNull())
+            item.rect.setSize(look.image.size());
         break;
     }
     case NodeKind::CheckBox:
@@ -114,7 +120,7 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     case NodeKind::Barcode:
         // Drawn from their value as each row prints (renderObject).
         item.kind = PreparedItem::Kind::Picture;
-        item.keepAspectRatio = false;
+        look.keepAspectRatio = false;
         break;
     default:
         if (r.visible)
@@ -145,17 +151,22 @@ void BandRenderer::renderText(const ReportNode& node, const Resolved& r, Prepare
         item->text = out;
         if (compiled->highlight
             && ExpressionEvaluator::isTrue(m_scope.evaluate(*compiled->highlight, node, r.highlightSource))) {
-            item->font = r.highlightFont;
-            if (r.highlightColor.isValid())
-                item->fillColor = r.highlightColor;
+            item->setLook(r.highlightLook);
         }
     } else {
         item->text = static_cast<const TextObject&>(node).text();
     }
-    item->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (item->text.contains(QLatin1Char('\r')))
+        item->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // A text equal to the object's one of the row before shares its memory: dates, names and
+    // states repeat from row to row, and a report of many rows keeps every text.
+    if (item->text == r.lastText)
+        item->text = r.lastText;
+    else
+        r.lastText = item->text;
     if (r.stretch != TextObject::Stretch::None) {
         *grows = true;
-        const double needed = m_measurer.textHeight(item->text, item->font, item->rect.width(), item->wordWrap);
+        const double needed = m_measurer.textHeight(item->text, item->font(), item->rect.width(), item->wordWrap());
         if (r.stretch == TextObject::Stretch::ActualHeight || needed > item->rect.height())
             item->rect.setHeight(std::max(item->rect.height(), needed));
     }
@@ -178,7 +189,7 @@ bool BandRenderer::renderObject(const ReportNode& node, PreparedItem* item, bool
                              : segment.literal;
             }
         }
-        item->image = library->draw(value, item->rect.size(), kPictureScale);
+        item->editLook().image = library->draw(value, item->rect.size(), kPictureScale); // a look of its own
     } else if (item->kind == PreparedItem::Kind::Text) {
         renderText(node, r, item, grows);
     }
@@ -190,14 +201,11 @@ RenderedBand BandRenderer::render(const ReportNode& band, double height, bool st
     RenderedBand out;
     out.height = height;
     std::vector<bool> toBottom;
-    const auto* reportBand = dynamic_cast<const ReportBand*>(&band);
-    const bool data = reportBand && reportBand->isData();
     for (const auto& child : band.children()) {
         PreparedItem item;
         bool grows = false;
         if (!renderObject(*child, &item, &grows))
             continue;
-        item.dataBand = data;
         if (stretches && grows)
             out.height = std::max(out.height, item.rect.bottom());
         out.items.push_back(std::move(item));

@@ -39,12 +39,12 @@ private:
     // What an object's attributes say, read once per preparation.
     struct Resolved {
         bool visible = true;
-        PreparedItem item; // kind, name, rectangle and style, without text
+        PreparedItem item; // kind, rectangle and look, without text
         DisplayFormat format;
         TextObject::Stretch stretch = TextObject::Stretch::None;
-        ReportFont highlightFont;
-        QColor highlightColor;
+        QSharedDataPointer<PreparedLook> highlightLook; // the item's look while its highlight holds
         QString highlightSource;
+        mutable QString lastText; // the text of the item made last
     };
     const Resolved& resolved(const ReportNode& node);
     bool renderObject(const ReportNode& node, PreparedItem* item, bool* grows);

@@ -31,7 +31,7 @@ qsizetype BandSplitter::fittingHead(const PreparedItem& item, double height) con
     const auto fits = [&](qsizetype length) {
         const QString head = withoutTrailingBreaks(item.text.left(length));
         return !head.isEmpty()
-               && m_measurer.textHeight(head, item.font, item.rect.width(), item.wordWrap) <= height + Tolerance;
+               && m_measurer.textHeight(head, item.font(), item.rect.width(), item.wordWrap()) <= height + Tolerance;
     };
     // Heads grow with their length: the longest that fits, in a few measurements.
     size_t fitting = 0;
@@ -77,7 +77,7 @@ RenderedBand BandSplitter::split(RenderedBand& band, double room)
                 continue;
             }
             if (head == 0) { // not a line fits on a whole page
-                m_cut << item.objectName;
+                m_cut << item.objectName();
                 kept.push_back(std::move(item));
                 continue;
             }
@@ -87,7 +87,7 @@ RenderedBand BandSplitter::split(RenderedBand& band, double room)
             item.rect.setBottom(room);
             double height = bottom - room;
             if (!tail.text.isEmpty())
-                height = std::max(height, m_measurer.textHeight(tail.text, tail.font, tail.rect.width(), tail.wordWrap));
+                height = std::max(height, m_measurer.textHeight(tail.text, tail.font(), tail.rect.width(), tail.wordWrap()));
             tail.rect = QRectF(r.left(), 0, r.width(), height);
             kept.push_back(std::move(item));
             handOn(std::move(tail));
@@ -114,7 +114,7 @@ RenderedBand BandSplitter::split(RenderedBand& band, double room)
                 item.rect.moveTop(0);
                 handOn(std::move(item));
             } else {
-                m_cut << item.objectName;
+                m_cut << item.objectName();
                 kept.push_back(std::move(item));
             }
             break;

@@ -33,7 +33,7 @@ CellMatrix::CellMatrix(const PreparedReport& report)
             if (!isTextCell(item))
                 continue;
             allEdges.insert(edge(item.rect.left()));
-            if (item.dataBand)
+            if (item.dataBand())
                 edges.insert(edge(item.rect.left()));
         }
     }

@@ -89,7 +89,7 @@ void placeText(Grid& grid, const PreparedItem& item, bool cut, std::vector<TextP
     const int height = std::max(1, rows(item.rect.height()));
     QStringList lines;
     for (const QString& paragraph : item.text.split(QLatin1Char('\n'))) {
-        if (item.wordWrap)
+        if (item.wordWrap())
             lines += wrap(paragraph, width);
         else
             lines << paragraph;
@@ -99,9 +99,9 @@ void placeText(Grid& grid, const PreparedItem& item, bool cut, std::vector<TextP
         if (cut)
             text.truncate(width);
         int c = c0;
-        if (item.alignment & Qt::AlignRight)
+        if (item.alignment() & Qt::AlignRight)
             c += width - static_cast<int>(text.size());
-        else if (item.alignment & Qt::AlignHCenter)
+        else if (item.alignment() & Qt::AlignHCenter)
             c += (width - static_cast<int>(text.size())) / 2;
         c = std::max(0, c);
         grid.put(r0 + i, c, text);

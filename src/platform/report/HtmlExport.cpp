@@ -39,33 +39,33 @@ QString border(const char* side, const ReportFrame& frame)
 QString textStyle(const PreparedItem& item)
 {
     QString s = box(item.rect);
-    const ReportFont& f = item.font;
+    const ReportFont& f = item.font();
     s += QStringLiteral("font:%1%2%3 '%4','%5',sans-serif;color:%6;")
              .arg(f.italic ? QStringLiteral("italic ") : QString(), f.bold ? QStringLiteral("bold ") : QString(),
                   px(std::lround(f.pointSize * 96.0 / 72.0)), f.family, ReportFonts::substituteFamily(f.family),
                   colour(f.color.isValid() ? f.color : Qt::black));
     if (f.underline || f.strikeOut)
         s += QStringLiteral("text-decoration:%1;").arg(f.underline ? QStringLiteral("underline") : QStringLiteral("line-through"));
-    if (item.fillColor.isValid() && item.fillColor.alpha() > 0)
-        s += QStringLiteral("background:%1;").arg(colour(item.fillColor));
-    if (item.frame.sides & ReportFrame::Left)
-        s += border("left", item.frame);
-    if (item.frame.sides & ReportFrame::Right)
-        s += border("right", item.frame);
-    if (item.frame.sides & ReportFrame::Top)
-        s += border("top", item.frame);
-    if (item.frame.sides & ReportFrame::Bottom)
-        s += border("bottom", item.frame);
-    if (item.alignment & Qt::AlignRight)
+    if (item.fillColor().isValid() && item.fillColor().alpha() > 0)
+        s += QStringLiteral("background:%1;").arg(colour(item.fillColor()));
+    if (item.frame().sides & ReportFrame::Left)
+        s += border("left", item.frame());
+    if (item.frame().sides & ReportFrame::Right)
+        s += border("right", item.frame());
+    if (item.frame().sides & ReportFrame::Top)
+        s += border("top", item.frame());
+    if (item.frame().sides & ReportFrame::Bottom)
+        s += border("bottom", item.frame());
+    if (item.alignment() & Qt::AlignRight)
         s += QLatin1String("text-align:right;");
-    else if (item.alignment & Qt::AlignHCenter)
+    else if (item.alignment() & Qt::AlignHCenter)
         s += QLatin1String("text-align:center;");
-    else if (item.alignment & Qt::AlignJustify)
+    else if (item.alignment() & Qt::AlignJustify)
         s += QLatin1String("text-align:justify;");
-    if (item.alignment & (Qt::AlignVCenter | Qt::AlignBottom))
+    if (item.alignment() & (Qt::AlignVCenter | Qt::AlignBottom))
         s += QStringLiteral("display:flex;flex-direction:column;justify-content:%1;")
-                 .arg(item.alignment & Qt::AlignBottom ? QStringLiteral("flex-end") : QStringLiteral("center"));
-    if (!item.wordWrap)
+                 .arg(item.alignment() & Qt::AlignBottom ? QStringLiteral("flex-end") : QStringLiteral("center"));
+    if (!item.wordWrap())
         s += QLatin1String("white-space:pre;");
     return s;
 }
@@ -90,25 +90,25 @@ QString itemHtml(const PreparedItem& item, const QStringList& pictureNames, int*
             placed.setHeight(0);
         else
             placed.setWidth(0);
-        return QStringLiteral("<div style=\"%1%2\"></div>").arg(box(placed), border(horizontal ? "top" : "left", item.frame));
+        return QStringLiteral("<div style=\"%1%2\"></div>").arg(box(placed), border(horizontal ? "top" : "left", item.frame()));
     }
     case PreparedItem::Kind::Rectangle: {
-        QString s = box(item.rect) + QStringLiteral("border:%1 solid %2;").arg(px(std::max(1.0, item.frame.width)),
-            colour(item.frame.color.isValid() ? item.frame.color : Qt::black));
-        if (item.fillColor.isValid() && item.fillColor.alpha() > 0)
-            s += QStringLiteral("background:%1;").arg(colour(item.fillColor));
-        if (item.shape == ShapeObject::Shape::Ellipse)
+        QString s = box(item.rect) + QStringLiteral("border:%1 solid %2;").arg(px(std::max(1.0, item.frame().width)),
+            colour(item.frame().color.isValid() ? item.frame().color : Qt::black));
+        if (item.fillColor().isValid() && item.fillColor().alpha() > 0)
+            s += QStringLiteral("background:%1;").arg(colour(item.fillColor()));
+        if (item.shape() == ShapeObject::Shape::Ellipse)
             s += QLatin1String("border-radius:50%;");
-        else if (item.shape == ShapeObject::Shape::RoundRectangle)
+        else if (item.shape() == ShapeObject::Shape::RoundRectangle)
             s += QStringLiteral("border-radius:%1;").arg(px(std::min(item.rect.width(), item.rect.height()) / 4));
         return QStringLiteral("<div style=\"%1\"></div>").arg(s);
     }
     case PreparedItem::Kind::Picture: {
-        if (item.image.isNull() || *picture >= pictureNames.size())
+        if (item.image().isNull() || *picture >= pictureNames.size())
             return QStringLiteral("<div style=\"%1border:1px solid #808080;\"></div>").arg(box(item.rect));
         QRectF r = item.rect;
-        if (item.keepAspectRatio)
-            r.setSize(QSizeF(item.image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio));
+        if (item.keepAspectRatio())
+            r.setSize(QSizeF(item.image().size()).scaled(item.rect.size(), Qt::KeepAspectRatio));
         return QStringLiteral("<img src=\"%1\" alt=\"\" style=\"%2\">").arg(pictureNames.at((*picture)++).toHtmlEscaped(), box(r));
     }
     }
@@ -145,13 +145,13 @@ QStringList HtmlExport::write(const PreparedReport& report, const QString& path,
     try {
         for (const PreparedPage& page : report.pages) {
             for (const PreparedItem& item : page.items) {
-                if (item.kind != PreparedItem::Kind::Picture || item.image.isNull())
+                if (item.kind != PreparedItem::Kind::Picture || item.image().isNull())
                     continue;
                 const QString file = ExportFile::sibling(path, QStringLiteral("_%1").arg(names.size() + 1), QStringLiteral("png"));
                 QByteArray bytes;
                 QBuffer buffer(&bytes);
                 buffer.open(QIODevice::WriteOnly);
-                item.image.save(&buffer, "PNG");
+                item.image().save(&buffer, "PNG");
                 ExportFile::write(file, bytes);
                 written << file;
                 names << QFileInfo(file).fileName();

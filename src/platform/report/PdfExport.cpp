@@ -51,7 +51,7 @@ QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSetti
         }
         painter.end();
     }
-    return withInformation(bytes, settings.author, settings.subject);
+    return withInformation(std::move(bytes), settings.author, settings.subject);
 }
 
 void PdfExport::write(const PreparedReport& report, const QString& path, const PdfExportSettings& settings)
@@ -59,7 +59,7 @@ void PdfExport::write(const PreparedReport& report, const QString& path, const P
     ExportFile::write(path, toBytes(report, settings));
 }
 
-QByteArray PdfExport::withInformation(const QByteArray& pdf, const QString& author, const QString& subject)
+QByteArray PdfExport::withInformation(QByteArray pdf, const QString& author, const QString& subject)
 {
     if (author.isEmpty() && subject.isEmpty())
         return pdf;
@@ -92,7 +92,7 @@ QByteArray PdfExport::withInformation(const QByteArray& pdf, const QString& auth
             entries = pdf.mid(open + 2, close - open - 2).trimmed();
     }
     const int object = size.captured(1).toInt();
-    QByteArray out = pdf;
+    QByteArray out = std::move(pdf);
     if (!out.endsWith('\n'))
         out += '\n';
     const qsizetype objectAt = out.size();

@@ -24,8 +24,9 @@ public:
     static void write(const PreparedReport& report, const QString& path, const PdfExportSettings& settings = {});
 
     // Adds author and subject to a PDF's document information as an incremental update
-    // (the writer has no setting for them); the bytes unchanged when both are empty.
-    static QByteArray withInformation(const QByteArray& pdf, const QString& author, const QString& subject);
+    // (the writer has no setting for them); the bytes unchanged when both are empty. The update
+    // is appended to the bytes given, so a PDF moved in is not copied.
+    static QByteArray withInformation(QByteArray pdf, const QString& author, const QString& subject);
 };
 
 } // namespace velmora::report

@@ -26,6 +26,19 @@ const char* kindText(PreparedItem::Kind kind)
 
 } // namespace
 
+const PreparedLook& PreparedItem::look() const
+{
+    static const PreparedLook defaultLook;
+    return m_look ? *m_look.constData() : defaultLook;
+}
+
+PreparedLook& PreparedItem::editLook()
+{
+    if (!m_look)
+        m_look = new PreparedLook;
+    return *m_look.data(); // detaches a shared look
+}
+
 QString PreparedReport::dump() const
 {
     QString out;
@@ -36,7 +49,7 @@ QString PreparedReport::dump() const
             out += QStringLiteral("%1 %2 %3,%4,%5,%6 %7")
                        .arg(p + 1)
                        .arg(QLatin1String(kindText(item.kind)), num(item.rect.left()), num(item.rect.top()),
-                            num(item.rect.width()), num(item.rect.height()), item.objectName);
+                            num(item.rect.width()), num(item.rect.height()), item.objectName());
             if (item.kind == PreparedItem::Kind::Text)
                 out += QLatin1Char(' ') + text;
             out += QLatin1Char('\n');

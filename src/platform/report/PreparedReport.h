@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QMarginsF>
 #include <QRectF>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -14,33 +16,59 @@
 
 namespace velmora::report {
 
-// One thing to draw on a prepared page. Rectangles are in report pixels (96 per inch) from
-// the paper's top left corner, margins included.
-struct PreparedItem {
-    enum class Kind { Text, Line, Rectangle, Picture };
-    Kind kind = Kind::Text;
+// How the items of one object are drawn: name, font, alignment, formats, fill, frame, shape and
+// picture. Held once per object and shared by the items it prints, so a prepared report of many
+// rows costs little more than its rectangles and texts.
+struct PreparedLook : QSharedData {
     QString objectName;
-    QRectF rect;
-
-    // Text: the final text, drawn with font and alignment inside rect, over the fill colour
-    // (invalid: none), with the frame's sides. Dot-matrix text is drawn in a fixed-pitch font.
-    QString text;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool fixedPitch = false;
-    bool dataBand = false;  // printed by a data band: spreadsheets take their columns from these
-    QString numberFormat;   // a numeric display format ("%2.2n", "#,##0.00"); empty: none
+    bool dataBand = false; // printed by a data band: spreadsheets take their columns from these
+    QString numberFormat;  // a numeric display format ("%2.2n", "#,##0.00"); empty: none
     QColor fillColor;
     ReportFrame frame; // Line: its width and colour are the pen; Rectangle: the outline
-
-    // Line: from rect.topLeft() to rect.bottomRight().
-    // Rectangle: the shape inside rect, filled with fillColor.
     ShapeObject::Shape shape = ShapeObject::Shape::Rectangle;
-
-    // Picture: scaled into rect, keeping its aspect ratio when asked.
     QImage image;
     bool keepAspectRatio = true;
+};
+
+// One thing to draw on a prepared page. Rectangles are in report pixels (96 per inch) from
+// the paper's top left corner, margins included.
+struct PreparedItem {
+    enum class Kind : quint8 { Text, Line, Rectangle, Picture };
+
+    QRectF rect;
+    // Text: the final text, drawn with font and alignment inside rect, over the fill colour
+    // (invalid: none), with the frame's sides. Dot-matrix text is drawn in a fixed-pitch font.
+    QString text;
+    // Line: from rect.topLeft() to rect.bottomRight().
+    // Rectangle: the shape inside rect, filled with fillColor.
+    // Picture: the image scaled into rect, keeping its aspect ratio when asked.
+    Kind kind = Kind::Text;
+
+    const PreparedLook& look() const;
+    // This item's look to change: copied first when other items share it.
+    PreparedLook& editLook();
+    void setLook(const QSharedDataPointer<PreparedLook>& look) { m_look = look; }
+    const QSharedDataPointer<PreparedLook>& sharedLook() const { return m_look; }
+
+    const QString& objectName() const { return look().objectName; }
+    const ReportFont& font() const { return look().font; }
+    Qt::Alignment alignment() const { return look().alignment; }
+    bool wordWrap() const { return look().wordWrap; }
+    bool fixedPitch() const { return look().fixedPitch; }
+    bool dataBand() const { return look().dataBand; }
+    const QString& numberFormat() const { return look().numberFormat; }
+    const QColor& fillColor() const { return look().fillColor; }
+    const ReportFrame& frame() const { return look().frame; }
+    ShapeObject::Shape shape() const { return look().shape; }
+    const QImage& image() const { return look().image; }
+    bool keepAspectRatio() const { return look().keepAspectRatio; }
+
+private:
+    QSharedDataPointer<PreparedLook> m_look; // null: the default look
 };
 
 struct PreparedPage {

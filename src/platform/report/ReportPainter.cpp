@@ -56,15 +56,17 @@ double layOut(QTextLayout& layout, const QString& text, const QFont& font, Qt::A
 // Draws laid-out text as text, without the glyphs that fall outside clip: the clip hides them
 // on paper, and a PDF's text layer must not hold them either (a search would find text that is
 // not to be seen). A glyph whose middle is inside the clip stays.
+bool insideClip(const QTextLayout& layout, const QPointF& origin, const QRectF& clip)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        if (!clip.contains(layout.lineAt(i).naturalTextRect().translated(origin)))
+            return false;
+    }
+    return true;
+}
+
 void drawClippedText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRectF& clip)
 {
-    bool inside = true;
-    for (int i = 0; i < layout.lineCount() && inside; ++i)
-        inside = clip.contains(layout.lineAt(i).naturalTextRect().translated(origin));
-    if (inside) {
-        layout.draw(&painter, origin);
-        return;
-    }
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -92,7 +94,8 @@ void drawClippedText(QPainter& painter, const QTextLayout& layout, const QPointF
 
 // Lays a text out in rect as the item asks and draws it, clipped to clip. On images the glyphs
 // are filled as outlines at their exact positions, as PDF viewers and printers place them;
-// other devices (PDF, printers, previews) get the same lines as text.
+// other devices (PDF, printers, previews) get the same lines as text. A text that lies inside
+// clip is drawn without a clip: each clip costs a PDF a path and a graphics state per text.
 void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, const QFont& font, const QString& text,
                      Qt::Alignment alignment, bool wordWrap, bool asOutlines)
 {
@@ -104,8 +107,16 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
     else if (alignment & Qt::AlignVCenter)
         top = rect.top() + (rect.height() - height) / 2;
     const QPointF origin(rect.left(), top);
+    const bool inside = insideClip(layout, origin, clip);
+    if (!asOutlines && inside) {
+        layout.draw(&painter, origin);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
     if (!asOutlines) {
         drawClippedText(painter, layout, origin, clip);
+        painter.restore();
         return;
     }
     // Baselines go down to whole device pixels, where PDF rasterisers put glyph bitmaps.
@@ -134,7 +145,6 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
                 path.addRect(QRectF(origin.x() + left, origin.y() + baseline - raw.ascent() / 3, width, thickness));
         }
     }
-    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillPath(path, painter.pen().color());
     painter.restore();
@@ -205,13 +215,13 @@ void ReportPainter::paintItem(QPainter& painter, const PreparedItem& item)
         paintText(painter, item);
         break;
     case PreparedItem::Kind::Line:
-        painter.setPen(framePen(item.frame));
+        painter.setPen(framePen(item.frame()));
         painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
         break;
     case PreparedItem::Kind::Rectangle: {
-        painter.setPen(framePen(item.frame));
-        painter.setBrush(item.fillColor.isValid() ? QBrush(item.fillColor) : QBrush(Qt::NoBrush));
-        switch (item.shape) {
+        painter.setPen(framePen(item.frame()));
+        painter.setBrush(item.fillColor().isValid() ? QBrush(item.fillColor()) : QBrush(Qt::NoBrush));
+        switch (item.shape()) {
         case ShapeObject::Shape::Rectangle: painter.drawRect(item.rect); break;
         case ShapeObject::Shape::RoundRectangle: {
             const double radius = std::min(item.rect.width(), item.rect.height()) / 4;
@@ -230,7 +240,7 @@ void ReportPainter::paintItem(QPainter& painter, const PreparedItem& item)
         break;
     }
     case PreparedItem::Kind::Picture:
-        if (item.image.isNull()) {
+        if (item.image().isNull()) {
             // A picture that did not decode: its place stays visible as an empty frame.
             QPen pen(QColor(128, 128, 128));
             pen.setWidthF(1);
@@ -239,11 +249,11 @@ void ReportPainter::paintItem(QPainter& painter, const PreparedItem& item)
             painter.drawRect(item.rect);
             break;
         }
-        if (item.keepAspectRatio) {
-            const QSizeF size = QSizeF(item.image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(item.rect.topLeft(), size), item.image);
+        if (item.keepAspectRatio()) {
+            const QSizeF size = QSizeF(item.image().size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(item.rect.topLeft(), size), item.image());
         } else {
-            painter.drawImage(item.rect, item.image);
+            painter.drawImage(item.rect, item.image());
         }
         break;
     }
@@ -251,18 +261,15 @@ void ReportPainter::paintItem(QPainter& painter, const PreparedItem& item)
 
 void ReportPainter::paintText(QPainter& painter, const PreparedItem& item)
 {
-    if (item.fillColor.isValid() && item.fillColor.alpha() > 0)
-        painter.fillRect(item.rect, item.fillColor);
+    if (item.fillColor().isValid() && item.fillColor().alpha() > 0)
+        painter.fillRect(item.rect, item.fillColor());
     if (!item.text.isEmpty()) {
-        painter.save();
-        painter.setClipRect(item.rect, Qt::IntersectClip);
-        painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
+        painter.setPen(item.font().color.isValid() ? item.font().color : QColor(Qt::black));
         const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
         drawLaidOutText(painter, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), item.rect,
-                        ReportFonts::toQFont(item.font), item.text, item.alignment, item.wordWrap, onImage);
-        painter.restore();
+                        ReportFonts::toQFont(item.font()), item.text, item.alignment(), item.wordWrap(), onImage);
     }
-    paintFrame(painter, item.rect, item.frame);
+    paintFrame(painter, item.rect, item.frame());
 }
 
 void ReportPainter::paintFrame(QPainter& painter, const QRectF& r, const ReportFrame& frame)

@@ -88,12 +88,12 @@ QByteArray RtfExport::toBytes(const PreparedReport& report)
         for (int c = 0; c < cells.columnCount(); ++c) {
             out += "\\pard\\intbl";
             if (const PreparedItem* item = cells.at(r, c)) {
-                if (item->alignment & Qt::AlignRight)
+                if (item->alignment() & Qt::AlignRight)
                     out += "\\qr";
-                else if (item->alignment & Qt::AlignHCenter)
+                else if (item->alignment() & Qt::AlignHCenter)
                     out += "\\qc";
-                out += "\\fs" + QByteArray::number(std::lround(item->font.pointSize * 2));
-                out += item->font.bold ? "\\b " : "\\b0 ";
+                out += "\\fs" + QByteArray::number(std::lround(item->font().pointSize * 2));
+                out += item->font().bold ? "\\b " : "\\b0 ";
                 out += escaped(item->text);
             }
             out += "\\cell\n";

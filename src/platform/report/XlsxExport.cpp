@@ -18,7 +18,7 @@ namespace {
 // (grouped or with decimals), else general, so a row number 1014 stays 1014.
 QString numberFormatOf(const PreparedItem& item, int decimals)
 {
-    const QString& format = item.numberFormat;
+    const QString& format = item.numberFormat();
     const qsizetype percent = format.indexOf(QLatin1Char('%'));
     const auto places = [](int n) { return n > 0 ? QLatin1Char('.') + QString(n, QLatin1Char('0')) : QString(); };
     if (percent >= 0) {
@@ -50,14 +50,14 @@ public:
 
     int of(const PreparedItem& item, const QString& numberFormat)
     {
-        const bool right = item.alignment & Qt::AlignRight;
-        const bool centre = item.alignment & Qt::AlignHCenter;
-        const QString key = QStringLiteral("%1%2%3|%4").arg(item.font.bold).arg(right).arg(centre).arg(numberFormat);
+        const bool right = item.alignment() & Qt::AlignRight;
+        const bool centre = item.alignment() & Qt::AlignHCenter;
+        const QString key = QStringLiteral("%1%2%3|%4").arg(item.font().bold).arg(right).arg(centre).arg(numberFormat);
         const auto found = m_handles.constFind(key);
         if (found != m_handles.constEnd())
             return *found;
         XlsxCellFormat look;
-        look.bold = item.font.bold;
+        look.bold = item.font().bold;
         look.align = right ? XlsxCellFormat::Align::Right
                            : centre ? XlsxCellFormat::Align::Center : XlsxCellFormat::Align::General;
         look.numberFormat = numberFormat;

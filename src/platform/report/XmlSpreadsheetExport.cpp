@@ -14,8 +14,8 @@ namespace {
 
 QString styleKey(const PreparedItem& item, int decimals)
 {
-    const char* align = item.alignment & Qt::AlignRight ? "Right" : item.alignment & Qt::AlignHCenter ? "Center" : "Left";
-    return QStringLiteral("%1|%2|%3").arg(item.font.bold).arg(QLatin1String(align)).arg(decimals);
+    const char* align = item.alignment() & Qt::AlignRight ? "Right" : item.alignment() & Qt::AlignHCenter ? "Center" : "Left";
+    return QStringLiteral("%1|%2|%3").arg(item.font().bold).arg(QLatin1String(align)).arg(decimals);
 }
 
 } // namespace

@@ -25,8 +25,8 @@ PreparedItem text(double left, double top, double width, double height, const QS
     item.kind = PreparedItem::Kind::Text;
     item.rect = QRectF(left, top, width, height);
     item.text = value;
-    item.alignment = align | Qt::AlignTop;
-    item.wordWrap = wrap;
+    item.editLook().alignment = align | Qt::AlignTop;
+    item.editLook().wordWrap = wrap;
     return item;
 }
 

@@ -128,9 +128,9 @@ protected:
         QStringList texts;
         QString label;
         for (const PreparedItem& item : out.pages.front().items) {
-            if (item.objectName.endsWith(QLatin1String("Label"))) {
+            if (item.objectName().endsWith(QLatin1String("Label"))) {
                 label = item.text + QStringLiteral(": ");
-            } else if (item.objectName.endsWith(QLatin1String("Sum"))) {
+            } else if (item.objectName().endsWith(QLatin1String("Sum"))) {
                 texts << label + item.text;
                 label.clear();
             }

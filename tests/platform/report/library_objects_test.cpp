@@ -63,14 +63,14 @@ protected:
     {
         std::vector<const PreparedItem*> items;
         for (const PreparedItem& item : out.pages.at(0).items) {
-            if (item.objectName == name)
+            if (item.objectName() == name)
                 items.push_back(&item);
         }
         QImage image(QSize(int(items.size()) * 210, 90), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         for (size_t i = 0; i < items.size(); ++i)
-            painter.drawImage(QRectF(i * 210.0, 0, items[i]->rect.width(), items[i]->rect.height()), items[i]->image);
+            painter.drawImage(QRectF(i * 210.0, 0, items[i]->rect.width(), items[i]->rect.height()), items[i]->image());
         return image;
     }
 

@@ -98,7 +98,7 @@ TEST_F(PdfExportTest, ClippedTextIsNotInTheTextLayer)
         PreparedItem item;
         item.rect = rect;
         item.text = value;
-        item.wordWrap = wrap;
+        item.editLook().wordWrap = wrap;
         page.items.push_back(item);
     };
     text(QRectF(40, 40, 70, 20), QStringLiteral("Görünen GİZLİYAZI"), false);  // runs past its right edge

@@ -84,7 +84,7 @@ protected:
         QStringList texts;
         for (const PreparedPage& page : out.pages) {
             for (const PreparedItem& item : page.items) {
-                if (item.objectName == object)
+                if (item.objectName() == object)
                     texts.append(item.text);
             }
         }
@@ -117,7 +117,7 @@ TEST_F(ReportEngineTest, PagesNumberedWithTheirTotalAndHeadersRepeated)
     // The page footer sits at the bottom of the printable area: 10 mm + 277 mm - 40 px.
     for (const PreparedPage& page : out.pages) {
         for (const PreparedItem& item : page.items) {
-            if (item.objectName == QLatin1String("PageNo")) {
+            if (item.objectName() == QLatin1String("PageNo")) {
                 EXPECT_NEAR(item.rect.top(), ReportPage::mmToPixels(287) - 40 + 10, 0.01);
             }
         }
@@ -195,15 +195,15 @@ TEST_F(ReportEngineTest, EveryElementDesignPreparesOnLaserAndDotMatrixPages)
     EXPECT_TRUE(dotMatrix.dotMatrix);
     EXPECT_TRUE(dotMatrix.landscape);
     ASSERT_EQ(dotMatrix.items.size(), 2u);
-    EXPECT_TRUE(dotMatrix.items[0].fixedPitch);
+    EXPECT_TRUE(dotMatrix.items[0].fixedPitch());
     EXPECT_EQ(dotMatrix.items[1].text, QStringLiteral("Ayşe"));
     int barcodes = 0;
     for (const PreparedPage& page : out.pages) {
         for (const PreparedItem& item : page.items) {
-            if (item.objectName == QLatin1String("BarCode1")) {
+            if (item.objectName() == QLatin1String("BarCode1")) {
                 ++barcodes;
                 EXPECT_EQ(item.kind, PreparedItem::Kind::Picture);
-                EXPECT_FALSE(item.image.isNull());
+                EXPECT_FALSE(item.image().isNull());
             }
         }
     }
@@ -260,7 +260,7 @@ TEST_F(SmallDesign, GrowingTextStretchesItsBand)
     const PreparedReport out = prepare();
     std::vector<QRectF> rects;
     for (const PreparedItem& item : out.pages[0].items) {
-        if (item.objectName == QLatin1String("Beside"))
+        if (item.objectName() == QLatin1String("Beside"))
             rects.push_back(item.rect);
     }
     ASSERT_GE(rects.size(), 3u);
@@ -279,8 +279,8 @@ TEST_F(SmallDesign, TitleTallerThanThePageIsCutAndSaysSo)
     EXPECT_EQ(out.notes, QStringList{QStringLiteral("ReportTitle1 bandı sayfaya sığmadı, kesildi.")});
     const double limit = ReportPage::mmToPixels(277) - 50;
     for (const PreparedItem& item : out.pages[0].items) {
-        EXPECT_NE(item.objectName, QStringLiteral("Below"));
-        if (item.objectName == QLatin1String("ReportTitle1Text")) {
+        EXPECT_NE(item.objectName(), QStringLiteral("Below"));
+        if (item.objectName() == QLatin1String("ReportTitle1Text")) {
             EXPECT_NEAR(item.rect.height(), limit, 0.01);
         }
     }
@@ -311,11 +311,11 @@ TEST_F(SmallDesign, TextTallerThanAPageGoesOnOverTheNextPages)
     double boxHeight = 0;
     for (size_t p = 0; p < out.pages.size(); ++p) {
         for (const PreparedItem& item : out.pages[p].items) {
-            if (item.objectName == QLatin1String("Long")) {
+            if (item.objectName() == QLatin1String("Long")) {
                 EXPECT_LE(item.rect.bottom(), ReportPage::mmToPixels(10) + limit + 0.01);
                 printed += item.text.split(QLatin1Char('\n'));
             }
-            if (item.objectName == QLatin1String("Box"))
+            if (item.objectName() == QLatin1String("Box"))
                 boxHeight += item.rect.height();
         }
     }
@@ -383,7 +383,7 @@ TEST_F(SmallDesign, APageLaidOutToBeExactlyFullHoldsEveryRowItWasMadeFor)
         ASSERT_EQ(out.pageCount(), c.pages) << c.rowsPerPage;
         int rowsOnFirst = 0;
         for (const PreparedItem& item : out.pages[0].items)
-            rowsOnFirst += item.objectName == QLatin1String("MasterData1Text");
+            rowsOnFirst += item.objectName() == QLatin1String("MasterData1Text");
         EXPECT_EQ(rowsOnFirst, c.rowsPerPage);
     }
 }
@@ -519,10 +519,10 @@ TEST_F(SmallDesign, PicturesEmbeddedOrLoadedBesideTheProgram)
     ASSERT_EQ(out.pages.at(0).items.size(), 2u);
     const PreparedItem& a = out.pages[0].items[0];
     EXPECT_EQ(a.kind, PreparedItem::Kind::Picture);
-    EXPECT_EQ(a.image.size(), QSize(3, 2));
+    EXPECT_EQ(a.image().size(), QSize(3, 2));
     EXPECT_EQ(a.rect.size(), QSizeF(3, 2)); // auto-sized
     const PreparedItem& b = out.pages[0].items[1];
-    EXPECT_EQ(b.image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(b.image().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(b.rect.size(), QSizeF(50, 30));
 }
 

@@ -140,9 +140,9 @@ TEST_F(ReportExpressionTest, HighlightOnOddLines)
     memo->setHighlightFont(red);
     run(QStringLiteral("[Line#]"));
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].font.color, QColor(Qt::red));
-    EXPECT_EQ(items[1].font.color, QColor(Qt::black));
-    EXPECT_EQ(items[2].font.color, QColor(Qt::red)); // row 3: "<Line#> mod 2" holds
+    EXPECT_EQ(items[0].font().color, QColor(Qt::red));
+    EXPECT_EQ(items[1].font().color, QColor(Qt::black));
+    EXPECT_EQ(items[2].font().color, QColor(Qt::red)); // row 3: "<Line#> mod 2" holds
 }
 
 TEST_F(ReportExpressionTest, BadExpressionsStopThePreparationNamingObjectAndExpression)
