@@ -3,8 +3,11 @@
 // The design has two group levels (floor, room), eight text objects a row, group and report
 // sums and "Sayfa : [Page#]/[TotalPages#]" (the layout runs twice). The rows are computed as
 // they are read, so the figures are the engine's and the PDF writer's, not the rows'.
-//   prepare_s, pdf_s   seconds to prepare the pages, and to write them as a PDF in memory
-//   peak_MB            the process's peak resident memory (VmHWM) after both
+//   prepare_s, pdf_s          seconds to prepare the pages, and to write them as a PDF in memory
+//   prepare_cpu_s, pdf_cpu_s  the processor time of each: on a machine that others share, the
+//                             wall time of a long run takes more of their load than a short one
+//   prepare_MB, peak_MB       the process's peak resident memory (VmHWM) after preparing, and
+//                             after the PDF
 // The parent prints each figure of 100,000 rows over its figure of 10,000 rows: 10 is linear.
 
 #include "CallListDesign.h"
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -77,6 +81,13 @@ private:
 };
 
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double peakMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -97,11 +108,15 @@ void BM_PrepareAndPdf(benchmark::State& state)
     HotelCalls calls(rows);
     double prepareSeconds = 0;
     double pdfSeconds = 0;
+    double prepareCpu = 0;
+    double pdfCpu = 0;
+    double prepareMb = 0;
     int pages = 0;
     qsizetype bytes = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        double cpu = cpuSeconds();
         PreparedReport out;
         {
             ReportEngine engine(report);
@@ -109,15 +124,22 @@ void BM_PrepareAndPdf(benchmark::State& state)
             engine.prepare(out);
         }
         prepareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        prepareCpu += cpuSeconds() - cpu;
+        prepareMb = peakMb();
         timer.restart();
+        cpu = cpuSeconds();
         const QByteArray pdf = PdfExport::toBytes(out);
         pdfSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        pdfCpu += cpuSeconds() - cpu;
         pages = out.pageCount();
         bytes = pdf.size();
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["prepare_s"] = prepareSeconds / n;
     state.counters["pdf_s"] = pdfSeconds / n;
+    state.counters["prepare_cpu_s"] = prepareCpu / n;
+    state.counters["pdf_cpu_s"] = pdfCpu / n;
+    state.counters["prepare_MB"] = prepareMb;
     state.counters["pages"] = pages;
     state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["peak_MB"] = peakMb();
@@ -126,7 +148,8 @@ void BM_PrepareAndPdf(benchmark::State& state)
 // Runs this program once per size and prints the figures of each and their ratios.
 int runSizes(const QString& program, const QStringList& passOn)
 {
-    static const char* const kFigures[] = {"prepare_s", "pdf_s", "peak_MB", "pages", "pdf_MB"};
+    static const char* const kFigures[] = {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB",
+                                           "pages", "pdf_MB"};
     std::map<int, QJsonObject> figures;
     for (const int rows : kSizes) {
         QProcess child;
@@ -146,7 +169,7 @@ int runSizes(const QString& program, const QStringList& passOn)
         std::printf("\n");
     }
     std::printf("100,000 rows over 10,000 rows (10 is linear):");
-    for (const char* name : {"prepare_s", "pdf_s", "peak_MB"}) {
+    for (const char* name : {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB"}) {
         const double small = figures[kSizes[0]].value(QLatin1String(name)).toDouble();
         std::printf("  %s %.2f", name, small > 0 ? figures[kSizes[1]].value(QLatin1String(name)).toDouble() / small : 0.0);
     }
