@@ -3,6 +3,7 @@
 #include "core/data/CounterProcedure.h"
 #include "core/data/DefaultConnection.h"
 #include "core/data/PlainMessage.h"
+#include "core/data/SelectText.h"
 #include "core/data/TDDTransaction.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/Clock.h"
@@ -71,37 +72,21 @@ QString TDDSet::TableNameFind() const
 
 QString TDDSet::buildSelect(const SqlDialect& dialect) const
 {
-    QString table = eTableName.size() <= 30 ? QLatin1Char('[') + eTableName + QLatin1Char(']') : eTableName;
-    if (!eNotUseWithNoLock)
-        table += dialect.readHint();
-
-    QString sql = eDistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    sql += dialect.topClause(eTop);
-    if (!eColumns.isEmpty())
-        sql += eColumns + QStringLiteral(" FROM ") + table;
-    else
-        sql += QStringLiteral(" * FROM ") + table;
-
-    QStringList parts;
-    const auto take = [&parts](const QString& text) {
-        if (!text.trimmed().isEmpty())
-            parts.append(QStringLiteral(" (") + text + QStringLiteral(") "));
-    };
-    take(eMasterDetayFilter);
+    SelectParts parts;
+    parts.distinct = eDistinct;
+    parts.top = eTop;
+    parts.columns = eColumns;
+    parts.table = eTableName.size() <= 30 ? QLatin1Char('[') + eTableName + QLatin1Char(']') : eTableName;
+    parts.readHint = !eNotUseWithNoLock;
+    parts.conditions.append(eMasterDetayFilter);
     if (!eFilterOptions.testFlag(foNotUseFilter))
-        take(eFilter);
+        parts.conditions.append(eFilter);
     if (!eFilterOptions.testFlag(foNotUseUserFilter))
-        take(eFilterUser);
+        parts.conditions.append(eFilterUser);
     if (!eFilterOptions.testFlag(foNotUseSubeFilter))
-        take(eFilterSube);
-    const QString where = parts.join(QStringLiteral(" AND "));
-    if (!where.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE (") + where + QLatin1Char(')');
-
-    if (!eOrder.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + eOrder + QLatin1Char(' ');
-    sql += dialect.limitClause(eTop);
-    return sql;
+        parts.conditions.append(eFilterSube);
+    parts.order = eOrder;
+    return SelectText(parts, dialect);
 }
 
 void TDDSet::doBeforeOpen()

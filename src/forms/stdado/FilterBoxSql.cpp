@@ -1,5 +1,6 @@
 #include "forms/stdado/FilterBoxSql.h"
 
+#include "core/data/SelectText.h"
 #include "core/data/SqlDialect.h"
 #include "core/datamodule/QueryUtilities.h"
 #include "core/datamodule/SqlHelpers.h"
@@ -144,21 +145,14 @@ QString FilterBoxCondition(const QString& text, const BoxField& field, const Box
 
 QString ListSelectText(const ListSelect& select)
 {
-    QString sql = select.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    const QString top = RowLimit(select.top);
-    if (!top.isEmpty())
-        sql += QStringLiteral("TOP ") + top + QLatin1Char(' ');
-    if (!select.columns.isEmpty())
-        sql += select.columns + QStringLiteral(" FROM [") + select.table + QLatin1Char(']');
-    else
-        sql += QStringLiteral(" * FROM [") + select.table + QLatin1Char(']');
-    if (!select.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + select.where;
-    if (!select.sortField.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + select.sortField + QLatin1Char(' ');
-    else if (!select.order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + select.order + QLatin1Char(' ');
-    return sql;
+    SelectParts parts;
+    parts.distinct = select.distinct;
+    parts.top = RowLimit(select.top);
+    parts.columns = select.columns;
+    parts.table = QLatin1Char('[') + select.table + QLatin1Char(']');
+    parts.where = select.where;
+    parts.order = select.sortField.isEmpty() ? select.order : select.sortField;
+    return SelectText(parts);
 }
 
 QString ComposeAllFilter(const QString& datasetFilter, const QString& boxAndTab, const QString& extra)

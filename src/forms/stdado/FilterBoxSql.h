@@ -53,7 +53,8 @@ struct ListSelect {
     QString sortField; // a sorted column; else order
     QString order;
 };
-// "SELECT [DISTINCT ][TOP n ]{columns| *} FROM [table][ WHERE w][ ORDER BY x ]" in T-SQL.
+// "SELECT [DISTINCT ][TOP n ]{columns| *} FROM [table][ WHERE w][ ORDER BY x ]" in T-SQL,
+// by the datasets' own builder; a row limit that is not a number (or "n PERCENT") is refused.
 QString ListSelectText(const ListSelect& select);
 
 // The tab condition is the standard list form's TabCondition (ListRestrictions.h).

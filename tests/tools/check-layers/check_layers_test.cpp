@@ -72,6 +72,16 @@ const Case Cases[] = {
     {"neighbours on one layer", "src/core/rights/Names.cpp", "#include \"core/schema/Tables.h\"\n",
      "core/rights includes core/schema, a neighbour on its layer"},
     {"a folder without a layer", "src/core/extra/Thing.cpp", "#include \"core/data/Row.h\"\n", "core/extra has no layer"},
+    {"widget in the platform", "src/platform/report/Page.cpp", "#include <QPrinter>\n",
+     "src/platform/report/Page.cpp:1: widget-include: <QPrinter>"},
+    {"widget in a platform ui folder", "src/platform/grid/ui/View.cpp", "#include <QTableView>\n", nullptr},
+    {"dialect chosen in a form", "src/forms/stddev/List.cpp", "QString top(int n) { return SqlDialect(true).topClause(n); }\n",
+     "src/forms/stddev/List.cpp:1: sql-dialect"},
+    {"dialect asked of a connection", "src/reports/Run.cpp", "\n  const bool local = db->dialect().isLocal();\n",
+     "src/reports/Run.cpp:2: sql-dialect"},
+    {"dialect in the data layer", "src/core/data/Select.cpp", "QString top(int n) { return SqlDialect(true).topClause(n); }\n",
+     nullptr},
+    {"dialect named in a comment", "src/forms/stddev/Note.cpp", "// SqlDialect(true) is core/data's alone\n", nullptr},
 };
 
 TEST(CheckLayers, PlantedIncludes)
