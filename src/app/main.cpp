@@ -19,6 +19,7 @@
 #include "platform/soap/Registries.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
+#include "reports/band/ui/WidgetDesignScreens.h"
 
 #include <QApplication>
 
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
         InstallAdminForms();
         InstallExchangeLists();
         InstallHelpWindow();
+        InstallDesignScreens();
         standardModule.reset(createStandardDataModule());
         // The report output's start values come from FSDM's settings; the core cannot reach
         // the report layer, so they are read here.

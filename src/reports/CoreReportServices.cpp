@@ -12,6 +12,8 @@
 #include "core/util/AmountInWords.h"
 #include "core/feedback/Messages.h"
 #include "core/rights/PasswordGates.h"
+#include "core/rights/UserRights.h"
+#include "core/net/ui/FtpRoutines.h"
 #include "core/feedback/Prompter.h"
 #include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
@@ -19,6 +21,12 @@
 
 namespace velmora {
 
+
+CoreReportServices& CoreReportServices::program()
+{
+    static CoreReportServices services;
+    return services;
+}
 
 QString CoreReportServices::GetConfig(const QString& section, const QString& key, const QString& defaultValue)
 {
@@ -98,6 +106,34 @@ void CoreReportServices::SetWaitText(const QString& text) { velmora::SetWaitText
 void CoreReportServices::CloseWaitForm() { velmora::CloseWaitForm(); }
 
 QString CoreReportServices::SayiyiYaziyaCevir(double amount) { return velmora::SayiyiYaziyaCevir(amount); }
+
+bool CoreReportServices::FtpDosyalariIndir(const QString& fileList, const QString& defaultFolder)
+{
+    return velmora::FtpDosyalariIndir(fileList, defaultFolder);
+}
+
+bool CoreReportServices::FtpDosyalariYukle(const QString& fileList, const QString& defaultFolder)
+{
+    return velmora::FtpDosyalariYukle(fileList, defaultFolder);
+}
+
+bool CoreReportServices::FtpDiziniIndir(const QString& remoteFolder, const QString& localFolder)
+{
+    return velmora::FtpDiziniIndir(remoteFolder, localFolder);
+}
+
+bool CoreReportServices::AskSystemPassword() { return velmora::AskSystemPassword(); }
+
+bool CoreReportServices::HasListRight(const QString& group, const QString& form)
+{
+    return velmora::HasListRight(group, form);
+}
+
+std::optional<QString> CoreReportServices::InputBox(const QString& caption, const QString& prompt,
+                                                    const QString& defaultText)
+{
+    return Prompter::instance().askText(caption, prompt, defaultText);
+}
 
 void DbReportQuery::RunSQL(const QString& statement)
 {

@@ -13,6 +13,9 @@ class TVelmoraDB;
 // gate. Installed once the standard data module exists.
 class CoreReportServices : public ReportServices {
 public:
+    // The program's one instance.
+    static CoreReportServices& program();
+
     QString GetConfig(const QString& section, const QString& key, const QString& defaultValue) override;
     QString GetPcConfig(const QString& section, const QString& key, const QString& defaultValue) override;
     void SetConfig(const QString& section, const QString& key, const QString& value) override;
@@ -35,6 +38,12 @@ public:
     void SetWaitText(const QString& text) override;
     void CloseWaitForm() override;
     QString SayiyiYaziyaCevir(double amount) override;
+    bool FtpDosyalariIndir(const QString& fileList, const QString& defaultFolder) override;
+    bool FtpDosyalariYukle(const QString& fileList, const QString& defaultFolder) override;
+    bool FtpDiziniIndir(const QString& remoteFolder, const QString& localFolder) override;
+    bool AskSystemPassword() override;
+    bool HasListRight(const QString& group, const QString& form) override;
+    std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
 };
 
 // A layout's statement run on a framework connection (by default the main connection of the

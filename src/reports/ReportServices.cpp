@@ -119,4 +119,34 @@ QString ReportServices::QueryFormExtraCondition()
     return QString();
 }
 
+bool ReportServices::FtpDosyalariIndir(const QString&, const QString&)
+{
+    return false;
+}
+
+bool ReportServices::FtpDosyalariYukle(const QString&, const QString&)
+{
+    return false;
+}
+
+bool ReportServices::FtpDiziniIndir(const QString&, const QString&)
+{
+    return false;
+}
+
+bool ReportServices::AskSystemPassword()
+{
+    return true;
+}
+
+bool ReportServices::HasListRight(const QString&, const QString&)
+{
+    return true;
+}
+
+std::optional<QString> ReportServices::InputBox(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
 } // namespace velmora

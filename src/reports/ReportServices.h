@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 // What the report output needs of the application core: the settings store, the program
@@ -66,6 +68,18 @@ public:
 
     // The extra condition text (`EkSQL`) of the classic report query form when it is open.
     virtual QString QueryFormExtraCondition();
+
+    // The update server's transfers (each asks its password and a confirmation); by default
+    // nothing is transferred and the answer is false.
+    virtual bool FtpDosyalariIndir(const QString& fileList, const QString& defaultFolder);
+    virtual bool FtpDosyalariYukle(const QString& fileList, const QString& defaultFolder);
+    virtual bool FtpDiziniIndir(const QString& remoteFolder, const QString& localFolder);
+    // The system password gate; by default it passes.
+    virtual bool AskSystemPassword();
+    // Whether the group may list the form; by default it may.
+    virtual bool HasListRight(const QString& group, const QString& form);
+    // A free text from the user (an input box); nullopt when cancelled, by default.
+    virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& defaultText);
 };
 
 } // namespace velmora

@@ -5,6 +5,8 @@
 #include "platform/report/TextObject.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
+#include "reports/band/DesignRunners.h"
+#include "reports/band/DesignScreens.h"
 #include "reports/band/TFFastReport3.h"
 #include "reports/band/ui/FastReportPreview.h"
 
@@ -61,8 +63,11 @@ void FastReportLayoutOutput::showPreview()
 
 void FastReportLayoutOutput::RunFastReportOnQuery(const QString& designName, ReportRowSource* data)
 {
-    if (DesignRunner)
+    if (DesignRunner) {
         DesignRunner(designName, data);
+        return;
+    }
+    DesignRunners(m_services, m_context, DesignScreens::instance()).RunFastReportOnQuery(designName, DesignData{nullptr, data});
 }
 
 } // namespace velmora

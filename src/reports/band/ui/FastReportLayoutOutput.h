@@ -31,8 +31,8 @@ public:
 
     // Runs the preview window modally; tests answer it instead.
     std::function<int(QDialog&)> RunDialog;
-    // The design runner for list layouts (a design of the layout's name run on the rows);
-    // without one nothing runs.
+    // The design runner for list layouts (a design of the layout's name run on the rows); the
+    // program's runner when not set.
     std::function<void(const QString& designName, ReportRowSource* data)> DesignRunner;
 
 private:
