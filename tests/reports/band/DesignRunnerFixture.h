@@ -118,9 +118,9 @@ public:
             return true;
         };
         Printing.prepareDevice = [this](QPrinter& printer) {
+            jobs << printer.printerName(); // the PDF format below forgets it
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(m_folder + QStringLiteral("/baski%1.pdf").arg(jobs.size() + 1));
-            jobs << printer.printerName();
+            printer.setOutputFileName(m_folder + QStringLiteral("/baski%1.pdf").arg(jobs.size()));
         };
     }
     void preview(const report::PreparedReport& prepared, const QString& title) override
@@ -201,6 +201,7 @@ protected:
                  QStringLiteral("INSERT INTO KALEM VALUES (1, 'Elma')"), QStringLiteral("INSERT INTO KALEM VALUES (2, 'Armut')"),
                  QStringLiteral("INSERT INTO KALEM VALUES (1, 'Kiraz')")});
         kisi.setCommandText(QStringLiteral("SELECT * FROM KISI ORDER BY ID"));
+        kisi.open();
     }
     ~DesignRunnerTest() override
     {

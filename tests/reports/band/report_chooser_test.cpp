@@ -42,6 +42,7 @@ protected:
     }
     void show(bool paged = false)
     {
+        kisi.close();
         kisi.setPaged(paged);
         kisi.open();
         grid.setDataSet(&kisi);

@@ -32,6 +32,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Always run modally; its caller frees it.
+    bool freesOnClose() const override { return false; }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

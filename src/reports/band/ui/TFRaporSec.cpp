@@ -315,6 +315,10 @@ void TFRaporSec::SBMailClick()
     forEachRow(false, [&] {
         report::PreparedReport prepared;
         TFFastReport3& fr3 = form();
+        // The row's address, read before preparing moves the list's cursor.
+        QString to;
+        if (DataSet* data = fr3.frDB.dataSet(); data && data->findField(QStringLiteral("EMAIL")))
+            to = data->findField(QStringLiteral("EMAIL"))->asString();
         fr3.fr.setPrinterName(CBPrinter->currentText());
         if (!fr3.prepare(prepared, {}))
             return;
@@ -325,9 +329,6 @@ void TFRaporSec::SBMailClick()
             return;
         }
         const QString file = ExportPdfForMail(prepared);
-        QString to;
-        if (DataSet* data = fr3.frDB.dataSet(); data && data->findField(QStringLiteral("EMAIL")))
-            to = data->findField(QStringLiteral("EMAIL"))->asString();
         m_mail.SendMail(to, QString(), QString(), 0, file, 1, true);
     });
 }
@@ -345,9 +346,12 @@ void TFRaporSec::TasarimExecute()
 {
     ApplySkin(CurrentSkinName(), true);
     m_skinOff = true;
-    if (selectedPath().isEmpty() || !RaporuYukle())
+    const QString path = selectedPath();
+    if (path.isEmpty())
         return;
-    m_screens.design(form(), selectedPath());
+    // Loaded as drawn: a header filled here would be saved into the design.
+    form().fr.loadFromFile(path);
+    m_screens.design(form(), path);
 }
 
 void TFRaporSec::YeniRaporExecute()
