@@ -130,7 +130,7 @@ void CreateTsrFromGrid(const std::vector<LayoutColumn>& columns, const DataSet* 
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += CodePage::fromUnicode(line) + "\r\n";
-    const QString path = PathResolver::resolve(GetTsrFolder(), AFileName);
+    const QString path = PathResolver::resolve(GetProgramSubFolder(QStringLiteral("Tsr")), AFileName);
     QString error;
     if (!FileWriter::replaceFile(path, bytes, true, &error))
         throw AppError(error);

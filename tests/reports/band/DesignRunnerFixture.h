@@ -118,15 +118,24 @@ public:
             return true;
         };
         Printing.prepareDevice = [this](QPrinter& printer) {
-            jobs << printer.printerName(); // the PDF format below forgets it
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(m_folder + QStringLiteral("/baski%1.pdf").arg(jobs.size()));
+            printer.setOutputFileName(m_folder + QStringLiteral("/baski%1.pdf").arg(++files));
         };
     }
     void preview(const report::PreparedReport& prepared, const QString& title) override
     {
         previews.push_back(prepared);
         WidgetDesignScreens::preview(prepared, title);
+    }
+    // As the windows' print, with the printer each job went to recorded.
+    bool print(const report::PreparedReport& prepared, const QString& printerName) override
+    {
+        report::PrintRequest request = Printing;
+        request.printerName = printerName;
+        const report::PrintOutcome outcome = report::ReportPrinter::print(prepared, request);
+        if (outcome.printed)
+            jobs << (printerName.isEmpty() ? QStringLiteral("<dialog>") : outcome.printerName);
+        return outcome.printed;
     }
     void design(TFFastReport3& form, const QString& path) override
     {
@@ -145,7 +154,8 @@ public:
     std::deque<int> actions;
     int asked = 0;
     int printDialogs = 0;
-    QStringList jobs; // the printer of each print job
+    int files = 0;
+    QStringList jobs; // the printer of each print job, "<dialog>" when the dialog chose it
     std::vector<report::PreparedReport> previews;
     QStringList designs;
     QString designedPath;
@@ -201,7 +211,6 @@ protected:
                  QStringLiteral("INSERT INTO KALEM VALUES (1, 'Elma')"), QStringLiteral("INSERT INTO KALEM VALUES (2, 'Armut')"),
                  QStringLiteral("INSERT INTO KALEM VALUES (1, 'Kiraz')")});
         kisi.setCommandText(QStringLiteral("SELECT * FROM KISI ORDER BY ID"));
-        kisi.open();
     }
     ~DesignRunnerTest() override
     {

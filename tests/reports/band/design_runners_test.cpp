@@ -19,7 +19,11 @@ namespace {
 
 class RunFastReportTest : public DesignRunnerTest {
 protected:
-    RunFastReportTest() { writeDesign(fr3(QStringLiteral("Liste.FR3"))); }
+    RunFastReportTest()
+    {
+        kisi.open();
+        writeDesign(fr3(QStringLiteral("Liste.FR3")));
+    }
     void run(bool direct = false, bool mail = false)
     {
         DesignRunners(services, context, screens)
@@ -80,7 +84,7 @@ TEST_F(RunFastReportTest, DirectPrintWithMailPrintsWithoutAsking)
 {
     run(true, true);
     EXPECT_EQ(screens.asked, 0);
-    EXPECT_EQ(screens.jobs, QStringList{QStringLiteral("Lazer")});
+    EXPECT_EQ(screens.jobs, QStringList{QStringLiteral("<dialog>")});
     EXPECT_EQ(screens.printDialogs, 1);
     EXPECT_FALSE(QFileInfo::exists(env.folder().filePath(QStringLiteral("Temp/Liste.FR3.pdf"))));
     const QString text = pdfText(env.folder().filePath(QStringLiteral("baski1.pdf")));
@@ -183,6 +187,7 @@ TEST_F(RunFastReportTest, TheListRightRefusesWhenSoSet)
 
 class QueryRunnerTest : public DesignRunnerTest {
 protected:
+    QueryRunnerTest() { kisi.open(); }
     void run(const QString& name = QStringLiteral("Detay.FR3"))
     {
         DesignRunners(services, context, screens).RunFastReportOnQuery(name, DesignData{&kisi, nullptr});
@@ -277,6 +282,7 @@ class ExportTest : public DesignRunnerTest {
 protected:
     ExportTest()
     {
+        kisi.open();
         writeDesign(env.folder().filePath(QStringLiteral("FR3/F.FR3")));
         context.SecondTitle = QStringLiteral("İkinci Unvan");
     }

@@ -42,9 +42,10 @@ protected:
     }
     void show(bool paged = false)
     {
-        kisi.close();
-        kisi.setPaged(paged);
-        kisi.open();
+        if (!kisi.isActive()) {
+            kisi.setPaged(paged);
+            kisi.open();
+        }
         grid.setDataSet(&kisi);
         chooser.setFolder(designs.path());
         chooser.CBPrinter->addItems({QStringLiteral("EPSON"), QStringLiteral("Lazer")});
@@ -205,7 +206,7 @@ TEST_F(ReportChooserTest, ThreeSelectedRowsGiveOnePreviewThreePrintsThreeMails)
     EXPECT_EQ(screens.printDialogs, 0);
 
     chooser.SBMailClick();
-    ASSERT_EQ(stand.messages().size(), 3);
+    ASSERT_EQ(stand.messages().size(), 3) << stand.commandLines().join(QLatin1Char('\n')).toStdString();
     QStringList recipients = stand.commandLines().filter(QStringLiteral("RCPT TO:"));
     EXPECT_EQ(recipients, (QStringList{QStringLiteral("RCPT TO:<ayse@x.test>"), QStringLiteral("RCPT TO:<burak@x.test>"),
                                        QStringLiteral("RCPT TO:<cem@x.test>")}));
@@ -221,7 +222,7 @@ TEST_F(ReportChooserTest, APagedListPreviewsEachRowAndAnEmptyBoxAsksThePrinter)
     grid.selectNone();
     kisi.setRecNo(2);
     chooser.SBYazdirClick();
-    EXPECT_EQ(screens.jobs, QStringList{QStringLiteral("Lazer")});
+    EXPECT_EQ(screens.jobs, QStringList{QStringLiteral("<dialog>")});
     EXPECT_EQ(screens.printDialogs, 1);
 }
 

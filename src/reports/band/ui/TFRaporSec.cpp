@@ -252,10 +252,21 @@ bool TFRaporSec::RaporuYukle()
     return true;
 }
 
+void TFRaporSec::keepingSelection(const std::function<void()>& output)
+{
+    // Preparing walks the list's dataset, and the grid follows its cursor: the user's
+    // selection comes back afterwards.
+    QItemSelectionModel* selection = DBG && DBG->table() ? DBG->table()->selectionModel() : nullptr;
+    const QItemSelection kept = selection ? selection->selection() : QItemSelection();
+    output();
+    if (selection)
+        selection->select(kept, QItemSelectionModel::ClearAndSelect);
+}
+
 void TFRaporSec::forEachRow(bool screen, const std::function<void()>& output)
 {
     if (!DBG || !DBG->dataSet()) {
-        output();
+        keepingSelection(output);
         return;
     }
     DataSet& list = *DBG->dataSet();
@@ -269,14 +280,16 @@ void TFRaporSec::forEachRow(bool screen, const std::function<void()>& output)
         selection->select(focused, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ranges = DBG->selectedRanges();
     }
-    for (const auto& range : ranges) {
-        for (int row = range.first; row <= range.second; ++row) {
-            if (RDBD && RDBD->dataSet() && (!screen || RDBD->selectedRanges().isEmpty()))
-                RDBD->dataSet()->close();
-            list.setRecNo(row + 1);
-            output();
+    keepingSelection([&] {
+        for (const auto& range : ranges) {
+            for (int row = range.first; row <= range.second; ++row) {
+                if (RDBD && RDBD->dataSet() && (!screen || RDBD->selectedRanges().isEmpty()))
+                    RDBD->dataSet()->close();
+                list.setRecNo(row + 1);
+                output();
+            }
         }
-    }
+    });
 }
 
 void TFRaporSec::btnekranClick()
@@ -292,9 +305,11 @@ void TFRaporSec::btnekranClick()
         });
         return;
     }
-    report::PreparedReport prepared;
-    if (form().prepare(prepared, {}))
-        m_screens.preview(prepared, title);
+    keepingSelection([&] {
+        report::PreparedReport prepared;
+        if (form().prepare(prepared, {}))
+            m_screens.preview(prepared, title);
+    });
 }
 
 void TFRaporSec::SBYazdirClick()

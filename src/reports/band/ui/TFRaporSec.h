@@ -94,6 +94,7 @@ private:
     TFFastReport3& form() const;
     // Runs output once, or once for each selected row of DBG (focused and current in turn).
     void forEachRow(bool screen, const std::function<void()>& output);
+    void keepingSelection(const std::function<void()>& output);
     void preselectPrinter(bool keepWhenNone);
     QString designPrinterKey() const;
     void moveFile(const QString& from, const QString& to);
