@@ -97,9 +97,16 @@ void WriteActionLog(const QString& fileName, const QString& text) noexcept
         name.replace(QLatin1Char('/'), QLatin1Char('.'));
         name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
         ensureProgramSubFolder(QStringLiteral("Actions"));
-        const QString key = formatDateTime(Clock::instance().now()) + QStringLiteral(" (")
-                            + QString::number(QRandomGenerator::global()->bounded(10, 99)) + QLatin1Char(')');
         IniFile ini(programPath(QStringLiteral("Actions\\") + name));
+        // Two lines of one second may draw the same number: the later takes the next free one
+        // rather than overwrite the earlier.
+        const QString stamp = formatDateTime(Clock::instance().now()) + QStringLiteral(" (");
+        int number = QRandomGenerator::global()->bounded(10, 99);
+        QString key = stamp + QString::number(number) + QLatin1Char(')');
+        for (int tried = 1; ini.valueExists(QStringLiteral("Liste"), key); ++tried) {
+            number = tried < 89 ? (number - 10 + 1) % 89 + 10 : 99 + tried - 89;
+            key = stamp + QString::number(number) + QLatin1Char(')');
+        }
         ini.writeString(QStringLiteral("Liste"), key, text);
         saveOrThrow(ini);
     } catch (const std::exception& e) {

@@ -25,7 +25,8 @@ QString ReadTnmValue(const QString& formName, const QString& section, const QStr
                      const QString& defaultValue);
 
 // Records text in the action log "Actions\<file name>" (each "/" of fileName becomes "."),
-// section "Liste", key "<date time> (<10..98>)". Errors are swallowed.
+// section "Liste", key "<date time> (<10..98>)"; a key already in the file takes the next
+// free number (past 98 when all are taken), so no line is overwritten. Errors are swallowed.
 void WriteActionLog(const QString& fileName, const QString& text) noexcept;
 
 } // namespace velmora

@@ -132,6 +132,25 @@ TEST_F(IniRoutinesTest, WriteActionLogKeysEachLineByTimeAndARandomNumber)
     EXPECT_EQ(log.readString(QStringLiteral("Liste"), keys[0]), QStringLiteral("5551234 gönderildi"));
 }
 
+TEST_F(IniRoutinesTest, ActionLogLinesOfOneSecondAreAllKept)
+{
+    // More lines than there are numbers between 10 and 98: none may overwrite another.
+    ManualClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    ScopedClock scoped(clock);
+    for (int i = 0; i < 100; ++i)
+        WriteActionLog(QStringLiteral("SMS1.Txt"), QStringLiteral("0555 %1").arg(i));
+
+    IniFile log(folder.filePath(QStringLiteral("Actions/SMS1.Txt")));
+    const QStringList keys = log.keys(QStringLiteral("Liste"));
+    ASSERT_EQ(keys.size(), 100);
+    QStringList values;
+    for (const QString& key : keys)
+        values << log.readString(QStringLiteral("Liste"), key);
+    values.sort();
+    values.removeDuplicates();
+    EXPECT_EQ(values.size(), 100);
+}
+
 TEST_F(IniRoutinesTest, AnActionLogThatCannotBeWrittenGoesToTheErrorLog)
 {
     folder.writeFile(QStringLiteral("Actions"), "a file where the folder should be");
