@@ -43,13 +43,57 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData)
 
 HttpResponse HttpClient::get(const QString& url, const HttpHeaders& requestHeaders)
 {
+    return perform("GET", url, nullptr, requestHeaders);
+}
+
+HttpResponse HttpClient::post(const QString& url, const QByteArray& body, const QByteArray& contentType,
+                              const HttpHeaders& requestHeaders)
+{
+    HttpHeaders headers = requestHeaders;
+    headers.prepend({"Content-Type", contentType});
+    return perform("POST", url, &body, headers);
+}
+
+HttpResponse HttpClient::getWithBody(const QString& url, const QByteArray& body, const QByteArray& contentType,
+                                     const HttpHeaders& requestHeaders)
+{
+    HttpHeaders headers = requestHeaders;
+    headers.prepend({"Content-Type", contentType});
+    return perform("GET", url, &body, headers);
+}
+
+QByteArray HttpClient::formUrlEncoded(const QList<QPair<QString, QString>>& fields)
+{
+    const auto encode = [](const QString& text) {
+        return text.toUtf8().toPercentEncoding(" ").replace(' ', '+');
+    };
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += encode(name) + '=' + encode(value);
+    }
+    return body;
+}
+
+HttpResponse HttpClient::perform(const char* method, const QString& url, const QByteArray* body,
+                                 const HttpHeaders& requestHeaders)
+{
     HttpResponse response;
     Received received{&response, {}, m_maximumBodyBytes};
     m_curl.resetOptions();
     const QByteArray urlBytes = url.toUtf8();
     m_curl.set(CURLOPT_URL, urlBytes.constData());
     m_curl.set(CURLOPT_PROTOCOLS_STR, "http,https");
-    m_curl.set(CURLOPT_HTTPGET, 1L);
+    if (body) {
+        m_curl.set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
+        m_curl.set(CURLOPT_POSTFIELDS, body->constData());
+        // Without it libcurl would say "POST" for any request with a body.
+        if (qstrcmp(method, "POST") != 0)
+            m_curl.set(CURLOPT_CUSTOMREQUEST, method);
+    } else {
+        m_curl.set(CURLOPT_HTTPGET, 1L);
+    }
     m_curl.set(CURLOPT_SSL_VERIFYPEER, 1L);
     m_curl.set(CURLOPT_SSL_VERIFYHOST, 2L);
     m_curl.set(CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs));
@@ -59,6 +103,9 @@ HttpResponse HttpClient::get(const QString& url, const HttpHeaders& requestHeade
     CurlStringList headers;
     for (const auto& [name, value] : requestHeaders)
         headers.append(name + ": " + value);
+    // No "Expect: 100-continue" wait before a body.
+    if (body)
+        headers.append("Expect:");
     m_curl.set(CURLOPT_HTTPHEADER, headers.get());
     m_curl.set(CURLOPT_WRITEFUNCTION, &onBody);
     m_curl.set(CURLOPT_WRITEDATA, static_cast<void*>(&received));

@@ -34,8 +34,21 @@ public:
     void setMaximumBodyBytes(qint64 bytes) { m_maximumBodyBytes = bytes; }
 
     HttpResponse get(const QString& url, const HttpHeaders& requestHeaders = {});
+    // body goes as it is, under the Content-Type of contentType.
+    HttpResponse post(const QString& url, const QByteArray& body, const QByteArray& contentType,
+                      const HttpHeaders& requestHeaders = {});
+    // A GET that carries a body, as some gateways read their request from it.
+    HttpResponse getWithBody(const QString& url, const QByteArray& body, const QByteArray& contentType,
+                             const HttpHeaders& requestHeaders = {});
+
+    // Fields as an HTML form sends them: "name=value" joined by "&", each name and value
+    // percent-encoded as UTF-8 (a blank as "+").
+    static QByteArray formUrlEncoded(const QList<QPair<QString, QString>>& fields);
 
 private:
+    HttpResponse perform(const char* method, const QString& url, const QByteArray* body,
+                         const HttpHeaders& requestHeaders);
+
     CurlHandle m_curl;
     int m_connectTimeoutMs = DefaultTimeoutMs;
     int m_timeoutMs = DefaultTimeoutMs;

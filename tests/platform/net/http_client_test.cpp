@@ -31,6 +31,43 @@ TEST(HttpClientTest, SendsItsHeadersAndKeepsCookiesBetweenRequests)
     EXPECT_EQ(requests[1].header("Cookie"), "oturum=42");
 }
 
+TEST(HttpClientTest, PostAndGetCarryTheirBodyAndEachRequestTakesItsQueuedAnswer)
+{
+    HttpStandIn server;
+    server.answerNext(200, "bir");
+    server.answerNext(200, "iki");
+    HttpClient client;
+    const QByteArray form = HttpClient::formUrlEncoded(
+        {{QStringLiteral("mesaj"), QStringLiteral("Şu a&b=c\r\n+")}, {QStringLiteral("user"), QStringLiteral("u")}});
+    EXPECT_EQ(form, "mesaj=%C5%9Eu+a%26b%3Dc%0D%0A%2B&user=u");
+    EXPECT_EQ(client.post(server.baseUrl() + QStringLiteral("/p"), form, "application/x-www-form-urlencoded").body,
+              "bir");
+    const QByteArray document = "<a>ç</a>";
+    EXPECT_EQ(client.getWithBody(server.baseUrl() + QStringLiteral("/g"), document, "text/xml").body, "iki");
+
+    const QList<HttpStandIn::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].body, form);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].target, "/g");
+    EXPECT_EQ(requests[1].body, document);
+}
+
+TEST(HttpClientTest, AQueuedServerErrorOrAnAnswerPastTheTimeOutRaises)
+{
+    HttpStandIn server;
+    server.answer(200, "geç");
+    server.answerNext(500, "hata");
+    HttpClient client;
+    EXPECT_THROW(client.post(server.baseUrl() + QStringLiteral("/"), "a=1", "application/x-www-form-urlencoded"),
+                 NetError);
+    server.setDelayMs(3000);
+    client.setTimeoutMs(200);
+    EXPECT_THROW(client.getWithBody(server.baseUrl() + QStringLiteral("/"), "x", "text/xml"), NetError);
+}
+
 TEST(HttpClientTest, ErrorStatusClosedPortAndSilenceRaise)
 {
     HttpStandIn server;

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -81,23 +83,47 @@ private:
                 if (colon > 0)
                     request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
             }
-            buffer->remove(0, end + 4);
+            const qsizetype length = request.header("Content-Length").toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return; // the body is still coming
+            request.body = buffer->mid(end + 4, length);
+            buffer->remove(0, end + 4 + length);
             QByteArray reply;
+            int delayMs = 0;
             {
                 QMutexLocker lock(&m_owner.m_mutex);
                 m_owner.m_requests << request;
-                if (m_owner.m_silent)
-                    return;
-                reply = "HTTP/1.1 " + QByteArray::number(m_owner.m_status) + " Stand-in\r\nContent-Type: "
-                    + m_owner.m_contentType + "\r\n";
-                for (const QByteArray& line : m_owner.m_extraHeaders)
-                    reply += line + "\r\n";
-                reply += "Content-Length: " + QByteArray::number(m_owner.m_body.size())
-                    + "\r\nConnection: close\r\n\r\n"
-                    + (m_owner.m_cutAt < 0 ? m_owner.m_body : m_owner.m_body.left(m_owner.m_cutAt));
+                delayMs = m_owner.m_delayMs;
+                if (!m_owner.m_next.isEmpty()) {
+                    const Queued next = m_owner.m_next.takeFirst();
+                    if (next.status == 0)
+                        return;
+                    reply = "HTTP/1.1 " + QByteArray::number(next.status) + " Stand-in\r\nContent-Type: "
+                        + next.contentType + "\r\nContent-Length: " + QByteArray::number(next.body.size())
+                        + "\r\nConnection: close\r\n\r\n" + next.body;
+                } else {
+                    if (m_owner.m_silent)
+                        return;
+                    reply = "HTTP/1.1 " + QByteArray::number(m_owner.m_status) + " Stand-in\r\nContent-Type: "
+                        + m_owner.m_contentType + "\r\n";
+                    for (const QByteArray& line : m_owner.m_extraHeaders)
+                        reply += line + "\r\n";
+                    reply += "Content-Length: " + QByteArray::number(m_owner.m_body.size())
+                        + "\r\nConnection: close\r\n\r\n"
+                        + (m_owner.m_cutAt < 0 ? m_owner.m_body : m_owner.m_body.left(m_owner.m_cutAt));
+                }
             }
-            socket->write(reply);
-            socket->disconnectFromHost();
+            const QPointer<QTcpSocket> guarded(socket);
+            const auto send = [guarded, reply] {
+                if (!guarded)
+                    return;
+                guarded->write(reply);
+                guarded->disconnectFromHost();
+            };
+            if (delayMs > 0)
+                QTimer::singleShot(delayMs, socket, send);
+            else
+                send();
         });
     }
 
@@ -155,6 +181,18 @@ void HttpStandIn::answerCut(int status, const QByteArray& body, qsizetype sentBy
     answer(status, body);
     QMutexLocker lock(&m_mutex);
     m_cutAt = sentBytes;
+}
+
+void HttpStandIn::answerNext(int status, const QByteArray& body, const QByteArray& contentType)
+{
+    QMutexLocker lock(&m_mutex);
+    m_next.append({status, body, contentType});
+}
+
+void HttpStandIn::setDelayMs(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delayMs = ms;
 }
 
 void HttpStandIn::answerNothing()

@@ -19,6 +19,7 @@ public:
         QByteArray method;
         QByteArray target; // path and query as sent
         QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body; // as many bytes as Content-Length announced
         QByteArray header(const QByteArray& name) const;
     };
 
@@ -37,6 +38,11 @@ public:
                 const QByteArray& contentType = "application/json; charset=UTF-8",
                 const QList<QByteArray>& extraHeaders = {});
     void answerNothing();
+    // The answers of the next requests, one each in order, before the answer set last serves
+    // again; a status of 0 leaves that request unanswered.
+    void answerNext(int status, const QByteArray& body, const QByteArray& contentType = "text/plain; charset=UTF-8");
+    // Every answer waits this long before it is sent.
+    void setDelayMs(int ms);
     // Announces the whole body but sends only its first sentBytes, then closes.
     void answerCut(int status, const QByteArray& body, qsizetype sentBytes);
 
@@ -54,6 +60,13 @@ private:
     QByteArray m_contentType;
     QList<QByteArray> m_extraHeaders;
     bool m_silent = false;
+    struct Queued {
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    QList<Queued> m_next;
+    int m_delayMs = 0;
     qsizetype m_cutAt = -1;
     quint16 m_port = 0;
     bool m_started = false;
