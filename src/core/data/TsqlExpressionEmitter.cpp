@@ -104,6 +104,8 @@ const QHash<QString, Function>& functions()
         {"SPACE", {"TSQL_SPACE", 1, 1, ValueType::Text}},
         {"REPLICATE", {"TSQL_REPLICATE", 2, 2, ValueType::Text}},
         {"UPPER", {"UPPER", 1, 1, ValueType::Text}},
+        // The dictionary's key fold, installed as a function on the server.
+        {"ENGCAPITAL", {"ENGCAPITAL", 1, 1, ValueType::Text}},
         {"LOWER", {"LOWER", 1, 1, ValueType::Text}},
         {"ISNULL", {"IFNULL", 2, 2, ValueType::Unknown}},
         {"COALESCE", {"COALESCE", 1, 99, ValueType::Unknown}},

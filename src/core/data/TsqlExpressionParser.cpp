@@ -229,6 +229,12 @@ Expr* Parser::primary()
     case Token::Name:
         break;
     }
+    // A function of the database's own, called by its owner ("dbo.ENGCAPITAL(TR)").
+    if (t.text.compare(QLatin1String("DBO"), Qt::CaseInsensitive) == 0 && isPunct(".", 1) && isPunct("(", 3)
+        && (peek(2).kind == Token::Word || peek(2).kind == Token::Name)) {
+        m_i += 2;
+        return call();
+    }
     if (t.kind == Token::Word) {
         if (t.text == QLatin1String("NULL"))
             return m_tree.expr(Expr::Null, next().pos);

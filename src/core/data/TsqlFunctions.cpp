@@ -675,6 +675,26 @@ void upperFunction(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, TurkishCollation::foldCase(textOf(argv[0])));
 }
 
+// The dictionary's key fold as the server's function makes it: Turkish letters to their
+// English capitals, "&" removed, then upper case.
+void engCapitalFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    static const QList<QPair<QChar, QChar>> letters = {
+        {QChar(0x00C7), u'C'}, {QChar(0x015E), u'S'}, {QChar(0x011E), u'G'}, {QChar(0x00D6), u'O'},
+        {QChar(0x00DC), u'U'}, {QChar(0x0130), u'I'}, {QChar(0x00E7), u'C'}, {QChar(0x015F), u'S'},
+        {QChar(0x011F), u'G'}, {QChar(0x00F6), u'O'}, {QChar(0x00FC), u'U'}, {QChar(0x0131), u'I'},
+        {u'i', u'I'}};
+    QString text = textOf(argv[0]);
+    for (const auto& [from, to] : letters)
+        text.replace(from, to);
+    text.remove(u'&');
+    resultText(context, TurkishCollation::foldCase(text));
+}
+
 void lowerFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
     if (isNull(argv[0])) {
@@ -730,6 +750,7 @@ bool registerTsqlFunctions(sqlite3* db)
         {"TSQL_CEILING", 1, ceilingFunction},
         {"TSQL_ISNUMERIC", 1, isNumericFunction},
         {"UPPER", 1, upperFunction},
+        {"ENGCAPITAL", 1, engCapitalFunction},
         {"LOWER", 1, lowerFunction},
     };
     bool ok = true;

@@ -106,6 +106,7 @@ const Case cases[] = {
     {"SELECT AVG(KONTUR) FROM SANTRAL WHERE NO > 9", "NULL"},
     // Turkish case rules, in comparisons of any text expression.
     {"SELECT UPPER('işık'), LOWER('İSTANBUL IŞIK')", "İŞIK|istanbul ışık"},
+    {"SELECT dbo.ENGCAPITAL('Çıkış & Giriş'), DBO.ENGCAPITAL(NULL)", "CIKIS  GIRIS|NULL"},
     {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') = 'TEL'", "2"},
     {"SELECT COUNT(*) FROM SANTRAL WHERE ISNULL(NOTE, '') IN ('TEL')", "2"},
     {"SELECT COUNT(*) FROM SANTRAL WHERE NOTE LIKE 'T%'", "2"},
