@@ -164,13 +164,25 @@ TableDef kno()
     return {QStringLiteral("KNO"), {integer("SONNO")}, {}, {QStringLiteral("INSERT INTO KNO (SONNO) VALUES (1)")}};
 }
 
+TableDef cari()
+{
+    // Customer accounts; the contact directory imports the ones it lacks, its columns as wide
+    // as the directory's.
+    return {QStringLiteral("CARI"),
+            {key(integer("CARIID")), nvarchar("UNVANI", 50), nvarchar("ADRES1", 55), nvarchar("ADRES2", 40),
+             nvarchar("EMAIL", 50), nvarchar("GSM", 14), nvarchar("FAX", 14), nvarchar("TEL1", 20),
+             nvarchar("TEL2", 14), nvarchar("GRUBU", 10), nvarchar("STATUSU", 20)},
+            {},
+            {}};
+}
+
 } // namespace
 
 QList<TableDef> frontOfficeTables()
 {
     return {santral(), extensions("ICHAT", "IX_ICHAT_YERI"), extensions("ICHAT2", "IX_ICHAT2_YERI"),
             folyoisl(), res(),     cin(),      odalar(), wakeup(), depart(),
-            adisyon(),  adssatir(), minibar(), stok(),   indtanim(), kno()};
+            adisyon(),  adssatir(), minibar(), stok(),   indtanim(), kno(), cari()};
 }
 
 QList<TableDef> frontOfficeRunTimeTables()

@@ -51,6 +51,11 @@ void launch(const QStringList& command, const QStringList& extra, const QString&
 
 } // namespace
 
+bool StartProgram(const QString& program, const QStringList& arguments)
+{
+    return startDetached(program, arguments);
+}
+
 void setProgramStarter(ProgramStarter newStarter)
 {
     starter() = std::move(newStarter);

@@ -21,6 +21,9 @@ using ProgramStarter = std::function<bool(const QString& program, const QStringL
 // function) restores it. Tests install one that records the call.
 void setProgramStarter(ProgramStarter starter);
 
+// Starts program through the starter in force; false when it could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments);
+
 // Opens fileName in the text editor.
 void OpenInNotepad(const QString& fileName);
 // Starts the calculator.

@@ -82,7 +82,7 @@ TEST_F(EmbeddedDatabaseTest, ANewFileGetsTheWholeSchema)
     }
     for (const char* table : {"SAYACLAR", "LOG", "CONFIG", "PTARIH", "ERISIM", "OTEL", "USER", "USERD", "DOVIZ",
                               "DOVIZISL", "MESAJ", "SUBELER", "SANTRAL", "ICHAT", "ICHAT2", "FOLYOISL", "RES", "CIN",
-                              "ODALAR", "WAKEUP", "DEPART", "ADISYON", "ADSSATIR", "MINIBAR", "STOK", "INDTANIM", "KNO"})
+                              "ODALAR", "WAKEUP", "DEPART", "ADISYON", "ADSSATIR", "MINIBAR", "STOK", "INDTANIM", "KNO", "CARI"})
         EXPECT_TRUE(TableExists(table)) << table;
     env.run({"INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM) VALUES ('2024-03-15 00:00:00', '10:00:00', 'S', 'X')"});
     EXPECT_EQ(env.text("SELECT KULLANICI FROM LOGLISTESI"), "S");
