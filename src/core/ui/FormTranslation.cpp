@@ -49,12 +49,34 @@ QStringList translatedParts(const QString& key)
     return ItemListText::partsToApply(key, TranslateText(key, false));
 }
 
+// The designed texts of a component, kept on it when a translation first replaces them, so the
+// live window's words can be filed untranslated.
+const char* const DesignedCaption = "velmoraDesignedCaption";
+const char* const DesignedItems = "velmoraDesignedItems";
+const char* const DesignedButtons = "velmoraDesignedButtons";
+const char* const DesignedDescriptions = "velmoraDesignedDescriptions";
+
+void keepDesigned(QObject* component, const char* name, const QString& text)
+{
+    if (!component->property(name).isValid())
+        component->setProperty(name, text);
+}
+
+QString designedOr(const QObject* component, const char* name, const QString& current)
+{
+    const QVariant kept = component->property(name);
+    return kept.isValid() ? kept.toString() : current;
+}
+
 void translateListProperty(QObject* component, const char* name)
 {
     if (const auto descriptions = ControlTexts::ListProperty(component, name)) {
-        const QStringList parts = translatedParts(ItemListText::joined(*descriptions));
-        if (!parts.isEmpty())
+        const QString key = ItemListText::joined(*descriptions);
+        const QStringList parts = translatedParts(key);
+        if (!parts.isEmpty()) {
+            keepDesigned(component, DesignedDescriptions, key);
             ControlTexts::SetListProperty(component, name, parts);
+        }
     }
 }
 
@@ -70,8 +92,10 @@ void translateEditorButtons(QObject* component)
     // Each part starts with its button's index and a colon, taken as two characters.
     for (QString& part : parts)
         part = part.mid(2);
-    if (!parts.isEmpty())
+    if (!parts.isEmpty()) {
+        keepDesigned(component, DesignedButtons, key);
         ControlTexts::SetListProperty(component, "buttonCaptions", parts);
+    }
 }
 
 void collectComponent(QObject* component)
@@ -89,6 +113,24 @@ void collectComponent(QObject* component)
     }
     if (const auto descriptions = ControlTexts::ListProperty(component, "imageComboDescriptions"))
         AddDictWord(ItemListText::joined(*descriptions));
+}
+
+// As collectComponent, from the texts the component was designed with.
+void collectLiveComponent(QObject* component)
+{
+    if (ControlTexts::KindOf(component) == ControlKind::Action)
+        return;
+    if (const auto caption = ControlTexts::CaptionOf(component))
+        AddDictWord(designedOr(component, DesignedCaption, *caption));
+    if (const auto items = ControlTexts::ItemsOf(component))
+        AddDictWord(designedOr(component, DesignedItems, items->key()));
+    if (const auto buttons = ControlTexts::ListProperty(component, "buttonCaptions")) {
+        const QString key = designedOr(component, DesignedButtons, ControlTexts::ButtonsKey(*buttons));
+        if (key != QLatin1String("0:"))
+            AddDictWord(key);
+    }
+    if (const auto descriptions = ControlTexts::ListProperty(component, "imageComboDescriptions"))
+        AddDictWord(designedOr(component, DesignedDescriptions, ItemListText::joined(*descriptions)));
 }
 
 QString className(const QObject* object)
@@ -109,8 +151,10 @@ void TranslateForm(QObject* root)
     TraceSQL(QStringLiteral("Translate End  "), false);
     for (QWidgetAction* item : barWindowItems(root)) {
         const QString translated = TranslateText(item->text(), false);
-        if (!translated.isEmpty())
+        if (!translated.isEmpty()) {
+            keepDesigned(item, DesignedCaption, item->text());
             item->setText(translated);
+        }
     }
 }
 
@@ -123,8 +167,10 @@ void TranslateComponent(QObject* component)
 
     if (const auto caption = ControlTexts::CaptionOf(component); caption && !caption->trimmed().isEmpty()) {
         const QString translated = TranslateText(*caption, false);
-        if (!translated.trimmed().isEmpty())
+        if (!translated.trimmed().isEmpty()) {
+            keepDesigned(component, DesignedCaption, *caption);
             ControlTexts::SetCaption(component, translated);
+        }
     }
 
     ControlTexts::SwitchOffHint(component);
@@ -132,8 +178,10 @@ void TranslateComponent(QObject* component)
     if (const auto items = ControlTexts::ItemsOf(component)) {
         const QString key = items->key();
         const QStringList parts = key.isEmpty() ? QStringList() : translatedParts(key);
-        if (!parts.isEmpty())
+        if (!parts.isEmpty()) {
+            keepDesigned(component, DesignedItems, key);
             ControlTexts::SetItems(component, parts);
+        }
     }
 }
 
@@ -146,6 +194,22 @@ void CollectWords(QWidget* form)
     forEachComponent(fresh.get(), collectComponent);
     for (QWidgetAction* item : barWindowItems(fresh.get()))
         AddDictWord(item->text());
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+void CollectLiveWords(QObject* root)
+{
+    if (UserLanguage.isEmpty() || UserLanguage.toUpper() == QLatin1String("TR"))
+        ShowError(QStringLiteral("Lütfen Önce Bir Dil Seçiniz."));
+    if (!root)
+        return;
+    ShowWaitForm(root->objectName() + QStringLiteral(" is translated now..."));
+    forEachComponent(root, collectLiveComponent);
+    for (QWidgetAction* item : barWindowItems(root))
+        AddDictWord(designedOr(item, DesignedCaption, item->text()));
 }
 
 } // namespace velmora

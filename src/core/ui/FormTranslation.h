@@ -23,4 +23,9 @@ void TranslateComponent(QObject* component);
 // under its class name).
 void CollectWords(QWidget* form);
 
+// The same from a live form or data module, for classes of which a second instance must not
+// be made (the main window, the data modules): each text as the component was designed with
+// it, kept by TranslateComponent when a translation first replaced it.
+void CollectLiveWords(QObject* root);
+
 } // namespace velmora

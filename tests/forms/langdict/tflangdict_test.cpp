@@ -1,0 +1,301 @@
+#include "core/data/TDDSet.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/feedback/ModalResult.h"
+#include "core/i18n/DictionaryTables.h"
+#include "core/i18n/MachineTranslation.h"
+#include "core/i18n/Translate.h"
+#include "core/rights/FormGlobals.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/LangDictOpening.h"
+#include "core/ui/TFormML.h"
+#include "forms/langdict/TFLangDict.h"
+#include "forms/stddev/ListGridView.h"
+#include "support/FsdmTestEnvironment.h"
+#include "support/RowsAsText.h"
+#include "support/SqliteTestDatabase.h"
+#include "support/net/HttpStandIn.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+// A small form class of our own whose words the editor files.
+class WordsForm : public TFormML {
+    Q_OBJECT
+public:
+    explicit WordsForm(QWidget* parent = nullptr) : TFormML(parent)
+    {
+        ++created;
+        setObjectName(QStringLiteral("FWords"));
+        auto* label = new QLabel(QStringLiteral("Müşteri Listesi"), this);
+        label->setObjectName(QStringLiteral("lblListe"));
+    }
+    static inline int created = 0;
+};
+
+} // namespace velmora::test
+
+namespace velmora {
+namespace {
+
+using test::WordsForm;
+
+class LangDictTest : public ::testing::Test {
+protected:
+    LangDictTest()
+    {
+        RightsActive = false;
+        MdiMode = false;
+        FormRegistry::registerClass<WordsForm>(QStringLiteral("WordsForm"));
+        central.setConnectionString(test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\MERKEZ.MDB")));
+        central.open();
+        central.executeStatement(QStringLiteral(
+            "CREATE TABLE LANGDICT (ID INT IDENTITY(1,1) PRIMARY KEY, APPNAME NVARCHAR(20), [TYPE] SMALLINT, "
+            "TR NVARCHAR(300), EN NVARCHAR(500), DE NVARCHAR(500), NL NVARCHAR(500), FR NVARCHAR(500), "
+            "RU NVARCHAR(500), IT NVARCHAR(500), AR NVARCHAR(500), NOTE NVARCHAR(50))"));
+    }
+    ~LangDictTest() override
+    {
+        FormRegistry::unregisterClass(QStringLiteral("WordsForm"));
+        LangDictCaller = nullptr;
+        UserLanguage = QStringLiteral("tr");
+        TranslationActive = false;
+        ResetMachineTranslationEndpoint();
+    }
+
+    void useCentral() { env.fsdm().dbVELMORA.setConnectionString(central.connectionString()); }
+    void selectAll(TFLangDict& form)
+    {
+        QTableView* table = form.DBG->table();
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QString local(const QString& sql) { return test::rowsAsText(env.db(), sql).join(u'\n'); }
+    QString centralRows(const QString& sql) { return test::rowsAsText(central, sql).join(u'\n'); }
+    // The answer the support challenge accepts at the environment's time.
+    QString challengeAnswer()
+    {
+        QRandomGenerator generator(quint32(env.clock().now().toMSecsSinceEpoch()));
+        return QString::number(93514 - int(generator.bounded(93514)));
+    }
+
+    test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
+    TVelmoraDB central{QStringLiteral("dbCentral")};
+};
+
+TEST_F(LangDictTest, TakingFromTheServerFillsOnlyEmptyColumnsOfTheSixLanguages)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR,NL) VALUES ('',0,'KAYIT','','yerel fr','yerel nl')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR) VALUES ('',0,'CIKIS')"});
+    central.executeStatement(QStringLiteral("INSERT INTO LANGDICT (TR,EN,FR,DE,NL,NOTE) VALUES "
+                                            "('KAYIT','Record','merkez fr','Satz','merkez nl','not')"));
+    useCentral();
+    TFLangDict form;
+    form.show();
+    selectAll(form);
+    form.SunucudanBul1->trigger();
+    EXPECT_EQ(local("SELECT TR,EN,FR,DE,NL,NOTE FROM LANGDICT ORDER BY TR"),
+              "CIKIS|NULL|NULL|NULL|NULL|NULL\nKAYIT|Record|yerel fr|Satz|yerel nl|NULL");
+    EXPECT_TRUE(env.prompter().shownTexts().isEmpty()) << env.prompter().shownTexts().join(u'\n').toStdString();
+}
+
+TEST_F(LangDictTest, UploadWritesTrAndFillsOnlyEmptyCentralColumnsAfterTheChallenge)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR,NL,NOTE) VALUES ('',0,'KAYIT','Record','yerel fr','nl','n')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'YENI','New')"});
+    central.executeStatement(QStringLiteral("INSERT INTO LANGDICT (TR,EN,FR) VALUES ('kayit','',"
+                                            "'merkez fr')"));
+    useCentral();
+    TFLangDict form;
+    form.show();
+    selectAll(form);
+
+    env.prompter().texts = {QStringLiteral("1")};
+    form.Seillikelimelerisunucudagncelle1->trigger();
+    EXPECT_EQ(centralRows("SELECT TR,EN,FR FROM LANGDICT"), "kayit||merkez fr") << "a failed challenge touches nothing";
+
+    env.prompter().texts = {challengeAnswer()};
+    form.Seillikelimelerisunucudagncelle1->trigger();
+    EXPECT_EQ(centralRows("SELECT TR,EN,FR,NL,NOTE,APPNAME FROM LANGDICT ORDER BY TR"),
+              "KAYIT|Record|merkez fr|NULL|NULL|NULL\nYENI|New|NULL|NULL|NULL|NULL");
+}
+
+TEST_F(LangDictTest, ServerCommandsWithoutACentralServerTouchNothing)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR) VALUES ('',0,'KAYIT')"});
+    TFLangDict form;
+    form.show();
+    selectAll(form);
+    form.SunucudanBul1->trigger();
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList{"Merkez sözlük sunucusu tanımlı değil."});
+    EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT"), "KAYIT|NULL");
+}
+
+TEST_F(LangDictTest, AFailingCentralServerShowsItsError)
+{
+    env.fsdm().dbVELMORA.setConnectionString(
+        test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\BOS.MDB")));
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR) VALUES ('',0,'KAYIT')"});
+    TFLangDict form;
+    form.show();
+    selectAll(form);
+    form.SunucudanBul1->trigger();
+    EXPECT_EQ(env.prompter().shownTexts().size(), 1);
+    EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT"), "KAYIT|NULL");
+}
+
+TEST_F(LangDictTest, FixMergesKeysThatFoldAlikeKeepingEveryLanguage)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,DE) VALUES ('',0,'Kayıt','Record',NULL)",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,DE,NOTE) VALUES ('',0,'KAYIT','','Satz','not')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',1,'Kayıt','msg')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,FR) VALUES (NULL,1,'Çıkış & Git','Sortie')"});
+    TFLangDict form;
+    form.show();
+    form.FixDictonary1->trigger();
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList{"Dictonary is fixed !"});
+    EXPECT_EQ(local("SELECT APPNAME,TYPE,TR,EN,DE,FR,NOTE FROM LANGDICT ORDER BY TYPE,TR"),
+              "|0|KAYIT|Record|Satz|NULL|not\n"
+              "NULL|1|CIKIS  GIT|NULL|NULL|Sortie|NULL\n"
+              "|1|KAYIT|msg|NULL|NULL|NULL");
+    EXPECT_EQ(form.tDBG->recordCount(), 3);
+}
+
+TEST_F(LangDictTest, ARebuildFailingHalfwayLeavesEveryRow)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'Kayıt','Record')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'Bozuk','Broken')"});
+    QSqlQuery trigger(env.db().database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral("CREATE TRIGGER BOZ BEFORE INSERT ON LANGDICT WHEN NEW.TR = 'BOZUK' "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END")))
+        << trigger.lastError().text().toStdString();
+    TFLangDict form;
+    form.show();
+    form.FixDictonary1->trigger();
+    ASSERT_EQ(env.prompter().shownTexts().size(), 1);
+    EXPECT_TRUE(env.prompter().shownTexts().at(0).contains("disk dolu"));
+    EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT ORDER BY TR"), "Bozuk|Broken\nKayıt|Record");
+}
+
+TEST_F(LangDictTest, XmlRoundTripKeepsWhatTheFileLeavesEmptyAndNeverTheId)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR) VALUES ('',0,'KAYIT','Record','')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES (NULL,1,'HATA','Error')"});
+    const QString path = env.folder().filePath(QStringLiteral("sozluk.xml"));
+    {
+        TFLangDict form;
+        form.show();
+        env.prompter().fileNames = {path};
+        form.XMLOlarakSakla1->trigger();
+    }
+    env.run({"DELETE FROM LANGDICT",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR) VALUES ('',0,'KAYIT','Kayıt yerel','Enregistrer')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,DE) VALUES (NULL,1,'HATA','','Fehler')"});
+    const QString ids = local("SELECT ID FROM LANGDICT ORDER BY ID");
+    TFLangDict form;
+    form.show();
+    env.prompter().fileNames = {path};
+    form.XMLdenGncelle1->trigger();
+    EXPECT_EQ(local("SELECT APPNAME,TYPE,TR,EN,FR,DE FROM LANGDICT ORDER BY TR"),
+              "NULL|1|HATA|Error|NULL|Fehler\n|0|KAYIT|Record|Enregistrer|NULL");
+    EXPECT_EQ(local("SELECT ID FROM LANGDICT ORDER BY ID"), ids) << "no row added, no id copied";
+    EXPECT_TRUE(form.tDBG->eFilter.isEmpty());
+    EXPECT_EQ(form.tDBG->recordCount(), 2);
+    EXPECT_TRUE(form.DBG->isEnabled());
+}
+
+TEST_F(LangDictTest, AnotherProgramsXmlFileIsRefused)
+{
+    const QString path = env.folder().filePath(QStringLiteral("baska.xml"));
+    env.folder().writeFile(QStringLiteral("baska.xml"), "<?xml version=\"1.0\"?><xml><s:Schema id=\"RowsetSchema\"/></xml>");
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR) VALUES ('',0,'KAYIT')"});
+    TFLangDict form;
+    form.show();
+    env.prompter().fileNames = {path};
+    form.XMLdenGncelle1->trigger();
+    ASSERT_EQ(env.prompter().shownTexts().size(), 1);
+    EXPECT_TRUE(env.prompter().shownTexts().at(0).startsWith("Kayıt dosyası okunamadı"))
+        << env.prompter().shownTexts().at(0).toStdString();
+    EXPECT_EQ(local("SELECT COUNT(*) FROM LANGDICT"), "1");
+}
+
+TEST_F(LangDictTest, FilingAFormsWordsNeedsItToBeOpenStill)
+{
+    UserLanguage = QStringLiteral("EN");
+    TranslationActive = true;
+    TFLangDict form;
+    form.show();
+    {
+        WordsForm caller;
+        LangDictCaller = &caller;
+    }
+    form.FormdakiKelimeleriEkle1->trigger();
+    EXPECT_EQ(local("SELECT COUNT(*) FROM LANGDICT"), "0");
+
+    WordsForm caller;
+    LangDictCaller = &caller;
+    form.FormdakiKelimeleriEkle1->trigger();
+    EXPECT_EQ(local("SELECT TR FROM LANGDICT WHERE TR = 'MUSTERI LISTESI'"), "MUSTERI LISTESI");
+
+    TranslationActive = false;
+    form.FormdakiKelimeleriEkle1->trigger();
+    EXPECT_EQ(env.prompter().shownTexts().last(), "Türkçe olduğu için çevrilmez.");
+}
+
+TEST_F(LangDictTest, TheMainWindowsWordsAreFiledAsDesignedFromTheRunningWindow)
+{
+    UserLanguage = QStringLiteral("EN");
+    TranslationActive = true;
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'MUSTERI LISTESI','Customer List')"});
+    LoadDictionary();
+    WordsForm mainWindow;
+    mainWindow.setObjectName(QStringLiteral("FMain"));
+    mainWindow.show();
+    auto* label = mainWindow.findChild<QLabel*>(QStringLiteral("lblListe"));
+    auto* added = new QLabel(QStringLiteral("Yeni Etiket"), &mainWindow);
+    added->setObjectName(QStringLiteral("lblYeni"));
+    const int made = WordsForm::created;
+
+    TFLangDict form;
+    form.show();
+    form.AnaFormdakiKelimeleriEkle1->trigger();
+    EXPECT_EQ(label->text(), "Customer List") << "the window is translated";
+    EXPECT_EQ(local("SELECT TR FROM LANGDICT WHERE TR IN ('MUSTERI LISTESI','YENI ETIKET','CUSTOMER LIST') "
+                    "ORDER BY TR"),
+              "MUSTERI LISTESI\nYENI ETIKET");
+    EXPECT_EQ(WordsForm::created, made) << "no second window";
+}
+
+TEST_F(LangDictTest, MachineTranslationSkipsTranslatedRows)
+{
+    test::HttpStandIn service;
+    SetMachineTranslationEndpoint(service.baseUrl(), QStringLiteral("anahtar"));
+    service.answer(200, R"({"data":{"translations":[{"translatedText":"Exit"}]}})");
+    UserLanguage = QStringLiteral("EN");
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'KAYIT','Record')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR) VALUES ('',0,'CIKIS')"});
+    TFLangDict form;
+    form.show();
+    EXPECT_FALSE(form.SeiliOlanlarGoogledanevir1->isVisible());
+    selectAll(form);
+    form.SeiliOlanlarGoogledanevir1->trigger();
+    EXPECT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT ORDER BY TR"), "CIKIS|Exit\nKAYIT|Record");
+
+    UserLanguage = QStringLiteral("TR");
+    form.SeiliOlanlarGoogledanevir1->trigger();
+    EXPECT_EQ(env.prompter().shownTexts().last(), "Login olurken lütfen yabancı bir dil seçiniz");
+}
+
+} // namespace
+} // namespace velmora
+
+#include "tflangdict_test.moc"
