@@ -14,6 +14,8 @@
 #include "exchange/ui/ExchangeLists.h"
 #include "exchange/ui/TFMain.h"
 #include "forms/admin/AdminForms.h"
+#include "forms/directory/TFRehber.h"
+#include "forms/langdict/TFLangDict.h"
 #include "forms/stddev/TFSabitler.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/soap/Registries.h"
@@ -75,6 +77,8 @@ int main(int argc, char* argv[])
         InstallLoginForms();
         InstallStdDevForms();
         InstallAdminForms();
+        InstallDirectoryForms();
+        InstallLangDictForm();
         InstallExchangeLists();
         InstallHelpWindow();
         InstallDesignScreens();
