@@ -13,6 +13,7 @@
 #include "forms/admin/AdminFormParts.h"
 #include "forms/admin/FieldBinder.h"
 #include "forms/directory/ComboFieldBinder.h"
+#include "forms/directory/DirectoryDesigns.h"
 #include "forms/directory/TFSendSMS.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/ProgramFolder.h"
@@ -338,6 +339,7 @@ void TFRehber::AdresYazdir(const QString& designName, const QString& question)
         ShowWarning(QStringLiteral("Rapor tasarımı bu sürümde henüz kullanılamıyor."));
         return;
     }
+    EnsureDirectoryDesign(designName);
     reportRunner()(designName, *tDBG);
 }
 

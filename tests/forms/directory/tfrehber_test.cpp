@@ -2,7 +2,10 @@
 #include "core/feedback/ModalResult.h"
 #include "core/rights/FormGlobals.h"
 #include "forms/directory/DirectoryTestSupport.h"
+#include "forms/directory/DirectoryDesigns.h"
 #include "forms/directory/TFRehber.h"
+#include "platform/report/DesignFile.h"
+#include "platform/report/Report.h"
 #include "forms/stddev/ListGridView.h"
 #include "core/data/TDDSet.h"
 
@@ -146,6 +149,7 @@ TEST_F(DirectoryTest, LabelsRunTheirDesignOverTheListOrSayDesignsAreMissing)
     form.EtiketBas1->trigger();
     EXPECT_EQ(env.prompter().shownTexts().last(), "Rapor tasarımı bu sürümde henüz kullanılamıyor.");
 
+    env.folder().writeFile(QStringLiteral("FR3/BZarf.FR3"), "kendi tasarımım");
     std::vector<std::pair<QString, int>> runs;
     SetDirectoryReportRunner([&](const QString& design, DataSet& master) { runs.push_back({design, master.recordCount()}); });
     env.prompter().results = {ModalResult::Ok, ModalResult::No, ModalResult::Ok};
@@ -155,6 +159,22 @@ TEST_F(DirectoryTest, LabelsRunTheirDesignOverTheListOrSayDesignsAreMissing)
     SetDirectoryReportRunner(nullptr);
     EXPECT_EQ(runs, (std::vector<std::pair<QString, int>>{{"KZarf", 1}, {"Etiket", 1}}));
     EXPECT_EQ(env.prompter().shownTexts().at(2), "Listedeki Kayıtlara Küçük Zarf Basılacaktır ; Onaylar mısınız ?");
+    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/KZarf.FR3")), DirectoryDesign(QStringLiteral("KZarf")));
+    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/Etiket.FR3")), DirectoryDesign(QStringLiteral("Etiket")));
+    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/BZarf.FR3")), "kendi tasarımım") << "an own design stays";
+}
+
+TEST(DirectoryDesignsTest, EachDesignReadsWithOneAddressOverTheMasterData)
+{
+    for (const char* name : {"Etiket", "KZarf", "BZarf"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = DirectoryDesign(QLatin1String(name));
+        EXPECT_NO_THROW(report::DesignFile::readBytes(bytes, QLatin1String(name)));
+        EXPECT_TRUE(bytes.contains("DataSetName=\"frDB\""));
+        EXPECT_TRUE(bytes.contains("[frDB.&quot;ADISOYADI&quot;]"));
+    }
+    EXPECT_TRUE(DirectoryDesign(QStringLiteral("Etiket")).contains("Columns=\"3\""));
+    EXPECT_TRUE(DirectoryDesign(QStringLiteral("Baska")).isEmpty());
 }
 
 TEST_F(DirectoryTest, SmsAsksWithTheNumberOfSelectedRows)

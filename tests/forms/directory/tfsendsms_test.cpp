@@ -141,7 +141,8 @@ TEST_F(SendSmsTest, XmlRequestIsAGetWhoseBodyIsTheDocument)
               "<MainmsgBody><UserName>u-Şirket&amp;Co</UserName><PassWord>p</PassWord><Action>0</Action>"
               "<Mesgbody>Merhaba\r\n</Mesgbody><Numbers>0555</Numbers><Originator></Originator><SDate></SDate>"
               "</MainmsgBody>");
-    EXPECT_FALSE(QFileInfo::exists(env.folder().filePath(QStringLiteral("Actions")))) << "no log before a bulk send";
+    EXPECT_TRUE(QDir(env.folder().filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("SMS*")}).isEmpty())
+        << "no log before a bulk send";
 }
 
 TEST_F(SendSmsTest, AStatusCodeOrAnAnswerWithoutLineFeedChangesTheCreditAsTheGatewaySays)

@@ -5,6 +5,7 @@
 #include "core/i18n/MachineTranslation.h"
 #include "core/i18n/Translate.h"
 #include "core/rights/FormGlobals.h"
+#include "core/schema/SchemaInstaller.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/LangDictOpening.h"
 #include "core/ui/TFormML.h"
@@ -54,12 +55,11 @@ protected:
         RightsActive = false;
         MdiMode = false;
         FormRegistry::registerClass<WordsForm>(QStringLiteral("WordsForm"));
-        central.setConnectionString(test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\MERKEZ.MDB")));
+        // The central dictionary: a second database file.
+        const QString file = test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\MERKEZ.MDB"));
+        EXPECT_TRUE(CreateEmbeddedDatabase(file));
+        central.setConnectionString(file);
         central.open();
-        central.executeStatement(QStringLiteral(
-            "CREATE TABLE LANGDICT (ID INT IDENTITY(1,1) PRIMARY KEY, APPNAME NVARCHAR(20), [TYPE] SMALLINT, "
-            "TR NVARCHAR(300), EN NVARCHAR(500), DE NVARCHAR(500), NL NVARCHAR(500), FR NVARCHAR(500), "
-            "RU NVARCHAR(500), IT NVARCHAR(500), AR NVARCHAR(500), NOTE NVARCHAR(50))"));
     }
     ~LangDictTest() override
     {
@@ -154,6 +154,9 @@ TEST_F(LangDictTest, AFailingCentralServerShowsItsError)
 
 TEST_F(LangDictTest, FixMergesKeysThatFoldAlikeKeepingEveryLanguage)
 {
+    // A dictionary filled before its unique index was made holds keys that compare equal.
+    QSqlQuery dropIndex(env.db().database());
+    ASSERT_TRUE(dropIndex.exec(QStringLiteral("DROP INDEX LANGDICT_IDX"))) << dropIndex.lastError().text().toStdString();
     env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,DE) VALUES ('',0,'Kayıt','Record',NULL)",
              "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,DE,NOTE) VALUES ('',0,'KAYIT','','Satz','not')",
              "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',1,'Kayıt','msg')",
@@ -185,10 +188,10 @@ TEST_F(LangDictTest, ARebuildFailingHalfwayLeavesEveryRow)
     EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT ORDER BY TR"), "Bozuk|Broken\nKayıt|Record");
 }
 
-TEST_F(LangDictTest, XmlRoundTripKeepsWhatTheFileLeavesEmptyAndNeverTheId)
+TEST_F(LangDictTest, XmlRoundTripKeepsWhatTheFileLeavesEmptyMatchesAnEmptyNameToNullAndNeverCopiesTheId)
 {
     env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR) VALUES ('',0,'KAYIT','Record','')",
-             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES (NULL,1,'HATA','Error')"});
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',1,'HATA','Error')"});
     const QString path = env.folder().filePath(QStringLiteral("sozluk.xml"));
     {
         TFLangDict form;

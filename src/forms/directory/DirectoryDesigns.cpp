@@ -1,0 +1,83 @@
+#include "forms/directory/DirectoryDesigns.h"
+
+#include "platform/Errors.h"
+#include "platform/FileWriter.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+// Designs measure in pixels of 96 per inch, paper in millimetres.
+QString px(double mm)
+{
+    return QString::number(std::round(mm * 96.0 / 25.4 * 10.0) / 10.0);
+}
+
+const QString AddressText = QStringLiteral(
+    "[frDB.&quot;ADISOYADI&quot;]&#13;&#10;[frDB.&quot;FIRMA&quot;]&#13;&#10;[frDB.&quot;ISADRES&quot;]&#13;&#10;"
+    "[frDB.&quot;ISADRES2&quot;]&#13;&#10;[frDB.&quot;ISPKODU&quot;] [frDB.&quot;ISADRES3&quot;]");
+
+struct Layout {
+    double paperWidth, paperHeight, margin; // mm
+    int columns;                            // labels side by side; 1 for an envelope
+    double bandWidth, bandHeight;           // mm
+    double left, top, width, height;        // the address, mm within the band
+    bool newPage;
+};
+
+QByteArray design(const Layout& l)
+{
+    const QString page = QStringLiteral("  <TfrxReportPage Name=\"Page1\" PaperWidth=\"%1\" PaperHeight=\"%2\" "
+                                        "LeftMargin=\"%3\" RightMargin=\"%3\" TopMargin=\"%3\" BottomMargin=\"%3\"%4>\n")
+                             .arg(l.paperWidth)
+                             .arg(l.paperHeight)
+                             .arg(l.margin)
+                             .arg(l.columns > 1 ? QStringLiteral(" Columns=\"%1\" ColumnWidth=\"%2\"")
+                                                      .arg(l.columns)
+                                                      .arg(l.bandWidth)
+                                                : QString());
+    const QString band = QStringLiteral("   <TfrxMasterData Name=\"MasterData1\" Left=\"0\" Top=\"0\" Width=\"%1\" "
+                                        "Height=\"%2\" DataSetName=\"frDB\"%3>\n")
+                             .arg(px(l.bandWidth), px(l.bandHeight),
+                                  l.newPage ? QStringLiteral(" StartNewPage=\"True\"") : QString());
+    const QString memo = QStringLiteral("    <TfrxMemoView Name=\"Adres\" Left=\"%1\" Top=\"%2\" Width=\"%3\" "
+                                        "Height=\"%4\" Font.Height=\"-13\" WordWrap=\"True\" Text=\"%5\"/>\n")
+                             .arg(px(l.left), px(l.top), px(l.width), px(l.height), AddressText);
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                           "<TfrxReport Version=\"5.1.5\" ReportOptions.Author=\"Velmora\">\n"
+                           " <TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\n")
+            + page + band + memo + QStringLiteral("   </TfrxMasterData>\n  </TfrxReportPage>\n</TfrxReport>\n"))
+        .toUtf8();
+}
+
+} // namespace
+
+QByteArray DirectoryDesign(const QString& designName)
+{
+    if (designName == u"Etiket")
+        return design({210, 297, 0, 3, 70, 297.0 / 8, 5, 4, 60, 29, false});
+    if (designName == u"KZarf")
+        return design({220, 110, 10, 1, 200, 90, 100, 40, 95, 38, true});
+    if (designName == u"BZarf")
+        return design({324, 229, 10, 1, 304, 209, 160, 110, 130, 50, true});
+    return QByteArray();
+}
+
+void EnsureDirectoryDesign(const QString& designName)
+{
+    const QString path = programPath(QStringLiteral("FR3\\") + designName + QStringLiteral(".FR3"));
+    const QByteArray bytes = DirectoryDesign(designName);
+    if (bytes.isEmpty() || QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    if (!FileWriter::replaceFile(path, bytes, true, &error))
+        throw AppError(QStringLiteral("Tasarım dosyası yazılamadı: %1 (%2)").arg(QDir::toNativeSeparators(path), error));
+}
+
+} // namespace velmora
