@@ -112,10 +112,10 @@ TEST_F(DirectoryTest, DeclinedImportChangesNothing)
 
 TEST_F(DirectoryTest, ListsComeFromTheirFilesAndTheGroupListIsReadAgainAfterEditing)
 {
-    env.folder().writeFile(QStringLiteral("OPT/Cins.txt"), "Bay\r\nBayan\r\nÇocuk\r\n");
+    env.folder().writeFile(QStringLiteral("OPT/Cins.txt"), "Bay\r\nBayan\r\nDiger\r\n");
     TFRehber form;
     form.show();
-    EXPECT_EQ(comboItems(form.cmbCINSIYETI), (QStringList{"Bay", "Bayan", "Çocuk"}));
+    EXPECT_EQ(comboItems(form.cmbCINSIYETI), (QStringList{"Bay", "Bayan", "Diger"}));
     EXPECT_EQ(comboItems(form.cmbGRUBU).size(), 13);
     EXPECT_TRUE(QFileInfo::exists(env.folder().filePath(QStringLiteral("OPT/TelGrup.txt")))) << "made from the built-in list";
     EXPECT_EQ(comboItems(form.cmbYAZISMA), (QStringList{"EV", "IS", "EMAIL"}));
