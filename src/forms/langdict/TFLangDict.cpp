@@ -132,6 +132,15 @@ void TFLangDict::buildMenu()
                &TFLangDict::Seillikelimelerisunucudagncelle1Click);
 }
 
+void TFLangDict::tDBGBeforePost()
+{
+    TFStdDev::tDBGBeforePost();
+    DataField* name = tDBG->findField(QStringLiteral("APPNAME"));
+    DataField* type = tDBG->findField(QStringLiteral("TYPE"));
+    if (name && type && name->isNull() && !type->isNull() && type->asInteger() == 0)
+        name->setValue(QStringLiteral(""));
+}
+
 void TFLangDict::requireTranslation() const
 {
     if (!TranslationActive)

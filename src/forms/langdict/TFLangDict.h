@@ -46,6 +46,12 @@ public:
     void Seillikelimelerisunucudagncelle1Click();
     void SeiliOlanlarGoogledanevir1Click();
 
+protected:
+    // A caption row (TYPE 0) is posted with an empty APPNAME, never NULL: an empty text read
+    // back from the file comes as a null one, and NULL would make it a row the captions'
+    // lookup does not read.
+    void tDBGBeforePost() override;
+
 private:
     void buildMenu();
     // Ends the command unless the words can be filed in a foreign language.

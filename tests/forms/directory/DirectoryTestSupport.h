@@ -14,7 +14,10 @@ namespace velmora::test {
 class RecordedStarts {
 public:
     RecordedStarts()
+        : m_editor(qgetenv("VELMORA_EDITOR"))
     {
+        // A named editor, so the test does not depend on what the machine has installed.
+        qputenv("VELMORA_EDITOR", "metin-duzenleyici");
         setProgramStarter([this](const QString& program, const QStringList& arguments) {
             starts.push_back({program, arguments});
             if (onStart)
@@ -22,12 +25,22 @@ public:
             return true;
         });
     }
-    ~RecordedStarts() { setProgramStarter(nullptr); }
+    ~RecordedStarts()
+    {
+        setProgramStarter(nullptr);
+        if (m_editor.isEmpty())
+            qunsetenv("VELMORA_EDITOR");
+        else
+            qputenv("VELMORA_EDITOR", m_editor);
+    }
     RecordedStarts(const RecordedStarts&) = delete;
     RecordedStarts& operator=(const RecordedStarts&) = delete;
 
     std::vector<std::pair<QString, QStringList>> starts;
     std::function<void(const QString&, const QStringList&)> onStart;
+
+private:
+    QByteArray m_editor;
 };
 
 // The values of an action log's section "Liste", in the file's order.

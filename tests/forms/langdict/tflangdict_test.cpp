@@ -111,7 +111,7 @@ TEST_F(LangDictTest, UploadWritesTrAndFillsOnlyEmptyCentralColumnsAfterTheChalle
 {
     env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR,NL,NOTE) VALUES ('',0,'KAYIT','Record','yerel fr','nl','n')",
              "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'YENI','New')"});
-    central.executeStatement(QStringLiteral("INSERT INTO LANGDICT (TR,EN,FR) VALUES ('kayit','',"
+    central.executeStatement(QStringLiteral("INSERT INTO LANGDICT (TR,EN,FR) VALUES ('kayıt','',"
                                             "'merkez fr')"));
     useCentral();
     TFLangDict form;
@@ -120,7 +120,7 @@ TEST_F(LangDictTest, UploadWritesTrAndFillsOnlyEmptyCentralColumnsAfterTheChalle
 
     env.prompter().texts = {QStringLiteral("1")};
     form.Seillikelimelerisunucudagncelle1->trigger();
-    EXPECT_EQ(centralRows("SELECT TR,EN,FR FROM LANGDICT"), "kayit||merkez fr") << "a failed challenge touches nothing";
+    EXPECT_EQ(centralRows("SELECT TR,EN,FR FROM LANGDICT"), "kayıt||merkez fr") << "a failed challenge touches nothing";
 
     env.prompter().texts = {challengeAnswer()};
     form.Seillikelimelerisunucudagncelle1->trigger();
