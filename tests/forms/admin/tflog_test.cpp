@@ -49,7 +49,8 @@ protected:
         RightsActive = false;
         MdiMode = false;
         InstallAdminForms();
-        env.run({"CREATE TABLE CARI (CARIID INT IDENTITY(1,1), KODU NVARCHAR(10) NOT NULL UNIQUE, ADI NVARCHAR(50), "
+        // A sample table of its own in place of the embedded schema's accounts.
+        env.run({"DROP TABLE CARI", "CREATE TABLE CARI (CARIID INT IDENTITY(1,1), KODU NVARCHAR(10) NOT NULL UNIQUE, ADI NVARCHAR(50), "
                  "TUTAR FLOAT, ADET INT, TARIH DATETIME, AKTIF BIT, NOTU NVARCHAR(2000))",
                  "INSERT INTO CARI (KODU,ADI,TUTAR,ADET,TARIH,AKTIF,NOTU) VALUES ('01','Merkez',12.5,3,"
                  "'2015-03-05 14:22:10',1,'Saat 10:30: uğrayacak')"});
