@@ -252,6 +252,26 @@ protected:
     void installKeyPreview(QWidget* control);
 
 private:
+    // The key table: each row answers a key it knows (whether it was taken), else nullopt and
+    // the next row is tried.
+    struct KeyPress;
+    using KeyRow = std::optional<bool> (TFStdAdo::*)(const KeyPress&);
+    std::optional<bool> keyCtrlDelete(const KeyPress& press);
+    std::optional<bool> keyCalculator(const KeyPress& press);
+    std::optional<bool> keyDirectory(const KeyPress& press);
+    std::optional<bool> keyEscape(const KeyPress& press);
+    std::optional<bool> keyEndHome(const KeyPress& press);
+    std::optional<bool> keyDateStep(const KeyPress& press);
+    std::optional<bool> keyFilterEnter(const KeyPress& press);
+    std::optional<bool> keyLowerPanel(const KeyPress& press);
+    std::optional<bool> keyAppendRecord(const KeyPress& press);
+    std::optional<bool> keyComboDelete(const KeyPress& press);
+    std::optional<bool> keyComboPopup(const KeyPress& press);
+    std::optional<bool> keyGridLookupDelete(const KeyPress& press);
+    std::optional<bool> keyEnterOnGrid(const KeyPress& press);
+    std::optional<bool> keyEnterMovesOn(const KeyPress& press);
+
+private:
     // Runs the close step unless it runs already for this close, then end.
     void endAfterCloseStep(const std::function<void()>& end);
     void wireRecordActions();
