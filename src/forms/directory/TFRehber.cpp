@@ -16,6 +16,7 @@
 #include "forms/directory/DirectoryDesigns.h"
 #include "forms/directory/TFSendSMS.h"
 #include "forms/stddev/ListGridView.h"
+#include "reports/band/DesignRunners.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
@@ -335,12 +336,11 @@ void TFRehber::AdresYazdir(const QString& designName, const QString& question)
 {
     if (!Confirm(question))
         return;
-    if (!reportRunner()) {
-        ShowWarning(QStringLiteral("Rapor tasarımı bu sürümde henüz kullanılamıyor."));
-        return;
-    }
     EnsureDirectoryDesign(designName);
-    reportRunner()(designName, *tDBG);
+    if (reportRunner())
+        reportRunner()(designName, *tDBG);
+    else
+        RunFastReport(designName, tDBG.get());
 }
 
 void TFRehber::btnWebClick()

@@ -16,8 +16,8 @@ class ComboFieldBinder;
 class DataSet;
 class FieldBinder;
 
-// Runs a band-report design (by name) with a master dataset; set by the report front end.
-// Without one, the label and envelope items say that report designs are not available.
+// Runs a band-report design (by name) with a master dataset in place of RunFastReport (tests
+// record the runs); nullptr restores RunFastReport.
 using DirectoryReportRunner = std::function<void(const QString& designName, DataSet& master)>;
 void SetDirectoryReportRunner(DirectoryReportRunner runner);
 

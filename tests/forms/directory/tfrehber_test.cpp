@@ -140,15 +140,11 @@ TEST_F(DirectoryTest, AGroupPickedOnTheRecordPageIsStored)
     EXPECT_EQ(env.text("SELECT GRUBU FROM REHBER"), "BASIN");
 }
 
-TEST_F(DirectoryTest, LabelsRunTheirDesignOverTheListOrSayDesignsAreMissing)
+TEST_F(DirectoryTest, LabelsAndEnvelopesRunTheirDesignOverTheListAfterTheQuestion)
 {
     env.run({"INSERT INTO REHBER (ADISOYADI) VALUES ('A')"});
     TFRehber form;
     form.show();
-    env.prompter().results = {ModalResult::Ok};
-    form.EtiketBas1->trigger();
-    EXPECT_EQ(env.prompter().shownTexts().last(), "Rapor tasarımı bu sürümde henüz kullanılamıyor.");
-
     env.folder().writeFile(QStringLiteral("FR3/BZarf.FR3"), "kendi tasarımım");
     std::vector<std::pair<QString, int>> runs;
     SetDirectoryReportRunner([&](const QString& design, DataSet& master) { runs.push_back({design, master.recordCount()}); });
@@ -158,7 +154,7 @@ TEST_F(DirectoryTest, LabelsRunTheirDesignOverTheListOrSayDesignsAreMissing)
     form.EtiketBas1->trigger();
     SetDirectoryReportRunner(nullptr);
     EXPECT_EQ(runs, (std::vector<std::pair<QString, int>>{{"KZarf", 1}, {"Etiket", 1}}));
-    EXPECT_EQ(env.prompter().shownTexts().at(2), "Listedeki Kayıtlara Küçük Zarf Basılacaktır ; Onaylar mısınız ?");
+    EXPECT_EQ(env.prompter().shownTexts().at(0), "Listedeki Kayıtlara Küçük Zarf Basılacaktır ; Onaylar mısınız ?");
     EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/KZarf.FR3")), DirectoryDesign(QStringLiteral("KZarf")));
     EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/Etiket.FR3")), DirectoryDesign(QStringLiteral("Etiket")));
     EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/BZarf.FR3")), "kendi tasarımım") << "an own design stays";
