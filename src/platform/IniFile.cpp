@@ -226,11 +226,15 @@ void IniFile::parse(const QString& text)
     }
 }
 
-bool IniFile::save() const
+IniFile IniFile::fromText(const QString& text)
 {
-    // What is in memory is not the file: saving it would put it in place of keys never read.
-    if (m_unread)
-        return false;
+    IniFile ini{QString()};
+    ini.parse(text);
+    return ini;
+}
+
+QString IniFile::text(bool blankLineAfterSections) const
+{
     QString text;
     auto addLine = [this, &text](const QString& line) {
         text += line;
@@ -242,9 +246,20 @@ bool IniFile::save() const
         addLine(section.header.isEmpty() ? QLatin1Char('[') + section.name + QLatin1Char(']') : section.header);
         for (const Entry& entry : section.entries)
             addLine(entry.raw);
+        if (blankLineAfterSections)
+            addLine(QString());
     }
     if (!m_lastLineEnded && text.endsWith(m_lineEnd))
         text.chop(m_lineEnd.size());
+    return text;
+}
+
+bool IniFile::save() const
+{
+    // What is in memory is not the file: saving it would put it in place of keys never read.
+    if (m_unread)
+        return false;
+    const QString text = this->text();
 
     // A failed write or sync keeps the old file: a full disk never empties it.
     const QByteArray bytes = CodePage::encodeText(text, m_encoding);

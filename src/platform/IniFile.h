@@ -19,6 +19,11 @@ namespace velmora {
 class IniFile {
 public:
     explicit IniFile(QString path);
+    // An INI document held in memory (a design kept in a database column): no file behind it.
+    static IniFile fromText(const QString& text);
+    // The document as text, CR LF line ends; with blankLineAfterSections each section is
+    // followed by an empty line, as a document written for a stream is laid out.
+    QString text(bool blankLineAfterSections = false) const;
 
     const QString& path() const { return m_path; }
     bool exists() const;

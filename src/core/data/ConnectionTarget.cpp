@@ -1,5 +1,10 @@
 #include "core/data/ConnectionTarget.h"
 
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFileInfo>
+
 namespace velmora {
 
 QMap<QString, QString> parseConnectionString(const QString& text)
@@ -74,6 +79,8 @@ ConnectionTarget ConnectionTarget::fromConnectionString(const QString& text)
             target.kind = Kind::SqlServer;
     } else if (provider.startsWith(QLatin1String("MICROSOFT.JET")) || provider.startsWith(QLatin1String("MICROSOFT.ACE"))) {
         target.file = source;
+        // The database the file stands for, where it is not the setup database.
+        target.database = keys.value(QStringLiteral("INITIAL CATALOG"));
         if (!target.file.isEmpty())
             target.kind = Kind::LocalFile;
     }
@@ -103,6 +110,21 @@ QString ConnectionTarget::odbcConnectionString() const
         text += QStringLiteral(";APP=") + odbcBraced(applicationName);
     text += QStringLiteral(";TDS_Version=auto;ClientCharset=UTF-8");
     return text;
+}
+
+bool ConnectionTarget::sameDatabase(const ConnectionTarget& other) const
+{
+    if (kind != other.kind || kind == Kind::None
+        || database.compare(other.database, Qt::CaseInsensitive) != 0)
+        return false;
+    if (kind == Kind::SqlServer)
+        return server.compare(other.server, Qt::CaseInsensitive) == 0;
+    const auto canonical = [](const QString& file) {
+        const QFileInfo info(PathResolver::resolve(programFolder(), file));
+        const QString real = info.canonicalFilePath();
+        return real.isEmpty() ? info.absoluteFilePath() : real;
+    };
+    return canonical(file) == canonical(other.file);
 }
 
 } // namespace velmora

@@ -12,7 +12,8 @@ struct ConnectionTarget {
 
     Kind kind = Kind::None;
     QString server;          // SQL Server: "host", "host\instance" or "host,port"
-    QString database;        // SQL Server: the database ("Initial Catalog")
+    QString database;        // the database ("Initial Catalog"); on a local file the one it
+                             // stands for, empty for the setup database
     QString user;
     QString password;
     QString file;            // local file: the path as written ("...\DB\VELMORA.MDB")
@@ -26,6 +27,11 @@ struct ConnectionTarget {
     // The ODBC connection string for FreeTDS. Every value the settings supply is written in
     // braces ("}" doubled), so a ";" in a password cannot add attributes.
     QString odbcConnectionString() const;
+
+    // Whether two targets name the same database: same kind, server and database (without
+    // regard to case), same file (the path as resolved); user, password and application name
+    // do not count. Two Kind None targets are not the same.
+    bool sameDatabase(const ConnectionTarget& other) const;
 };
 
 // Provider-style "key=value;..." text: keys trimmed and upper-cased, values trimmed;

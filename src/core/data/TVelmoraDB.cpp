@@ -182,7 +182,10 @@ void TVelmoraDB::openLocalFile(const ConnectionTarget& t)
     check.finish();
     useWriteAheadLog(handle);
     m_catalog = std::make_unique<SqliteCatalog>(m_db);
-    m_translator = std::make_unique<TsqlTranslator>(m_catalog.get());
+    // The file stands for the setup database unless its string names another ("Initial
+    // Catalog", the central report file's STD_REPORTS).
+    m_translator = std::make_unique<TsqlTranslator>(
+        m_catalog.get(), 1024, t.database.isEmpty() ? QStringLiteral("RAVUVIRIVA") : t.database);
 }
 
 // A commit in WAL mode is one sync of the log instead of the rollback journal's several,
@@ -396,7 +399,7 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
                                              : ColumnTypes::describeSqlite(*query, sqliteHandle(m_db));
             const int count = result.columns.size();
             // Every row is read now: the server allows one active result at a time.
-            while (query->next()) {
+            while ((m_rowLimit < 0 || qsizetype(result.rows.size()) < m_rowLimit) && query->next()) {
                 QVector<QVariant> row(count);
                 for (int i = 0; i < count; ++i) {
                     const QVariant v = query->value(i);
@@ -428,6 +431,19 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     if (!error.isEmpty())
         throw DatabaseError(error, errorCode);
     return result;
+}
+
+QueryResult TVelmoraDB::readAtMost(const QString& sql, int maxRows, const QVariantList& values)
+{
+    m_rowLimit = std::max(0, maxRows);
+    try {
+        QueryResult result = execute(sql, values);
+        m_rowLimit = -1;
+        return result;
+    } catch (...) {
+        m_rowLimit = -1;
+        throw;
+    }
 }
 
 QueryResult TVelmoraDB::read(const QString& sql, const QVariantList& values)

@@ -98,6 +98,9 @@ public:
     int executeStatement(const QString& sql, const QVariantList& values = {});
     // The first column of the first row; NULL when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // As execute, keeping no more than maxRows rows of the result: the rest is not read (a
+    // result's fields without reading its rows).
+    QueryResult readAtMost(const QString& sql, int maxRows, const QVariantList& values = {});
 
     // Whether the database has a user table of that name (in the schema dbo on the server),
     // and whether a table has a column; both without regard to case.
@@ -144,6 +147,7 @@ private:
     bool m_preparing = false;
     bool m_inTransaction = false;
     bool m_writeAheadLog = false;
+    int m_rowLimit = -1; // readAtMost's, while it runs
     QHash<QString, QStringList> m_primaryKeys;
     StatementCache m_statements;
     std::unique_ptr<SqliteCatalog> m_catalog;

@@ -456,6 +456,9 @@ QString Emitter::limit(const Top& top, Scope& scope, const QString& counted)
     const Value n = value(top.count, scope);
     if (!top.percent)
         return QStringLiteral(" LIMIT ") + n.sql;
+    // "TOP 100 PERCENT", which wraps a statement to order or filter it, is every row.
+    if (top.count->kind == Expr::Number && top.count->text.toDouble() >= 100)
+        return QString();
     if (m_hasParameters)
         throw Refusal{QStringLiteral("TOP .. PERCENT ile parametre"), top.pos};
     // The share of the rows, rounded up as the server does.

@@ -658,9 +658,9 @@ Expr* Parser::expression()
 
 } // namespace detail
 
-void parse(const QString& sql, Tree& tree)
+void parse(const QString& sql, Tree& tree, const QString& ownDatabase)
 {
-    detail::Parser(sql, tree).run();
+    detail::Parser(sql, tree, ownDatabase).run();
 }
 
 } // namespace velmora::tsql

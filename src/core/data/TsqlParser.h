@@ -9,7 +9,8 @@ namespace velmora::tsql {
 // CREATE and ALTER TABLE, CREATE INDEX, CREATE VIEW, DROP; expressions with T-SQL precedence.
 // The SQLite statements the data layer writes itself (SAVEPOINT, RELEASE, ROLLBACK, PRAGMA,
 // BEGIN, COMMIT, CREATE TRIGGER) pass as they are. Raises Refusal at the first form it does
-// not know.
-void parse(const QString& sql, Tree& tree);
+// not know. A name in another database ("DB..T", "DB.dbo.T") is taken only when DB is
+// ownDatabase, the database the connection stands for.
+void parse(const QString& sql, Tree& tree, const QString& ownDatabase = QStringLiteral("RAVUVIRIVA"));
 
 } // namespace velmora::tsql

@@ -18,7 +18,10 @@ const QSet<QString>& tableHints();
 
 class Parser {
 public:
-    Parser(const QString& sql, Tree& tree) : m_sql(sql), m_t(tokenize(sql)), m_tree(tree) {}
+    Parser(const QString& sql, Tree& tree, const QString& ownDatabase)
+        : m_sql(sql), m_t(tokenize(sql)), m_tree(tree), m_ownDatabase(ownDatabase)
+    {
+    }
 
     void run()
     {
@@ -116,8 +119,9 @@ private:
             refuse(QStringLiteral("ad bekleniyordu, \"%1\" var").arg(shown(peek())), peek().pos);
         return next().raw;
     }
-    // name, schema.name, or database.[schema].name of the setup database, which on the local
-    // file is the file itself; a name in any other database is refused.
+    // name, schema.name, or database.[schema].name of the connection's own database (on the
+    // local file the setup database, which is the file itself); a name in any other database
+    // is refused.
     QString objectName()
     {
         const int pos = peek().pos;
@@ -126,7 +130,7 @@ private:
             ++m_i;
             parts.append(isPunct(".") ? QString() : identifier()); // "db..table" leaves the schema out
         }
-        if (parts.size() > 3 || (parts.size() == 3 && parts.first().compare(QLatin1String("RAVUVIRIVA"), Qt::CaseInsensitive) != 0))
+        if (parts.size() > 3 || (parts.size() == 3 && parts.first().compare(m_ownDatabase, Qt::CaseInsensitive) != 0))
             refuse(QStringLiteral("başka bir veritabanındaki nesne"), pos);
         return parts.last();
     }
@@ -206,6 +210,7 @@ private:
     size_t m_i = 0;
     int m_depth = 0;
     Tree& m_tree;
+    QString m_ownDatabase;
 };
 
 } // namespace velmora::tsql::detail

@@ -48,8 +48,12 @@ std::vector<Token> tokenize(const QString& s)
             continue;
         }
         if (c == u'-' && at(i + 1) == u'-') {
-            const qsizetype end = s.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
+            // A line comment also ends at a lone CR: stored statements begin with a comment
+            // line ended by CR alone ("--- ... kayıt \r").
+            qsizetype end = i + 2;
+            while (end < n && s.at(end) != u'\n' && s.at(end) != u'\r')
+                ++end;
+            i = end < n ? end + 1 : n;
             continue;
         }
         if (c == u'/' && at(i + 1) == u'*') {

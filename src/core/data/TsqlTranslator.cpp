@@ -6,9 +6,10 @@
 
 namespace velmora {
 
-TsqlTranslator::TsqlTranslator(tsql::Catalog* catalog, int capacity)
+TsqlTranslator::TsqlTranslator(tsql::Catalog* catalog, int capacity, QString ownDatabase)
     : m_catalog(catalog)
     , m_capacity(capacity)
+    , m_ownDatabase(std::move(ownDatabase))
 {
 }
 
@@ -21,7 +22,7 @@ std::shared_ptr<const TsqlTranslator::Translation> TsqlTranslator::translate(con
     tsql::Emitted emitted;
     try {
         tsql::Tree tree;
-        tsql::parse(sql, tree);
+        tsql::parse(sql, tree, m_ownDatabase);
         emitted = tsql::Emitter(m_catalog).write(tree);
     } catch (const tsql::Refusal& refusal) {
         const int pos = std::clamp(refusal.pos, 0, int(sql.size()));

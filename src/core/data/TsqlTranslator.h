@@ -21,7 +21,10 @@ public:
         bool changesSchema = false;
     };
 
-    explicit TsqlTranslator(tsql::Catalog* catalog = nullptr, int capacity = 1024);
+    // ownDatabase: the database the connection stands for, the one name "DB..T" may give.
+    explicit TsqlTranslator(tsql::Catalog* catalog = nullptr, int capacity = 1024,
+                            QString ownDatabase = QStringLiteral("RAVUVIRIVA"));
+    const QString& ownDatabase() const { return m_ownDatabase; }
 
     // Raises AppError: "SQL yerel veritabanına çevrilemedi: <reason> (satır L, sütun C)" and
     // the statement on the next line.
@@ -33,6 +36,7 @@ public:
 private:
     tsql::Catalog* m_catalog;
     int m_capacity;
+    QString m_ownDatabase;
     QHash<QString, std::shared_ptr<const Translation>> m_cache;
 };
 

@@ -4,6 +4,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/schema/SchemaUpkeep.h"
 #include "core/settings/ConnectionSettings.h"
+#include "core/settings/IniRoutines.h"
 #include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 #include "platform/MachineIdentity.h"
@@ -106,6 +107,15 @@ void PrepareSetupConnection(TVelmoraDB& setup)
 {
     if (ServerConfigured())
         SetDatabaseConnection(setup, QStringLiteral("RAVUVIRIVA"));
+}
+
+void PrepareCentralReportConnection(TVelmoraDB& central)
+{
+    const QString text = GetDatabaseIni(QStringLiteral("STD_REPORTS"), QStringLiteral("Baglanti"), QString()).trimmed();
+    if (text.isEmpty())
+        throw AppError(QStringLiteral("Merkez rapor veritabanı tanımlı değil."));
+    if (!ConnectionTarget::fromConnectionString(text).sameDatabase(central.target()))
+        central.setConnectionString(text);
 }
 
 void PrepareBranchConnection(TVelmoraDB& branch, TVelmoraDB& main, const QString& branchId)

@@ -38,6 +38,11 @@ void PrepareMainConnection(TVelmoraDB& db);
 // The setup connection's BeforeConnect: the setup database "RAVUVIRIVA" on SQL Server;
 // nothing on the local file, where the setup database does not exist.
 void PrepareSetupConnection(TVelmoraDB& setup);
+// The central report database's BeforeConnect (dbVELMORA, the report tool's send): its
+// one connection string is "Database.Ini" [STD_REPORTS] "Baglanti", set only when it names
+// another database than the connection has. Raises "Merkez rapor veritabanı tanımlı değil."
+// when the string is empty.
+void PrepareCentralReportConnection(TVelmoraDB& central);
 // The branch connection's BeforeConnect: its connection string is the branch's HOTELCONNSTR
 // of SUBELER on the main connection. Without a branch: ShowError
 // "Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz." (the connect does not happen).

@@ -167,6 +167,7 @@ void TFSDM::wireConnections()
     DB.afterConnect = [this](TVelmoraDB&) { SetDictionaryConnection(&DictionaryDB()); };
     SetDictionarySchema({&SchemaUpkeep::ensureDictionaryLanguageColumn, &SchemaUpkeep::ensureDictionaryIndex});
     DBSetup.beforeConnect = [](TVelmoraDB& db) { PrepareSetupConnection(db); };
+    dbVELMORA.beforeConnect = [](TVelmoraDB& db) { PrepareCentralReportConnection(db); };
     DBEnt.beforeConnect = [this](TVelmoraDB& db) {
         PrepareBranchConnection(db, DB, BranchId == 0 ? QString() : QString::number(BranchId));
     };

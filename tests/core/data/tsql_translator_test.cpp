@@ -102,6 +102,12 @@ const Case cases[] = {
     {"page of an ordered select", "SELECT N FROM T ORDER BY N OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY",
      "SELECT \"N\" FROM \"T\" ORDER BY \"N\" LIMIT 10 OFFSET 20"},
     {"other database on the server", "SELECT * FROM RAVUVIRIVA..T", "SELECT * FROM \"T\""},
+    {"a comment line ended by a lone CR", "--- Rapor yükle toplam 1 kayıt \rSELECT N FROM T",
+     "SELECT \"N\" FROM \"T\""},
+    {"a comment line ended by CR LF", "-- x\r\nSELECT N FROM T -- y\rWHERE N = 1",
+     "SELECT \"N\" FROM \"T\" WHERE (\"N\" = 1)"},
+    {"top 100 percent is every row", "SELECT TOP 100 PERCENT * FROM (SELECT N FROM T) T ORDER BY N",
+     "SELECT * FROM (SELECT \"N\" FROM \"T\") AS \"T\" ORDER BY \"N\""},
 };
 
 } // namespace
@@ -204,4 +210,36 @@ TEST(TsqlTranslator, KeepsTranslationsOnlyWhereTheCatalogueKnewEveryTable)
     translator.translate("SELECT A FROM LATER");
     translator.translate("SELECT A FROM LATER");
     EXPECT_EQ(translator.cached(), 1);
+}
+
+// "DB..T" names the connection's own database: the setup database on the local file, the
+// central report database on the central file; any other database is refused.
+TEST(TsqlTranslator, TakesTheConnectionsOwnDatabaseOnly)
+{
+    struct Own {
+        const char* ownDatabase;
+        const char* tsql;
+        bool taken;
+    };
+    const Own cases[] = {
+        {"RAVUVIRIVA", "SELECT N FROM RAVUVIRIVA..T", true},
+        {"RAVUVIRIVA", "SELECT N FROM ravuviriva.dbo.T", true},
+        {"RAVUVIRIVA", "SELECT N FROM STD_REPORTS..T", false},
+        {"STD_REPORTS", "SELECT N FROM STD_REPORTS..T", true},
+        {"STD_REPORTS", "SELECT N FROM RAVUVIRIVA..T", false},
+        {"STD_REPORTS", "SELECT N FROM A.B.C.T", false},
+    };
+    SmallCatalog catalog;
+    for (const Own& c : cases) {
+        TsqlTranslator translator(&catalog, 16, QString::fromLatin1(c.ownDatabase));
+        try {
+            EXPECT_EQ(translator.translate(QString::fromLatin1(c.tsql))->statements.join("\n").toStdString(),
+                      "SELECT \"N\" FROM \"T\"")
+                << c.tsql;
+            EXPECT_TRUE(c.taken) << c.ownDatabase << ": " << c.tsql;
+        } catch (const AppError& e) {
+            EXPECT_FALSE(c.taken) << c.ownDatabase << ": " << e.what();
+            EXPECT_TRUE(e.message().contains("başka bir veritabanı")) << e.what();
+        }
+    }
 }
