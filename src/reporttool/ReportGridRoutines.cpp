@@ -1,0 +1,236 @@
+#include "reporttool/ReportGridRoutines.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "core/feedback/Messages.h"
+#include "platform/Errors.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridView.h"
+#include "reporttool/GridPageSettings.h"
+#include "reporttool/ReportFilter.h"
+#include "reporttool/TVlmReportDesigner.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace velmora {
+
+QString gridColumnName(const QString& fieldName)
+{
+    return QStringLiteral("col") + fieldName;
+}
+
+GridView* CreateServerModeView(QWidget* owner)
+{
+    return new GridView(owner);
+}
+
+GridView* CreateServerModeViewOn(QWidget* owner, DataSet* pagedSource)
+{
+    auto* view = CreateServerModeView(owner);
+    if (pagedSource) {
+        if (!pagedSource->isActive())
+            pagedSource->setPaged(true);
+        view->setDataSet(pagedSource);
+    }
+    return view;
+}
+
+GridView* CreateDBViewOn(QWidget* owner, DataSet* query)
+{
+    auto* view = new GridView(owner);
+    view->setDataSet(query);
+    return view;
+}
+
+void FreeGridView(GridView*& view)
+{
+    if (!view)
+        return;
+    view->setDataSet(nullptr);
+    delete view;
+    view = nullptr;
+}
+
+QString GetGridSortText(const GridView& view)
+{
+    std::vector<const GridColumn*> sorted;
+    for (const GridColumn& column : view.columns()) {
+        if (column.sortOrder != SortDirection::None)
+            sorted.push_back(&column);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const GridColumn* a, const GridColumn* b) { return a->sortIndex < b->sortIndex; });
+    QString text;
+    for (const GridColumn* column : sorted) {
+        text += column->fieldName;
+        if (column->sortOrder == SortDirection::Descending)
+            text += QStringLiteral(" DESC ");
+        text += QLatin1Char(',');
+    }
+    text.chop(1);
+    return text;
+}
+
+void SyncGridColumns(GridView& view)
+{
+    DataSet* data = view.dataSet();
+    if (!data)
+        return;
+    auto& columns = view.columns();
+    for (int i = 0; i < data->fieldCount(); ++i) {
+        const DataField& field = data->field(i);
+        if (view.column(field.fieldName()))
+            continue;
+        GridColumn column;
+        column.fieldName = field.fieldName();
+        column.caption = field.displayLabel();
+        column.visible = field.isVisible();
+        columns.push_back(column);
+    }
+    if (data->isActive()) {
+        for (auto it = columns.end(); it != columns.begin();) {
+            --it;
+            if (!data->findField(it->fieldName))
+                it = columns.erase(it);
+        }
+    }
+    view.columnsChanged();
+}
+
+QStringList GetSqlFieldList(const QString& sql, TVelmoraDB& connection)
+{
+    const QueryResult result
+        = connection.readAtMost(QStringLiteral("--- Field listesini getir toplam 1 kayıt\r") + sql, 1);
+    QStringList names;
+    for (const ColumnInfo& column : result.columns)
+        names.append(column.name);
+    return names;
+}
+
+bool TryExecSql(const QString& sql, TVelmoraDB& connection)
+{
+    try {
+        connection.readAtMost(sql, 0);
+        return true;
+    } catch (const AppError&) {
+        return false; // the caller says what failed
+    }
+}
+
+QUuid NewGuid()
+{
+    return QUuid::createUuid();
+}
+
+QString AddFilterToSql(const QString& sql, const ReportFilter* filter)
+{
+    const QString where = filter ? filter->GetWhere() : QString();
+    if (where.isEmpty())
+        return sql;
+    return QStringLiteral("SELECT TOP 100 PERCENT * FROM (%1) T WHERE %2 ").arg(sql, where);
+}
+
+QString AddOrderToSql(const QString& sql, const QString& order)
+{
+    if (order.isEmpty())
+        return sql;
+    return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + sql + QStringLiteral(") T ORDER BY ") + order;
+}
+
+QString CaptionFromFieldName(const QString& name)
+{
+    QString caption;
+    caption.reserve(name.size());
+    const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        QChar c = lower(name.at(i));
+        const bool wordStart = i == 0 || name.at(i - 1) == u' ' || name.at(i - 1) == u'_';
+        if (wordStart)
+            c = upper(c);
+        if (c == u'_' && i + 1 < name.size())
+            c = u' ';
+        caption.append(c);
+    }
+    return caption;
+}
+
+void SetFieldLabelsFromNames(DataSet& source)
+{
+    for (int i = 0; i < source.fieldCount(); ++i)
+        source.field(i).setDisplayLabel(CaptionFromFieldName(source.field(i).fieldName()));
+}
+
+void SetCaptionsFromFieldNames(GridView& view)
+{
+    for (GridColumn& column : view.columns()) {
+        if (!column.caption.isEmpty() && column.caption == column.fieldName)
+            column.caption = CaptionFromFieldName(column.fieldName);
+    }
+    view.columnsChanged();
+}
+
+void ApplyGridSummaries(GridView& view, const TVlmReportDesigner& definition)
+{
+    for (const TVlmGridSumItem& item : definition.SummaryItems) {
+        GridColumn* column = nullptr;
+        for (GridColumn& c : view.columns()) {
+            if (gridColumnName(c.fieldName) == item.ColumnName)
+                column = &c;
+        }
+        if (!column || item.Kind == 0 || item.Kind < 0 || item.Kind > 5)
+            continue;
+        SummaryKind* kind = item.Position == 0 ? &column->footerKind
+            : item.Position == 1              ? &column->groupFooterKind
+                                              : &column->groupKind;
+        QString* format = item.Position == 0 ? &column->footerFormat
+            : item.Position == 1             ? &column->groupFooterFormat
+                                             : &column->groupFormat;
+        if (static_cast<int>(*kind) != item.Kind) {
+            *kind = static_cast<SummaryKind>(item.Kind);
+            *format = item.Format;
+        }
+    }
+    view.columnsChanged();
+}
+
+void LoadPrintDesign(GridPageSettings& page, const TVlmReportDesigner& definition)
+{
+    if (definition.PreviewDesign().size() > 10)
+        page.fromBytes(definition.PreviewDesign());
+}
+
+void PrepareLookupColumn(GridView& view, int index, TVlmReportDesigner& definition)
+{
+    GridColumn& column = view.columns().at(size_t(index));
+    const QString name = column.fieldName + QLatin1Char('_') + QString::number(index + 1);
+    DataSet* query = nullptr;
+    ReportDataSource* source = nullptr;
+    definition.CreateDataset(query, source, name);
+    const QString keys = column.properties.keyFieldNames.trimmed();
+    const QString shown = column.properties.listFieldNames.trimmed();
+    const QString fields = !keys.isEmpty() && !shown.isEmpty() ? keys + QLatin1Char(',') + shown : QStringLiteral("*");
+    const QString& from = column.alternateCaption;
+    const QString sql = from.toUpper().contains(QLatin1String("SELECT"))
+        ? from
+        : QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from;
+    query->setCommandText(sql);
+    if (definition.Cnn() && TryExecSql(sql, *definition.Cnn())) {
+        query->open();
+    } else {
+        ShowMsg(column.caption + QStringLiteral(" için oluşturulan SQL hatalı.\r\r") + sql);
+    }
+}
+
+void PrepareLookupColumns(GridView& view, TVlmReportDesigner& definition)
+{
+    for (int i = int(view.columns().size()) - 1; i >= 0; --i) {
+        const GridColumn& column = view.columns().at(size_t(i));
+        if (!column.alternateCaption.isEmpty() && column.properties.className == QLatin1String("TcxLookupComboBoxProperties"))
+            PrepareLookupColumn(view, i, definition);
+    }
+}
+
+} // namespace velmora

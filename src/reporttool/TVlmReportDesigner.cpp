@@ -1,0 +1,586 @@
+#include "reporttool/TVlmReportDesigner.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "core/feedback/Messages.h"
+#include "platform/Errors.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/report/DataSetBandSource.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "reporttool/ReportFilter.h"
+#include "reporttool/ReportGuid.h"
+#include "reporttool/TfReportToolDM.h"
+
+#include <QRegularExpression>
+
+namespace velmora {
+namespace {
+
+const QString kNoReport = QStringLiteral("Rapor yüklemedi. (Rapor Yok)");
+
+// The columns a load reads; the views only with their captions, for a preview.
+const QString kLoadColumns = QStringLiteral(
+    "SELECT TITLE, SQL, GRIDDESIGN, FRDESIGN, REPORTTYPE,       PAGEDESIGN, STYLESNAME, DEFAULTFORMAT, "
+    "PIVOTDESIGN,        [GUID], MASTERGUID, KEYFIELDS, MODULEID, RPRNAME");
+const QString kViewColumns = QStringLiteral(
+    ",        VIEW1, VIEW2, VIEW3, VIEW4, VIEW5,        VIEW1_TITLE, VIEW2_TITLE, VIEW3_TITLE, VIEW4_TITLE, "
+    "VIEW5_TITLE");
+
+// A database name as the statements write it before "..": a plain identifier only.
+QString databaseName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw AppError(QStringLiteral("Geçersiz veritabanı adı: %1").arg(name));
+    return name;
+}
+
+// A stream as its column holds it: each byte one character, so that it reads back unchanged.
+QVariant streamValue(QByteArray& stream)
+{
+    if (stream.size() < 10)
+        stream.clear();
+    if (stream.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    return QString::fromLatin1(stream);
+}
+
+QByteArray streamOf(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    const QString text = value.toString();
+    // A text some other tool wrote with characters past one byte is taken as its UTF-8.
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return text.toUtf8();
+    }
+    return text.toLatin1();
+}
+
+// Opens a connection for the length of a call, closing it again when the call opened it.
+class OpenedForCall {
+public:
+    explicit OpenedForCall(TVelmoraDB* db) : m_db(db)
+    {
+        if (m_db && !m_db->connected()) {
+            m_db->open();
+            m_opened = true;
+        }
+    }
+    ~OpenedForCall()
+    {
+        if (m_opened)
+            m_db->close();
+    }
+    OpenedForCall(const OpenedForCall&) = delete;
+    OpenedForCall& operator=(const OpenedForCall&) = delete;
+
+private:
+    TVelmoraDB* m_db;
+    bool m_opened = false;
+};
+
+// The lines of a text as a string list takes them: CR LF, LF or CR end a line, and a
+// last line end adds no empty line.
+QStringList linesOf(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+QUuid parsedMasterGuid(const QString& text)
+{
+    const QUuid id = QUuid::fromString(text.trimmed());
+    if (id.isNull() && !isReportGuidText(text.trimmed()))
+        throw AppError(QStringLiteral("'%1' geçerli bir GUID değil.").arg(text));
+    return id;
+}
+
+} // namespace
+
+ReportDataLink::ReportDataLink() = default;
+ReportDataLink::~ReportDataLink() = default;
+
+void ReportDataLink::attachTo(report::ReportEngine& engine)
+{
+    if (!dataSet)
+        return;
+    source = std::make_unique<report::DataSetBandSource>(*dataSet);
+    engine.setDataSource(userName, source.get());
+}
+
+struct TVlmReportDesigner::Row {
+    QVector<ColumnInfo> columns;
+    QVector<QVariant> values;
+    QVariant value(const char* name) const
+    {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return values.value(i);
+        }
+        return {};
+    }
+};
+
+TVlmReportDesigner::TVlmReportDesigner() = default;
+
+TVlmReportDesigner::~TVlmReportDesigner()
+{
+    FreeAllDatasets();
+}
+
+std::unique_ptr<TVlmReportDesigner> TVlmReportDesigner::CreateNewReport(int AAktif_Modul, const QString& AReportTitle,
+                                                                       const QString& AMasterGuid)
+{
+    auto definition = std::make_unique<TVlmReportDesigner>();
+    definition->FReportCaption = AReportTitle;
+    definition->FReportId = QUuid::createUuid();
+    if (!AMasterGuid.isEmpty())
+        definition->FMasterGuid = parsedMasterGuid(AMasterGuid);
+    definition->FNew = true;
+    definition->FDesigned = false;
+    definition->Aktif_Modul = AAktif_Modul;
+    return definition;
+}
+
+std::unique_ptr<TVlmReportDesigner> TVlmReportDesigner::GetByRprName(int /*AAktif_Modul*/, TVelmoraDB* ADB,
+                                                                    const QString& ARprName, const QString& ADBName,
+                                                                    bool AForPreview)
+{
+    if (!ADB)
+        return nullptr;
+    QString guid;
+    {
+        OpenedForCall opened(ADB);
+        const QueryResult found = ADB->execute(
+            QStringLiteral("SELECT [GUID] FROM %1..RT_REPORTS WHERE RPRNAME = ? ").arg(databaseName(ADBName)),
+            {ARprName});
+        if (found.rows.empty())
+            return nullptr;
+        guid = found.rows.front().value(0).toString();
+    }
+    auto definition = std::make_unique<TVlmReportDesigner>();
+    definition->FDBName = ADBName;
+    definition->FCnn = ADB;
+    if (!definition->LoadReport(guid, AForPreview))
+        return nullptr;
+    return definition;
+}
+
+void TVlmReportDesigner::DBBakim(TVelmoraDB& Cnn)
+{
+    static const QString options = QStringLiteral(
+        "WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF, ALLOW_ROW_LOCKS = ON, "
+        "ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]");
+    QString views, viewTitles, pivotViews;
+    for (int n = 1; n <= 5; ++n) {
+        views += QStringLiteral(" [VIEW%1] [ntext] NULL,").arg(n);
+        viewTitles += QStringLiteral(" [VIEW%1_TITLE] [nvarchar](50) NULL,").arg(n);
+        pivotViews += QStringLiteral(" [PIVOT_VIEW%1] [ntext] NULL,").arg(n);
+    }
+    const QString batch =
+        QStringLiteral("CREATE TABLE RAVUVIRIVA..[RT_USERRIGHTS]( [RT_USERRIGHTSID] [int] IDENTITY(1,1) NOT NULL,"
+                       " [USERCODE] [varchar](15) NOT NULL, [RIGHTS] [smallint] NOT NULL, [REPORTID] [int] NULL,"
+                       " CONSTRAINT [PK_RT_USERRIGHTS] PRIMARY KEY CLUSTERED ( [RT_USERRIGHTSID] ASC ) ")
+        + options + QStringLiteral(" ) ON [PRIMARY];\r\n")
+        + QStringLiteral(
+              "CREATE TABLE RAVUVIRIVA..[RT_REPORTS]( [KULLANICI_ID] [int] NULL, [SOL] [int] NULL, [UST] [int] NULL,"
+              " [GENISLIK] [int] NULL, [YUKSEKLIK] [int] NULL, [BASLIK] [nvarchar](50) NULL, [MESAJ] [ntext] NULL,"
+              " [SILINDI] [bit] NULL, [RENK] [int] NULL, [GORUNURLUK] [int] NULL, [YENI_MI] [int] NULL,"
+              " [TARIH] [datetime] NULL, [FIRMAID] [int] NULL, [STAKIPID] [int] NULL,"
+              " [REPORTID] [int] IDENTITY(1,1) NOT NULL, [REPORTTYPE] [int] NULL, [MODULEID] [int] NULL,"
+              " [TITLE] [nvarchar](100) NULL, [SQL] [ntext] NULL, [GRIDDESIGN] [ntext] NULL, [FRDESIGN] [ntext] NULL,"
+              " [PAGEDESIGN] [ntext] NULL, [STYLESNAME] [nvarchar](50) NULL, [DEFAULTFORMAT] [int] NULL,"
+              " [PARENTID] [int] NULL,")
+        + views + QStringLiteral(" [ORDERNO] [int] NULL,") + viewTitles
+        + QStringLiteral(" [PIVOTDESIGN] [ntext] NULL,") + pivotViews
+        + QStringLiteral(" [GUID] [nvarchar](50) NOT NULL, [MASTERGUID] [nvarchar](50) NULL,"
+                         " [KEYFIELDS] [nvarchar](50) NULL, [RPRNAME] [nvarchar](50) NULL,"
+                         " CONSTRAINT [PK_RT_REPORTS] PRIMARY KEY CLUSTERED ( [GUID] ASC ) ")
+        + options + QStringLiteral(" ) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY];\r\n")
+        + QStringLiteral("CREATE UNIQUE NONCLUSTERED INDEX [IX_RT_REPORTS] ON RAVUVIRIVA..[RT_REPORTS] ( [GUID] ASC ) ")
+        + options;
+    OpenedForCall opened(&Cnn);
+    Cnn.execute(batch);
+}
+
+bool TVlmReportDesigner::LoadReport(const QString& AReportId, bool AForPreview)
+{
+    if (!isReportGuidText(AReportId)) {
+        ShowMsg(kNoReport);
+        return false;
+    }
+    Row row;
+    try {
+        OpenedForCall data(FCnn);
+        OpenedForCall list(CnnList() == FCnn ? nullptr : CnnList());
+        TVelmoraDB* db = CnnList();
+        if (!db)
+            throw AppError(kNoReport);
+        const QString sql = QStringLiteral("--- Rapor yükle toplam 1 kayıt \r") + kLoadColumns
+            + (AForPreview ? kViewColumns : QString())
+            + QStringLiteral(" FROM %1..RT_REPORTS  WHERE [GUID] = ? ").arg(databaseName(FDBName));
+        const QueryResult result = db->execute(sql, {AReportId});
+        if (result.rows.empty())
+            throw AppError(kNoReport);
+        row.columns = result.columns;
+        row.values = result.rows.front();
+    } catch (const AppError& e) {
+        ShowMsg(e.message());
+        return false;
+    }
+    applyRow(row, AForPreview);
+    return true;
+}
+
+void TVlmReportDesigner::applyRow(const Row& row, bool forPreview)
+{
+    FForPreview = forPreview;
+    FReportId = reportGuidOf(row.value("GUID").toString());
+    FMasterGuid = reportGuidOf(row.value("MASTERGUID").toString());
+    FReportCaption = row.value("TITLE").toString();
+    FRprName = row.value("RPRNAME").toString();
+    FKeyFields = row.value("KEYFIELDS").toString();
+    const QVariant module = row.value("MODULEID");
+    Aktif_Modul = module.isNull() ? -1 : module.toInt();
+    FreeAllDatasets();
+    FfrxR.reset();
+    FReportSql = linesOf(row.value("SQL").toString());
+    FGridDesign = streamOf(row.value("GRIDDESIGN"));
+    FFastReportDesign = streamOf(row.value("FRDESIGN"));
+    FPreviewDesign = streamOf(row.value("PAGEDESIGN"));
+    FPivotDesign = streamOf(row.value("PIVOTDESIGN"));
+    FGridStyleName = row.value("STYLESNAME").toString();
+    FDefaultReportType = reportTypeOfCode(row.value("DEFAULTFORMAT").toInt());
+    if (forPreview) {
+        static const char* const views[] = {"VIEW1", "VIEW2", "VIEW3", "VIEW4", "VIEW5"};
+        static const char* const titles[] = {"VIEW1_TITLE", "VIEW2_TITLE", "VIEW3_TITLE", "VIEW4_TITLE", "VIEW5_TITLE"};
+        for (int i = 0; i < 5; ++i) {
+            FPreview[i] = streamOf(row.value(views[i]));
+            FPreviewCaption[i] = row.value(titles[i]).toString();
+        }
+    }
+    FDesigned = false;
+}
+
+void TVlmReportDesigner::SaveReport()
+{
+    if (Aktif_Modul == -1)
+        throw AppError(QStringLiteral("Aktif modül atanmamış."));
+    TVelmoraDB* db = CnnList();
+    if (!db)
+        throw AppError(kNoReport);
+    const QString database = databaseName(FDBName);
+    const QString table = database + QStringLiteral("..RT_REPORTS");
+    const QString guid = reportGuidText(FReportId);
+    OpenedForCall opened(db);
+    const bool exists
+        = !db->execute(QStringLiteral("SELECT [GUID] FROM %1 WHERE [GUID] = ? ").arg(table), {guid}).rows.empty();
+    const bool central = database.compare(QLatin1String("STD_REPORTS"), Qt::CaseInsensitive) == 0;
+    if (!FNew && !exists && !central)
+        throw AppError(kNoReport);
+
+    QStringList columns{QStringLiteral("MASTERGUID"), QStringLiteral("TITLE"),       QStringLiteral("KEYFIELDS"),
+                        QStringLiteral("MODULEID"),   QStringLiteral("SQL"),         QStringLiteral("REPORTTYPE"),
+                        QStringLiteral("RPRNAME"),    QStringLiteral("GRIDDESIGN"),  QStringLiteral("FRDESIGN"),
+                        QStringLiteral("PAGEDESIGN"), QStringLiteral("PIVOTDESIGN"), QStringLiteral("STYLESNAME"),
+                        QStringLiteral("DEFAULTFORMAT")};
+    QVariantList values{reportGuidText(FMasterGuid),
+                        FReportCaption,
+                        FKeyFields,
+                        Aktif_Modul,
+                        ReportSqlText(),
+                        1,
+                        FRprName,
+                        streamValue(FGridDesign),
+                        streamValue(FFastReportDesign),
+                        streamValue(FPreviewDesign),
+                        streamValue(FPivotDesign),
+                        FGridStyleName,
+                        static_cast<int>(FDefaultReportType)};
+    if (FForPreview) {
+        for (int n = 1; n <= 5; ++n) {
+            columns << QStringLiteral("VIEW%1").arg(n) << QStringLiteral("VIEW%1_TITLE").arg(n);
+            values << streamValue(FPreview[n - 1]) << FPreviewCaption[n - 1];
+        }
+    }
+    if (FNew || !exists) {
+        columns.prepend(QStringLiteral("[GUID]"));
+        values.prepend(guid);
+        const QString marks = QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+        db->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks),
+                    values);
+    } else {
+        QStringList sets;
+        for (const QString& column : columns)
+            sets.append(column + QStringLiteral(" = ?"));
+        values.append(guid);
+        db->execute(QStringLiteral("UPDATE %1 SET %2 WHERE [GUID] = ?").arg(table, sets.join(QStringLiteral(", "))),
+                    values);
+    }
+    FNew = false;
+    FDesigned = false;
+}
+
+void TVlmReportDesigner::CopyFrom(const TVlmReportDesigner& Source)
+{
+    if (&Source == this)
+        return;
+    FLoading = Source.FLoading;
+    FReportSql = Source.FReportSql;
+    FForPreview = Source.FForPreview;
+    Aktif_Modul = Source.Aktif_Modul;
+    FNew = Source.FNew;
+    FRprName = Source.FRprName;
+    FDesigned = Source.FDesigned;
+    FMasterGuid = Source.FMasterGuid;
+    FGridStyleName = Source.FGridStyleName;
+    FReportDescription = Source.FReportDescription;
+    FCnn = Source.FCnn;
+    FCnnList = Source.FCnnList;
+    FDBName = Source.FDBName;
+    FDefaultReportType = Source.FDefaultReportType;
+    FReportCaption = Source.FReportCaption;
+    FReportId = Source.FReportId;
+    FKeyFields = Source.FKeyFields;
+    const auto copy = [](QByteArray& to, const QByteArray& from) {
+        if (from.size() > 10)
+            to = from;
+    };
+    copy(FFastReportDesign, Source.FFastReportDesign);
+    for (int i = 0; i < 5; ++i)
+        copy(FPreview[i], Source.FPreview[i]);
+    copy(FPreviewDesign, Source.FPreviewDesign);
+    copy(FPivotDesign, Source.FPivotDesign);
+    copy(FGridDesign, Source.FGridDesign);
+}
+
+void TVlmReportDesigner::SetReportSql(const QString& Value)
+{
+    if (Value == ReportSqlText())
+        return;
+    FReportSql = linesOf(Value);
+    FDesigned = true;
+}
+
+QString TVlmReportDesigner::ReportSqlText() const
+{
+    QString text;
+    for (const QString& line : FReportSql)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QString TVlmReportDesigner::GetSql() const
+{
+    return ReplaceBugun(ReportSqlText());
+}
+
+QString TVlmReportDesigner::ReplaceBugun(const QString& text)
+{
+    static const QString P = QStringLiteral("(SELECT MAX(P.TARIH) FROM PTARIH AS P)");
+    static const QList<QPair<QString, QString>> replacements{
+        {QStringLiteral("=BUGUN"), QStringLiteral("=") + P},   {QStringLiteral(">BUGUN"), QStringLiteral(">") + P},
+        {QStringLiteral("<BUGUN"), QStringLiteral("<") + P},   {QStringLiteral("<=BUGUN"), QStringLiteral("<=") + P},
+        {QStringLiteral(">=BUGUN"), QStringLiteral(">=") + P}, {QStringLiteral("(BUGUN"), QStringLiteral("(") + P},
+        {QStringLiteral("BUGUN)"), P + QStringLiteral(")")},   {QStringLiteral("\"BUGUN\""), P},
+    };
+    QString sql = text;
+    for (const auto& [from, to] : replacements)
+        sql.replace(from, to, Qt::CaseSensitive);
+    return sql;
+}
+
+DataSet* TVlmReportDesigner::AdoQuery()
+{
+    if (!FAdoQuery) {
+        FAdoQuery = std::make_unique<DataSet>();
+        FAdoQuery->setName(QStringLiteral("AdoQuery"));
+    }
+    if (!FAdoQuery->connection())
+        FAdoQuery->setConnection(FCnn);
+    if (!FAdoQuery->isActive())
+        FAdoQuery->setCommandText(ReportSqlText());
+    return FAdoQuery.get();
+}
+
+void TVlmReportDesigner::SetAdoQuery(std::unique_ptr<DataSet> query)
+{
+    if (FFRDataSet)
+        FFRDataSet->dataSet = query.get();
+    FAdoQuery = std::move(query);
+}
+
+void TVlmReportDesigner::PrepareAdoQuery()
+{
+    DataSet* query = AdoQuery();
+    query->close();
+    query->setCommandText(ReportSqlText());
+    query->open();
+}
+
+void TVlmReportDesigner::CreateDataset(DataSet*& Q, ReportDataSource*& DS, const QString& AName)
+{
+    Q = FindDataSetByName(QStringLiteral("Q_") + AName);
+    if (!Q) {
+        auto query = std::make_unique<DataSet>();
+        query->setName(QStringLiteral("Q_") + AName);
+        Q = query.get();
+        FDatasets.push_back(std::move(query));
+    }
+    DS = FindDataSourceByName(QStringLiteral("DS_") + AName);
+    if (!DS) {
+        auto source = std::make_unique<ReportDataSource>();
+        source->name = QStringLiteral("DS_") + AName;
+        DS = source.get();
+        FDatasources.push_back(std::move(source));
+    }
+    DS->dataSet = Q;
+    Q->setConnection(FCnn);
+    Q->close();
+}
+
+DataSet* TVlmReportDesigner::FindDataSetByName(const QString& AName) const
+{
+    for (const auto& query : FDatasets) {
+        if (query->name() == AName)
+            return query.get();
+    }
+    return nullptr;
+}
+
+ReportDataSource* TVlmReportDesigner::FindDataSourceByName(const QString& AName) const
+{
+    for (const auto& source : FDatasources) {
+        if (source->name == AName)
+            return source.get();
+    }
+    return nullptr;
+}
+
+void TVlmReportDesigner::FreeAllDatasets()
+{
+    FDatasources.clear();
+    for (auto& query : FDatasets)
+        query->close();
+    FDatasets.clear();
+    FFRDataSet.reset();
+}
+
+ReportDataLink* TVlmReportDesigner::FRDataSet()
+{
+    if (!FFRDataSet)
+        FFRDataSet = std::make_unique<ReportDataLink>();
+    DataSet* query = AdoQuery();
+    if (FFRDataSet->dataSet != query) {
+        FFRDataSet->dataSet = query;
+        FFRDataSet->source.reset();
+    }
+    return FFRDataSet.get();
+}
+
+void TVlmReportDesigner::LoadFRDesign(report::Report& frx)
+{
+    frx.loadFromBytes(FFastReportDesign);
+    if (!frx.dataSetNames().contains(FRDataSet()->userName))
+        frx.addDataSetName(FRDataSet()->userName);
+}
+
+report::Report* TVlmReportDesigner::frxR()
+{
+    if (!FfrxR)
+        FfrxR = std::make_unique<report::Report>();
+    return FfrxR.get();
+}
+
+void TVlmReportDesigner::SetFrxPreviewObject(report::ReportPreview* Preview)
+{
+    frxR();
+    FPreviewControl = Preview;
+}
+
+bool TVlmReportDesigner::PreviewAsFastReport()
+{
+    if (FFastReportDesign.size() < 10)
+        return false;
+    report::Report& report = *frxR();
+    LoadFRDesign(report);
+    fReportToolDM().applyReportValues(report);
+    DataSet* query = AdoQuery();
+    if (!query->isActive())
+        PrepareAdoQuery();
+    report::ReportEngine engine(report);
+    FRDataSet()->attachTo(engine);
+    report::PreparedReport prepared;
+    engine.prepare(prepared);
+    if (FPreviewControl)
+        FPreviewControl->setReport(std::move(prepared));
+    return true;
+}
+
+void TVlmReportDesigner::SetMasterGuid(const QUuid& value)
+{
+    if (value != FMasterGuid)
+        FDesigned = true;
+    FMasterGuid = value;
+}
+
+void TVlmReportDesigner::SetReportCaption(const QString& value)
+{
+    if (value != FReportCaption)
+        FDesigned = true;
+    FReportCaption = value;
+}
+
+void TVlmReportDesigner::SetReportDescription(const QString& value)
+{
+    if (value != FReportDescription)
+        FDesigned = true;
+    FReportDescription = value;
+}
+
+void TVlmReportDesigner::SetDefaultReportType(TVlmReportTypes value)
+{
+    if (value != FDefaultReportType)
+        FDesigned = true;
+    FDefaultReportType = value;
+}
+
+void TVlmReportDesigner::SetKeyFields(const QString& value)
+{
+    if (value != FKeyFields)
+        FDesigned = true;
+    FKeyFields = value;
+}
+
+void TVlmReportDesigner::SetGridStyleName(const QString& value)
+{
+    if (value != FGridStyleName)
+        FDesigned = true;
+    FGridStyleName = value;
+}
+
+void TVlmReportDesigner::SetFrameFilter(std::unique_ptr<ReportFilter> filter)
+{
+    FFrameFilter = std::move(filter);
+}
+
+} // namespace velmora

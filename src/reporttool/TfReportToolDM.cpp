@@ -1,0 +1,81 @@
+#include "reporttool/TfReportToolDM.h"
+
+#include "core/datamodule/DataModuleGlobals.h"
+#include "platform/report/ReportEngine.h"
+#include "reporttool/ReportFilter.h"
+#include "reporttool/TVlmReportDesigner.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+// A text as a string literal of a report expression.
+QString quotedValue(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+TfReportToolDM::TfReportToolDM()
+    : openDesigner(showDesignEditor)
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (QScreen* screen = app->primaryScreen())
+            pixelsPerInch = screen->logicalDotsPerInch();
+    }
+}
+
+int TfReportToolDM::CmToPixels(double cm) const
+{
+    return static_cast<int>(std::trunc(pixelsPerInch / 2.54 * cm));
+}
+
+bool TfReportToolDM::frxDesigner1SaveReport(const report::Report& Report, bool SaveAs)
+{
+    if (!SaveAs && FDesigner) {
+        FDesigner->FastReportDesign().clear();
+        FDesigner->FastReportDesign() = Report.saveToBytes();
+        FDesigner->SetDesigned(true);
+    }
+    return true;
+}
+
+bool TfReportToolDM::frxGetValue(const QString& VarName, QString& Value) const
+{
+    const QString name = VarName.toUpper();
+    if (name == QStringLiteral("FIRMAUNVANI") || name == QStringLiteral("FİRMAUNVANI")
+        || VarName.compare(QStringLiteral("FirmaUnvanı"), Qt::CaseInsensitive) == 0) {
+        Value = CompanyTitle;
+        return true;
+    }
+    if (name == QLatin1String("REPORTFILTERTEXT")) {
+        Value = FDesigner && FDesigner->FrameFilter() ? FDesigner->FrameFilter()->description() : QString();
+        return true;
+    }
+    return false;
+}
+
+void TfReportToolDM::applyReportValues(report::Report& report) const
+{
+    for (const QString& name : {QStringLiteral("FirmaUnvanı"), QStringLiteral("ReportFilterText")}) {
+        QString value;
+        frxGetValue(name, value);
+        report.setVariable(name, quotedValue(value));
+    }
+}
+
+TfReportToolDM& fReportToolDM()
+{
+    static std::unique_ptr<TfReportToolDM> module;
+    if (!module)
+        module = std::make_unique<TfReportToolDM>();
+    return *module;
+}
+
+} // namespace velmora
