@@ -52,6 +52,20 @@ void setDefaultValue(std::vector<ReportDefaultValue>& values, const QString& col
     }
 }
 
+// A text as the INI document keeps it: one that a reader would trim or take out of its
+// quotes ("'A'", a script's text) goes in one more pair of double quotes, so it reads back
+// as written.
+QString storedText(const QString& value)
+{
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        return value; // written escaped, in quotes of its own
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front();
+    if (quoted || value.trimmed() != value)
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
 // A key that does not hold what it must stops the reading.
 struct BadKey {};
 
@@ -97,23 +111,23 @@ void SaveGridDesign(const GridView* view, TVlmReportDesigner& definition)
         ini.writeInteger(s, QStringLiteral("Index"), index);
         ini.writeInteger(s, QStringLiteral("ID"), index + 1);
         ++index;
-        ini.writeString(s, QStringLiteral("Caption"), column.caption);
+        ini.writeString(s, QStringLiteral("Caption"), storedText(column.caption));
         ini.writeString(s, QStringLiteral("FieldName"), column.fieldName);
         ini.writeBool(s, QStringLiteral("Visible"), column.visible);
         ini.writeInteger(s, QStringLiteral("Width"), column.width);
         ini.writeInteger(s, QStringLiteral("GroupIndex"), column.groupIndex);
         ini.writeInteger(s, QStringLiteral("SortOrder"), static_cast<int>(column.sortOrder));
         ini.writeInteger(s, QStringLiteral("SortIndex"), column.sortIndex);
-        ini.writeString(s, QStringLiteral("AlternateCaption"), column.alternateCaption);
+        ini.writeString(s, QStringLiteral("AlternateCaption"), storedText(column.alternateCaption));
         ini.writeInteger(s, QStringLiteral("Tag"), column.tag);
-        ini.writeString(s, QStringLiteral("DefaultValue1"), defaultValueOf(definition.FDefaultValues, name));
-        ini.writeString(s, QStringLiteral("DefaultValue2"), defaultValueOf(definition.FDefaultValues2, name));
+        ini.writeString(s, QStringLiteral("DefaultValue1"), storedText(defaultValueOf(definition.FDefaultValues, name)));
+        ini.writeString(s, QStringLiteral("DefaultValue2"), storedText(defaultValueOf(definition.FDefaultValues2, name)));
         const EditorProperties& p = column.properties;
         const bool editor = !p.className.isEmpty();
-        ini.writeString(s, QStringLiteral("Properties"), p.className);
-        ini.writeString(s, QStringLiteral("Properties.KeyFieldNames"), p.keyFieldNames);
-        ini.writeString(s, QStringLiteral("Properties.ListFieldNames"), p.listFieldNames);
-        ini.writeString(s, QStringLiteral("Properties.DisplayFormat"), p.displayFormat);
+        ini.writeString(s, QStringLiteral("Properties"), storedText(p.className));
+        ini.writeString(s, QStringLiteral("Properties.KeyFieldNames"), storedText(p.keyFieldNames));
+        ini.writeString(s, QStringLiteral("Properties.ListFieldNames"), storedText(p.listFieldNames));
+        ini.writeString(s, QStringLiteral("Properties.DisplayFormat"), storedText(p.displayFormat));
         const bool dateEditor = editor && p.className.contains(QLatin1String("Date"), Qt::CaseInsensitive);
         ini.writeInteger(s, QStringLiteral("Properties.Kind"), dateEditor ? p.kind : -1);
         ini.writeInteger(s, QStringLiteral("Properties.Alignment"), editor ? p.alignment : -1);
@@ -122,7 +136,7 @@ void SaveGridDesign(const GridView* view, TVlmReportDesigner& definition)
                 continue;
             const SummaryKeys& keys = kSummaryKeys[item.Position];
             ini.writeInteger(s, QString::fromLatin1(keys.kind), item.Kind);
-            ini.writeString(s, QString::fromLatin1(keys.format), item.Format);
+            ini.writeString(s, QString::fromLatin1(keys.format), storedText(item.Format));
         }
     }
     definition.GridDesign() = kUtf8Mark + ini.text(true).toUtf8();
