@@ -1,22 +1,24 @@
-// The call list over 1,000,000 SANTRAL rows in a SQLite file: "%" typed into the ARANANNO
-// filter box and Enter, until the list is painted. Targets: 50 ms from the key to the painted
-// list, resident memory under 80 MB; "target_ratio" above 1 is faster than the target.
-// "rss_mb" is the resident memory after the last step (the database's page cache included).
+// The call list (TFGorusmeler) shown offscreen over 10,000, 100,000 and 1,000,000 calls (see
+// FreshProcess.h for how each figure is taken). Figures, goal 50 ms each:
+//   ichat/<text>  the text typed into the ICHAT filter box, Enter, until the list is painted
+//   bul           a dialled number from the middle of the list typed into the search box,
+//                 Enter ("Bul"), until the found row is current and painted
+// and every figure's peak memory ("peak_mb"), goal 80 MB. Each child checks its result against
+// SQL once the step is timed: the list's count, the found row.
 
-#include "ResidentMemory.h"
+#include "FreshProcess.h"
 #include "exchange/ui/TFGorusmeler.h"
 #include "support/FsdmTestEnvironment.h"
-#include "support/SantralRows.h"
 
 #include "core/data/TDDSet.h"
-#include "core/data/TVelmoraDB.h"
 #include "core/rights/FormGlobals.h"
 #include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -24,61 +26,96 @@
 namespace {
 
 using namespace velmora;
+using namespace velmora::bench;
 
-constexpr int kRows = 1000000;
-
-// Built once for every case; freed before the application ends, so its folder (about 500 MB)
-// goes with it.
-std::unique_ptr<test::FsdmTestEnvironment> g_environment;
-
-test::FsdmTestEnvironment& environment()
+// Runs events until `done` holds or a minute has passed.
+bool settle(const std::function<bool()>& done)
 {
-    if (!g_environment) {
-        g_environment = std::make_unique<test::FsdmTestEnvironment>();
-        test::FsdmTestEnvironment* e = g_environment.get();
-        test::fillSantral(e->db(), kRows);
-        // The list shows the filtered column, so its box exists.
-        QDir(e->folder().path()).mkpath(QStringLiteral("Tnm"));
-        e->folder().writeFile(QStringLiteral("Tnm/FGorusme.tnm"),
-                              QByteArrayLiteral("[Alanlar]\r\nTARIH=Tarih,80\r\nSAAT=Saat,60\r\nICHAT=Dahili,50\r\n"
-                                                "ARANANNO=Aranan No,120\r\nSURE=S\xfcre,60\r\nFIYAT=Fiyat,60\r\n"));
-        UserLevel = 7;
-    }
-    return *g_environment;
+    QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
-void BM_CallListAllByFilterBox(benchmark::State& state)
+bool runChild(const QString& figure, const QString& text, const QString& folder)
 {
-    environment();
-    double rss = 0;
-    qint64 rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<TFGorusmeler>();
-        list->resize(1200, 800);
-        list->show();
-        QLineEdit* box = list->filterBox(QStringLiteral("ARANANNO"));
+    test::FsdmTestEnvironment::Options options;
+    options.createTables = false;
+    test::FsdmTestEnvironment environment(options);
+    if (!linkCallsFile(environment.folder().path(), folder)) {
+        reportFailure(QStringLiteral("cannot link the calls file"));
+        return false;
+    }
+    // The list shows the filtered columns, so their boxes exist.
+    QDir(environment.folder().path()).mkpath(QStringLiteral("Tnm"));
+    environment.folder().writeFile(QStringLiteral("Tnm/FGorusme.tnm"),
+                                   QByteArrayLiteral("[Alanlar]\r\nTARIH=Tarih,80\r\nSAAT=Saat,60\r\nICHAT=Dahili,50\r\n"
+                                                     "ARANANNO=Aranan No,120\r\nSURE=S\xfcre,60\r\nFIYAT=Fiyat,60\r\n"));
+    UserLevel = 7;
+    TVelmoraDB& db = environment.db();
+    auto list = std::make_unique<TFGorusmeler>();
+    list->resize(1200, 800);
+    list->show();
+    list->grab();
+    QElapsedTimer timer;
+    if (figure == QLatin1String("ichat")) {
+        QLineEdit* box = list->filterBox(QStringLiteral("ICHAT"));
         if (!box) {
-            state.SkipWithError("no ARANANNO filter box");
-            break;
+            reportFailure(QStringLiteral("no ICHAT filter box"));
+            return false;
         }
-        box->setText(QStringLiteral("%"));
+        box->setText(text);
         box->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        state.ResumeTiming();
+        timer.start();
         QCoreApplication::sendEvent(box, &enter);
-        benchmark::DoNotOptimize(list->grab());
-        state.PauseTiming();
-        rows = list->tDBG->recordCount();
-        rss = residentMb();
-        list.reset();
-        state.ResumeTiming();
+        list->grab();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const int expected =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT LIKE ?"), {text + QLatin1Char('%')}).toInt();
+        if (!settle([&] { return list->tDBG->recordCount() == expected; })) {
+            reportFailure(QStringLiteral("the list counts %1 rows, SQL %2").arg(list->tDBG->recordCount()).arg(expected));
+            return false;
+        }
+        reportFigure(ms, QStringLiteral("rows=%1").arg(expected));
+        return true;
     }
-    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.05, benchmark::Counter::kIsRate);
-    state.counters["rss_mb"] = rss;
-    state.counters["rows"] = double(rows);
+    if (figure == QLatin1String("bul")) {
+        const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")).toInt();
+        QSqlQuery middle(db.database());
+        middle.exec(QStringLiteral("SELECT ARANANNO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1 OFFSET %1").arg(rows / 2));
+        const QString number = middle.next() ? middle.value(0).toString() : QString();
+        list->LBul->setText(QStringLiteral("ARANANNO"));
+        list->EAra->setText(number);
+        list->EAra->setFocus();
+        QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        timer.start();
+        QCoreApplication::sendEvent(list->EAra, &enter);
+        list->grab();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const QString found = list->tDBG->fieldByName(QStringLiteral("ARANANNO")).value().toString();
+        if (found != number) {
+            reportFailure(QStringLiteral("found %1, not %2").arg(found, number));
+            return false;
+        }
+        reportFigure(ms, QStringLiteral("recno=%1").arg(list->tDBG->recNo()));
+        return true;
+    }
+    reportFailure(QStringLiteral("unknown figure ") + figure);
+    return false;
 }
-BENCHMARK(BM_CallListAllByFilterBox)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CallListIchat(benchmark::State& state, const char* text)
+{
+    measureInChildren(state, "ichat", 50, {QString::fromLatin1(text)});
+}
+void BM_CallListBul(benchmark::State& state) { measureInChildren(state, "bul", 50, {QStringLiteral("-")}); }
+
+#define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
+BENCHMARK_CAPTURE(BM_CallListIchat, 5, "5") SIZES;
+BENCHMARK_CAPTURE(BM_CallListIchat, 12, "12") SIZES;
+BENCHMARK_CAPTURE(BM_CallListIchat, 1005, "1005") SIZES;
+BENCHMARK(BM_CallListBul) SIZES;
 
 } // namespace
 
@@ -86,9 +123,18 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc >= 6 && QByteArray(argv[1]) == "--child") {
+        try {
+            return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[4]))
+                ? 0
+                : 1;
+        } catch (const std::exception& e) {
+            reportFailure(QString::fromLocal8Bit(e.what()));
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_environment.reset();
     return 0;
 }

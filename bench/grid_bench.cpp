@@ -1,19 +1,18 @@
-// A grid view offscreen over 1,000,000 SANTRAL rows in a SQLite file, read in pages, ordered
-// by TARIH descending. Targets: the first screen painted in 50 ms, the scroll bar moved to the
-// end in 20 steps (each screen painted) in 1 s, resident memory under 80 MB at the end;
-// "target_ratio" above 1 is faster than the target. "rss_mb" is the resident memory after
-// the last step (the database's own page cache included). The grouped case times grouping
-// the open list by ICHAT: the group rows read (one GROUP BY: counts only, or with a SUM of
-// FIYAT on the group rows), the list read again ordered by them, and the first screen painted.
+// The grid view offscreen over SANTRAL read in pages, ordered by TARIH descending, on 10,000,
+// 100,000 and 1,000,000 calls (see FreshProcess.h for how each figure is taken). Figures and
+// goals:
+//   open     from the dataset's open to the first painted rows           50 ms
+//   scroll   20 painted steps of the scroll bar to the end               500 ms
+//   grouped  grouping by ICHAT with a SUM footer on FIYAT, until painted  2x SQLite's own
+//            GROUP BY on the file (timed in the same process, warm; "sqlite_ms" in the label)
+// and every figure's peak memory ("peak_mb"), goal 80 MB.
 
-#include "ResidentMemory.h"
+#include "FreshProcess.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
-#include "support/SantralRows.h"
-#include "support/SqliteTestDatabase.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -21,100 +20,96 @@
 namespace {
 
 using namespace velmora;
+using namespace velmora::bench;
 
-constexpr int kRows = 1000000;
-
-// Built once for every case; freed before the application ends, so its folder (about 500 MB)
-// goes with it.
-std::unique_ptr<test::SqliteTestDatabase> g_database;
-
-test::SqliteTestDatabase& database()
+void openList(TVelmoraDB& db, DataSet& calls)
 {
-    if (!g_database) {
-        g_database = std::make_unique<test::SqliteTestDatabase>();
-        test::createSantral(g_database->db(), kRows);
-    }
-    return *g_database;
-}
-
-void openList(DataSet& calls)
-{
-    calls.setConnection(&database().db());
+    calls.setConnection(&db);
     calls.setUpdateTableName(QStringLiteral("SANTRAL"));
     calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC"));
     calls.setPaged(true);
     calls.open();
 }
 
-void BM_GridFirstScreen(benchmark::State& state)
+// The step a child measures. Returns false when the figure could not be taken.
+bool runChild(const QString& figure, int rows, const QString& folder)
 {
-    database();
-    for (auto _ : state) {
+    qputenv("VELMORA_HOME", folder.toLocal8Bit());
+    TVelmoraDB db(QStringLiteral("DB"));
+    db.setConnectionString(CallsFolder::connectionString());
+    db.open();
+    QElapsedTimer timer;
+    if (figure == QLatin1String("open")) {
+        timer.start();
         DataSet calls;
         GridView view;
         view.resize(1000, 700);
-        openList(calls);
+        openList(db, calls);
         view.setDataSet(&calls);
-        benchmark::DoNotOptimize(view.grab());
+        view.grab();
+        reportFigure(timer.nsecsElapsed() / 1e6);
+        return true;
     }
-    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.05, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_GridFirstScreen)->Unit(benchmark::kMillisecond);
-
-void BM_GridScrollToEnd(benchmark::State& state)
-{
-    database();
-    double rss = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto calls = std::make_unique<DataSet>();
-        auto view = std::make_unique<GridView>();
-        view->resize(1000, 700);
-        openList(*calls);
-        view->setDataSet(calls.get());
-        view->grab();
-        state.ResumeTiming();
-        QScrollBar* bar = view->table()->verticalScrollBar();
+    DataSet calls;
+    GridView view;
+    view.resize(1000, 700);
+    openList(db, calls);
+    view.setDataSet(&calls);
+    if (figure == QLatin1String("scroll")) {
+        view.grab();
+        QScrollBar* bar = view.table()->verticalScrollBar();
+        timer.start();
         for (int step = 1; step <= 20; ++step) {
             bar->setValue(bar->maximum() * step / 20);
-            benchmark::DoNotOptimize(view->grab());
+            view.grab();
         }
-        state.PauseTiming();
-        rss = residentMb();
-        view.reset();
-        calls.reset();
-        state.ResumeTiming();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const QModelIndex last = view.table()->indexAt(QPoint(5, view.table()->viewport()->height() - 5));
+        reportFigure(ms, QStringLiteral("rows=%1").arg(calls.recordCount()));
+        return last.isValid() || rows == 0;
     }
-    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.0, benchmark::Counter::kIsRate);
-    state.counters["rss_mb"] = rss;
+    if (figure == QLatin1String("grouped")) {
+        view.column(QStringLiteral("FIYAT"))->groupKind = SummaryKind::Sum;
+        view.grab();
+        const QString own = QStringLiteral("SELECT ICHAT, COUNT(*), SUM(FIYAT) FROM SANTRAL GROUP BY ICHAT ORDER BY ICHAT");
+        double sqliteMs = 1e300;
+        for (int i = 0; i < 2; ++i) {
+            QSqlQuery q(db.database());
+            timer.start();
+            q.exec(own);
+            while (q.next()) {
+            }
+            sqliteMs = std::min(sqliteMs, timer.nsecsElapsed() / 1e6);
+        }
+        timer.start();
+        view.groupBy({QStringLiteral("ICHAT")});
+        view.grab();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        int total = 0;
+        for (const GridGroup& g : view.model()->groups())
+            total += g.level == 0 ? g.count : 0;
+        if (total != rows) {
+            reportFailure(QStringLiteral("groups count %1 rows of %2").arg(total).arg(rows));
+            return false;
+        }
+        reportFigure(ms, QStringLiteral("sqlite_ms=%1 ratio_to_2x_sqlite=%2")
+                             .arg(sqliteMs, 0, 'f', 1)
+                             .arg(2 * sqliteMs / ms, 0, 'f', 2));
+        return true;
+    }
+    reportFailure(QStringLiteral("unknown figure ") + figure);
+    return false;
 }
-BENCHMARK(BM_GridScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_GridGroupedByExtension(benchmark::State& state)
-{
-    database();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto calls = std::make_unique<DataSet>();
-        auto view = std::make_unique<GridView>();
-        view->resize(1000, 700);
-        openList(*calls);
-        view->setDataSet(calls.get());
-        if (state.range(0) != 0)
-            view->column(QStringLiteral("FIYAT"))->groupKind = SummaryKind::Sum;
-        view->grab();
-        state.ResumeTiming();
-        view->groupBy({QStringLiteral("ICHAT")});
-        benchmark::DoNotOptimize(view->grab());
-        state.PauseTiming();
-        if (view->model()->groups().size() != 40)
-            state.SkipWithError("ICHAT should give 40 groups");
-        view.reset();
-        calls.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_GridGroupedByExtension)->ArgName("sum")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_GridOpen(benchmark::State& state) { measureInChildren(state, "open", 50); }
+void BM_GridScrollToEnd(benchmark::State& state) { measureInChildren(state, "scroll", 500); }
+// Its goal is relative: see the label's ratio_to_2x_sqlite; goal_ratio is against 1 s.
+void BM_GridGroupedSum(benchmark::State& state) { measureInChildren(state, "grouped", 1000); }
+
+#define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
+BENCHMARK(BM_GridOpen) SIZES;
+BENCHMARK(BM_GridScrollToEnd) SIZES;
+BENCHMARK(BM_GridGroupedSum) SIZES;
 
 } // namespace
 
@@ -122,9 +117,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc >= 5 && QByteArray(argv[1]) == "--child") {
+        try {
+            return runChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
+        } catch (const std::exception& e) {
+            reportFailure(QString::fromLocal8Bit(e.what()));
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_database.reset();
     return 0;
 }

@@ -1,0 +1,171 @@
+#pragma once
+
+// Figures measured the way a user meets them: each in a fresh process (this program started
+// again with "--child"), wall time of the one step, the process's peak resident memory
+// (VmHWM), the fastest of five runs. The calls file each size needs is made once by the
+// parent, closed, and opened by every child.
+
+#include "core/data/TVelmoraDB.h"
+#include "core/schema/SchemaInstaller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace velmora::bench {
+
+// Peak resident memory of this process in MB (0 where /proc cannot be read).
+inline double peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
+    const QRegularExpressionMatch m = hwm.match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
+
+// What a child prints as its last line: the step's wall time and its peak memory.
+inline void reportFigure(double ms, const QString& detail = {})
+{
+    std::printf("FIGURE %.3f %.1f %s\n", ms, peakResidentMb(), qPrintable(detail));
+    std::fflush(stdout);
+}
+
+inline void reportFailure(const QString& message)
+{
+    std::printf("FAILED %s\n", qPrintable(message));
+    std::fflush(stdout);
+}
+
+// The SANTRAL rows of a hotel's years: about 2,500 calls a day, the day alone in TARIH and
+// the time in SAAT, calls numbered in time order, 90% from 460 room extensions (100-559) and
+// 10% from 60 office ones (1000-1059), a different dialled number nearly every call.
+inline void fillCalls(TVelmoraDB& db, int rows)
+{
+    const int days = (rows + 2499) / 2500;
+    QSqlQuery q(db.database());
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n + 1 < %1) "
+        "INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT, AKTARILDI) "
+        "SELECT date('2026-12-01', printf('%+d days', n / 2500 - %2)) || ' 00:00:00', "
+        "'1899-12-30 ' || time((n % 2500) * 34, 'unixepoch'), "
+        "CASE WHEN n % 10 < 9 THEN CAST(100 + (n * 7919) % 460 AS TEXT) ELSE CAST(1000 + n % 60 AS TEXT) END, "
+        "'0' || CAST(2120000000 + (n * 104729) % 900000000 AS TEXT), '00:01:00', n % 7, (n % 50) / 2.0, n % 2 "
+        "FROM c")
+                            .arg(rows)
+                            .arg(days - 1);
+    db.beginTransaction();
+    if (!q.exec(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    db.commitTransaction();
+}
+
+// A program folder holding "DB\VELMORA.MDB" with the embedded schema and `rows` calls.
+class CallsFolder {
+public:
+    explicit CallsFolder(int rows)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
+        const QByteArray saved = qgetenv("VELMORA_HOME");
+        qputenv("VELMORA_HOME", m_dir.path().toLocal8Bit());
+        {
+            TVelmoraDB db(QStringLiteral("BenchData"));
+            db.createLocalFile = true;
+            db.setConnectionString(connectionString());
+            db.open();
+            db.beginTransaction();
+            for (const QString& sql : EmbeddedSchemaStatements())
+                db.executeStatement(sql);
+            db.commitTransaction();
+            fillCalls(db, rows);
+            db.executeStatement(QStringLiteral("ANALYZE"));
+            db.close();
+        }
+        qputenv("VELMORA_HOME", saved);
+    }
+    QString path() const { return m_dir.path(); }
+    QString file() const { return m_dir.filePath(QStringLiteral("DB/VELMORA.MDB")); }
+    static QString connectionString()
+    {
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=DB\\VELMORA.MDB;Persist Security Info=False");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One folder per size, kept for every figure of the run.
+inline CallsFolder& callsFolder(int rows)
+{
+    static std::map<int, std::unique_ptr<CallsFolder>> folders;
+    auto& f = folders[rows];
+    if (!f)
+        f = std::make_unique<CallsFolder>(rows);
+    return *f;
+}
+
+// Runs `figure` over `rows` calls in five fresh processes; the benchmark's time is the
+// fastest, "goal_ratio" the goal over it (above 1 meets the goal), "peak_mb" the highest peak.
+inline void measureInChildren(benchmark::State& state, const char* figure, double goalMs,
+                              const QStringList& extra = {})
+{
+    const int rows = static_cast<int>(state.range(0));
+    const CallsFolder& folder = callsFolder(rows);
+    for (auto _ : state) {
+        double best = 1e300;
+        double peak = 0;
+        QString detail;
+        for (int run = 0; run < 5; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        QStringList{QStringLiteral("--child"), QString::fromLatin1(figure), QString::number(rows),
+                                    folder.path()}
+                            + extra);
+            child.waitForFinished(-1);
+            const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+            const QString last = QString::fromUtf8(lines.isEmpty() ? QByteArray() : lines.last());
+            if (!last.startsWith(QLatin1String("FIGURE "))) {
+                state.SkipWithError(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(figure), last)));
+                return;
+            }
+            const QStringList parts = last.split(QLatin1Char(' '));
+            best = std::min(best, parts.value(1).toDouble());
+            peak = std::max(peak, parts.value(2).toDouble());
+            detail = parts.mid(3).join(QLatin1Char(' '));
+        }
+        state.SetIterationTime(best / 1000);
+        state.counters["ms"] = best;
+        state.counters["goal_ratio"] = goalMs / best;
+        state.counters["peak_mb"] = peak;
+        if (!detail.isEmpty())
+            state.SetLabel(detail.toStdString());
+    }
+}
+
+// Points this child's program folder database at the parent's file (a hard link: the file is
+// closed in the parent and only one child runs at a time).
+inline bool linkCallsFile(const QString& programFolder, const QString& sourceFolder)
+{
+    const QString target = QDir(programFolder).filePath(QStringLiteral("DB/VELMORA.MDB"));
+    QDir(programFolder).mkpath(QStringLiteral("DB"));
+    QFile::remove(target);
+    const QString source = QDir(sourceFolder).filePath(QStringLiteral("DB/VELMORA.MDB"));
+    return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+} // namespace velmora::bench
