@@ -3,6 +3,7 @@
 #include "core/data/TsqlDates.h"
 #include "core/data/TsqlEmitter.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace velmora::tsql {
@@ -290,12 +291,26 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
             return v;
         }
         // LIKE is the connection's own, under the Turkish collation.
-        v.sql = QLatin1Char('(') + value(e->args[0], scope).sql + (e->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+        const Value subject = value(e->args[0], scope);
+        v.sql = QLatin1Char('(') + subject.sql + (e->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
             + value(e->args[1], scope).sql;
         if (e->args.size() > 2)
             v.sql += QStringLiteral(" ESCAPE ") + value(e->args[2], scope).sql;
         v.sql += QLatin1Char(')');
         v.type = ValueType::Number;
+        // A text column's values that begin with the pattern's fixed start lie in one range of
+        // the column's collation, which an index on it reads alone; LIKE then looks only at them.
+        // Every value with that start compares at or above it and below it followed by the
+        // collation's last character.
+        if (!e->negated && e->args.size() == 2 && pattern->kind == Expr::String && subject.column
+            && subject.type == ValueType::Text) {
+            const qsizetype end = pattern->text.indexOf(QRegularExpression(QStringLiteral("[%_\\[]")));
+            const QString start = pattern->text.left(end < 0 ? pattern->text.size() : end);
+            if (!start.trimmed().isEmpty()) {
+                v.sql = QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)")
+                            .arg(subject.sql, quoteLiteral(start), quoteLiteral(start + QChar(0xFFFF)), v.sql);
+            }
+        }
         return v;
     }
     case Expr::InList: {

@@ -23,7 +23,9 @@ TableDef santral()
              nvarchar("ARANANNO", 20), nvarchar("SURE", 8), integer("KONTUR"), floating("FIYAT"),
              nvarchar("NOTE", 80), bit("AKTARILDI"), nvarchar("KCN", 1), nvarchar("SACIKLAMA", 100)},
             {indexOn("IX_SANTRAL_TARIH", {"TARIH", "ICHAT", "SAAT"}), indexOn("IX_SANTRAL_ICHAT", {"ICHAT", "TARIH"}),
-             indexOn("IX_SANTRAL_ARANANNO", {"ARANANNO"})},
+             indexOn("IX_SANTRAL_ARANANNO", {"ARANANNO"}),
+             // The call list's order: a page far down is sought, not counted to.
+             indexOn("IX_SANTRAL_TARIH_NO", {"TARIH", "NO"})},
             {}};
 }
 

@@ -131,9 +131,11 @@ void TFStdAdo::AlanlariOku()
         tDBG->eNotClrCT = keep;
     }
     learnFields();
-    const bool fileExisted = m_design->exists();
-    if (!fileExisted)
+    // The form's creation may have written the file already, with its settings but no columns:
+    // the columns go in now, so that the list shows them with their filter boxes.
+    if (!m_design->exists() || m_design->ini().keys(QStringLiteral("Alanlar")).isEmpty())
         writeDefaultColumns();
+    const bool fileExisted = m_design->exists();
     if (!wasOpen && tDBG->isActive()) {
         tDBG->close();
         tDBG->setCommandText(QString());
