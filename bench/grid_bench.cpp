@@ -28,6 +28,7 @@ void openList(TVelmoraDB& db, DataSet& calls)
     calls.setUpdateTableName(QStringLiteral("SANTRAL"));
     calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC"));
     calls.setPaged(true);
+    calls.setCountInBackground(true); // as the call list reads
     calls.open();
 }
 

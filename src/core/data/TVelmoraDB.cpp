@@ -1,5 +1,6 @@
 #include "core/data/TVelmoraDB.h"
 
+#include "core/data/BackgroundConnection.h"
 #include "core/data/ColumnTypes.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/PagedSql.h"
@@ -331,6 +332,29 @@ const PagedStatements* TVelmoraDB::pagedStatements() const
     static const PagedSql server(true);
     static const PagedSql local(false);
     return dialect().isSqlServer() ? &server : &local;
+}
+
+std::unique_ptr<BackgroundReader> TVelmoraDB::backgroundReader()
+{
+    ensureConnected();
+    BackgroundConnection::Target target;
+    target.sqlServer = isSqlServer();
+    if (target.sqlServer)
+        target.odbcConnection = m_target.odbcConnectionString();
+    else
+        target.localFile = m_db.databaseName();
+    target.hook = backgroundReadHook;
+    // Statements are translated here, on the connection's own thread, where its catalogue is.
+    const auto prepare = [this](const QString& sql) {
+        if (isSqlServer())
+            return sql;
+        const QStringList texts = sqliteText(sql);
+        if (texts.size() != 1)
+            throw AppError(QStringLiteral("Bir özet sorgusu tek bir komut olmalı:\n%1").arg(sql));
+        return texts.front();
+    };
+    return std::make_unique<BackgroundReads>([target] { return std::make_unique<BackgroundConnection>(target); },
+                                             prepare);
 }
 
 QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)

@@ -129,6 +129,12 @@ public:
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_inTransaction; }
     const PagedStatements* pagedStatements() const override;
+    // On a second connection of its own, read-only on the local file, made on the worker.
+    std::unique_ptr<BackgroundReader> backgroundReader() override;
+    // Runs on the worker of each background reader made after it is set, twice a read: with
+    // false as the statement is about to run, with true once it ran (its read snapshot held,
+    // its rows not yet fetched). Tests slow a reader with it.
+    std::function<void(bool ran)> backgroundReadHook;
 
 private:
     void openLocalFile(const ConnectionTarget& target);

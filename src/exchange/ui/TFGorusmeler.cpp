@@ -20,6 +20,8 @@ TFGorusmeler::TFGorusmeler(QWidget* parent)
     TDDSet& calls = *tDBG;
     calls.eTableName = QStringLiteral("SANTRAL");
     calls.eOrder = QStringLiteral("TARIH");
+    // Years of calls: the first page shows before their count.
+    calls.setCountInBackground(true);
     calls.addField(QStringLiteral("NO"), FieldKind::AutoInc);
     calls.addField(QStringLiteral("TARIH"), FieldKind::DateTime).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     calls.addField(QStringLiteral("SAAT"), FieldKind::DateTime).setDisplayFormat(QStringLiteral("hh:mm:ss"));

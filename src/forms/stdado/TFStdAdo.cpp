@@ -166,6 +166,7 @@ void TFStdAdo::buildList()
     dsDBG = new DataSourceLink(this);
     dsDBG->setObjectName(QStringLiteral("dsDBG"));
     dsDBG->setDataSet(tDBG.get());
+    connect(dsDBG, &DataSourceLink::countArrived, this, [this] { RecordNoShow(); });
     DBG->setDataSet(tDBG.get());
     wireGrid(DBG);
     QHeaderView* titles = DBG->table()->horizontalHeader();

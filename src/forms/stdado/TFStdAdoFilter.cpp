@@ -133,6 +133,10 @@ void TFStdAdo::Filitrele()
 
 void TFStdAdo::RecordNoShow()
 {
+    if (tDBG->isActive() && tDBG->countPending()) {
+        LCount->clear(); // shown when the count arrives
+        return;
+    }
     LCount->setText(RecordCounterText(tDBG->isActive() ? tDBG->recordCount() : 0, tDBG->eTop, TranslationActive));
 }
 

@@ -166,8 +166,8 @@ void TFStdAdo::BBulClick()
 
 void TFStdAdo::EAraChange()
 {
-    if (!tDBG->isActive() || tDBG->recordCount() > searchLimit())
-        return; // too many rows to search while typing
+    if (!tDBG->isActive() || tDBG->countPending() || tDBG->recordCount() > searchLimit())
+        return; // too many rows to search while typing (or not counted yet)
     if (!EAra->text().isEmpty()) {
         Bul();
         return;

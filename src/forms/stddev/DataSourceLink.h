@@ -22,10 +22,13 @@ public:
 signals:
     void dataStateChanged();
     void dataSetChanged();
+    // The row count read in the background arrived.
+    void countArrived();
 
 private:
     void stateChanged() override { emit dataStateChanged(); }
     void dataSetReset() override { emit dataStateChanged(); }
+    void rowsCounted(int, int) override { emit countArrived(); }
     void dataSetDestroyed() override;
 
     DataSet* m_dataSet = nullptr;

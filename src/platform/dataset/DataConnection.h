@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +47,23 @@ struct RowChange {
     QString autoIncrementColumn;
 };
 
+// Reads that only inform a view (a list's count, footer and group sums), run on a second,
+// read-only connection on a worker thread, one at a time in the order started. Each read has
+// a slot ("count", "footer", ...): a newer read in a slot cancels the older one, stopping it
+// in the database when it runs. Results come back on the thread that started the read, from
+// its event loop; a cancelled read's never do.
+class BackgroundReader {
+public:
+    using Done = std::function<void(const QueryResult&)>;
+    using Failed = std::function<void(const QString&)>;
+    virtual ~BackgroundReader() = default;
+    // sql is the connection's own (T-SQL), its values bound to the "?" placeholders in order.
+    virtual void start(const QString& slot, const QString& sql, const QVariantList& values, Done done,
+                       Failed failed) = 0;
+    // Cancels the slot's read; an empty slot cancels every read.
+    virtual void cancel(const QString& slot = {}) = 0;
+};
+
 // What a dataset needs of its database: the core's connection class implements it.
 // Every failure is raised as AppError with a message for the user.
 class DataConnection {
@@ -74,6 +93,9 @@ public:
     // The writer of count, page and aggregate statements in this connection's dialect; null
     // where lists are read whole.
     virtual const PagedStatements* pagedStatements() const { return nullptr; }
+    // A reader of its own for reads that only inform a view; null where the connection has
+    // none, and datasets then read those in line.
+    virtual std::unique_ptr<BackgroundReader> backgroundReader() { return nullptr; }
 };
 
 } // namespace velmora

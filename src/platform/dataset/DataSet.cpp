@@ -14,6 +14,7 @@ DataSet::DataSet() = default;
 
 DataSet::~DataSet()
 {
+    m_background.reset(); // its worker stops before anything it reports to goes
     // One at a time: an observer told may remove or destroy others.
     while (!m_observers.empty()) {
         DataSetObserver* observer = m_observers.back();
@@ -128,6 +129,8 @@ QueryResult DataSet::runStatement(const QString& sql, const QVariantList& extra)
 void DataSet::readRows()
 {
     m_readFailed = false;
+    m_countPending = false;
+    cancelBackgroundReads(QStringLiteral("count"));
     if (startPaging())
         return;
     m_paging = false;
@@ -284,6 +287,8 @@ void DataSet::close()
     m_view.clear();
     m_paging = false;
     m_pagedRows.clear();
+    m_countPending = false;
+    cancelBackgroundReads();
     m_cursor = -1;
     m_bof = m_eof = true;
     m_modified = false;

@@ -56,6 +56,8 @@ public:
     virtual void stateChanged() {}
     virtual void cursorMoved() {}           // the current row is another one
     virtual void readFailed(const QString& /*message*/) {} // a page could not be read
+    // The row count read in the background arrived: rows [from, to) were added at the end.
+    virtual void rowsCounted(int /*from*/, int /*to*/) {}
     virtual void insertingRowChanged() {} // a value of the row being inserted changed
     // The dataset is being destroyed: an observer that outlives it lets go of it here.
     virtual void dataSetDestroyed() {}
@@ -218,6 +220,19 @@ public:
     void setPaged(bool paged) { m_paged = paged; }
     void setPageSize(int rows, int cachedPages = 16);
     bool readsInPages() const { return m_paging; }
+    // A list read in pages shows its first page without waiting for its count: the count is
+    // read in the background (see BackgroundReader) and the rows grow when it arrives. Off by
+    // default: the count is read with the first page.
+    bool countsInBackground() const { return m_countInBackground; }
+    void setCountInBackground(bool on) { m_countInBackground = on; }
+    // True while that count is still being read: recordCount() is then the rows read so far.
+    bool countPending() const { return m_countPending; }
+    // Runs a read that only informs the view in the background where the connection can (see
+    // BackgroundReader), else at once; done or failed runs either way, never after close().
+    void readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
+                          BackgroundReader::Done done, BackgroundReader::Failed failed);
+    // Cancels the background reads of a slot (every slot when empty).
+    void cancelBackgroundReads(const QString& slot = {});
     // The statement writer of the connection; null when it has none.
     const PagedStatements* statements() const;
     // Aggregates over every row of the command text (see PagedStatements::aggregateStatement).
@@ -263,6 +278,7 @@ private:
     QueryResult runStatement(const QString& sql, const QVariantList& extra = {});
     void readRows();
     bool startPaging();
+    void countInBackground();
     std::vector<Row> readPage(const PagedRows::Request& request);
     Row gapRow();
     int pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options);
@@ -335,6 +351,9 @@ private:
     QStringList m_pageKeys;
     QList<SortTerm> m_pageOrder; // the order pages are read in; empty where rows cannot be sought
     mutable bool m_readFailed = false;
+    bool m_countInBackground = false;
+    bool m_countPending = false;
+    std::unique_ptr<BackgroundReader> m_background;
 
     bool m_cachedUpdates = false;
     bool m_filtered = false;

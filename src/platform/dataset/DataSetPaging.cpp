@@ -54,8 +54,15 @@ bool DataSet::startPaging()
         if (!findField(key) || !findField(key)->isData())
             return false;
     }
-    const QueryResult counted = runStatement(writer->countStatement(m_commandText));
-    const int total = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+    // A first page short of a full one is every row; else the count comes in the background
+    // where the list asks for it, the rows read so far standing for it until then.
+    const bool fullPage = static_cast<int>(first.rows.size()) >= m_pageSize;
+    const bool later = fullPage && m_countInBackground;
+    int total = static_cast<int>(first.rows.size());
+    if (fullPage && !later) {
+        const QueryResult counted = runStatement(writer->countStatement(m_commandText));
+        total = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+    }
     m_rows.clear();
     m_deletedRows.clear();
     m_view.clear();
@@ -75,7 +82,59 @@ bool DataSet::startPaging()
         [this] { return gapRow(); });
     m_pagedRows.seed(std::move(firstRows));
     m_paging = true;
+    if (later)
+        countInBackground();
     return true;
+}
+
+void DataSet::countInBackground()
+{
+    m_countPending = true;
+    const auto failed = [this](const QString& message) {
+        m_countPending = false;
+        for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+            o->readFailed(message);
+    };
+    readInBackground(
+        QStringLiteral("count"), statements()->countStatement(m_commandText), {},
+        [this](const QueryResult& counted) {
+            m_countPending = false;
+            const int before = m_pagedRows.count();
+            m_pagedRows.grow(counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt());
+            const int after = m_pagedRows.count();
+            if (after > before && m_disableCount == 0) {
+                for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+                    o->rowsCounted(before, after);
+            }
+        },
+        failed);
+}
+
+void DataSet::readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
+                               BackgroundReader::Done done, BackgroundReader::Failed failed)
+{
+    if (!m_background && m_connection)
+        m_background = m_connection->backgroundReader();
+    if (!m_background) {
+        QueryResult result;
+        try {
+            result = runStatement(sql, values);
+        } catch (const AppError& e) {
+            if (failed)
+                failed(e.message());
+            return;
+        }
+        if (done)
+            done(result);
+        return;
+    }
+    m_background->start(slot, sql, values, std::move(done), std::move(failed));
+}
+
+void DataSet::cancelBackgroundReads(const QString& slot)
+{
+    if (m_background)
+        m_background->cancel(slot);
 }
 
 std::vector<DataSet::Row> DataSet::readPage(const PagedRows::Request& request)

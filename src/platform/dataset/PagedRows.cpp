@@ -38,6 +38,24 @@ void PagedRows::seed(std::vector<DataRow> rows)
     touch(0);
 }
 
+void PagedRows::grow(int total)
+{
+    if (total <= m_serverTotal)
+        return;
+    int start = m_serverTotal;
+    while (start < total) {
+        Page page;
+        page.serverStart = start;
+        page.length = std::min(m_pageSize, total - start);
+        if (!m_uniform)
+            m_starts.push_back(m_count);
+        m_pages.push_back(std::move(page));
+        m_count += m_pages.back().length;
+        start += m_pages.back().length;
+    }
+    m_serverTotal = total;
+}
+
 void PagedRows::fill(Page& page, std::vector<DataRow> rows)
 {
     // Rows another user removed meanwhile leave empty rows, so that positions hold until the

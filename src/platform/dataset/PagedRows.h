@@ -35,6 +35,10 @@ public:
     void clear();
     // The first page as read along with the count.
     void seed(std::vector<DataRow> rows);
+    // The count read later than the first pages: the rows past the total reset() was given
+    // are added at the end (the total given was whole pages). A smaller count changes nothing:
+    // rows gone meanwhile show as gaps until the next read.
+    void grow(int total);
 
     int count() const { return m_count; }
     // The row at a position, its page read when needed. The reference holds until the next

@@ -557,6 +557,18 @@ void GridModel::insertingRowChanged()
         emit dataChanged(index(m_insertingRow, 0), index(m_insertingRow, std::max(0, columnCount() - 1)));
 }
 
+void GridModel::rowsCounted(int from, int to)
+{
+    // A grouped view reads its groups by itself; an inserting row is re-placed by a reset.
+    if (m_grouped || m_insertingRow >= 0 || m_rowCount != from) {
+        dataSetReset();
+        return;
+    }
+    beginInsertRows(QModelIndex(), from, to - 1);
+    rebuildStarts();
+    endInsertRows();
+}
+
 void GridModel::readFailed(const QString& message)
 {
     emit readFailedOnce(message);

@@ -91,6 +91,7 @@ private:
     void rowInserted(int row) override;
     void rowRemoved(int row) override;
     void readFailed(const QString& message) override;
+    void rowsCounted(int from, int to) override;
     void stateChanged() override;
     void insertingRowChanged() override;
     const DataField* fieldOf(int column) const;

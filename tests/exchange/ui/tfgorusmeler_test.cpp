@@ -15,7 +15,12 @@
 #include "platform/Errors.h"
 #include "platform/grid/ui/GridView.h"
 
+#include "support/SantralRows.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +76,25 @@ TEST_F(CallListTest, ListsTheCallsByDateWithTheTransferButton)
     EXPECT_EQ(date.displayText(date.value()), "14.03.2024");
     const DataField& time = list->tDBG->fieldByName("SAAT");
     EXPECT_EQ(time.displayText(time.value()), "09:00:00");
+}
+
+TEST_F(CallListTest, OnANewProgramFolderTheFilterBoxesAreThereAndTheCountComesAfterThePage)
+{
+    test::fillSantral(x.env().db(), 450); // extensions 100-139
+    auto list = openList();
+    QLineEdit* box = list->filterBox(QStringLiteral("ICHAT"));
+    ASSERT_NE(box, nullptr) << "the design file written at creation lists no columns";
+    box->setText(QStringLiteral("1"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    ASSERT_TRUE(list->tDBG->readsInPages());
+    EXPECT_TRUE(list->tDBG->countPending());
+    QDeadlineTimer deadline(20000);
+    while (list->tDBG->countPending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(list->tDBG->recordCount(), 452);
+    EXPECT_EQ(list->LCount->text(), "Toplam : 452 Kayıt");
+    EXPECT_EQ(list->DBG->model()->rowCount(), 452);
 }
 
 TEST_F(CallListTest, TheEditButtonTransfersTheCurrentCallByHand)

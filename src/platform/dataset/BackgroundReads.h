@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/dataset/DataConnection.h"
+
+#include <QObject>
+#include <QPointer>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace velmora {
+
+// Runs statements on a connection of its own. It is made, used and destroyed on the reader's
+// worker thread; only interrupt() comes from another thread.
+class StatementRunner {
+public:
+    virtual ~StatementRunner() = default;
+    // Raises AppError on failure, and when interrupted.
+    virtual QueryResult run(const QString& sql, const QVariantList& values) = 0;
+    // Stops the statement running now, or about to run, until clearInterrupt(); thread-safe.
+    virtual void interrupt() = 0;
+    virtual void clearInterrupt() = 0;
+};
+
+// A BackgroundReader over one worker thread that makes its runner at the first read.
+class BackgroundReads : public BackgroundReader {
+public:
+    using RunnerFactory = std::function<std::unique_ptr<StatementRunner>()>;
+    // The statement as the runner takes it, made on the starting thread (a translation); may raise.
+    using Prepare = std::function<QString(const QString&)>;
+
+    explicit BackgroundReads(RunnerFactory factory, Prepare prepare = {});
+    ~BackgroundReads() override;
+
+    void start(const QString& slot, const QString& sql, const QVariantList& values, Done done, Failed failed) override;
+    void cancel(const QString& slot = {}) override;
+
+private:
+    struct Request {
+        quint64 id = 0;
+        QString slot;
+        QString sql;
+        QVariantList values;
+    };
+    struct Callbacks {
+        QString slot;
+        Done done;
+        Failed failed;
+    };
+    void work();
+    void deliver(quint64 id, const QueryResult* result, const QString& error);
+
+    RunnerFactory m_factory;
+    Prepare m_prepare;
+    std::unique_ptr<QObject> m_context; // lives on the starting thread; results are queued to it
+    std::map<quint64, Callbacks> m_callbacks; // the starting thread's own: reads not cancelled
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Request> m_queue;
+    quint64 m_nextId = 1;
+    quint64 m_running = 0;
+    QString m_runningSlot;
+    StatementRunner* m_runner = nullptr; // while it exists, under m_mutex
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace velmora

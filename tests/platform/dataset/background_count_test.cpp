@@ -1,0 +1,207 @@
+#include "core/data/TVelmoraDB.h"
+#include "platform/dataset/DataSet.h"
+#include "support/SantralRows.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <semaphore>
+
+using namespace velmora;
+
+namespace {
+
+// Holds the background reader where the test wants it; opened on the way out, so a failed
+// test never leaves the worker waiting.
+struct Gate {
+    std::counting_semaphore<64> reached{0};
+    std::counting_semaphore<64> pass{0};
+    ~Gate() { pass.release(32); }
+};
+
+class CountObserver : public DataSetObserver {
+public:
+    void rowsCounted(int from, int to) override { counted.push_back({from, to}); }
+    void readFailed(const QString& message) override { failures.append(message); }
+    std::vector<std::pair<int, int>> counted;
+    QStringList failures;
+};
+
+// Runs events until `done` holds; a bound against hanging, not a measure.
+bool settle(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+class BackgroundCountTest : public ::testing::Test {
+protected:
+    static constexpr int kRows = 1000;
+
+    void SetUp() override
+    {
+        test::createSantral(data.db(), kRows);
+        calls.setConnection(&data.db());
+        calls.setUpdateTableName(QStringLiteral("SANTRAL"));
+        calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC"));
+        calls.setPaged(true);
+        calls.setPageSize(50, 3);
+        calls.setCountInBackground(true);
+        calls.addObserver(&observer);
+    }
+    int numberAt(int position)
+    {
+        return data.text(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO LIMIT 1 OFFSET %1").arg(position))
+            .toInt();
+    }
+    int no() { return calls.fieldByName("NO").asInteger(); }
+
+    test::SqliteTestDatabase data;
+    CountObserver observer;
+    DataSet calls;
+};
+
+} // namespace
+
+TEST_F(BackgroundCountTest, TheFirstPageShowsBeforeTheCountWhichThenGrowsTheRows)
+{
+    Gate gate;
+    data.db().backgroundReadHook = [&gate](bool ran) {
+        if (ran) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    ASSERT_TRUE(calls.readsInPages());
+    gate.reached.acquire(); // the count ran on the reader, which now waits
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.countPending());
+    EXPECT_EQ(calls.recordCount(), 50);
+    EXPECT_EQ(no(), numberAt(0));
+    EXPECT_TRUE(observer.counted.empty());
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    EXPECT_EQ(calls.recordCount(), kRows);
+    EXPECT_EQ(observer.counted, (std::vector<std::pair<int, int>>{{50, kRows}}));
+    EXPECT_TRUE(observer.failures.isEmpty());
+    calls.setRecNo(621);
+    EXPECT_EQ(no(), numberAt(620));
+    calls.last();
+    EXPECT_EQ(no(), numberAt(kRows - 1));
+}
+
+TEST_F(BackgroundCountTest, AFewRowsAreCountedByTheirPageAlone)
+{
+    calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] WHERE ICHAT = '105' ORDER BY TARIH DESC"));
+    std::atomic<int> reads = 0;
+    data.db().backgroundReadHook = [&reads](bool ran) { reads += ran ? 1 : 0; };
+    calls.open();
+    EXPECT_FALSE(calls.countPending());
+    EXPECT_EQ(calls.recordCount(), kRows / 40);
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(BackgroundCountTest, ANewerFilterCancelsTheOlderCountWhichSaysNothing)
+{
+    Gate gate;
+    std::atomic<int> reads = 0;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (!ran && reads++ == 0) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    gate.reached.acquire(); // the count of every row is about to run
+    calls.close();
+    calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] WHERE ICHAT >= '110' ORDER BY TARIH DESC"));
+    calls.open();
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    const int expected = data.text("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT >= '110'").toInt();
+    EXPECT_EQ(calls.recordCount(), expected);
+    EXPECT_EQ(observer.counted, (std::vector<std::pair<int, int>>{{50, expected}}));
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+    EXPECT_EQ(reads, 2);
+}
+
+TEST_F(BackgroundCountTest, ARunningReadIsStoppedInTheDatabaseByANewerOne)
+{
+    Gate gate;
+    std::atomic<int> reads = 0;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (!ran && reads++ == 0) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    bool olderTold = false;
+    QVariant newer;
+    // A count of 10^12 rows: this test ends only when the database stops it.
+    calls.readInBackground(
+        QStringLiteral("count"),
+        QStringLiteral("SELECT COUNT(*) FROM SANTRAL A CROSS JOIN SANTRAL B CROSS JOIN SANTRAL C CROSS JOIN SANTRAL D"), {},
+        [&](const QueryResult&) { olderTold = true; }, [&](const QString&) { olderTold = true; });
+    gate.reached.acquire();
+    gate.pass.release(); // it runs, or is about to
+    calls.readInBackground(
+        QStringLiteral("count"), QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT = '101'"), {},
+        [&](const QueryResult& r) { newer = r.rows.front().value(0); }, [&](const QString& m) { newer = m; });
+    ASSERT_TRUE(settle([&] { return newer.isValid(); }));
+    EXPECT_EQ(newer.toInt(), kRows / 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(olderTold);
+}
+
+TEST_F(BackgroundCountTest, AWriteDuringTheCountNeitherWaitsNorIsLost)
+{
+    Gate gate;
+    data.db().backgroundReadHook = [&gate](bool ran) {
+        if (ran) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    gate.reached.acquire(); // the count holds its read snapshot
+    // The exchange books a call meanwhile on its own connection: no busy wait, no error.
+    auto exchange = std::make_unique<TVelmoraDB>(QStringLiteral("Exchange"));
+    exchange->setConnectionString(test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\VELMORA.MDB")));
+    exchange->open();
+    EXPECT_EQ(exchange->executeStatement(QStringLiteral("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT) "
+                                                        "VALUES ('20300101', '20300101', '777')")),
+              1);
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    EXPECT_EQ(calls.recordCount(), kRows); // as the count's snapshot had it
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT = '777'").toInt(), 1);
+    calls.refresh();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    EXPECT_EQ(calls.recordCount(), kRows + 1);
+}
+
+TEST_F(BackgroundCountTest, AFailedCountIsToldOnceAndTheListStaysAsItWas)
+{
+    Gate gate;
+    data.db().backgroundReadHook = [&gate](bool ran) {
+        if (!ran) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    const int first = numberAt(0);
+    calls.open();
+    gate.reached.acquire();
+    data.db().executeStatement(QStringLiteral("DROP TABLE SANTRAL")); // gone before the count runs
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    EXPECT_EQ(calls.recordCount(), 50);
+    EXPECT_EQ(no(), first); // the first page as it was read
+    EXPECT_EQ(observer.failures.size(), 1) << observer.failures.join("\n").toStdString();
+    EXPECT_TRUE(observer.counted.empty());
+}
