@@ -128,7 +128,12 @@ void DataSet::readInBackground(const QString& slot, const QString& sql, const QV
             done(result);
         return;
     }
-    m_background->start(slot, sql, values, std::move(done), std::move(failed));
+    try {
+        m_background->start(slot, sql, values, std::move(done), failed);
+    } catch (const AppError& e) { // the statement could not be made for the reader
+        if (failed)
+            failed(e.message());
+    }
 }
 
 void DataSet::cancelBackgroundReads(const QString& slot)

@@ -161,8 +161,9 @@ TEST_F(BackgroundCountTest, ARunningReadIsStoppedInTheDatabaseByANewerOne)
 TEST_F(BackgroundCountTest, AWriteDuringTheCountNeitherWaitsNorIsLost)
 {
     Gate gate;
-    data.db().backgroundReadHook = [&gate](bool ran) {
-        if (ran) {
+    std::atomic<int> reads = 0;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (ran && reads++ == 0) {
             gate.reached.release();
             gate.pass.acquire();
         }

@@ -7,6 +7,8 @@
 #include "support/SqliteTestDatabase.h"
 #include "support/TempProgramFolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -49,6 +51,24 @@ TEST_F(GridSummaryTest, FooterSummariesCountEveryRowWhileOnlyAPageIsRead)
     EXPECT_EQ(view.footerValue("KONTUR").toInt(), 6);
     EXPECT_EQ(view.footerText("FIYAT"), formatNumber(view.footerValue("FIYAT").toDouble(), 2));
     EXPECT_EQ(calls.recordCount(), view.footerValue("NO").toInt());
+}
+
+TEST_F(GridSummaryTest, AListThatCountsInTheBackgroundSumsThereAndTheFooterFillsInLater)
+{
+    calls.close();
+    calls.setCountInBackground(true);
+    view.column("FIYAT")->footerKind = SummaryKind::Sum;
+    calls.open();
+    view.refreshSummaries();
+    EXPECT_TRUE(calls.countPending());
+    EXPECT_FALSE(view.footerValue("FIYAT").isValid()) << "nothing waited for on the UI thread";
+    QDeadlineTimer deadline(20000);
+    while ((calls.countPending() || !view.footerValue("FIYAT").isValid()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_DOUBLE_EQ(view.footerValue("FIYAT").toDouble(),
+                     data.text("SELECT SUM(FIYAT) FROM SANTRAL WHERE KONTUR > 0").toDouble());
+    EXPECT_EQ(calls.recordCount(), data.text("SELECT COUNT(*) FROM SANTRAL WHERE KONTUR > 0").toInt());
+    EXPECT_EQ(view.model()->rowCount(), calls.recordCount());
 }
 
 TEST_F(GridSummaryTest, GroupingReadsTheListByGroupAndCountsAsGroupBy)

@@ -21,6 +21,16 @@
 
 namespace velmora {
 
+namespace {
+
+// The background read of one view's footer sums.
+QString footerSlot(const GridView* view)
+{
+    return QStringLiteral("footer-%1").arg(quintptr(view), 0, 16);
+}
+
+} // namespace
+
 GridView::GridView(QWidget* parent)
     : QWidget(parent)
 {
@@ -113,6 +123,8 @@ GridView::~GridView()
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     m_table->onRowKey = nullptr;
+    if (m_dataSet)
+        m_dataSet->cancelBackgroundReads(footerSlot(this));
 }
 
 void GridView::dataSetDestroyed()
@@ -127,8 +139,10 @@ QTableView* GridView::table() const
 
 void GridView::setDataSet(DataSet* dataSet)
 {
-    if (m_dataSet)
+    if (m_dataSet) {
+        m_dataSet->cancelBackgroundReads(footerSlot(this));
         m_dataSet->removeObserver(this);
+    }
     m_table->setModel(nullptr);
     m_model.reset();
     m_dataSet = dataSet;
@@ -492,15 +506,30 @@ void GridView::refreshSummaries()
         updateFooter();
         return;
     }
-    try {
-        const QueryResult result = m_dataSet->aggregate(terms);
+    const auto apply = [this, columns](const QueryResult& result) {
         const QVector<QVariant> row = result.rows.empty() ? QVector<QVariant>() : result.rows.front();
         for (size_t i = 0; i < columns.size(); ++i)
             m_footerValues.insert(m_columns[size_t(columns[i])].fieldName.toUpper(), row.value(qsizetype(i)));
+        updateFooter();
+    };
+    // A list that counts in the background sums there too: the footer fills in when they come.
+    if (m_dataSet->countsInBackground() && m_dataSet->statements()) {
+        updateFooter();
+        try {
+            m_dataSet->readInBackground(footerSlot(this),
+                                        m_dataSet->statements()->aggregateStatement(m_dataSet->commandText(), terms, {}),
+                                        {}, apply, [this](const QString& message) { showError(message); });
+        } catch (const AppError& e) {
+            showError(e.message());
+        }
+        return;
+    }
+    try {
+        apply(m_dataSet->aggregate(terms));
     } catch (const AppError& e) {
         showError(e.message());
+        updateFooter();
     }
-    updateFooter();
 }
 
 QVariant GridView::footerValue(const QString& fieldName) const
