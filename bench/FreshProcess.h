@@ -92,7 +92,6 @@ public:
                 db.executeStatement(sql);
             db.commitTransaction();
             fillCalls(db, rows);
-            db.executeStatement(QStringLiteral("ANALYZE"));
             db.close();
         }
         qputenv("VELMORA_HOME", saved);

@@ -12,6 +12,7 @@
 #include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -56,6 +57,10 @@ bool runChild(const QString& figure, int rows, const QString& folder)
     view.resize(1000, 700);
     openList(db, calls);
     view.setDataSet(&calls);
+    // The user scrolls and groups once the count is in.
+    QDeadlineTimer deadline(120000);
+    while (calls.countPending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (figure == QLatin1String("scroll")) {
         view.grab();
         QScrollBar* bar = view.table()->verticalScrollBar();

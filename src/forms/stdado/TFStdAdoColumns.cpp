@@ -132,9 +132,17 @@ void TFStdAdo::AlanlariOku()
     }
     learnFields();
     // The form's creation may have written the file already, with its settings but no columns:
-    // the columns go in now, so that the list shows them with their filter boxes.
-    if (!m_design->exists() || m_design->ini().keys(QStringLiteral("Alanlar")).isEmpty())
+    // the columns go in now (its other sections as they are), so that the list shows them with
+    // their filter boxes.
+    if (!m_design->exists()) {
         writeDefaultColumns();
+    } else if (m_design->ini().keys(QStringLiteral("Alanlar")).isEmpty()) {
+        std::vector<DesignColumn> columns;
+        const int width = DBG->table()->horizontalHeader()->defaultSectionSize();
+        for (int i = 0; i < tDBG->fieldCount(); ++i)
+            columns.push_back(DesignColumn{tDBG->field(i).fieldName(), tDBG->field(i).displayLabel(), width});
+        m_design->writeColumns(QStringLiteral("Alanlar"), columns);
+    }
     const bool fileExisted = m_design->exists();
     if (!wasOpen && tDBG->isActive()) {
         tDBG->close();
