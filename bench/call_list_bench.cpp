@@ -1,8 +1,8 @@
 // The call list (TFGorusmeler) shown offscreen over 10,000, 100,000 and 1,000,000 calls (see
 // FreshProcess.h for how each figure is taken). Figures, goal 50 ms each:
 //   ichat/<text>  the text typed into the ICHAT filter box, Enter, until the list is painted
-//   bul           a dialled number from the middle of the list typed into the search box,
-//                 Enter ("Bul"), until the found row is current and painted
+//   bul           every call listed, a dialled number from the middle of the list typed into
+//                 the search box, Enter ("Bul"), until the found row is current and painted
 // and every figure's peak memory ("peak_mb"), goal 80 MB. Each child checks its result against
 // SQL once the step is timed: the list's count, the found row.
 
@@ -85,6 +85,17 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         QSqlQuery middle(db.database());
         middle.exec(QStringLiteral("SELECT ARANANNO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1 OFFSET %1").arg(rows / 2));
         const QString number = middle.next() ? middle.value(0).toString() : QString();
+        // Every call listed ("%" in the number box, as the list's row limit asks), counted.
+        QLineEdit* all = list->filterBox(QStringLiteral("ARANANNO"));
+        if (!all) {
+            reportFailure(QStringLiteral("no ARANANNO filter box"));
+            return false;
+        }
+        all->setText(QStringLiteral("%"));
+        QKeyEvent filter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(all, &filter);
+        if (!settle([&] { return !list->tDBG->countPending(); }))
+            return false;
         list->LBul->setText(QStringLiteral("ARANANNO"));
         list->EAra->setText(number);
         list->EAra->setFocus();

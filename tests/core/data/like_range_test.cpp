@@ -55,15 +55,16 @@ TEST_F(LikeRangeTest, APrefixReadsAnIndexRangeAndFindsWhatThePlainLikeFinds)
         const QString pattern = QString::fromUtf8(c.pattern);
         const QList<int> ranged = numbers(QStringLiteral("AD"), pattern);
         EXPECT_EQ(ranged, numbers(QStringLiteral("AD + ''"), pattern)) << c.pattern;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(ranged, c.expected) << c.pattern;
+        }
     }
 }
 
 TEST_F(LikeRangeTest, OnlyAFixedStartOnATextColumnBecomesARange)
 {
     const auto text = [this](const QString& sql) { return data.db().sqliteText(sql).join(QLatin1Char(';')); };
-    EXPECT_TRUE(text(QStringLiteral("SELECT NO FROM T WHERE AD LIKE '12%'")).contains(">=")) ;
+    EXPECT_TRUE(text(QStringLiteral("SELECT NO FROM T WHERE AD LIKE '12%'")).contains(">="));
     for (const char* where : {"AD LIKE '%12'", "AD LIKE '_12'", "AD NOT LIKE '12%'", "AD + '' LIKE '12%'",
                               "AD LIKE '12%' ESCAPE '!'"})
         EXPECT_FALSE(text(QStringLiteral("SELECT NO FROM T WHERE ") + QLatin1String(where)).contains(">=")) << where;

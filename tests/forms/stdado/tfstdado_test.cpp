@@ -42,11 +42,15 @@ TEST_F(StdAdoForm, FirstShowListsTheLimitedTableAndFillsTheDesignFile)
     EXPECT_EQ(form->commandText(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY TARIH ");
     EXPECT_EQ(form->tDBG->recordCount(), 3);
     EXPECT_EQ(form->LCount->text(), "Toplam : 3 Kayıt");
-    EXPECT_TRUE(form->listColumns().empty());
-    // Creation writes the window state and row limit, the first show the rest (code page 1254).
+    EXPECT_EQ(form->listColumns().size(), size_t(form->tDBG->fieldCount()));
+    // Creation writes the window state and row limit, the first show the columns and the rest
+    // (code page 1254).
     const QByteArray expected = CodePage::encodeText(
         QStringLiteral("[Gorunum]\r\nIlk Form Buyuklugu (1:Normal,2:Max)=1\r\n"
                        "[Max]\r\nAçılırken Max Kayıt=1000\r\n"
+                       "[Alanlar]\r\nNO=NO,100\r\nTARIH=TARIH,100\r\nSAAT=SAAT,100\r\nICHAT=ICHAT,100\r\n"
+                       "ARANANNO=ARANANNO,100\r\nSURE=SURE,100\r\nKONTUR=KONTUR,100\r\nFIYAT=FIYAT,100\r\n"
+                       "NOTE=NOTE,100\r\nAKTARILDI=AKTARILDI,100\r\nKCN=KCN,100\r\nSACIKLAMA=SACIKLAMA,100\r\n"
                        "[Genel]\r\nTarih Filitresi Aktif=0\r\nListeden Bilgi Girilemesin=0\r\n"
                        "[Başlık]\r\nListe Başlığı=Santral\r\nKart Başlığı=Santral\r\nDetay Başlığı=Santral\r\n"
                        "[Ilk Formdaki Tab Ayarlari]\r\nTab de kullanilacak Alan=\r\n"));
