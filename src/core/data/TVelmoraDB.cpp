@@ -7,8 +7,10 @@
 #include "core/data/RowStatements.h"
 #include "core/data/SqliteCatalog.h"
 #include "core/data/SqliteExtensions.h"
+#include "core/data/StatementTimeout.h"
 #include "core/data/StatementCache.h"
 #include "core/data/TsqlBatch.h"
+#include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
@@ -21,10 +23,14 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -75,6 +81,51 @@ QString bareTableName(QString table)
     if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
         table = table.mid(1, table.size() - 2);
     return table;
+}
+
+// The time limit of one statement on the local file: SQLite asks the handler every few
+// thousand steps, and a true answer interrupts the statement.
+class SqliteDeadline {
+public:
+    SqliteDeadline(sqlite3* handle, int seconds) : m_handle(seconds > 0 ? handle : nullptr)
+    {
+        if (!m_handle)
+            return;
+        m_deadline = Clock::instance().tickMs() + qint64(seconds) * 1000;
+        sqlite3_progress_handler(m_handle, 1000, &SqliteDeadline::check, this);
+    }
+    ~SqliteDeadline()
+    {
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    SqliteDeadline(const SqliteDeadline&) = delete;
+    SqliteDeadline& operator=(const SqliteDeadline&) = delete;
+    bool passed() const { return m_passed; }
+
+private:
+    static int check(void* self)
+    {
+        auto* deadline = static_cast<SqliteDeadline*>(self);
+        deadline->m_passed = deadline->m_passed || Clock::instance().tickMs() >= deadline->m_deadline;
+        return deadline->m_passed ? 1 : 0;
+    }
+
+    sqlite3* m_handle;
+    qint64 m_deadline = 0;
+    bool m_passed = false;
+};
+
+// The server's query time-out on a prepared statement; false when the driver gives no handle.
+bool setOdbcQueryTimeout(QSqlQuery& query, int seconds)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+        return false;
+    SQLHANDLE statement = *static_cast<SQLHANDLE const*>(handle.constData());
+    const SQLRETURN r = SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+    return SQL_SUCCEEDED(r);
 }
 
 } // namespace
@@ -359,15 +410,17 @@ std::unique_ptr<BackgroundReader> TVelmoraDB::backgroundReader()
 
 QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
 {
+    const int timeout = TakeNextStatementTimeout(*this);
     ensureConnected();
     const SqlDialect d = dialect();
+    const SqliteDeadline deadline(d.isSqlServer() ? nullptr : sqliteHandle(m_db), timeout);
     const auto bound = [&d](const QVariant& v) {
         // The ODBC driver needs a type even for NULL.
         return v.isNull() && d.isSqlServer() ? QVariant(QMetaType(QMetaType::QString)) : d.bindValue(v);
     };
     notifyWillExecute(sql);
     // On SQLite a statement that runs again stays prepared, translated once.
-    bool reusable = !d.isSqlServer() && m_statements.worthKeeping(sql, !values.isEmpty());
+    bool reusable = !d.isSqlServer() && timeout <= 0 && m_statements.worthKeeping(sql, !values.isEmpty());
     std::unique_ptr<QSqlQuery> query = reusable ? m_statements.take(sql) : nullptr;
     bool ok = false;
     QString error;
@@ -400,9 +453,11 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
             query = std::make_unique<QSqlQuery>(m_db);
             query->setForwardOnly(true);
             const QString& text = texts.at(i);
-            if (values.isEmpty()) {
+            if (values.isEmpty() && !(timeout > 0 && d.isSqlServer())) {
                 ok = query->exec(text);
             } else if ((ok = query->prepare(text))) {
+                if (timeout > 0 && d.isSqlServer())
+                    setOdbcQueryTimeout(*query, timeout);
                 for (const QVariant& v : values)
                     query->addBindValue(bound(v));
                 ok = query->exec();
@@ -451,6 +506,10 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
         m_catalog->clear();
         m_translator->clear();
     }
+    if (!error.isEmpty()
+        && (deadline.passed()
+            || (timeout > 0 && d.isSqlServer() && error.contains(QLatin1String("timeout"), Qt::CaseInsensitive))))
+        error = StatementTimeoutMessage(timeout);
     notifyExecuteComplete(sql, error);
     if (!error.isEmpty())
         throw DatabaseError(error, errorCode);
