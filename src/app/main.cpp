@@ -20,6 +20,7 @@
 #include "platform/ProgramFolderLock.h"
 #include "platform/soap/Registries.h"
 #include "reports/CoreReportServices.h"
+#include "reports/classic/ui/ClassicReportForms.h"
 #include "reports/ReportContext.h"
 #include "reports/band/ui/WidgetDesignScreens.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char* argv[])
         InstallDirectoryForms();
         InstallLangDictForm();
         InstallExchangeLists();
+        InstallClassicReportForms();
         InstallHelpWindow();
         InstallDesignScreens();
         standardModule.reset(createStandardDataModule());

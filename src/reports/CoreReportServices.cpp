@@ -1,5 +1,8 @@
 #include "reports/CoreReportServices.h"
 
+#include "core/ui/FormRegistry.h"
+#include "reports/classic/ui/TFFilitre.h"
+
 #include "reports/text/DataSetRowSource.h"
 
 #include "core/data/TVelmoraDB.h"
@@ -148,6 +151,12 @@ void DbReportQuery::RunSQL(const QString& statement)
         m_rows.addField(column.name, reportFieldKindOf(column.kind), column.kind == FieldKind::Currency);
     for (const QVector<QVariant>& row : result.rows)
         m_rows.addRow(QList<QVariant>(row.begin(), row.end()));
+}
+
+QString CoreReportServices::QueryFormExtraCondition()
+{
+    const auto* form = qobject_cast<TFFilitre*>(FormRegistry::findForm(QStringLiteral("FFilitre")));
+    return form ? form->EkSQL() : QString();
 }
 
 } // namespace velmora

@@ -44,6 +44,8 @@ public:
     bool AskSystemPassword() override;
     bool HasListRight(const QString& group, const QString& form) override;
     std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
+    // The EkSQL of the open query form "FFilitre"; empty without one.
+    QString QueryFormExtraCondition() override;
 };
 
 // A layout's statement run on a framework connection (by default the main connection of the

@@ -1,0 +1,319 @@
+#include "reports/classic/ui/TFGrafik.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
+#include "platform/Errors.h"
+#include "platform/dataset/DataSet.h"
+#include "reports/classic/ChartData.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLocale>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+const QColor kBarColor(0, 128, 255);
+
+QString xText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+        return QLocale(QLocale::Turkish).toString(value.toDate(), QStringLiteral("dd MMM"));
+    return value.toString();
+}
+
+} // namespace
+
+TFGrafik::TFGrafik(DataSet& result, QWidget* parent) : TFSimple(parent), m_result(result)
+{
+    setObjectName(QStringLiteral("FGrafik"));
+    setWindowTitle(QStringLiteral("Grafik"));
+    if (auto* connection = dynamic_cast<TVelmoraDB*>(result.connection()))
+        qOzet.setDB(connection);
+    qOzet.setName(QStringLiteral("qOzet"));
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Grafik"));
+    GChart = new QChartView(chart, Panel3);
+    GChart->setObjectName(QStringLiteral("GChart"));
+    GChart->setRenderHint(QPainter::Antialiasing);
+
+    auto* yLabel = new QLabel(QStringLiteral("Y Ekseni"), Panel3);
+    cbYFields = new QComboBox(Panel3);
+    cbYFields->setObjectName(QStringLiteral("cbYFields"));
+    auto* xLabel = new QLabel(QStringLiteral("X Ekseni"), Panel1);
+    cbXFields = new QComboBox(Panel1);
+    cbXFields->setObjectName(QStringLiteral("cbXFields"));
+    const QString lightYellow = QStringLiteral("QComboBox { background: #FFFFE0; }");
+    cbXFields->setStyleSheet(lightYellow);
+    cbYFields->setStyleSheet(lightYellow);
+
+    tcDetayOzet = new QTabBar(Panel1);
+    tcDetayOzet->setObjectName(QStringLiteral("tcDetayOzet"));
+    tcDetayOzet->addTab(QStringLiteral("DETAY"));
+    tcDetayOzet->addTab(QStringLiteral("ÖZET"));
+    tcDetayOzet->setShape(QTabBar::RoundedSouth);
+
+    BtnPost->setText(QStringLiteral("&Grafiği Hazırla"));
+    BtnVazgec->setText(QStringLiteral("&Kapat"));
+    BtnYazdir = new QPushButton(QStringLiteral("&Yazdır"), Panel1);
+    BtnYazdir->setObjectName(QStringLiteral("BtnYazdir"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(yLabel);
+    top->addWidget(cbYFields);
+    top->addStretch();
+    auto* body = new QVBoxLayout(Panel3);
+    body->addLayout(top);
+    body->addWidget(GChart, 1);
+
+    if (auto* buttons = qobject_cast<QHBoxLayout*>(Panel1->layout())) {
+        buttons->insertWidget(0, xLabel);
+        buttons->insertWidget(1, cbXFields);
+        buttons->insertWidget(2, tcDetayOzet);
+        buttons->insertWidget(buttons->count() - 1, BtnYazdir);
+    }
+
+    connect(cbXFields, &QComboBox::currentIndexChanged, this, guard([this](int) {
+                if (m_filled)
+                    GrafikCiz();
+            }));
+    connect(cbYFields, &QComboBox::currentIndexChanged, this, guard([this](int) {
+                if (m_filled)
+                    GrafikCiz();
+            }));
+    connect(tcDetayOzet, &QTabBar::currentChanged, this, guard([this](int index) {
+                if (index == m_view)
+                    return;
+                try {
+                    setView(index);
+                } catch (...) {
+                    const QSignalBlocker block(tcDetayOzet);
+                    tcDetayOzet->setCurrentIndex(m_view);
+                    throw;
+                }
+            }));
+    connect(BtnYazdir, &QPushButton::clicked, this, [this] { guarded([this] { Yazdir(); }); });
+
+    ChoosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+TFGrafik::~TFGrafik() = default;
+
+DataSet& TFGrafik::current() const
+{
+    return m_view == 1 ? const_cast<TDDSet&>(qOzet) : m_result;
+}
+
+void TFGrafik::FormShow()
+{
+    TFSimple::FormShow();
+    fillFieldLists();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    GrafikCiz();
+}
+
+void TFGrafik::BtnPostClick()
+{
+    GrafikCiz();
+}
+
+void TFGrafik::fillFieldLists()
+{
+    if (m_filled)
+        return;
+    cbYFields->addItems(ChartData::yFields(m_result));
+    cbXFields->addItems(ChartData::xFields(m_result));
+    cbYFields->setCurrentIndex(cbYFields->count() > 0 ? 0 : -1);
+    cbXFields->setCurrentIndex(cbXFields->count() > 0 ? 0 : -1);
+    m_filled = true;
+}
+
+void TFGrafik::setView(int view)
+{
+    if (view == 1) {
+        qOzet.close();
+        qOzet.setCommandText(
+            ChartData::summarySql(m_result.commandText(), cbXFields->currentText(), cbYFields->currentText()));
+        qOzet.open();
+    }
+    m_view = view;
+    GrafikCiz();
+}
+
+void TFGrafik::GrafikCiz()
+{
+    fillFieldLists();
+    QChart* chart = GChart->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+
+    DataSet& data = current();
+    const DataField* x = data.isActive() ? data.findField(cbXFields->currentText()) : nullptr;
+    const DataField* y = data.isActive() ? data.findField(cbYFields->currentText()) : nullptr;
+    if (!x || !y)
+        return; // nothing to draw: no numeric field, or a field the view lacks
+    const int rows = data.recordCount();
+
+    if (ChartData::isDateTimeField(data, x->fieldName())) {
+        auto* set = new QBarSet(QStringLiteral("Bar"));
+        set->setColor(kBarColor);
+        QStringList categories;
+        for (int r = 0; r < rows; ++r) {
+            *set << data.rowValue(r, y->index()).toDouble();
+            categories << xText(data.rowValue(r, x->index()));
+        }
+        auto* series = new QBarSeries;
+        series->append(set);
+        series->setLabelsVisible(true);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        chart->addSeries(series);
+        auto* axisX = new QBarCategoryAxis;
+        axisX->append(categories);
+        chart->addAxis(axisX, Qt::AlignBottom);
+        series->attachAxis(axisX);
+        auto* axisY = new QValueAxis;
+        chart->addAxis(axisY, Qt::AlignLeft);
+        series->attachAxis(axisY);
+        chart->legend()->setVisible(false);
+    } else {
+        auto* series = new QPieSeries;
+        series->setName(QStringLiteral("Pie"));
+        for (int r = 0; r < rows; ++r)
+            series->append(xText(data.rowValue(r, x->index())), data.rowValue(r, y->index()).toDouble());
+        chart->addSeries(series);
+        // Slices show their label and share; the legend their label and value.
+        const QList<QPieSlice*> slices = series->slices();
+        const QList<QLegendMarker*> markers = chart->legend()->markers(series);
+        for (qsizetype i = 0; i < slices.size(); ++i) {
+            QPieSlice* slice = slices.at(i);
+            const QString label = slice->label();
+            if (i < markers.size())
+                markers.at(i)->setLabel(label + QLatin1Char(' ') + QLocale(QLocale::Turkish).toString(slice->value()));
+            slice->setLabel(QStringLiteral("%1 %2%").arg(label, QLocale(QLocale::Turkish).toString(slice->percentage() * 100, 'f', 1)));
+            slice->setLabelVisible(true);
+        }
+        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->legend()->setVisible(true);
+    }
+    GChart->update();
+}
+
+void TFGrafik::Yazdir()
+{
+    if (!Confirm(QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?")))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!ChoosePrinter || !ChoosePrinter(printer))
+        return;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const double side = paper.width() * 0.05;
+    const double edge = paper.height() * 0.05;
+    printer.setPageMargins(QMarginsF(side, edge, side, edge), QPageLayout::Millimeter);
+
+    // The chart is laid out at the page's proportions before it renders: a chart rendered
+    // before its layout has run prints its title alone.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    QChart* chart = GChart->chart();
+    const QSizeF before = chart->size();
+    const int width = 1200;
+    const int height = std::max(1, width * page.height() / std::max(1, page.width()));
+    chart->resize(width, height);
+    if (QGraphicsLayout* layout = chart->layout())
+        layout->activate();
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        chart->resize(before);
+        throw AppError(QStringLiteral("Yazıcı açılamadı: %1").arg(printer.printerName()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    GChart->scene()->render(&painter, QRectF(0, 0, page.width(), page.height()), QRectF(chart->pos(), QSizeF(width, height)));
+    painter.end();
+    chart->resize(before);
+    if (QGraphicsLayout* layout = chart->layout())
+        layout->activate();
+}
+
+QString TFGrafik::seriesKind() const
+{
+    const QList<QAbstractSeries*> series = GChart->chart()->series();
+    if (series.isEmpty())
+        return QString();
+    return qobject_cast<QPieSeries*>(series.first()) ? QStringLiteral("pie") : QStringLiteral("bars");
+}
+
+QList<double> TFGrafik::values() const
+{
+    QList<double> out;
+    for (QAbstractSeries* series : GChart->chart()->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            for (QPieSlice* slice : pie->slices())
+                out.append(slice->value());
+        } else if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            for (QBarSet* set : bars->barSets())
+                for (int i = 0; i < set->count(); ++i)
+                    out.append(set->at(i));
+        }
+    }
+    return out;
+}
+
+QStringList TFGrafik::labels() const
+{
+    QStringList out;
+    for (QAbstractSeries* series : GChart->chart()->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            for (QPieSlice* slice : pie->slices())
+                out.append(slice->label());
+        }
+    }
+    for (QAbstractAxis* axis : GChart->chart()->axes(Qt::Horizontal)) {
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+            out.append(categories->categories());
+    }
+    return out;
+}
+
+bool TFGrafik::legendVisible() const
+{
+    return GChart->chart()->legend()->isVisible();
+}
+
+QColor TFGrafik::barColor() const
+{
+    for (QAbstractSeries* series : GChart->chart()->series()) {
+        if (auto* bars = qobject_cast<QBarSeries*>(series); bars && !bars->barSets().isEmpty())
+            return bars->barSets().first()->color();
+    }
+    return QColor();
+}
+
+} // namespace velmora

@@ -1,0 +1,151 @@
+// The chart of a classic report result on a real local database file: pie or bars by the X
+// field's kind, the summary view, printing to a PDF file.
+
+#include "core/data/TDDSet.h"
+#include "core/feedback/ModalResult.h"
+#include "platform/Errors.h"
+#include "reports/classic/ChartData.h"
+#include "reports/classic/ui/TFGrafik.h"
+#include "support/FsdmTestEnvironment.h"
+
+#include <QComboBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class ClassicChartTest : public ::testing::Test {
+protected:
+    ClassicChartTest()
+    {
+        env.run({QStringLiteral("CREATE TABLE T (ODA NVARCHAR(10), TUTAR FLOAT, TARIH DATETIME, ADET INT)"),
+                 QStringLiteral("INSERT INTO T VALUES ('1', 5, '2024-03-01 00:00:00', 1)"),
+                 QStringLiteral("INSERT INTO T VALUES ('1', 7, '2024-03-02 00:00:00', 2)"),
+                 QStringLiteral("INSERT INTO T VALUES ('2', 1, '2024-03-03 00:00:00', 3)")});
+        q.setDB(&env.db());
+    }
+
+    void openResult(const QString& sql)
+    {
+        q.close();
+        q.setCommandText(sql);
+        q.open();
+    }
+
+    FsdmTestEnvironment env;
+    TDDSet q;
+};
+
+TEST_F(ClassicChartTest, SummaryStatementSumsPerXValue)
+{
+    EXPECT_EQ(ChartData::summarySql(QStringLiteral("SELECT ODA,TUTAR FROM T ORDER BY ODA"), QStringLiteral("ODA"),
+                                    QStringLiteral("TUTAR")),
+              QStringLiteral("SELECT ODA,SUM(TUTAR) AS TUTAR FROM (SELECT ODA,TUTAR FROM T ) AS TBL1 GROUP BY ODA"));
+    EXPECT_THROW(ChartData::summarySql(QStringLiteral("SELECT 1"), QStringLiteral("ODA) --"), QStringLiteral("T")),
+                 AppError);
+}
+
+TEST_F(ClassicChartTest, TextXGivesAPieAndTheSummaryOneSlicePerValue)
+{
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T ORDER BY ODA"));
+    TFGrafik form(q);
+    form.show();
+    EXPECT_EQ(form.cbXFields->currentText(), QStringLiteral("ODA"));
+    EXPECT_EQ(form.cbYFields->currentText(), QStringLiteral("TUTAR"));
+    EXPECT_EQ(form.seriesKind(), QStringLiteral("pie"));
+    EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
+    EXPECT_TRUE(form.legendVisible());
+
+    form.tcDetayOzet->setCurrentIndex(1);
+    EXPECT_EQ(form.values(), QList<double>({12, 1}));
+    EXPECT_EQ(form.labels(), QStringList({QStringLiteral("1 92,3%"), QStringLiteral("2 7,7%")}));
+    form.tcDetayOzet->setCurrentIndex(0);
+    EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
+}
+
+TEST_F(ClassicChartTest, DateTimeXGivesBarsWithDayMonthLabels)
+{
+    openResult(QStringLiteral("SELECT TARIH,TUTAR FROM T"));
+    TFGrafik form(q);
+    form.show();
+    EXPECT_EQ(form.seriesKind(), QStringLiteral("bars"));
+    EXPECT_EQ(form.barColor(), QColor(0, 128, 255));
+    EXPECT_FALSE(form.legendVisible());
+    EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
+    EXPECT_EQ(form.labels(), QStringList({QStringLiteral("01 Mar"), QStringLiteral("02 Mar"), QStringLiteral("03 Mar")}));
+}
+
+TEST_F(ClassicChartTest, NoNumericFieldLeavesTheChartEmpty)
+{
+    openResult(QStringLiteral("SELECT ODA FROM T"));
+    TFGrafik form(q);
+    form.show();
+    EXPECT_EQ(form.cbYFields->count(), 0);
+    EXPECT_TRUE(form.seriesKind().isEmpty());
+}
+
+TEST_F(ClassicChartTest, RejectedSummaryKeepsThePreviousData)
+{
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T"));
+    TFGrafik form(q);
+    form.show();
+    // A statement the summary cannot wrap: its own ORDER BY-less text is refused by the database.
+    q.setCommandText(QStringLiteral("SELECT ODA,TUTAR FROM NOPE"));
+    EXPECT_THROW(form.setView(1), AppError);
+    EXPECT_EQ(&form.current(), &q);
+    EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
+}
+
+TEST_F(ClassicChartTest, PrintsOneLandscapePageHoldingTheLabels)
+{
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T"));
+    TFGrafik form(q);
+    form.resize(900, 600);
+    form.show();
+    const QString pdf = env.folder().filePath(QStringLiteral("grafik.pdf"));
+    form.ChoosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    env.prompter().results.push_back(ModalResult::Ok);
+    form.Yazdir();
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString details = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << details.toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(details);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    // Qt writes "fi" as a ligature.
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(words.contains(QStringLiteral("Grafik"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("38,5%"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("53,8%"))) << words.toStdString();
+}
+
+TEST_F(ClassicChartTest, PrintingNeedsAConfirmation)
+{
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T"));
+    TFGrafik form(q);
+    form.show();
+    bool asked = false;
+    form.ChoosePrinter = [&](QPrinter&) { return asked = true; };
+    env.prompter().results.push_back(ModalResult::No);
+    form.Yazdir();
+    EXPECT_FALSE(asked);
+}
+
+} // namespace
+} // namespace velmora::test
