@@ -1,0 +1,154 @@
+// A classic report's result of 100,000 rows x 10 columns in a SQLite file, read in pages.
+// Targets: the result written into the report's workbook (the query form's Excel choice) in
+// 2 s; its chart summary (50 slices: the summary statement and the pie) in 0.3 s; the grid
+// printed as a band report into a PDF file in 20 s with resident memory under 500 MB.
+// "target_ratio" above 1 is faster than the target; "rss_mb" is the resident memory after
+// the run, "peak_mb" the most the process had (the workbook and chart cases run first and
+// hold far less).
+
+#include "ResidentMemory.h"
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/GridExporter.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridReport.h"
+#include "reports/classic/ui/TFGrafik.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+using namespace velmora;
+
+constexpr int kRows = 100000;
+const QString kResult = QStringLiteral("SELECT * FROM RAPOR ORDER BY ID");
+
+std::unique_ptr<test::SqliteTestDatabase> g_database;
+
+test::SqliteTestDatabase& database()
+{
+    if (!g_database) {
+        g_database = std::make_unique<test::SqliteTestDatabase>();
+        TVelmoraDB& db = g_database->db();
+        db.execute(QStringLiteral("CREATE TABLE RAPOR (ID INT PRIMARY KEY, GRUP NVARCHAR(10), ADI NVARCHAR(30), "
+                                  "ODA NVARCHAR(6), TUTAR FLOAT, ADET INT, FIYAT FLOAT, TARIH DATETIME, "
+                                  "ACIKLAMA NVARCHAR(40), KDV FLOAT)"));
+        db.beginTransaction();
+        for (int i = 1; i <= kRows; ++i) {
+            db.execute(QStringLiteral("INSERT INTO RAPOR VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {i, QStringLiteral("G%1").arg(i % 50), QStringLiteral("Misafir %1").arg(i),
+                        QString::number(100 + i % 300), i * 0.25, i % 7, 12.5,
+                        QDateTime(QDate(2024, 1, 1).addDays(i % 365), QTime()),
+                        QStringLiteral("Açıklama %1").arg(i % 1000), i * 0.02});
+        }
+        db.commitTransaction();
+    }
+    return *g_database;
+}
+
+// The most resident memory the process has had, in MB (VmHWM).
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+std::vector<GridColumn> columnsOf(const DataSet& result)
+{
+    std::vector<GridColumn> columns;
+    for (int i = 0; i < result.fieldCount(); ++i) {
+        GridColumn column;
+        column.fieldName = result.field(i).fieldName();
+        column.caption = column.fieldName;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+void openResult(DataSet& result)
+{
+    result.setConnection(&database().db());
+    result.setUpdateTableName(QStringLiteral("RAPOR"));
+    result.setCommandText(kResult);
+    result.setPaged(true);
+    result.open();
+}
+
+void BM_ResultToWorkbook(benchmark::State& state)
+{
+    database();
+    const QString path = database().folder().filePath(QStringLiteral("RAPOR.xlsx"));
+    for (auto _ : state) {
+        DataSet result;
+        openResult(result);
+        const std::vector<GridColumn> columns = columnsOf(result);
+        GridModel model(result, columns);
+        GridExporter(model).exportTo(path, GridExporter::Format::Xlsx, QStringLiteral("Rapor"));
+    }
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 2.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ResultToWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_ChartSummary(benchmark::State& state)
+{
+    database();
+    TDDSet result(&database().db());
+    result.setCommandText(QStringLiteral("SELECT GRUP, TUTAR FROM RAPOR ORDER BY ID"));
+    result.open();
+    TFGrafik form(result);
+    form.resize(1000, 700);
+    form.show();
+    int slices = 0;
+    for (auto _ : state) {
+        form.setView(1);
+        slices = int(form.values().size());
+        state.PauseTiming();
+        form.setView(0);
+        state.ResumeTiming();
+    }
+    state.counters["slices"] = slices;
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.3, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChartSummary)->Unit(benchmark::kMillisecond);
+
+void BM_GridToPdf(benchmark::State& state)
+{
+    database();
+    const QString path = database().folder().filePath(QStringLiteral("RAPOR.pdf"));
+    for (auto _ : state) {
+        DataSet result;
+        openResult(result);
+        std::vector<GridColumn> columns = columnsOf(result);
+        GridModel model(result, columns);
+        GridReport(model, QStringLiteral("Rapor")).exportPdf(path);
+    }
+    state.counters["rss_mb"] = residentMb();
+    state.counters["peak_mb"] = peakMb();
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 20.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GridToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_database.reset();
+    return 0;
+}
