@@ -6,6 +6,7 @@
 #include "core/i18n/Translate.h"
 #include "core/rights/FormGlobals.h"
 #include "core/schema/SchemaInstaller.h"
+#include "core/settings/IniRoutines.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/LangDictOpening.h"
 #include "core/ui/TFormML.h"
@@ -70,7 +71,12 @@ protected:
         ResetMachineTranslationEndpoint();
     }
 
-    void useCentral() { env.fsdm().dbVELMORA.setConnectionString(central.connectionString()); }
+    // The central database is the one "Database.Ini" [STD_REPORTS] "Baglanti" names.
+    void useCentral()
+    {
+        SetDatabaseIni(QStringLiteral("STD_REPORTS"), QStringLiteral("Baglanti"), central.connectionString());
+        env.fsdm().dbVELMORA.setConnectionString(central.connectionString());
+    }
     void selectAll(TFLangDict& form)
     {
         QTableView* table = form.DBG->table();
