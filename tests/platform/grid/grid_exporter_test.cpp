@@ -1,0 +1,151 @@
+// Grid output: what a grid view shows written as a workbook, HTML, XML and text, checked
+// against the rows of a real SQLite file.
+#include "platform/Errors.h"
+#include "platform/FileWriter.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/GridExporter.h"
+#include "platform/grid/ui/GridView.h"
+#include "support/SqliteTestDatabase.h"
+#include "support/XlsxReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class GridExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data.run({QStringLiteral("CREATE TABLE K (ID INT PRIMARY KEY, ODA NVARCHAR(10), ADI NVARCHAR(30), "
+                                 "TUTAR FLOAT, TARIH DATETIME)"),
+                  QStringLiteral("INSERT INTO K VALUES (1, '101', 'Çağla <Öz> & \"Şen\"', 12.5, '2024-03-01 00:00:00')"),
+                  QStringLiteral("INSERT INTO K VALUES (2, '101', 'Ali\tVeli', 7, '2024-03-02 00:00:00')"),
+                  QStringLiteral("INSERT INTO K VALUES (3, '102', 'Ece', 1.25, '2024-03-03 00:00:00')")});
+        rows.setConnection(&data.db());
+        rows.setUpdateTableName(QStringLiteral("K"));
+        rows.setCommandText(QStringLiteral("SELECT * FROM K ORDER BY ID"));
+        rows.open();
+        view.setDataSet(&rows);
+        // The view shows ID hidden, ADI moved in front.
+        view.column(QStringLiteral("ID"))->visible = false;
+        view.column(QStringLiteral("ADI"))->caption = QStringLiteral("Adı");
+        view.columnsChanged();
+        view.moveColumn(QStringLiteral("ADI"), 0);
+    }
+
+    QString path(const QString& name) { return data.folder().filePath(name); }
+    static QByteArray read(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    test::SqliteTestDatabase data;
+    DataSet rows;
+    GridView view;
+};
+
+TEST_F(GridExporterTest, WorkbookHoldsVisibleColumnsInViewOrderWithTypedCells)
+{
+    GridExporter(*view.model()).exportTo(path(QStringLiteral("liste.xlsx")));
+    const test::XlsxReadBack back(path(QStringLiteral("liste.xlsx")));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.cell(QStringLiteral("A1")).value, QStringLiteral("Adı"));
+    EXPECT_EQ(back.cell(QStringLiteral("B1")).value, QStringLiteral("ODA"));
+    EXPECT_EQ(back.cell(QStringLiteral("C1")).value, QStringLiteral("TUTAR"));
+    EXPECT_EQ(back.cell(QStringLiteral("D1")).value, QStringLiteral("TARIH"));
+    EXPECT_FALSE(back.has(QStringLiteral("E1")));
+    EXPECT_EQ(back.cell(QStringLiteral("A2")).value, QStringLiteral("Çağla <Öz> & \"Şen\""));
+    EXPECT_TRUE(back.cell(QStringLiteral("B2")).text);
+    EXPECT_FALSE(back.cell(QStringLiteral("C2")).text);
+    EXPECT_EQ(back.cell(QStringLiteral("C2")).value, QStringLiteral("12.5"));
+    EXPECT_EQ(back.cell(QStringLiteral("D2")).value, QStringLiteral("45352")); // 1 March 2024
+    EXPECT_EQ(back.style(QStringLiteral("D2")).numberFormat, QStringLiteral("dd.mm.yyyy hh:mm:ss"));
+    EXPECT_EQ(back.lastRow(), 4);
+    // The sum of the column is the database's.
+    const double sum = back.cell(QStringLiteral("C2")).value.toDouble() + back.cell(QStringLiteral("C3")).value.toDouble()
+        + back.cell(QStringLiteral("C4")).value.toDouble();
+    EXPECT_DOUBLE_EQ(sum, data.text(QStringLiteral("SELECT SUM(TUTAR) FROM K")).toDouble());
+}
+
+TEST_F(GridExporterTest, GroupsAreExportedExpandedAndLeftAsTheyWere)
+{
+    view.groupBy({QStringLiteral("ODA")});
+    GridModel& model = *view.model();
+    ASSERT_EQ(model.rowCount(), 2); // two collapsed groups
+    GridExporter exporter(model);
+    std::vector<GridExporter::Row> out;
+    exporter.forEachRow([&](const GridExporter::Row& row) { out.push_back(row); });
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].kind, GridExporter::Row::Kind::Group);
+    EXPECT_TRUE(out[0].texts.first().contains(QStringLiteral("101")));
+    EXPECT_EQ(out[1].kind, GridExporter::Row::Kind::Data);
+    EXPECT_EQ(out[3].kind, GridExporter::Row::Kind::Group);
+    EXPECT_EQ(out[4].texts.first(), QStringLiteral("Ece"));
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(GridExporterTest, HtmlXmlAndTextCarryTheSameCellsSafely)
+{
+    GridExporter exporter(*view.model());
+    exporter.exportTo(path(QStringLiteral("liste.html")));
+    const QString html = QString::fromUtf8(read(path(QStringLiteral("liste.html"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>Adı</th><th>ODA</th><th>TUTAR</th><th>TARIH</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Çağla &lt;Öz&gt; &amp; &quot;Şen&quot;</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<td>1</td>"))); // the hidden ID
+
+    exporter.exportTo(path(QStringLiteral("liste.xml")));
+    QXmlStreamReader xml(read(path(QStringLiteral("liste.xml"))));
+    QStringList names;
+    QStringList amounts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("ADI"))
+            names.append(xml.readElementText());
+        else if (xml.name() == QLatin1String("TUTAR"))
+            amounts.append(xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(names, QStringList({QStringLiteral("Çağla <Öz> & \"Şen\""), QStringLiteral("Ali\tVeli"),
+                                  QStringLiteral("Ece")}));
+    EXPECT_EQ(amounts, QStringList({QStringLiteral("12.5"), QStringLiteral("7"), QStringLiteral("1.25")}));
+
+    exporter.exportTo(path(QStringLiteral("liste.txt")));
+    const QStringList lines = QString::fromUtf8(read(path(QStringLiteral("liste.txt")))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5); // captions, three rows, the empty rest after the last CR LF
+    EXPECT_EQ(lines.at(0), QStringLiteral("Adı\tODA\tTUTAR\tTARIH"));
+    EXPECT_EQ(lines.at(2).split(QLatin1Char('\t')).size(), 4); // the tab inside a cell is gone
+    EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Ali Veli\t101\t")));
+}
+
+// A disk that refuses every write.
+class RefusingWriter : public FileWriter {
+public:
+    bool write(QFileDevice&, QByteArrayView) override { return false; }
+};
+
+TEST_F(GridExporterTest, AFailedExportLeavesTheOldFile)
+{
+    for (const QString& name : {QStringLiteral("liste.txt"), QStringLiteral("liste.html"), QStringLiteral("liste.xml")}) {
+        const QString target = path(name);
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        RefusingWriter refusing;
+        ScopedFileWriter scoped(refusing);
+        EXPECT_THROW(GridExporter(*view.model()).exportTo(target), AppError);
+        EXPECT_EQ(read(target), QByteArray("old")) << name.toStdString();
+    }
+    EXPECT_THROW(GridExporter(*view.model()).exportTo(path(QStringLiteral("nope/liste.xlsx"))), AppError);
+    EXPECT_TRUE(QDir(data.folder().path()).entryList({QStringLiteral("*.new")}, QDir::Files).isEmpty());
+}
+
+} // namespace
