@@ -162,6 +162,19 @@ void TFLangDict::forEachSelected(const std::function<void()>& work)
     }
 }
 
+void TFLangDict::onServerForEachSelected(const QString& waitText, const std::function<void()>& work)
+{
+    serverConnection(); // connects, or raises the central server's error before any row
+    const auto done = qScopeGuard([this] {
+        tServer->close();
+        CloseWaitForm();
+    });
+    forEachSelected([this, &waitText, &work] {
+        ShowWaitForm(tDBG->fieldByName(QStringLiteral("TR")).asString() + waitText);
+        work();
+    });
+}
+
 TVelmoraDB& TFLangDict::serverConnection()
 {
     TVelmoraDB* server = tServer->db();
@@ -256,32 +269,16 @@ void TFLangDict::XMLdenGncelle1Click()
 
 void TFLangDict::SunucudanBul1Click()
 {
-    TVelmoraDB& server = serverConnection();
-    (void)server;
-    const auto done = qScopeGuard([this] {
-        tServer->close();
-        CloseWaitForm();
-    });
-    forEachSelected([this] {
-        ShowWaitForm(tDBG->fieldByName(QStringLiteral("TR")).asString() + QStringLiteral(" is translating..."));
-        DictionaryMaintenance::TakeFromServer(*tDBG, *tServer);
-    });
+    onServerForEachSelected(QStringLiteral(" is translating..."),
+                            [this] { DictionaryMaintenance::TakeFromServer(*tDBG, *tServer); });
 }
 
 void TFLangDict::Seillikelimelerisunucudagncelle1Click()
 {
     if (!ServiceChallenge())
         return;
-    TVelmoraDB& server = serverConnection();
-    (void)server;
-    const auto done = qScopeGuard([this] {
-        tServer->close();
-        CloseWaitForm();
-    });
-    forEachSelected([this] {
-        ShowWaitForm(tDBG->fieldByName(QStringLiteral("TR")).asString() + QStringLiteral(" is updated..."));
-        DictionaryMaintenance::SendToServer(*tDBG, *tServer);
-    });
+    onServerForEachSelected(QStringLiteral(" is updated..."),
+                            [this] { DictionaryMaintenance::SendToServer(*tDBG, *tServer); });
 }
 
 void TFLangDict::SeiliOlanlarGoogledanevir1Click()

@@ -62,6 +62,9 @@ private:
     TVelmoraDB& serverConnection();
     // Each selected row made current in turn.
     void forEachSelected(const std::function<void()>& work);
+    // Each selected row's work against the central server, under the wait form with the row's
+    // word and waitText; the server's dataset is closed afterwards, whatever happens.
+    void onServerForEachSelected(const QString& waitText, const std::function<void()>& work);
 };
 
 // Registers "TFLangDict" with the form opener.
