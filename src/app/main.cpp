@@ -23,6 +23,7 @@
 #include "reports/classic/ui/ClassicReportForms.h"
 #include "reports/ReportContext.h"
 #include "reports/band/ui/WidgetDesignScreens.h"
+#include "reporttool/ui/TFReportUserRights.h"
 
 #include <QApplication>
 
@@ -82,6 +83,7 @@ int main(int argc, char* argv[])
         InstallLangDictForm();
         InstallExchangeLists();
         InstallClassicReportForms();
+        InstallReportToolForms();
         InstallHelpWindow();
         InstallDesignScreens();
         standardModule.reset(createStandardDataModule());

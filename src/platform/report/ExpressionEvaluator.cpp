@@ -56,10 +56,29 @@ double toNumber(const QVariant& v)
     return v.toDouble();
 }
 
+// A day or moment moved by a number of days, as date arithmetic reads "Date-1".
+QVariant shiftedDate(const QVariant& date, double days)
+{
+    if (date.typeId() == QMetaType::QDate && days == std::trunc(days))
+        return date.toDate().addDays(static_cast<qint64>(days));
+    const QDateTime moment = date.typeId() == QMetaType::QDate ? QDateTime(date.toDate(), QTime(0, 0)) : date.toDateTime();
+    return moment.addMSecs(static_cast<qint64>(std::llround(days * 86400000.0)));
+}
+
+bool isDay(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
 QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b)
 {
     if (op == QLatin1String("+") && (isText(a) || isText(b)))
         return toText(a) + toText(b);
+    // A date plus or minus days stays a date.
+    if ((op == QLatin1String("+") || op == QLatin1String("-")) && isDay(a) && isNumber(b))
+        return shiftedDate(a, op == QLatin1String("+") ? toNumber(b) : -toNumber(b));
+    if (op == QLatin1String("+") && isNumber(a) && isDay(b))
+        return shiftedDate(b, toNumber(a));
     const bool whole = isWhole(a) && isWhole(b);
     if (op == QLatin1String("div") || op == QLatin1String("mod")) {
         const double x = std::trunc(toNumber(a));

@@ -1,0 +1,11 @@
+#include "reporttool/ReportToolCalls.h"
+
+namespace velmora {
+
+ReportToolCalls& reportToolCalls()
+{
+    static ReportToolCalls calls;
+    return calls;
+}
+
+} // namespace velmora

@@ -1,0 +1,102 @@
+// The report filter's WHERE text from what its rows hold, as a table of cases.
+
+#include "platform/Errors.h"
+#include "reporttool/FilterWhere.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using K = FieldKind;
+
+FilterRowValue row(const char* field, K kind, const char* first, const char* last = "", const char* connector = "AND",
+                   bool fixed = false)
+{
+    return {QString::fromUtf8(field), kind, QString::fromUtf8(first), QString::fromUtf8(last),
+            QLatin1String(connector), fixed};
+}
+
+struct WhereCase {
+    const char* name;
+    FilterWhereInput input;
+    const char* where;
+};
+
+TEST(ReportFilterWhere, BuildsTheTextOfEachEntry)
+{
+    const WhereCase cases[] = {
+        {"nothing", {}, ""},
+        {"a row without a first value", {{row("ADI", K::WideString, "", "Z")}}, ""},
+        {"the free condition alone", {{}, "ODA > 3"}, "  ( 1=1  AND  (ODA > 3) )"},
+        {"text", {{row("ADI", K::WideString, "AB%")}}, "  ( 1=1  and (ADI like 'AB%') )"},
+        {"text range", {{row("ADI", K::String, "AB", "AZ")}}, "  ( 1=1  and (ADI between 'AB' and 'AZ') )"},
+        {"two rows", {{row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5")}},
+         "  ( 1=1  and (ADI like 'A%')AND (ODA = 5) )"},
+        {"an OR row", {{row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5", "", "OR")}},
+         "  ( 1=1  and (ADI like 'A%')OR (ODA = 5) )"},
+        {"a row and the free condition", {{row("ADI", K::WideString, "A%")}, "X=1"},
+         "  ( 1=1  and (ADI like 'A%') AND (X=1) )"},
+        {"a quote doubled", {{row("ADI", K::WideString, "O'B")}}, "  ( 1=1  and (ADI like 'O''B') )"},
+        {"hotels", {{}, {}, "AND", "A,B,"}, "  ( 1=1  AND ( OTEL IN('A','B') ) )"},
+        {"a hotel typed without the comma", {{}, {}, "AND", "Merkez"}, "  ( 1=1  AND ( OTEL IN('Merkez') ) )"},
+        {"a hotel name with a quote", {{}, {}, "AND", "D'Or,"}, "  ( 1=1  AND ( OTEL IN('D''Or') ) )"},
+        {"a day, whatever the login's language", {{row("TARIH", K::DateTime, "31.12.2015")}},
+         "  ( 1=1  and (TARIH = '20151231') )"},
+        {"a day range", {{row("TARIH", K::Date, "01.01.2024", "31.01.2024")}},
+         "  ( 1=1  and (TARIH between '20240101' and '20240131') )"},
+        {"a decimal comma", {{row("TUTAR", K::Float, "1,5")}}, "  ( 1=1  and (TUTAR = 1.5) )"},
+        {"thousands and decimals", {{row("TUTAR", K::Currency, "1.234,5")}}, "  ( 1=1  and (TUTAR = 1234.5) )"},
+        {"BCD", {{row("TUTAR", K::Bcd, "2,50", "10")}}, "  ( 1=1  and (TUTAR between 2.5 and 10) )"},
+        {"large integer kept exact", {{row("NO", K::LargeInt, "9007199254740993")}},
+         "  ( 1=1  and (NO = 9007199254740993) )"},
+        {"leading zero", {{row("ODA", K::SmallInt, "012")}}, "  ( 1=1  and (ODA = 12) )"},
+        {"Boolean true", {{row("AKTIF", K::Boolean, "1")}}, "  ( 1=1  and (AKTIF = 1) )"},
+        {"Boolean false", {{row("AKTIF", K::Boolean, "Hayır")}}, "  ( 1=1  and (AKTIF = 0) )"},
+        {"binary adds nothing", {{row("RESIM", K::Blob, "x"), row("ODA", K::Integer, "5")}},
+         "  ( 1=1  and (ODA = 5) )"},
+        {"an OR on the first filled row does not select every row",
+         {{row("ADI", K::WideString, ""), row("ODA", K::Integer, "5", "", "OR")}}, "  ( 1=1  and (ODA = 5) )"},
+        {"fixed row and AND rows: as they stand",
+         {{row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%")}},
+         "  ( 1=1  and (SUBEID between 3 and 3)AND (ADI like 'A%') )"},
+        {"fixed row and an OR: the user's part ANDed in parentheses",
+         {{row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%"),
+           row("ODA", K::Integer, "5", "", "OR")}},
+         "  ( 1=1  and (SUBEID between 3 and 3)AND ((ADI like 'A%')OR (ODA = 5)) )"},
+        {"fixed row and an OR free condition",
+         {{row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%")}, "1=1", "OR"},
+         "  ( 1=1  and (SUBEID between 3 and 3)AND ((ADI like 'A%') OR (1=1)) )"},
+        {"hotels and an OR",
+         {{row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5", "", "OR")}, {}, "AND", "A,"},
+         "  ( 1=1  and ((ADI like 'A%')OR (ODA = 5)) AND ( OTEL IN('A') ) )"},
+    };
+    for (const WhereCase& c : cases)
+        EXPECT_EQ(BuildFilterWhere(c.input), QString::fromUtf8(c.where)) << c.name;
+}
+
+TEST(ReportFilterWhere, AValueNotOfItsKindStopsTheWholeText)
+{
+    const struct {
+        FilterRowValue row;
+        const char* message;
+    } cases[] = {
+        {row("ODA", K::Integer, "1 OR 1=1"), "Geçersiz sayı: 1 OR 1=1"},
+        {row("TUTAR", K::Float, "1", "2; DROP TABLE CARI"), "Geçersiz sayı: 2; DROP TABLE CARI"},
+        {row("TARIH", K::Date, "32.13.2015"), "Geçersiz tarih: 32.13.2015"},
+        {row("TARIH", K::Date, "01.01.2015", "' OR ''='"), "Geçersiz tarih: ' OR ''='"},
+        {row("AKTIF", K::Boolean, "1=1"), "Geçersiz değer: 1=1"},
+    };
+    for (const auto& c : cases) {
+        FilterWhereInput input{{row("ADI", K::WideString, "A%"), c.row}};
+        try {
+            BuildFilterWhere(input);
+            ADD_FAILURE() << c.message;
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora
