@@ -12,8 +12,8 @@ class TVelmoraDB;
 class RowLimitedConnection final : public DataConnection {
 public:
     explicit RowLimitedConnection(TVelmoraDB* target = nullptr, int maxRecords = 1)
-        : m_target(target)
-        , maxRecords(maxRecords)
+        : maxRecords(maxRecords)
+        , m_target(target)
     {
     }
 

@@ -12,6 +12,7 @@
 #include "support/UiTestSupport.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 

@@ -17,6 +17,17 @@ FilterRowValue row(const char* field, K kind, const char* first, const char* las
             QLatin1String(connector), fixed};
 }
 
+FilterWhereInput in(std::vector<FilterRowValue> rows, const char* free = "", const char* connector = "AND",
+                    const char* hotels = "")
+{
+    FilterWhereInput input;
+    input.rows = std::move(rows);
+    input.freeCondition = QString::fromUtf8(free);
+    input.freeConnector = QLatin1String(connector);
+    input.hotels = QString::fromUtf8(hotels);
+    return input;
+}
+
 struct WhereCase {
     const char* name;
     FilterWhereInput input;
@@ -26,49 +37,49 @@ struct WhereCase {
 TEST(ReportFilterWhere, BuildsTheTextOfEachEntry)
 {
     const WhereCase cases[] = {
-        {"nothing", {}, ""},
-        {"a row without a first value", {{row("ADI", K::WideString, "", "Z")}}, ""},
-        {"the free condition alone", {{}, "ODA > 3"}, "  ( 1=1  AND  (ODA > 3) )"},
-        {"text", {{row("ADI", K::WideString, "AB%")}}, "  ( 1=1  and (ADI like 'AB%') )"},
-        {"text range", {{row("ADI", K::String, "AB", "AZ")}}, "  ( 1=1  and (ADI between 'AB' and 'AZ') )"},
-        {"two rows", {{row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5")}},
+        {"nothing", in({}), ""},
+        {"a row without a first value", in({row("ADI", K::WideString, "", "Z")}), ""},
+        {"the free condition alone", in({}, "ODA > 3"), "  ( 1=1  AND  (ODA > 3) )"},
+        {"text", in({row("ADI", K::WideString, "AB%")}), "  ( 1=1  and (ADI like 'AB%') )"},
+        {"text range", in({row("ADI", K::String, "AB", "AZ")}), "  ( 1=1  and (ADI between 'AB' and 'AZ') )"},
+        {"two rows", in({row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5")}),
          "  ( 1=1  and (ADI like 'A%')AND (ODA = 5) )"},
-        {"an OR row", {{row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5", "", "OR")}},
+        {"an OR row", in({row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5", "", "OR")}),
          "  ( 1=1  and (ADI like 'A%')OR (ODA = 5) )"},
-        {"a row and the free condition", {{row("ADI", K::WideString, "A%")}, "X=1"},
+        {"a row and the free condition", in({row("ADI", K::WideString, "A%")}, "X=1"),
          "  ( 1=1  and (ADI like 'A%') AND (X=1) )"},
-        {"a quote doubled", {{row("ADI", K::WideString, "O'B")}}, "  ( 1=1  and (ADI like 'O''B') )"},
-        {"hotels", {{}, {}, "AND", "A,B,"}, "  ( 1=1  AND ( OTEL IN('A','B') ) )"},
-        {"a hotel typed without the comma", {{}, {}, "AND", "Merkez"}, "  ( 1=1  AND ( OTEL IN('Merkez') ) )"},
-        {"a hotel name with a quote", {{}, {}, "AND", "D'Or,"}, "  ( 1=1  AND ( OTEL IN('D''Or') ) )"},
-        {"a day, whatever the login's language", {{row("TARIH", K::DateTime, "31.12.2015")}},
+        {"a quote doubled", in({row("ADI", K::WideString, "O'B")}), "  ( 1=1  and (ADI like 'O''B') )"},
+        {"hotels", in({}, "", "AND", "A,B,"), "  ( 1=1  AND ( OTEL IN('A','B') ) )"},
+        {"a hotel typed without the comma", in({}, "", "AND", "Merkez"), "  ( 1=1  AND ( OTEL IN('Merkez') ) )"},
+        {"a hotel name with a quote", in({}, "", "AND", "D'Or,"), "  ( 1=1  AND ( OTEL IN('D''Or') ) )"},
+        {"a day, whatever the login's language", in({row("TARIH", K::DateTime, "31.12.2015")}),
          "  ( 1=1  and (TARIH = '20151231') )"},
-        {"a day range", {{row("TARIH", K::Date, "01.01.2024", "31.01.2024")}},
+        {"a day range", in({row("TARIH", K::Date, "01.01.2024", "31.01.2024")}),
          "  ( 1=1  and (TARIH between '20240101' and '20240131') )"},
-        {"a decimal comma", {{row("TUTAR", K::Float, "1,5")}}, "  ( 1=1  and (TUTAR = 1.5) )"},
-        {"thousands and decimals", {{row("TUTAR", K::Currency, "1.234,5")}}, "  ( 1=1  and (TUTAR = 1234.5) )"},
-        {"BCD", {{row("TUTAR", K::Bcd, "2,50", "10")}}, "  ( 1=1  and (TUTAR between 2.5 and 10) )"},
-        {"large integer kept exact", {{row("NO", K::LargeInt, "9007199254740993")}},
+        {"a decimal comma", in({row("TUTAR", K::Float, "1,5")}), "  ( 1=1  and (TUTAR = 1.5) )"},
+        {"thousands and decimals", in({row("TUTAR", K::Currency, "1.234,5")}), "  ( 1=1  and (TUTAR = 1234.5) )"},
+        {"BCD", in({row("TUTAR", K::Bcd, "2,50", "10")}), "  ( 1=1  and (TUTAR between 2.5 and 10) )"},
+        {"large integer kept exact", in({row("NO", K::LargeInt, "9007199254740993")}),
          "  ( 1=1  and (NO = 9007199254740993) )"},
-        {"leading zero", {{row("ODA", K::SmallInt, "012")}}, "  ( 1=1  and (ODA = 12) )"},
-        {"Boolean true", {{row("AKTIF", K::Boolean, "1")}}, "  ( 1=1  and (AKTIF = 1) )"},
-        {"Boolean false", {{row("AKTIF", K::Boolean, "Hayır")}}, "  ( 1=1  and (AKTIF = 0) )"},
-        {"binary adds nothing", {{row("RESIM", K::Blob, "x"), row("ODA", K::Integer, "5")}},
+        {"leading zero", in({row("ODA", K::SmallInt, "012")}), "  ( 1=1  and (ODA = 12) )"},
+        {"Boolean true", in({row("AKTIF", K::Boolean, "1")}), "  ( 1=1  and (AKTIF = 1) )"},
+        {"Boolean false", in({row("AKTIF", K::Boolean, "Hayır")}), "  ( 1=1  and (AKTIF = 0) )"},
+        {"binary adds nothing", in({row("RESIM", K::Blob, "x"), row("ODA", K::Integer, "5")}),
          "  ( 1=1  and (ODA = 5) )"},
         {"an OR on the first filled row does not select every row",
-         {{row("ADI", K::WideString, ""), row("ODA", K::Integer, "5", "", "OR")}}, "  ( 1=1  and (ODA = 5) )"},
+         in({row("ADI", K::WideString, ""), row("ODA", K::Integer, "5", "", "OR")}), "  ( 1=1  and (ODA = 5) )"},
         {"fixed row and AND rows: as they stand",
-         {{row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%")}},
+         in({row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%")}),
          "  ( 1=1  and (SUBEID between 3 and 3)AND (ADI like 'A%') )"},
         {"fixed row and an OR: the user's part ANDed in parentheses",
-         {{row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%"),
-           row("ODA", K::Integer, "5", "", "OR")}},
+         in({row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%"),
+           row("ODA", K::Integer, "5", "", "OR")}),
          "  ( 1=1  and (SUBEID between 3 and 3)AND ((ADI like 'A%')OR (ODA = 5)) )"},
         {"fixed row and an OR free condition",
-         {{row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%")}, "1=1", "OR"},
+         in({row("SUBEID", K::Integer, "3", "3", "AND", true), row("ADI", K::WideString, "A%")}, "1=1", "OR"),
          "  ( 1=1  and (SUBEID between 3 and 3)AND ((ADI like 'A%') OR (1=1)) )"},
         {"hotels and an OR",
-         {{row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5", "", "OR")}, {}, "AND", "A,"},
+         in({row("ADI", K::WideString, "A%"), row("ODA", K::Integer, "5", "", "OR")}, "", "AND", "A,"),
          "  ( 1=1  and ((ADI like 'A%')OR (ODA = 5)) AND ( OTEL IN('A') ) )"},
     };
     for (const WhereCase& c : cases)
@@ -88,7 +99,7 @@ TEST(ReportFilterWhere, AValueNotOfItsKindStopsTheWholeText)
         {row("AKTIF", K::Boolean, "1=1"), "Geçersiz değer: 1=1"},
     };
     for (const auto& c : cases) {
-        FilterWhereInput input{{row("ADI", K::WideString, "A%"), c.row}};
+        FilterWhereInput input = in({row("ADI", K::WideString, "A%"), c.row});
         try {
             BuildFilterWhere(input);
             ADD_FAILURE() << c.message;

@@ -87,8 +87,8 @@ TFReportingToolFilter::TFReportingToolFilter(QWidget* parent)
     formatRow->addWidget(btnDesign);
     formatRow->addWidget(btnShowReport);
     formatRow->addWidget(btnClose);
-    connect(btnShowReport, &QPushButton::clicked, this, guard([this] { btnRType1Click(); }));
-    connect(btnDesign, &QPushButton::clicked, this, guard([this] { btnDesignClick(); }));
+    connect(btnShowReport, &QPushButton::clicked, this, guard([this](auto&&...) { btnRType1Click(); }));
+    connect(btnDesign, &QPushButton::clicked, this, guard([this](auto&&...) { btnDesignClick(); }));
     connect(btnClose, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
 
     auto* layout = new QVBoxLayout(this);

@@ -92,7 +92,7 @@ void TfrmFilter::buildControls()
             butOp[i] = new QPushButton(QStringLiteral("AND"), this);
             butOp[i]->setObjectName(QStringLiteral("butOp") + n);
             butOp[i]->setVisible(false);
-            connect(butOp[i], &QPushButton::clicked, this, guard([this, i] { butOp1Click(butOp[i]); }));
+            connect(butOp[i], &QPushButton::clicked, this, guard([this, i](auto&&...) { butOp1Click(butOp[i]); }));
             rows->addWidget(butOp[i], i + 1, 0);
         }
         EDeger[i] = new QWidget(this);
@@ -106,7 +106,7 @@ void TfrmFilter::buildControls()
         }
         BtnCopy[i] = new QPushButton(QStringLiteral(">"), this);
         BtnCopy[i]->setObjectName(QStringLiteral("BtnCopy") + n);
-        connect(BtnCopy[i], &QPushButton::clicked, this, guard([this, i] { BtnCopyClick(i); }));
+        connect(BtnCopy[i], &QPushButton::clicked, this, guard([this, i](auto&&...) { BtnCopyClick(i); }));
         connect(TableCB[i], &QComboBox::currentIndexChanged, this, guard([this, i](int) {
                     if (!m_filling)
                         repFieldsPropertiesEditValueChanged(i);
@@ -122,7 +122,7 @@ void TfrmFilter::buildControls()
     cxButton1 = new QPushButton(QStringLiteral("AND"), this);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setVisible(false);
-    connect(cxButton1, &QPushButton::clicked, this, guard([this] { butOp1Click(cxButton1); }));
+    connect(cxButton1, &QPushButton::clicked, this, guard([this](auto&&...) { butOp1Click(cxButton1); }));
     txtEkKosul = new QLineEdit(this);
     txtEkKosul->setObjectName(QStringLiteral("txtEkKosul"));
     txtEkKosul->setPlaceholderText(QStringLiteral("<Özel Filtreleme Yapmak İçin Buraya Tıklayın.>"));
@@ -136,7 +136,7 @@ void TfrmFilter::buildControls()
     QAction* pick = txtOtelAdi->addAction(QIcon(), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("txtOtelAdiButton"));
     pick->setText(QStringLiteral("..."));
-    connect(pick, &QAction::triggered, this, guard([this] { txtOtelAdiPropertiesButtonClick(); }));
+    connect(pick, &QAction::triggered, this, guard([this](auto&&...) { txtOtelAdiPropertiesButtonClick(); }));
     layout->addWidget(txtOtelAdi);
 
     mnuProgress = new QProgressBar(this);
@@ -145,7 +145,7 @@ void TfrmFilter::buildControls()
     mnuProgress->setMaximumHeight(6);
     layout->addWidget(mnuProgress);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, guard([this] { SpeedButton1Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guard([this](auto&&...) { SpeedButton1Click(); }));
 }
 
 bool TfrmFilter::OpenQ(DataSet* AQ)

@@ -102,6 +102,9 @@ TEST_F(ReportExpressionTest, TextsWithExpressions)
         {"[<frDB.\"TUTAR\"> > 500]", "True|False|False"},
         {"['It''s'] [\"x\"]", "It's x|It's x|It's x"},
         {"[Date] [Time]", "05.03.2024 14:30:15|05.03.2024 14:30:15|05.03.2024 14:30:15"},
+        // A date plus or minus days stays a date; two dates give the days between.
+        {"[<frDB.\"TARIH\"> + 1] [<frDB.\"TARIH\"> - 31] [1 + <frDB.\"TARIH\">] [<frDB.\"TARIH\"> - <frDB.\"TARIH\">]",
+         "01.02.2024 31.12.2023 01.02.2024 0|02.02.2024 01.01.2024 02.02.2024 0|1 -31 1 0"},
         {"[Page#]/[TotalPages#]", "1/1|1/1|1/1"},
         {"[MasterData1.DataSet.RecordCount]", "3|3|3"},
         {"[Baslik] - [SQLD]", "Çağrılar - SELECT * FROM FOLYOISL|Çağrılar - SELECT * FROM FOLYOISL|Çağrılar - SELECT * FROM FOLYOISL"},
