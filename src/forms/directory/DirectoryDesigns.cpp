@@ -33,17 +33,18 @@ struct Layout {
 QByteArray design(const Layout& l)
 {
     const QString page = QStringLiteral("  <TfrxReportPage Name=\"Page1\" PaperWidth=\"%1\" PaperHeight=\"%2\" "
-                                        "LeftMargin=\"%3\" RightMargin=\"%3\" TopMargin=\"%3\" BottomMargin=\"%3\"%4>\n")
+                                        "LeftMargin=\"%3\" RightMargin=\"%3\" TopMargin=\"%3\" BottomMargin=\"%3\">\n")
                              .arg(l.paperWidth)
                              .arg(l.paperHeight)
-                             .arg(l.margin)
-                             .arg(l.columns > 1 ? QStringLiteral(" Columns=\"%1\" ColumnWidth=\"%2\"")
-                                                      .arg(l.columns)
-                                                      .arg(l.bandWidth)
-                                                : QString());
+                             .arg(l.margin);
+    // Labels are the data band's columns, filled across then down.
     const QString band = QStringLiteral("   <TfrxMasterData Name=\"MasterData1\" Left=\"0\" Top=\"0\" Width=\"%1\" "
-                                        "Height=\"%2\" DataSetName=\"frDB\"%3>\n")
+                                        "Height=\"%2\" DataSetName=\"frDB\"%3%4>\n")
                              .arg(px(l.bandWidth), px(l.bandHeight),
+                                  l.columns > 1 ? QStringLiteral(" Columns=\"%1\" ColumnWidth=\"%2\" ColumnGap=\"0\"")
+                                                      .arg(l.columns)
+                                                      .arg(px(l.bandWidth))
+                                                : QString(),
                                   l.newPage ? QStringLiteral(" StartNewPage=\"True\"") : QString());
     const QString memo = QStringLiteral("    <TfrxMemoView Name=\"Adres\" Left=\"%1\" Top=\"%2\" Width=\"%3\" "
                                         "Height=\"%4\" Font.Height=\"-13\" WordWrap=\"True\" Text=\"%5\"/>\n")

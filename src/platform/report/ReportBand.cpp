@@ -1,5 +1,7 @@
 #include "platform/report/ReportBand.h"
 
+#include <algorithm>
+
 namespace velmora::report {
 
 bool ReportBand::isData() const
@@ -12,6 +14,13 @@ QString ReportBand::dataSetName() const
 {
     const QString name = attribute(QStringLiteral("DataSetName"));
     return name.isEmpty() ? attribute(QStringLiteral("DataSet")) : name;
+}
+
+int ReportBand::columns() const
+{
+    // A count past any paper's width (or not a number) is read as its nearest sensible value.
+    const double n = number(QStringLiteral("Columns"), 1);
+    return n >= 1 ? static_cast<int>(std::min(n, 100.0)) : 1;
 }
 
 std::vector<ReportNode*> ReportBand::objects() const

@@ -34,6 +34,12 @@ public:
     // Page headers and footers.
     bool printOnFirstPage() const { return flag(QStringLiteral("PrintOnFirstPage"), true); }
     bool printOnLastPage() const { return flag(QStringLiteral("PrintOnLastPage"), true); }
+    // Data bands: rows side by side in this many columns, across then down (labels); 1 or less
+    // prints one row a line.
+    int columns() const;
+    // A column's width and the space after it, in pixels; no width: the page's width shared out.
+    double columnWidth() const { return number(QStringLiteral("ColumnWidth")); }
+    double columnGap() const { return number(QStringLiteral("ColumnGap")); }
 
     std::vector<ReportNode*> objects() const;
 };

@@ -94,6 +94,7 @@ private:
         m_y = 0;
         m_firstPage = first;
         m_dataOnPage = false;
+        m_columnRow = {};
 
         const bool titleFirst = m_template->titleBeforeHeader();
         if (first && titleFirst)
@@ -133,7 +134,7 @@ private:
         beginPage(false);
     }
 
-    void place(RenderedBand& rendered, double top)
+    void place(RenderedBand& rendered, double top, double left = 0)
     {
         if (!m_final)
             return;
@@ -143,7 +144,7 @@ private:
                 continue; // below a band that was cut
             if (item.rect.bottom() > rendered.height && item.kind != PreparedItem::Kind::Line)
                 item.rect.setBottom(rendered.height);
-            item.rect.translate(m_origin + QPointF(0, top));
+            item.rect.translate(m_origin + QPointF(left, top));
             page.items.push_back(std::move(item));
         }
     }
@@ -156,6 +157,8 @@ private:
         bool isData;
         double height;
         ReportBand* child;
+        int columns;        // rows side by side
+        double columnPitch; // from one column's left edge to the next one's
     };
 
     const BandInfo& info(ReportBand& band)
@@ -164,8 +167,13 @@ private:
         if (found != m_bands.end())
             return found->second;
         const QString child = band.childName();
+        const int columns = band.isData() ? band.columns() : 1;
+        const double gap = band.columnGap();
+        const double width = band.columnWidth() > 0
+                                 ? band.columnWidth()
+                                 : (m_template->printableSizePx().width() - gap * (columns - 1)) / columns;
         const BandInfo i{band.isVisible(), band.startNewPage(), band.stretched(), band.isData(), band.height(),
-                         child.isEmpty() ? nullptr : m_plan.childBand(child)};
+                         child.isEmpty() ? nullptr : m_plan.childBand(child), columns, width + gap};
         return m_bands.emplace(&band, i).first->second;
     }
 
@@ -182,11 +190,20 @@ private:
         const BandInfo& i = info(*band);
         if (m_options.cancelled && m_options.cancelled())
             throw Cancelled();
+        if (m_columnRow.band == band && m_columnRow.next < i.columns) {
+            printBeside(*band, i);
+            return;
+        }
+        m_columnRow = {};
         // A new page only once data has printed on this one: the first group stays below the title.
         if (mayBreak && i.startNewPage && m_dataOnPage)
             newPage();
         RenderedBand r = render(*band);
-        if (mayBreak && m_y + r.height > limit() + FitTolerance && m_y > m_bodyTop) {
+        // A band that fits a page goes to the next one when it does not fit here; one taller
+        // than a page starts where it stands and goes on over the pages after.
+        const bool fitsAPage = r.height <= limit() - m_bodyTop + FitTolerance;
+        if (mayBreak && m_y + r.height > limit() + FitTolerance && m_y > m_bodyTop
+            && (fitsAPage || limit() - m_y < MinimumRoom)) {
             newPage();
             r = render(*band);
         }
@@ -207,11 +224,32 @@ private:
             r.height = std::max(0.0, room);
         }
         place(r, m_y);
+        if (i.columns > 1)
+            m_columnRow = {band, m_y, r.height, 1};
         m_y += r.height;
         m_dataOnPage = m_dataOnPage || i.isData;
         m_scope.resetAggregates(*band);
         if (i.child)
             printBand(i.child, mayBreak);
+    }
+
+    // A row of a band in columns, beside the one before it: the line is as tall as its tallest.
+    void printBeside(ReportBand& band, const BandInfo& i)
+    {
+        RenderedBand r = render(band);
+        const double room = limit() - m_columnRow.top;
+        if (r.height > room + FitTolerance) {
+            note(QStringLiteral("%1 bandı sayfaya sığmadı, kesildi.").arg(band.name()));
+            r.height = std::max(0.0, room);
+        }
+        place(r, m_columnRow.top, m_columnRow.next * i.columnPitch);
+        m_columnRow.height = std::max(m_columnRow.height, r.height);
+        ++m_columnRow.next;
+        m_y = m_columnRow.top + m_columnRow.height;
+        m_dataOnPage = true;
+        m_scope.resetAggregates(band);
+        if (i.child)
+            printBand(i.child);
     }
 
     BandDataSource* sourceOf(const ReportBand& band)
@@ -324,6 +362,13 @@ private:
     bool m_firstPage = true;
     bool m_dataOnPage = false;
     QPointF m_origin;
+    // The line a band in columns is filling: its top, its height so far, the next column.
+    struct ColumnRow {
+        ReportBand* band = nullptr;
+        double top = 0;
+        double height = 0;
+        int next = 0;
+    } m_columnRow;
 };
 
 bool usesTotalPages(Report& report)

@@ -17,8 +17,10 @@
 #include "platform/report/TextObject.h"
 
 #include <QBuffer>
-#include <tuple>
 #include <QImage>
+
+#include <algorithm>
+#include <tuple>
 
 namespace velmora::test {
 namespace {
@@ -322,8 +324,105 @@ TEST_F(SmallDesign, TextTallerThanAPageGoesOnOverTheNextPages)
     EXPECT_EQ(printed, lines); // every line, once, in order
     EXPECT_EQ(boxHeight, 20);
     EXPECT_EQ(textsOf(out, QStringLiteral("After")), QStringList{QStringLiteral("yanında")});
-    EXPECT_GE(out.pageCount(), 5); // 120 rooms, then the text over the pages after them
+    EXPECT_EQ(out.pageCount(), 4); // 120 rooms, then the text from right below them on
     EXPECT_TRUE(out.notes.isEmpty()) << out.notes.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SmallDesign, ABandTallerThanAPageStartsWhereItStands)
+{
+    // 120 lines of 10 pixels: on a page after three rooms, and as the first thing of a report.
+    // Moved to a new page first, it had left the rooms alone on a page of their own.
+    for (const int rooms : {3, 0}) {
+        report.clear();
+        page = nullptr;
+        MemoryBandSource few;
+        few.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+        for (int i = 1; i <= rooms; ++i)
+            few.addRow({100 + i});
+        band(BandKind::PageFooter, 50, QStringLiteral("alt"));
+        if (rooms > 0)
+            band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"ODA\"]"));
+        ReportBand* notes = band(BandKind::ReportSummary, 20);
+        notes->setStretched(true);
+        auto* memo = static_cast<TextObject*>(report.addObject(*notes, NodeKind::Text, QStringLiteral("Long")));
+        memo->setRect(QRectF(0, 0, 100, 20));
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("satır %1").arg(i);
+        memo->setText(lines.join(QLatin1Char('\n')));
+        memo->setStretch(TextObject::Stretch::ActualHeight);
+
+        FixedMeasurer measurer;
+        PrepareOptions options;
+        options.measurer = &measurer;
+        ReportEngine engine(report);
+        engine.setDataSource(QStringLiteral("frDB"), &few);
+        PreparedReport out;
+        ASSERT_TRUE(engine.prepare(out, options));
+        ASSERT_EQ(out.pageCount(), 2) << rooms; // 120 lines and three rooms need two pages, not three
+        QStringList printed;
+        for (const PreparedPage& p : out.pages) {
+            for (const PreparedItem& item : p.items) {
+                if (item.objectName() == QLatin1String("Long"))
+                    printed += item.text.split(QLatin1Char('\n'));
+            }
+        }
+        EXPECT_EQ(printed, lines) << rooms;
+        const auto first = std::find_if(out.pages[0].items.begin(), out.pages[0].items.end(),
+                                        [](const PreparedItem& item) { return item.objectName() == QLatin1String("Long"); });
+        ASSERT_NE(first, out.pages[0].items.end()) << rooms;
+        EXPECT_DOUBLE_EQ(first->rect.top(), ReportPage::mmToPixels(10) + rooms * 20) << rooms;
+    }
+}
+
+TEST_F(SmallDesign, DataBandInColumnsFillsEachLineAcrossThenDown)
+{
+    // 40 rooms a floor in three columns below each floor's header; the report's second row
+    // wraps to three lines, so the first line is 30 pixels tall.
+    const struct {
+        double width, gap, pitch;
+    } cases[] = {{100, 20, 120}, {0, 20, (ReportPage::mmToPixels(190) - 40) / 3 + 20}};
+    for (const auto& c : cases) {
+        report.clear();
+        page = nullptr;
+        ReportBand* group = band(BandKind::GroupHeader, 20, QStringLiteral("[frDB.\"GRUP\"]"));
+        group->setCondition(QStringLiteral("frDB.\"GRUP\""));
+        ReportBand* data = band(BandKind::MasterData, 20);
+        data->setNumber(QStringLiteral("Columns"), 3);
+        if (c.width > 0)
+            data->setNumber(QStringLiteral("ColumnWidth"), c.width);
+        data->setNumber(QStringLiteral("ColumnGap"), c.gap);
+        data->setStretched(true);
+        auto* memo = static_cast<TextObject*>(report.addObject(*data, NodeKind::Text, QStringLiteral("Room")));
+        memo->setRect(QRectF(0, 0, 100, 20));
+        memo->setText(QStringLiteral("[IIF(<Line#> = 2, 'oda ve yanında otuz harf ....', <frDB.\"ODA\">)]"));
+        memo->setStretch(TextObject::Stretch::ActualHeight);
+
+        const PreparedReport out = prepare();
+        std::vector<QRectF> rooms;
+        std::vector<double> floorTops;
+        for (const PreparedPage& p : out.pages) {
+            for (const PreparedItem& item : p.items) {
+                if (item.objectName() == QLatin1String("Room"))
+                    rooms.push_back(item.rect);
+                else
+                    floorTops.push_back(item.rect.top());
+            }
+        }
+        ASSERT_EQ(rooms.size(), 120u);
+        ASSERT_EQ(out.pageCount(), 1);
+        ASSERT_EQ(floorTops.size(), 3u);
+        const double left = ReportPage::mmToPixels(10);
+        for (int i = 0; i < 120; ++i) {
+            const int inFloor = i % 40;
+            // The floor's header, then its lines of 20 pixels (the report's first of 30).
+            const double top = floorTops[static_cast<size_t>(i / 40)] + 20 + inFloor / 3 * 20 + (i >= 3 && i < 40 ? 10 : 0);
+            EXPECT_NEAR(rooms[static_cast<size_t>(i)].left(), left + (inFloor % 3) * c.pitch, 0.01) << i;
+            EXPECT_NEAR(rooms[static_cast<size_t>(i)].top(), top, 0.01) << i;
+        }
+        // A floor's last room (the 40th, alone on its line) ends the floor: the next header is below it.
+        EXPECT_NEAR(floorTops[1], rooms[39].top() + 20, 0.01);
+    }
 }
 
 TEST_F(SmallDesign, APictureTallerThanAPageIsCutAndNamed)
