@@ -1,5 +1,6 @@
-// Band report scale: the same design over 10,000 and 100,000 calls, each size in a fresh
-// process (this program starts itself once per size), so each peak memory is that size's own.
+// Band report scale: the same design over 10,000 and 100,000 calls, each size in five fresh
+// processes (this program starts itself), so each peak memory is that size's own; each time is
+// the fastest of the five runs, each memory figure the highest.
 // The design has two group levels (floor, room), eight text objects a row, group and report
 // sums and "Sayfa : [Page#]/[TotalPages#]" (the layout runs twice). The rows are computed as
 // they are read, so the figures are the engine's and the PDF writer's, not the rows'.
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -145,24 +147,39 @@ void BM_PrepareAndPdf(benchmark::State& state)
     state.counters["peak_MB"] = peakMb();
 }
 
-// Runs this program once per size and prints the figures of each and their ratios.
+constexpr int kRuns = 5;
+
+// Runs this program five times per size and prints the figures of each and their ratios.
 int runSizes(const QString& program, const QStringList& passOn)
 {
     static const char* const kFigures[] = {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB",
                                            "pages", "pdf_MB"};
     std::map<int, QJsonObject> figures;
     for (const int rows : kSizes) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, QStringList{QStringLiteral("--rows=%1").arg(rows), QStringLiteral("--benchmark_format=json")} + passOn);
-        const QJsonArray runs = child.waitForFinished(-1) && child.exitCode() == 0
-                                    ? QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray()
-                                    : QJsonArray();
-        if (runs.isEmpty()) {
-            std::fprintf(stderr, "the run over %d rows failed\n", rows);
-            return 1;
+        for (int run = 0; run < kRuns; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(program, QStringList{QStringLiteral("--rows=%1").arg(rows), QStringLiteral("--benchmark_format=json")} + passOn);
+            const QJsonArray runs = child.waitForFinished(-1) && child.exitCode() == 0
+                                        ? QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray()
+                                        : QJsonArray();
+            if (runs.isEmpty()) {
+                std::fprintf(stderr, "the run over %d rows failed\n", rows);
+                return 1;
+            }
+            const QJsonObject one = runs.first().toObject();
+            if (run == 0) {
+                figures[rows] = one;
+                continue;
+            }
+            QJsonObject& kept = figures[rows];
+            for (const char* name : kFigures) {
+                const QString key = QLatin1String(name);
+                const double a = kept.value(key).toDouble();
+                const double b = one.value(key).toDouble();
+                kept[key] = key.endsWith(QLatin1String("_s")) ? std::min(a, b) : std::max(a, b);
+            }
         }
-        figures[rows] = runs.first().toObject();
         std::printf("%7d rows:", rows);
         for (const char* name : kFigures)
             std::printf("  %s %.3f", name, figures[rows].value(QLatin1String(name)).toDouble());
