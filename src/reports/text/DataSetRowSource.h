@@ -16,6 +16,8 @@ class DataSetRowSource : public ReportRowSource {
 public:
     explicit DataSetRowSource(DataSet& dataSet) : m_dataSet(dataSet) {}
 
+    DataSet& dataSet() const { return m_dataSet; }
+
     int fieldCount() const override;
     QString fieldName(int index) const override;
     ReportFieldKind fieldKind(int index) const override;

@@ -45,6 +45,7 @@ TextReportSinks ProgramTextOutputs::sinks()
     s.excel = &m_excel;
     s.reportDesign = &m_design;
     s.textFile = &m_textFile;
+    s.xml = &m_xml;
     return s;
 }
 

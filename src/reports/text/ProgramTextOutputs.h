@@ -5,6 +5,7 @@
 #include "reports/text/TTranPrn.h"
 #include "reports/text/TextFileOutput.h"
 #include "reports/text/TextReportSinks.h"
+#include "reports/text/XmlDataFile.h"
 
 #include <QDialog>
 #include <functional>
@@ -43,6 +44,7 @@ private:
     SpreadsheetExport m_excel;
     FastReportLayoutOutput m_design;
     TextFileOutput m_textFile;
+    XmlDataFile m_xml;
 };
 
 } // namespace velmora

@@ -1,0 +1,113 @@
+// The classic report workbench on a SQLite file. Targets: F2 over a table of 1,000,000 rows
+// until the grid has painted its first screen in 0.2 s; the grid of 100,000 rows x 10
+// columns exported as HTML in 1.5 s; the same result written as the XML data file in 1 s.
+// "target_ratio" above 1 is faster than the target.
+
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/ui/GridView.h"
+#include "reports/classic/ui/TFRaporTas.h"
+#include "support/FsdmTestEnvironment.h"
+#include "support/ReportTestSupport.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+using namespace velmora;
+
+struct Workbench {
+    Workbench()
+    {
+        TVelmoraDB& db = env.db();
+        const QString columns = QStringLiteral("(ID INT PRIMARY KEY, GRUP NVARCHAR(10), ADI NVARCHAR(30), ODA NVARCHAR(6), "
+                                               "TUTAR FLOAT, ADET INT, FIYAT FLOAT, TARIH DATETIME, ACIKLAMA NVARCHAR(40), "
+                                               "KDV FLOAT)");
+        db.execute(QStringLiteral("CREATE TABLE BIN (N INT PRIMARY KEY)"));
+        db.execute(QStringLiteral("CREATE TABLE BUYUK ") + columns);
+        db.execute(QStringLiteral("CREATE TABLE RAPOR ") + columns);
+        db.beginTransaction();
+        for (int i = 0; i < 1000; ++i)
+            db.execute(QStringLiteral("INSERT INTO BIN VALUES (?)"), {i});
+        db.execute(QStringLiteral(
+            "INSERT INTO BUYUK SELECT A.N * 1000 + B.N + 1, 'G' + CAST(B.N % 50 AS NVARCHAR(10)), "
+            "'Misafir ' + CAST(A.N * 1000 + B.N AS NVARCHAR(10)), CAST(100 + B.N % 300 AS NVARCHAR(6)), B.N * 0.25, "
+            "B.N % 7, 12.5, '2024-01-01 00:00:00', 'Açıklama ' + CAST(A.N AS NVARCHAR(10)), B.N * 0.02 "
+            "FROM BIN A CROSS JOIN BIN B"));
+        db.execute(QStringLiteral("INSERT INTO RAPOR SELECT * FROM BUYUK WHERE ID <= 100000"));
+        db.commitTransaction();
+        form = std::make_unique<TFRaporTas>(nullptr, &services);
+        form->resize(1200, 800);
+        form->show();
+    }
+    void run(const QString& statement)
+    {
+        form->MM->setPlainText(statement);
+        form->SQLCalistir();
+    }
+
+    test::FsdmTestEnvironment env;
+    test::FakeReportServices services;
+    std::unique_ptr<TFRaporTas> form;
+};
+
+std::unique_ptr<Workbench> g_workbench;
+
+Workbench& workbench()
+{
+    if (!g_workbench)
+        g_workbench = std::make_unique<Workbench>();
+    return *g_workbench;
+}
+
+void BM_RunToFirstScreen(benchmark::State& state)
+{
+    Workbench& bench = workbench();
+    int rows = 0;
+    for (auto _ : state) {
+        bench.run(QStringLiteral("SELECT * FROM BUYUK"));
+        bench.form->DBG->table()->viewport()->repaint();
+        rows = bench.form->q()->recordCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.2, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunToFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_GridToHtml(benchmark::State& state)
+{
+    Workbench& bench = workbench();
+    bench.run(QStringLiteral("SELECT * FROM RAPOR"));
+    for (auto _ : state)
+        bench.form->ListeyiHtmlGonder();
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.5, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GridToHtml)->Unit(benchmark::kMillisecond);
+
+void BM_ResultToXml(benchmark::State& state)
+{
+    Workbench& bench = workbench();
+    bench.run(QStringLiteral("SELECT * FROM RAPOR"));
+    for (auto _ : state)
+        bench.form->XmlKaydet();
+    state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ResultToXml)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_workbench.reset();
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "platform/dataset/AdoXmlWriter.h"
+
+#include "platform/Errors.h"
+#include "platform/FileWriter.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QXmlStreamWriter>
+
+namespace velmora {
+
+namespace {
+
+const QString kSchemaNs = QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
+const QString kTypeNs = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
+const QString kRowsetNs = QStringLiteral("urn:schemas-microsoft-com:rowset");
+const QString kRowNs = QStringLiteral("#RowsetSchema");
+
+struct TypeInfo {
+    const char* type;
+    const char* dbType;    // null: the type's own
+    int maxLength;         // 0: the column's size
+    bool fixedLength;
+    bool isLong;
+};
+
+TypeInfo typeInfo(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::String: return {"string", "str", 0, false, false};
+    case FieldKind::Memo: return {"string", "str", 2147483647, false, true};
+    case FieldKind::WideMemo: return {"string", nullptr, 1073741823, false, true};
+    case FieldKind::Blob: return {"bin.hex", nullptr, 2147483647, false, true};
+    case FieldKind::Guid: return {"uuid", nullptr, 16, true, false};
+    case FieldKind::SmallInt: return {"i2", nullptr, 2, true, false};
+    case FieldKind::Integer:
+    case FieldKind::AutoInc: return {"int", nullptr, 4, true, false};
+    case FieldKind::Word: return {"ui2", nullptr, 2, true, false};
+    case FieldKind::LargeInt: return {"i8", nullptr, 8, true, false};
+    case FieldKind::Boolean: return {"boolean", nullptr, 2, true, false};
+    case FieldKind::Float: return {"float", nullptr, 8, true, false};
+    case FieldKind::Currency: return {"i8", "currency", 8, true, false};
+    case FieldKind::Bcd:
+    case FieldKind::FmtBcd: return {"number", "numeric", 19, true, false};
+    case FieldKind::Date: return {"date", nullptr, 6, true, false};
+    case FieldKind::Time: return {"time", nullptr, 6, true, false};
+    case FieldKind::DateTime: return {"dateTime", "timestamp", 16, true, false};
+    case FieldKind::WideString:
+    case FieldKind::Unknown: break;
+    }
+    return {"string", nullptr, 0, false, false};
+}
+
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool start = c.isLetter() || c == QLatin1Char('_');
+        if (!(start || (i > 0 && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')))))
+            return false;
+    }
+    return true;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QString AdoXmlWriter::valueText(const QVariant& value, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+    case FieldKind::FmtBcd: return numberText(value.toDouble());
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+    case FieldKind::LargeInt:
+    case FieldKind::AutoInc: return QString::number(value.toLongLong());
+    case FieldKind::Date: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldKind::Time: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::DateTime: {
+        const QDateTime at = value.toDateTime();
+        return at.toString(at.time().msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                                             : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    }
+    case FieldKind::Blob: return QString::fromLatin1(value.toByteArray().toHex());
+    default: return value.toString();
+    }
+}
+
+QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow& nextRow)
+{
+    QByteArray document;
+    QXmlStreamWriter xml(&document);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartElement(QStringLiteral("xml"));
+    xml.writeNamespace(kSchemaNs, QStringLiteral("s"));
+    xml.writeNamespace(kTypeNs, QStringLiteral("dt"));
+    xml.writeNamespace(kRowsetNs, QStringLiteral("rs"));
+    xml.writeNamespace(kRowNs, QStringLiteral("z"));
+
+    std::vector<QString> attributeNames;
+    attributeNames.reserve(columns.size());
+    xml.writeStartElement(kSchemaNs, QStringLiteral("Schema"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
+    xml.writeStartElement(kSchemaNs, QStringLiteral("ElementType"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
+    xml.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i];
+        const bool plain = isXmlName(column.name);
+        attributeNames.push_back(plain ? column.name : QStringLiteral("c%1").arg(i));
+        xml.writeStartElement(kSchemaNs, QStringLiteral("AttributeType"));
+        xml.writeAttribute(QStringLiteral("name"), attributeNames.back());
+        if (!plain)
+            xml.writeAttribute(kRowsetNs, QStringLiteral("name"), column.name);
+        xml.writeAttribute(kRowsetNs, QStringLiteral("number"), QString::number(i + 1));
+        xml.writeAttribute(kRowsetNs, QStringLiteral("nullable"), QStringLiteral("true"));
+        xml.writeAttribute(kRowsetNs, QStringLiteral("writeunknown"), QStringLiteral("true"));
+        const TypeInfo type = typeInfo(column.kind);
+        xml.writeEmptyElement(kSchemaNs, QStringLiteral("datatype"));
+        xml.writeAttribute(kTypeNs, QStringLiteral("type"), QLatin1String(type.type));
+        if (type.dbType)
+            xml.writeAttribute(kRowsetNs, QStringLiteral("dbtype"), QLatin1String(type.dbType));
+        xml.writeAttribute(kTypeNs, QStringLiteral("maxLength"),
+                           QString::number(type.maxLength ? type.maxLength : column.size));
+        if (type.fixedLength)
+            xml.writeAttribute(kRowsetNs, QStringLiteral("fixedlength"), QStringLiteral("true"));
+        if (type.isLong)
+            xml.writeAttribute(kRowsetNs, QStringLiteral("long"), QStringLiteral("true"));
+        xml.writeEndElement();
+    }
+    xml.writeEmptyElement(kSchemaNs, QStringLiteral("extends"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+
+    xml.writeStartElement(kRowsetNs, QStringLiteral("data"));
+    QVariantList values;
+    while (nextRow(values)) {
+        xml.writeEmptyElement(kRowNs, QStringLiteral("row"));
+        for (size_t i = 0; i < columns.size() && i < size_t(values.size()); ++i) {
+            const QVariant& value = values.at(qsizetype(i));
+            if (!value.isNull())
+                xml.writeAttribute(attributeNames[i], valueText(value, columns[i].kind));
+        }
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    // The writer starts a formatted document with a line break; the file starts with <xml>.
+    if (document.startsWith('\n'))
+        document.remove(0, 1);
+    return document;
+}
+
+QByteArray AdoXmlWriter::write(const DataSet& dataSet)
+{
+    std::vector<Column> columns;
+    std::vector<int> fields;
+    for (int f = 0; f < dataSet.fieldCount(); ++f) {
+        const DataField& field = dataSet.field(f);
+        if (!field.isData())
+            continue;
+        columns.push_back({field.fieldName(), field.kind(), field.size()});
+        fields.push_back(f);
+    }
+    const int rows = dataSet.recordCount();
+    int row = 0;
+    return write(columns, [&](QVariantList& values) {
+        if (row >= rows)
+            return false;
+        values.clear();
+        for (int f : fields)
+            values.append(dataSet.rowValue(row, f));
+        ++row;
+        return true;
+    });
+}
+
+void AdoXmlWriter::save(const QByteArray& document, const QString& path)
+{
+    QString error;
+    if (!FileWriter::replaceFile(path, document, true, &error))
+        throw AppError(QStringLiteral("XML dosyası yazılamadı: %1 (%2)").arg(path, error));
+}
+
+void AdoXmlWriter::save(const DataSet& dataSet, const QString& path)
+{
+    save(write(dataSet), path);
+}
+
+} // namespace velmora

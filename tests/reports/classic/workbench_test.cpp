@@ -1,0 +1,438 @@
+// The classic report workbench on a real local database file: the run (F2) and its refusals,
+// the template (F3), the preview file (F4), the table structure, grid designs, grid editing,
+// the grid's exports and print, and the English translation with its dictionary rows.
+
+#include "core/data/TDDSet.h"
+#include "core/feedback/ModalResult.h"
+#include "core/rights/FormGlobals.h"
+#include "core/ui/ReplaceAllQuery.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/grid/ui/GridPrinter.h"
+#include "platform/grid/ui/GridView.h"
+#include "reports/ReportContext.h"
+#include "reports/classic/ui/TFFilitre.h"
+#include "reports/classic/ui/TFRaporTas.h"
+#include "reports/text/TextLinesFile.h"
+#include "support/FsdmTestEnvironment.h"
+#include "support/ReportTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class WorkbenchTest : public ::testing::Test {
+protected:
+    WorkbenchTest()
+    {
+        ReportContext::reset();
+        services.programDate = QDate(2024, 3, 5);
+        env.run({QStringLiteral("CREATE TABLE MAL (KODU NVARCHAR(10) PRIMARY KEY, ADI NVARCHAR(30), TUTAR FLOAT, D DATETIME)"),
+                 QStringLiteral("INSERT INTO MAL VALUES ('A', 'Armut', 5, '2024-03-04 00:00:00')"),
+                 QStringLiteral("INSERT INTO MAL VALUES ('B', 'Biber', 7.5, '2024-03-05 00:00:00')"),
+                 QStringLiteral("INSERT INTO MAL VALUES ('C', NULL, 1, '2024-03-06 00:00:00')")});
+        form = std::make_unique<TFRaporTas>(nullptr, &services);
+    }
+    ~WorkbenchTest() override
+    {
+        form.reset();
+        SetReplaceAllQueryRunner(nullptr);
+        ReportContext::reset();
+    }
+
+    void run(const QString& statement)
+    {
+        form->MM->setPlainText(statement);
+        form->SQLCalistir();
+    }
+    QStringList column(const QString& field)
+    {
+        QStringList values;
+        TDDSet& q = *form->q();
+        for (q.first(); !q.eof(); q.next())
+            values << q.fieldByName(field).asString();
+        return values;
+    }
+    int auditRows() { return env.count(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE [TABLE]='SQL' AND ISLEM='UPDDEL'")); }
+    QStringList visibleFields() const
+    {
+        QStringList fields;
+        for (const GridColumn& c : form->DBG->columns())
+            if (c.visible)
+                fields << c.fieldName;
+        return fields;
+    }
+    // The event loop in short slices until done() or a bounded number of them.
+    static void runUntil(const std::function<bool()>& done)
+    {
+        for (int slice = 0; slice < 40 && !done(); ++slice) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    FsdmTestEnvironment env;
+    FakeReportServices services;
+    std::unique_ptr<TFRaporTas> form;
+};
+
+TEST_F(WorkbenchTest, RunsTheFirstLineWithTheProgramDateOnTheLocalFile)
+{
+    const struct {
+        const char* statement;
+        const char* rows; // "error": the data layer's error
+    } cases[] = {
+        {"SELECT KODU FROM MAL WHERE D=BUGUN", "B"},
+        {"SELECT KODU FROM MAL WHERE D>BUGUN", "C"},
+        {"SELECT KODU FROM MAL WHERE D >= BUGUN ORDER BY KODU", "B,C"},
+        {"SELECT KODU FROM MAL WHERE (D=BUGUN)", "B"},
+        {"SELECT KODU FROM MAL WHERE D<BUGUN", "error"},
+        {"SELECT KODU FROM MAL WHERE (BUGUN=D)", "error"},
+        {"SELECT KODU FROM MAL WHERE DATEDIFF(d,D,'20240306')=1", "B"}, // the T-SQL interval, kept
+    };
+    for (const auto& c : cases) {
+        const QString statement = QString::fromUtf8(c.statement);
+        form->MM->setPlainText(statement + QStringLiteral("\nlayout line"));
+        QString rows;
+        try {
+            form->SQLCalistir();
+            rows = column(QStringLiteral("KODU")).join(QLatin1Char(','));
+        } catch (const AppError&) {
+            rows = QStringLiteral("error");
+        }
+        EXPECT_EQ(rows, QString::fromUtf8(c.rows)) << c.statement;
+    }
+}
+
+TEST_F(WorkbenchTest, ServerDialectRunsBugunAsTheDayLiteral)
+{
+    services.sqlServer = true;
+    run(QStringLiteral("SELECT * FROM MAL WHERE D=BUGUN"));
+    EXPECT_TRUE(form->q()->commandText().contains(QLatin1String("D='20240305'"))) << form->q()->commandText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("KODU")), QStringList{QStringLiteral("B")});
+}
+
+TEST_F(WorkbenchTest, RefusedStatementsRunNothing)
+{
+    env.run({QStringLiteral("INSERT INTO FOLYOISL (FOLYONO) VALUES (1)")});
+    for (const char* statement : {"delete from FOLYOISL", "UPDATE FOLYOISL SET FOLYONO=2", "SELECT * FROM CONFIG",
+                                  "DELETE FROM [USER]"}) {
+        form->MM->setPlainText(QString::fromUtf8(statement));
+        try {
+            form->SQLCalistir();
+            ADD_FAILURE() << statement;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Bu tablolarla bu islemler yapilamaz"));
+        }
+    }
+    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYONO=1")), 1);
+    EXPECT_EQ(auditRows(), 0);
+    EXPECT_EQ(form->q(), nullptr);
+}
+
+TEST_F(WorkbenchTest, OtherStatementsAreExecutedWithoutAnAuditRowAndQueriesWriteOne)
+{
+    env.run({QStringLiteral("CREATE TABLE X (A INT)"), QStringLiteral("INSERT INTO X VALUES (0)")});
+    run(QStringLiteral("UPDATE X SET A=1"));
+    EXPECT_EQ(env.count(QStringLiteral("SELECT A FROM X")), 1);
+    EXPECT_TRUE(env.prompter().shownTexts().contains(QStringLiteral("İşlem Başarıyla Tamamlandı")));
+    EXPECT_EQ(auditRows(), 0);
+
+    env.run({QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI) VALUES (1, 'S1', 'Su')"),
+             QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI) VALUES (2, 'S2', 'Soda')"),
+             QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI) VALUES (3, 'S3', 'Çay')")});
+    run(QStringLiteral("SELECT * FROM STOK"));
+    EXPECT_EQ(auditRows(), 1);
+    EXPECT_EQ(env.text(QStringLiteral("SELECT DEGISIKLIK FROM LOG WHERE ISLEM='UPDDEL'")), QStringLiteral("SELECT * FROM STOK "));
+    EXPECT_EQ(form->EBaslik->text(), QStringLiteral("STOK Listesi"));
+    EXPECT_EQ(form->RCLABEL->text(), QStringLiteral(" Listelenen  : 3"));
+    EXPECT_EQ(visibleFields(), QStringList({"STOKID", "KODU", "ADI", "TURU", "GGRUP"}));
+}
+
+TEST_F(WorkbenchTest, AFailingStatementKeepsTheLastResult)
+{
+    form->EBaslik->setText(QStringLiteral("Stok"));
+    run(QStringLiteral("SELECT KODU, ADI FROM MAL"));
+    TDDSet* last = form->q();
+    EXPECT_THROW(run(QStringLiteral("SELECT NOSUCH FROM MAL")), AppError);
+    EXPECT_EQ(form->q(), last);
+    EXPECT_TRUE(last->isActive());
+    EXPECT_EQ(form->DBG->dataSet(), last);
+    EXPECT_EQ(form->RCLABEL->text(), QStringLiteral(" Listelenen  : 3"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WorkbenchTest, ATimeOutThatIsNoNumberIsAnError)
+{
+    services.config.insert(QStringLiteral("Raporlar|Zaman Asimi Suresi"), QStringLiteral("beş"));
+    try {
+        run(QStringLiteral("SELECT * FROM MAL"));
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'beş' is not a valid integer value"));
+    }
+    EXPECT_EQ(form->q(), nullptr);
+}
+
+TEST_F(WorkbenchTest, TemplateNeedsARunAndAsksBeforeASecondOne)
+{
+    form->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM MAL"));
+    try {
+        form->SablonOlustur();
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız."));
+    }
+    form->SQLCalistir();
+    form->DBG->column(QStringLiteral("KODU"))->width = 64;
+    form->DBG->column(QStringLiteral("TUTAR"))->width = 200;
+    form->SablonOlustur();
+    const QStringList once = form->MM->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(once.size(), 13);
+    EXPECT_EQ(once.at(12), QStringLiteral("{ [KODU  ] [$TUTAR:N          ]}"));
+    EXPECT_TRUE(env.prompter().dialogs.empty());
+
+    env.prompter().results = {ModalResult::No, ModalResult::Ok};
+    form->SablonOlustur();
+    EXPECT_EQ(form->MM->toPlainText().split(QLatin1Char('\n')), once);
+    form->SablonOlustur();
+    EXPECT_EQ(form->MM->toPlainText().count(QStringLiteral("Velmora")), 2);
+    EXPECT_EQ(env.prompter().shownTexts(),
+              QStringList(2, QStringLiteral("Önceki Tasarım Silinmemiş ; Emin misiniz ?  ")));
+}
+
+TEST_F(WorkbenchTest, PreviewWithoutAUserWritesTheFileRapor)
+{
+    env.fsdm().User.clear();
+    form->MM->setPlainText(QStringLiteral("SELECT * FROM MAL\n0\n  Stok Listesi"));
+    QString opened;
+    form->RunDialog = [&](QDialog& dialog) {
+        opened = static_cast<TFFilitre&>(dialog).RaporAdi;
+        return ModalResult::Cancel;
+    };
+    form->RaporGoster();
+    EXPECT_EQ(opened, QStringLiteral("Rapor"));
+    EXPECT_EQ(env.fsdm().User, QStringLiteral("Rapor"));
+    QStringList saved;
+    ASSERT_TRUE(TextLinesFile::load(env.folder().filePath(QStringLiteral("RPR/Rapor")), &saved));
+    EXPECT_EQ(saved, QStringList({"SELECT * FROM MAL", "0", "  Stok Listesi"}));
+
+    env.fsdm().User = QStringLiteral("RESEPSIYON1");
+    form->RaporGoster();
+    EXPECT_EQ(opened, QStringLiteral("RESEPSIY"));
+}
+
+TEST_F(WorkbenchTest, TableStructureListsTheFieldsWithTheirTypeNames)
+{
+    env.run({QStringLiteral("CREATE TABLE KASA (KODU varchar(10), ADI varchar(30), TUTAR float)")});
+    form->tableCB->setCurrentText(QStringLiteral("KASA"));
+    env.prompter().results = {ModalResult::Ok};
+    form->TabloYapisi();
+    EXPECT_EQ(form->MM->toPlainText().split(QLatin1Char('\n')),
+              QStringList({"KASA", "", "", "Field Name          Field Type ", "---------------     ------------",
+                           "KODU            :  String(10)", "ADI             :  String(30)",
+                           "TUTAR           :  Float"}));
+    EXPECT_THROW(form->SablonOlustur(), AppError); // the grid is detached
+}
+
+TEST_F(WorkbenchTest, TableBoxListsTheTablesOfTheDatabase)
+{
+    form->TablolariDoldur();
+    EXPECT_GE(form->tableCB->findText(QStringLiteral("MAL")), 0);
+    EXPECT_GE(form->tableCB->findText(QStringLiteral("FOLYOISL")), 0);
+    EXPECT_EQ(form->tableCB->findText(QStringLiteral("sqlite_"), Qt::MatchStartsWith), -1);
+}
+
+TEST_F(WorkbenchTest, GridDesignKeepsTheStatementAndTheColumns)
+{
+    run(QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL"));
+    form->DBG->column(QStringLiteral("TUTAR"))->visible = false;
+    form->DBG->columnsChanged();
+    form->DBG->moveColumn(QStringLiteral("ADI"), 0);
+    form->EBaslik->setText(QStringLiteral("Kasa"));
+    env.prompter().results = {ModalResult::Ok};
+    form->GridTasarimKaydet();
+    const QString path = env.folder().filePath(QStringLiteral("RprX/Kasa"));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL")),
+              QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL"));
+
+    auto other = std::make_unique<TFRaporTas>(nullptr, &services);
+    form.swap(other);
+    other.reset();
+    env.prompter().fileNames = {path};
+    form->GridTasarimAc();
+    EXPECT_EQ(form->MM->toPlainText(), QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL"));
+    EXPECT_EQ(form->q()->recordCount(), 3);
+    EXPECT_EQ(visibleFields(), QStringList({"ADI", "KODU"}));
+    EXPECT_EQ(form->EBaslik->text(), QStringLiteral("Kasa"));
+}
+
+TEST_F(WorkbenchTest, GridDesignNeedsATitleAndADesignWithoutStatementFails)
+{
+    run(QStringLiteral("SELECT KODU FROM MAL"));
+    form->EBaslik->clear();
+    form->GridTasarimKaydet();
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList{QStringLiteral("Lütfen Rapor Adını/Başlığını Giriniz")});
+    EXPECT_FALSE(QDir(env.folder().filePath(QStringLiteral("RprX"))).exists(QStringLiteral("Kasa")));
+
+    env.folder().writeFile(QStringLiteral("RprX/Bos"), "[DBG]\r\nShowFooter=1\r\n");
+    env.prompter().fileNames = {env.folder().filePath(QStringLiteral("RprX/Bos"))};
+    EXPECT_ANY_THROW(form->GridTasarimAc());
+    EXPECT_TRUE(form->MM->toPlainText().isEmpty());
+}
+
+TEST_F(WorkbenchTest, GridEditingNeedsLevelSevenAndThePassword)
+{
+    const int savedLevel = UserLevel;
+    run(QStringLiteral("SELECT KODU, ADI FROM MAL"));
+    auto* editing = form->findChild<QAction*>(QStringLiteral("AListeDegisiklik"));
+    UserLevel = 6;
+    try {
+        form->ListeDegisiklik();
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Yetki Seviyeni Yetersiz !"));
+    }
+    EXPECT_FALSE(editing->isChecked());
+    EXPECT_EQ(form->DBG->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    UserLevel = 7;
+    form->ListeDegisiklik();
+    EXPECT_TRUE(editing->isChecked());
+    EXPECT_NE(form->DBG->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    UserLevel = savedLevel;
+}
+
+TEST_F(WorkbenchTest, HtmlExportHoldsTheVisibleColumnsInViewOrderAndOpensASecondLater)
+{
+    run(QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL ORDER BY KODU"));
+    form->DBG->column(QStringLiteral("KODU"))->visible = false;
+    form->DBG->columnsChanged();
+    form->DBG->moveColumn(QStringLiteral("TUTAR"), 0);
+    form->ListeyiHtmlGonder();
+    const QString path = env.folder().filePath(QStringLiteral("Rapor Tasarim .html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QLatin1String("<tr><th>TUTAR</th><th>ADI</th></tr>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QLatin1String(">A<")));
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+
+    env.clock().advance(999);
+    runUntil([] { return false; });
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+    env.clock().advance(1);
+    runUntil([&] { return !services.openedFiles.isEmpty(); });
+    EXPECT_EQ(services.openedFiles, QStringList{path});
+}
+
+TEST_F(WorkbenchTest, ExportThatCannotBeWrittenNamesThePathAndLeavesNoFile)
+{
+    run(QStringLiteral("SELECT KODU FROM MAL"));
+    // A folder where the workbook would go.
+    const QString path = env.folder().filePath(QStringLiteral("Rapor Tasarim .xlsx"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    try {
+        form->ListeyiExceleGonder();
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(form->pendingDocument().isEmpty());
+    const QStringList left = QDir(env.folder().path()).entryList({QStringLiteral("Rapor Tasarim*")});
+    EXPECT_EQ(left, QStringList{QStringLiteral("Rapor Tasarim .xlsx")});
+}
+
+TEST_F(WorkbenchTest, PrintedTableHoldsTheVisibleColumnsInViewOrderUnderTheTitle)
+{
+    QStringList rows;
+    for (int i = 0; i < 150; ++i)
+        rows << QStringLiteral("INSERT INTO MAL VALUES ('K%1', 'Urun %1', %1, NULL)").arg(i, 3, 10, QLatin1Char('0'));
+    env.run(rows);
+    run(QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL ORDER BY KODU"));
+    form->DBG->column(QStringLiteral("ADI"))->visible = false;
+    form->DBG->columnsChanged();
+    form->DBG->moveColumn(QStringLiteral("TUTAR"), 0);
+    form->EBaslik->setText(QStringLiteral("Kasa Dokumu"));
+    const QString pdf = env.folder().filePath(QStringLiteral("grid.pdf"));
+    form->Preview = [&](GridPrinter& printer) { printer.exportPdf(pdf); };
+    form->Yazdir();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.front().contains(QLatin1String("Kasa Dokumu"))) << pages.front().left(300).toStdString();
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("TUTAR\\s+KODU"))));
+        EXPECT_FALSE(page.contains(QLatin1String("Urun")));
+    }
+}
+
+TEST_F(WorkbenchTest, TranslationWritesTheLayoutAndTheDictionary)
+{
+    form->MM->setPlainText(QStringLiteral("SELECT KODU, ADI FROM MAL\n\n\n    Stok Listesi\n\n Kodu       Adı\n"
+                                          " ---------- ----\n{[KODU    ] [AD]}"));
+    const QHash<QString, QString> answers = {{QStringLiteral("Kodu"), QStringLiteral("Code")},
+                                             {QStringLiteral("Adı"), QStringLiteral("Name")},
+                                             {QStringLiteral("Stok Listesi"), QStringLiteral("Stock List")}};
+    QStringList prompts;
+    SetReplaceAllQueryRunner([&](ReplaceAllQueryDialog& dialog) {
+        prompts << dialog.promptLabel()->text();
+        dialog.edit()->setText(answers.value(dialog.promptLabel()->text().trimmed()));
+        return int(QDialog::Accepted);
+    });
+    form->DilDegistir();
+    const QStringList layout = form->MM->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(layout.at(3), QStringLiteral("        Stock List  "));
+    EXPECT_EQ(layout.at(5), QStringLiteral(" Code       Nam"));
+    EXPECT_EQ(prompts.size(), 3);
+    EXPECT_EQ(env.text(QStringLiteral("SELECT D.TRANSLATION FROM LANGSENT S JOIN LANGSENTD D ON D.LANGSENTID = S.LANGSENTID "
+                                      "WHERE S.LANGSENT = 'KODU' AND D.LANGCODE = 'EN' AND D.TRANSLATED = 1")),
+              QStringLiteral("Code"));
+    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE LANGSENT IN ('ADI', 'STOK LISTESI')")), 2);
+
+    // Asked again, the dictionary suggests what was filed; the row is changed, not doubled.
+    QString suggested;
+    SetReplaceAllQueryRunner([&](ReplaceAllQueryDialog& dialog) {
+        suggested = dialog.edit()->text();
+        dialog.edit()->setText(QStringLiteral("Item"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(form->TranslateLayoutText(QStringLiteral("Kodu")), QStringLiteral("Item"));
+    EXPECT_EQ(suggested, QStringLiteral("Code"));
+    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD D JOIN LANGSENT S ON D.LANGSENTID = S.LANGSENTID "
+                                       "WHERE S.LANGSENT = 'KODU'")),
+              1);
+}
+
+TEST_F(WorkbenchTest, XmlOfTheResultGoesBesideTheProgram)
+{
+    run(QStringLiteral("SELECT KODU, ADI FROM MAL ORDER BY KODU"));
+    form->XmlKaydet();
+    QFile file(env.folder().filePath(QStringLiteral("Rapor.XML")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("<z:row KODU=\"C\"/>")) << xml.toStdString();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,69 @@
+// The XML data file of the report output: a dataset's rows in the rowset persistence form.
+
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "platform/Errors.h"
+#include "reports/text/DataSetRowSource.h"
+#include "reports/text/XmlDataFile.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class XmlDataFileTest : public ::testing::Test {
+protected:
+    XmlDataFileTest()
+    {
+        database.run({QStringLiteral("CREATE TABLE KASA (KODU NVARCHAR(10) PRIMARY KEY, ADI NVARCHAR(30), TUTAR FLOAT, "
+                                     "ADET INT, TARIH DATETIME, AKTIF BIT, [ODA NO] NVARCHAR(6))"),
+                      QStringLiteral("INSERT INTO KASA VALUES ('A1', 'Şükrü & \"Oğul\"', 12.5, 3, '2024-03-05 10:30:00', 1, '101')"),
+                      QStringLiteral("INSERT INTO KASA VALUES ('A2', NULL, 0.1, 0, '2024-03-06 00:00:00', 0, '102')"),
+                      QStringLiteral("INSERT INTO KASA VALUES ('A3', '<Çay>', -7, 12, NULL, 1, NULL)")});
+        rows.setCommandText(QStringLiteral("SELECT * FROM KASA ORDER BY KODU"));
+        rows.open();
+    }
+
+    static QByteArray golden(const QString& name)
+    {
+        QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/reports/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+
+    SqliteTestDatabase database;
+    TDDSet rows{&database.db()};
+};
+
+TEST_F(XmlDataFileTest, ThreeRowsWithANullEqualTheirGoldenFile)
+{
+    const QString path = database.folder().filePath(QStringLiteral("XMLDosya.XML"));
+    DataSetRowSource source(rows);
+    rows.next();
+    XmlDataFile().saveXml(&source, path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8(golden(QStringLiteral("rowset.xml"))));
+    EXPECT_EQ(rows.recNo(), 2); // the cursor stays where it was
+}
+
+TEST_F(XmlDataFileTest, AFileThatCannotBeWrittenNamesThePathAndLeavesNothing)
+{
+    // "Text" is a file here, so no file can be made inside it.
+    database.folder().writeFile(QStringLiteral("Text"), "not a folder");
+    const QString path = database.folder().filePath(QStringLiteral("Text/XMLDosya.XML"));
+    DataSetRowSource source(rows);
+    try {
+        XmlDataFile().saveXml(&source, path);
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(database.folder().path()).entryList(QDir::Files), QStringList{QStringLiteral("Text")});
+}
+
+} // namespace
+} // namespace velmora::test
