@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QXmlStreamWriter>
 
 namespace velmora {
 
@@ -66,6 +65,24 @@ bool isXmlName(const QString& name)
     return true;
 }
 
+// An attribute value: markup characters as entities, line breaks and tabs as character
+// references; other control characters, which XML cannot carry, as U+FFFD.
+void appendEscaped(QString& out, const QString& value)
+{
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\t': out += QLatin1String("&#9;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        default: out += c.unicode() < 0x20 ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+}
+
 QString numberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -100,68 +117,67 @@ QString AdoXmlWriter::valueText(const QVariant& value, FieldKind kind)
 
 QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow& nextRow)
 {
-    QByteArray document;
-    QXmlStreamWriter xml(&document);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
-    xml.writeStartElement(QStringLiteral("xml"));
-    xml.writeNamespace(kSchemaNs, QStringLiteral("s"));
-    xml.writeNamespace(kTypeNs, QStringLiteral("dt"));
-    xml.writeNamespace(kRowsetNs, QStringLiteral("rs"));
-    xml.writeNamespace(kRowNs, QStringLiteral("z"));
+    // Written by hand: a large result is a million attributes, and the fixed form needs no
+    // general writer.
+    QString out;
+    const auto attribute = [&out](QLatin1String name, const QString& value) {
+        out += QLatin1Char(' ');
+        out += name;
+        out += QLatin1String("=\"");
+        appendEscaped(out, value);
+        out += QLatin1Char('"');
+    };
+    out += QLatin1String("<xml xmlns:s=\"") + kSchemaNs + QLatin1String("\" xmlns:dt=\"") + kTypeNs
+           + QLatin1String("\" xmlns:rs=\"") + kRowsetNs + QLatin1String("\" xmlns:z=\"") + kRowNs
+           + QLatin1String("\">\n <s:Schema id=\"RowsetSchema\">\n  <s:ElementType name=\"row\" content=\"eltOnly\">\n");
 
     std::vector<QString> attributeNames;
     attributeNames.reserve(columns.size());
-    xml.writeStartElement(kSchemaNs, QStringLiteral("Schema"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
-    xml.writeStartElement(kSchemaNs, QStringLiteral("ElementType"));
-    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
-    xml.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         const bool plain = isXmlName(column.name);
         attributeNames.push_back(plain ? column.name : QStringLiteral("c%1").arg(i));
-        xml.writeStartElement(kSchemaNs, QStringLiteral("AttributeType"));
-        xml.writeAttribute(QStringLiteral("name"), attributeNames.back());
+        out += QLatin1String("   <s:AttributeType");
+        attribute(QLatin1String("name"), attributeNames.back());
         if (!plain)
-            xml.writeAttribute(kRowsetNs, QStringLiteral("name"), column.name);
-        xml.writeAttribute(kRowsetNs, QStringLiteral("number"), QString::number(i + 1));
-        xml.writeAttribute(kRowsetNs, QStringLiteral("nullable"), QStringLiteral("true"));
-        xml.writeAttribute(kRowsetNs, QStringLiteral("writeunknown"), QStringLiteral("true"));
+            attribute(QLatin1String("rs:name"), column.name);
+        attribute(QLatin1String("rs:number"), QString::number(i + 1));
+        out += QLatin1String(" rs:nullable=\"true\" rs:writeunknown=\"true\">\n    <s:datatype");
         const TypeInfo type = typeInfo(column.kind);
-        xml.writeEmptyElement(kSchemaNs, QStringLiteral("datatype"));
-        xml.writeAttribute(kTypeNs, QStringLiteral("type"), QLatin1String(type.type));
+        attribute(QLatin1String("dt:type"), QLatin1String(type.type));
         if (type.dbType)
-            xml.writeAttribute(kRowsetNs, QStringLiteral("dbtype"), QLatin1String(type.dbType));
-        xml.writeAttribute(kTypeNs, QStringLiteral("maxLength"),
-                           QString::number(type.maxLength ? type.maxLength : column.size));
+            attribute(QLatin1String("rs:dbtype"), QLatin1String(type.dbType));
+        attribute(QLatin1String("dt:maxLength"), QString::number(type.maxLength ? type.maxLength : column.size));
         if (type.fixedLength)
-            xml.writeAttribute(kRowsetNs, QStringLiteral("fixedlength"), QStringLiteral("true"));
+            out += QLatin1String(" rs:fixedlength=\"true\"");
         if (type.isLong)
-            xml.writeAttribute(kRowsetNs, QStringLiteral("long"), QStringLiteral("true"));
-        xml.writeEndElement();
+            out += QLatin1String(" rs:long=\"true\"");
+        out += QLatin1String("/>\n   </s:AttributeType>\n");
     }
-    xml.writeEmptyElement(kSchemaNs, QStringLiteral("extends"));
-    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
-    xml.writeEndElement();
-    xml.writeEndElement();
+    out += QLatin1String("   <s:extends type=\"rs:rowbase\"/>\n  </s:ElementType>\n </s:Schema>\n <rs:data>\n");
 
-    xml.writeStartElement(kRowsetNs, QStringLiteral("data"));
+    QByteArray document;
     QVariantList values;
     while (nextRow(values)) {
-        xml.writeEmptyElement(kRowNs, QStringLiteral("row"));
+        out += QLatin1String("  <z:row");
         for (size_t i = 0; i < columns.size() && i < size_t(values.size()); ++i) {
             const QVariant& value = values.at(qsizetype(i));
-            if (!value.isNull())
-                xml.writeAttribute(attributeNames[i], valueText(value, columns[i].kind));
+            if (value.isNull())
+                continue;
+            out += QLatin1Char(' ');
+            out += attributeNames[i];
+            out += QLatin1String("=\"");
+            appendEscaped(out, valueText(value, columns[i].kind));
+            out += QLatin1Char('"');
+        }
+        out += QLatin1String("/>\n");
+        if (out.size() > 1 << 20) {
+            document += out.toUtf8();
+            out.clear();
         }
     }
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    // The writer starts a formatted document with a line break; the file starts with <xml>.
-    if (document.startsWith('\n'))
-        document.remove(0, 1);
+    out += QLatin1String(" </rs:data>\n</xml>\n");
+    document += out.toUtf8();
     return document;
 }
 

@@ -13,6 +13,7 @@
 #include "reports/ReportContext.h"
 #include "reports/classic/ui/TFFilitre.h"
 #include "reports/classic/ui/TFRaporTas.h"
+#include "forms/stdado/TFAlanSec.h"
 #include "reports/text/TextLinesFile.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/ReportTestSupport.h"
@@ -432,6 +433,83 @@ TEST_F(WorkbenchTest, XmlOfTheResultGoesBesideTheProgram)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();
     EXPECT_TRUE(xml.contains("<z:row KODU=\"C\"/>")) << xml.toStdString();
+}
+
+TEST_F(WorkbenchTest, ShowTakesTheEditorFontOfThePrinterSettings)
+{
+    const struct {
+        const char* size;
+        int points;
+    } cases[] = {{"12", 12}, {"", 9}, {"on iki", 9}};
+    for (const auto& c : cases) {
+        services.pcConfig.insert(QStringLiteral("Printer|Ekran Çıktı Font Adı"), QStringLiteral("DejaVu Sans Mono"));
+        services.pcConfig.insert(QStringLiteral("Printer|Ekran Çıktı Font Büyüklüğü"), QString::fromUtf8(c.size));
+        TFRaporTas shown(nullptr, &services);
+        shown.show();
+        EXPECT_EQ(shown.MM->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        EXPECT_EQ(shown.MM->font().pointSize(), c.points) << c.size;
+        EXPECT_TRUE(shown.windowState() & Qt::WindowMaximized);
+        shown.done(ModalResult::Cancel);
+    }
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Rapor Tasarim "));
+}
+
+TEST_F(WorkbenchTest, ReportFilesAreOpenedAndSavedWhole)
+{
+    env.folder().writeFile(QStringLiteral("Rpr/KASA.RPR"), "SELECT * FROM MAL\r\n3\r\n  Kasa \xdd\xfelemleri\r\n");
+    env.prompter().fileNames = {env.folder().filePath(QStringLiteral("Rpr/KASA.RPR"))};
+    form->RaporSec();
+    EXPECT_EQ(form->MM->toPlainText(), QStringLiteral("SELECT * FROM MAL\n3\n  Kasa İşlemleri"));
+    EXPECT_EQ(form->MM->font().family(), QStringLiteral("Lucida Console"));
+
+    form->MM->appendPlainText(QStringLiteral("{[KODU]}"));
+    const QString saved = env.folder().filePath(QStringLiteral("Rpr/KASA2.RPR"));
+    env.prompter().fileNames = {saved};
+    form->RaporKaydet();
+    EXPECT_EQ(env.prompter().asked.back().prompt, env.folder().filePath(QStringLiteral("Rpr/KASA.RPR")));
+    QStringList lines;
+    ASSERT_TRUE(TextLinesFile::load(saved, &lines));
+    EXPECT_EQ(lines, QStringList({"SELECT * FROM MAL", "3", "  Kasa İşlemleri", "{[KODU]}"}));
+}
+
+TEST_F(WorkbenchTest, StatementWizardRunsTheStepsTheUserAgreesTo)
+{
+    form->TablolariDoldur();
+    form->tableCB->setCurrentText(QStringLiteral("MAL"));
+    form->RunDialog = [&](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<TFAlanSec*>(&dialog), nullptr);
+        form->replaceFirstSqlLine(QStringLiteral("SELECT KODU,TUTAR FROM MAL WHERE 1=1 "));
+        return ModalResult::Ok;
+    };
+    env.prompter().results = {ModalResult::Ok, ModalResult::Ok, ModalResult::No};
+    form->SQLOlustur();
+    EXPECT_EQ(form->q()->recordCount(), 3);
+    const QStringList lines = form->MM->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 13);
+    EXPECT_EQ(env.prompter().shownTexts().last(),
+              QStringLiteral("Gerekli Değişiklikleri Yaptıktan Sonra Tasarımı Kaydetmeyi Unutmayınız"));
+
+    // With text in the editor it asks first; a no leaves everything.
+    env.prompter().results = {ModalResult::No};
+    form->SQLOlustur();
+    EXPECT_EQ(form->MM->toPlainText().split(QLatin1Char('\n')), lines);
+    // A table that is not in the list: nothing.
+    form->tableCB->setCurrentText(QStringLiteral("YOKTABLO"));
+    form->SQLOlustur();
+    EXPECT_EQ(form->MM->toPlainText().split(QLatin1Char('\n')), lines);
+}
+
+TEST_F(WorkbenchTest, VelmoraExcelTakesTheVisibleColumnsAndShowsEveryFieldAgain)
+{
+    run(QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL"));
+    form->DBG->column(QStringLiteral("ADI"))->visible = false;
+    form->DBG->columnsChanged();
+    form->VelmoraExcel();
+    ASSERT_EQ(services.openedFiles.size(), 1);
+    EXPECT_TRUE(services.openedFiles.front().endsWith(QLatin1String(".xlsx")));
+    for (int f = 0; f < form->q()->fieldCount(); ++f)
+        EXPECT_TRUE(form->q()->field(f).isVisible()) << f;
+    EXPECT_EQ(services.waitCursor, 0);
 }
 
 } // namespace

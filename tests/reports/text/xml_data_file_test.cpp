@@ -4,11 +4,13 @@
 #include "core/data/TVelmoraDB.h"
 #include "platform/Errors.h"
 #include "reports/text/DataSetRowSource.h"
+#include "reports/text/MemoryRowSource.h"
 #include "reports/text/XmlDataFile.h"
 #include "support/SqliteTestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -63,6 +65,33 @@ TEST_F(XmlDataFileTest, AFileThatCannotBeWrittenNamesThePathAndLeavesNothing)
         EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
     }
     EXPECT_EQ(QDir(database.folder().path()).entryList(QDir::Files), QStringList{QStringLiteral("Text")});
+}
+
+TEST(XmlDataFileRowsTest, AnyRowSourceGivesAWellFormedDocumentWhateverItsText)
+{
+    MemoryRowSource source;
+    source.addField(QStringLiteral("NOT"), ReportFieldKind::Text);
+    source.addField(QStringLiteral("2TUTAR"), ReportFieldKind::Currency);
+    source.addRow({QStringLiteral("a\tb\x01" "c\r\nd & \"e\""), 1234.5});
+    source.addRow({QVariant(), QVariant()});
+    const QByteArray document = XmlDataFile::document(source);
+
+    QXmlStreamReader xml(document);
+    QStringList rows;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("row")) {
+            QStringList values;
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                values << a.name().toString() + QLatin1Char('=') + a.value().toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    // Control characters XML cannot carry become U+FFFD; a name that is no XML name is "c<n>".
+    EXPECT_EQ(rows, QStringList({QStringLiteral("NOT=a\tb\uFFFDc\r\nd & \"e\"|c1=1234.5"), QString()}));
+    EXPECT_TRUE(document.contains("name=\"c1\" rs:name=\"2TUTAR\"")) << document.toStdString();
+    EXPECT_TRUE(document.contains("dt:type=\"i8\" rs:dbtype=\"currency\""));
 }
 
 } // namespace
