@@ -217,8 +217,10 @@ void PrepareLookupColumn(GridView& view, int index, TVlmReportDesigner& definiti
         ? from
         : QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from;
     query->setCommandText(sql);
+    column.lookupList = nullptr;
     if (definition.Cnn() && TryExecSql(sql, *definition.Cnn())) {
         query->open();
+        column.lookupList = query;
     } else {
         ShowMsg(column.caption + QStringLiteral(" için oluşturulan SQL hatalı.\r\r") + sql);
     }

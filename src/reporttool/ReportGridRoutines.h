@@ -51,8 +51,9 @@ void ApplyGridSummaries(GridView& view, const TVlmReportDesigner& definition);
 // Opens the list of every lookup column ("TcxLookupComboBoxProperties" with a source in its
 // AlternateCaption), last column first.
 void PrepareLookupColumns(GridView& view, TVlmReportDesigner& definition);
-// Opens one lookup column's list ("Q_<field>_<item>") on the definition's data connection; a
-// SQL that fails shows "<caption> için oluşturulan SQL hatalı." and leaves the list closed.
+// Opens one lookup column's list ("Q_<field>_<item>") on the definition's data connection and
+// gives it to the column's cell editor; a SQL that fails shows "<caption> için oluşturulan SQL
+// hatalı." and leaves the list closed and the column without one.
 void PrepareLookupColumn(GridView& view, int column, TVlmReportDesigner& definition);
 
 // The field names of the SQL's result, reading at most one row; the database's error passes.

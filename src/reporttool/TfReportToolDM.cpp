@@ -2,6 +2,7 @@
 
 #include "core/datamodule/DataModuleGlobals.h"
 #include "platform/report/ReportEngine.h"
+#include "reporttool/GridStyleSheet.h"
 #include "reporttool/ReportFilter.h"
 #include "reporttool/TVlmReportDesigner.h"
 
@@ -23,7 +24,8 @@ QString quotedValue(const QString& text)
 } // namespace
 
 TfReportToolDM::TfReportToolDM()
-    : openDesigner(showDesignEditor)
+    : DBGStyles(DevExpressGridStyles())
+    , openDesigner(showDesignEditor)
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (QScreen* screen = app->primaryScreen())

@@ -41,6 +41,7 @@ public:
     report::Report frx;
     // The grid view to lay out; set by the caller before each build.
     GridView* DBG = nullptr;
+    // The style slots of DBG; every report grid wears the "DevExpress" sheet.
     GridStyles DBGStyles;
     // The grid print's page (CompPrinterLink1's): A4 landscape, margins 8 mm, header and
     // footer 6.35 mm.

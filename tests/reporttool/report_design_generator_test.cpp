@@ -134,6 +134,25 @@ TEST_F(DesignGeneratorTest, ColumnsShareThePrintableWidthByTheirGridWidths)
     EXPECT_EQ(column("TUTAR").tag, 0);
 }
 
+TEST_F(DesignGeneratorTest, TheGridsStyleSheetGivesFillsAndFonts)
+{
+    column("TUTAR").footerKind = SummaryKind::Sum;
+    view.columnsChanged();
+    dm.ACreateFRDesingExecute(&definition, 0, false);
+
+    const auto header = texts(band(BandKind::PageHeader));
+    ASSERT_EQ(header.size(), 5u);
+    EXPECT_EQ(header[2]->fillColor(), QColor("#FFFFFF"));
+    EXPECT_EQ(header[2]->font().family, "Arial");
+    EXPECT_TRUE(header[2]->font().bold);
+    const auto data = texts(band(BandKind::MasterData));
+    ASSERT_EQ(data.size(), 3u);
+    EXPECT_EQ(data[0]->fillColor(), QColor("#F2F2F2")) << "odd rows";
+    EXPECT_EQ(data[0]->highlightCondition(), "<Line> mod 2 = 0");
+    EXPECT_EQ(data[0]->highlightColor(), QColor("#FFFFFF")) << "even rows";
+    EXPECT_EQ(texts(band(BandKind::Footer)).at(0)->fillColor(), QColor("#FFFFFF"));
+}
+
 TEST_F(DesignGeneratorTest, DistancesAndMarginsInThousandthsOfAMillimetre)
 {
     struct Case {

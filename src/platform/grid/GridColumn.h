@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class DataSet;
+
 // A summary of a column, numbered as layouts store it.
 enum class SummaryKind { None = 0, Sum = 1, Min = 2, Max = 3, Count = 4, Average = 5 };
 
@@ -49,6 +51,9 @@ struct GridColumn {
     QString alternateCaption;
     int tag = 0;
     EditorProperties properties;
+    // A look-up column's list (its properties name the key and the shown field): the cell
+    // editor offers its rows; null for none.
+    const DataSet* lookupList = nullptr;
     // The cell editor's edit mask (see EditMask.h); empty for the editor of the value's type.
     QString editMask;
 };

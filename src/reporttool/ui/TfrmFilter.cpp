@@ -334,10 +334,7 @@ void TfrmFilter::placeEditors(int row, const FieldEntry& entry, const GridColumn
             kind = FilterEditorKind::Currency;
         } else if (properties == QLatin1String("TcxLookupComboBoxProperties")) {
             kind = FilterEditorKind::Lookup;
-            const int index = FFields.value(entry.fieldName.toUpper(), -1);
-            if (FDesigner)
-                lookup.dataSet = FDesigner->FindDataSetByName(QStringLiteral("Q_") + column->fieldName + u'_'
-                                                              + QString::number(index + 1));
+            lookup.dataSet = column->lookupList;
             lookup.keyField = firstName(column->properties.keyFieldNames);
             lookup.listField = firstName(column->properties.listFieldNames);
         }

@@ -124,3 +124,32 @@ TEST_F(GridCellDelegateTest, ANumberThatDoesNotFitIsRefusedOnceAndNothingIsWritt
     EXPECT_TRUE(people.isBrowsing());
     EXPECT_EQ(data.text("SELECT COUNT(*) FROM KISI WHERE BORC IS NULL"), "1");
 }
+
+TEST_F(GridCellDelegateTest, AColumnWithALookUpListOffersItsShownFieldAndWritesTheKey)
+{
+    data.run({"CREATE TABLE YASLAR (KOD INT, ACIKLAMA NVARCHAR(10))", "INSERT INTO YASLAR VALUES (18, 'Genç')",
+              "INSERT INTO YASLAR VALUES (65, 'Emekli')"});
+    DataSet ages;
+    ages.setConnection(&data.db());
+    ages.setCommandText("SELECT KOD, ACIKLAMA FROM YASLAR ORDER BY KOD");
+    ages.open();
+    GridColumn* age = view.column("YAS");
+    age->properties.keyFieldNames = "KOD";
+    age->properties.listFieldNames = "ACIKLAMA;KOD";
+    age->lookupList = &ages;
+    view.columnsChanged();
+
+    const auto editor = editorOf("YAS");
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ((QStringList{combo->itemText(0), combo->itemText(1), combo->itemText(2)}),
+              (QStringList{"", "Genç", "Emekli"}));
+    EXPECT_EQ(combo->currentIndex(), 0) << "no value yet";
+    combo->setCurrentIndex(2);
+    commit(combo, "YAS");
+    EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "65");
+    EXPECT_EQ(qobject_cast<QComboBox*>(editorOf("YAS").get())->currentText(), "Emekli");
+
+    ages.close(); // a closed list: the field's own editor
+    EXPECT_STREQ(editorOf("YAS")->metaObject()->className(), "QLineEdit");
+}

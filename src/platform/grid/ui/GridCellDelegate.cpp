@@ -2,11 +2,13 @@
 
 #include "platform/FormatSettings.h"
 #include "platform/grid/EditMask.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/grid/GridModel.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
@@ -18,7 +20,7 @@ const char* const kEditor = "cellEditor";
 const char* const kShown = "shownValue";
 constexpr int kGroupIndent = 18;
 
-enum class Editor { Lookup = 1, Masked, Boolean, DateTime, Number, Text };
+enum class Editor { Lookup = 1, Masked, Boolean, DateTime, Number, Text, ColumnLookup };
 
 Editor editorOf(const QWidget* widget)
 {
@@ -45,6 +47,12 @@ const DataField* fieldAt(const QModelIndex& index)
 {
     const auto* model = qobject_cast<const GridModel*>(index.model());
     return model ? model->field(index.column()) : nullptr;
+}
+
+// The first name of a list of field names ("KOD;ADI").
+QString firstFieldName(const QString& names)
+{
+    return names.split(QRegularExpression(QStringLiteral("[;,]"))).value(0).trimmed();
 }
 
 QString booleanText(const DataField& field, bool value)
@@ -96,6 +104,22 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             combo->addItem(shown->displayText(source.rowValue(r, shown->index())), source.rowValue(r, shown->index()));
         return track(marked(combo, Editor::Lookup));
     }
+    if (const GridColumn* column = model->gridColumn(index.column());
+        column && column->lookupList && column->lookupList->isActive()) {
+        // The list's shown field for each row, its key as the value written.
+        const DataSet& list = *column->lookupList;
+        const DataField* key = list.findField(firstFieldName(column->properties.keyFieldNames));
+        const DataField* shown = list.findField(firstFieldName(column->properties.listFieldNames));
+        if (key) {
+            auto* combo = new QComboBox(parent);
+            combo->addItem(QString(), QVariant());
+            for (int r = 0; r < list.recordCount(); ++r) {
+                const QVariant value = list.rowValue(r, key->index());
+                combo->addItem((shown ? shown : key)->displayText(list.rowValue(r, (shown ? shown : key)->index())), value);
+            }
+            return track(marked(combo, Editor::ColumnLookup));
+        }
+    }
     if (const GridColumn* column = model->gridColumn(index.column()); column && !column->editMask.isEmpty()) {
         auto* edit = new QLineEdit(parent);
         edit->setInputMask(inputMaskOf(column->editMask));
@@ -145,6 +169,17 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     case Editor::Lookup: {
         auto* combo = static_cast<QComboBox*>(editor);
         combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
+        return;
+    }
+    case Editor::ColumnLookup: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        int chosen = 0;
+        for (int i = 1; !value.isNull() && i < combo->count(); ++i) {
+            if (combo->itemData(i).toString() == value.toString())
+                chosen = i;
+        }
+        combo->setCurrentIndex(chosen);
+        editor->setProperty(kShown, chosen);
         return;
     }
     case Editor::Masked: {
@@ -209,6 +244,12 @@ void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
             }
         }
         model->setData(index, text, Qt::EditRole); // the field judges the text
+        return;
+    }
+    case Editor::ColumnLookup: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (combo->currentIndex() != editor->property(kShown).toInt())
+            model->setData(index, combo->currentData(), Qt::EditRole);
         return;
     }
     case Editor::Boolean: {

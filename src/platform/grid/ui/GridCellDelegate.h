@@ -7,8 +7,9 @@
 namespace velmora {
 
 // The cells of a grid view: each is handed to the view's painting hook first, and is edited
-// in an editor of its field's kind: a lookup column in a combo box of the lookup rows' shown
-// values, a column with an edit mask in a masked box, a Boolean in a box of its display
+// in an editor of its field's kind: a lookup field in a combo box of the lookup rows' shown
+// values, a column with a look-up list in a combo box of the list's shown field that writes
+// its key, a column with an edit mask in a masked box, a Boolean in a box of its display
 // values, dates and times in date and time boxes, numbers in a box that takes only digits and
 // separators, text in a box as long as the field. An empty box makes the value NULL, and an
 // editor closed unchanged writes nothing.
