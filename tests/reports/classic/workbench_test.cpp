@@ -11,6 +11,8 @@
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
 #include "reports/ReportContext.h"
+#include "core/ui/FormRegistry.h"
+#include "reports/classic/ui/ClassicReportForms.h"
 #include "reports/classic/ui/TFFilitre.h"
 #include "reports/classic/ui/TFRaporTas.h"
 #include "forms/stdado/TFAlanSec.h"
@@ -510,6 +512,23 @@ TEST_F(WorkbenchTest, VelmoraExcelTakesTheVisibleColumnsAndShowsEveryFieldAgain)
     for (int f = 0; f < form->q()->fieldCount(); ++f)
         EXPECT_TRUE(form->q()->field(f).isVisible()) << f;
     EXPECT_EQ(services.waitCursor, 0);
+}
+
+TEST_F(WorkbenchTest, OpenedByClassNameAsTheLogAndTheQueryFormOpenIt)
+{
+    InstallClassicReportForms();
+    env.folder().writeFile(QStringLiteral("RPR/KASA.RPR"), "SELECT * FROM MAL\r\n0\r\nKasa\r\n");
+    std::unique_ptr<QDialog> opened(FormRegistry::create(QStringLiteral("TFRaporTas")));
+    EXPECT_EQ(opened->objectName(), QStringLiteral("FRaporTas"));
+    EXPECT_EQ(FRaporTas.data(), opened.get());
+    opened->setProperty("ReportFilePath", env.folder().filePath(QStringLiteral("RPR/KASA.RPR")));
+    opened->show();
+    EXPECT_EQ(opened->findChild<QPlainTextEdit*>(QStringLiteral("MM"))->toPlainText(),
+              QStringLiteral("SELECT * FROM MAL\n0\nKasa"));
+    opened->reject();
+    opened.reset();
+    for (const char* name : {"TFFilitre", "TFRaporTas", "TFLCTuru", "TFRPFSec"})
+        FormRegistry::unregisterClass(QLatin1String(name));
 }
 
 } // namespace

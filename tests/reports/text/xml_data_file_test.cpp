@@ -2,6 +2,10 @@
 
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "reports/ReportContext.h"
+#include "reports/text/ProgramTextReport.h"
+#include "support/FsdmTestEnvironment.h"
 #include "platform/Errors.h"
 #include "reports/text/DataSetRowSource.h"
 #include "reports/text/MemoryRowSource.h"
@@ -92,6 +96,25 @@ TEST(XmlDataFileRowsTest, AnyRowSourceGivesAWellFormedDocumentWhateverItsText)
     EXPECT_EQ(rows, QStringList({QStringLiteral("NOT=a\tb\uFFFDc\r\nd & \"e\"|c1=1234.5"), QString()}));
     EXPECT_TRUE(document.contains("name=\"c1\" rs:name=\"2TUTAR\"")) << document.toStdString();
     EXPECT_TRUE(document.contains("dt:type=\"i8\" rs:dbtype=\"currency\""));
+}
+
+TEST(XmlDataFileRowsTest, TheProgramsTextReportWritesTheXmlDataFileForOutputTypeFive)
+{
+    FsdmTestEnvironment env;
+    ReportContext::reset();
+    ListOutputType = 5;
+    env.folder().writeFile(QStringLiteral("Tsr/KASA.RPR"), "Kasa\r\n{[KODU]}\r\n");
+    MemoryRowSource rows;
+    rows.addField(QStringLiteral("KODU"), ReportFieldKind::Text);
+    rows.addRow({QStringLiteral("A1")});
+    rows.addRow({QStringLiteral("A2")});
+    RunProgramTextReport(QStringLiteral("KASA.RPR"), &rows, &rows);
+    QFile file(env.folder().filePath(QStringLiteral("Text/XMLDosya.XML")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("<z:row KODU=\"A1\"/>\n  <z:row KODU=\"A2\"/>")) << xml.toStdString();
+    ListOutputType = 0;
+    ReportContext::reset();
 }
 
 } // namespace
