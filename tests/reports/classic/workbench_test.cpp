@@ -28,6 +28,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -454,6 +455,28 @@ TEST_F(WorkbenchTest, ShowTakesTheEditorFontOfThePrinterSettings)
         shown.done(ModalResult::Cancel);
     }
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Rapor Tasarim "));
+}
+
+TEST_F(WorkbenchTest, OnlyTheCloseButtonAsksBeforeTheEditorIsLost)
+{
+    form->show();
+    form->MM->setPlainText(QStringLiteral("SELECT * FROM MAL"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->MM, &escape);
+    EXPECT_TRUE(form->isVisible());
+
+    env.prompter().results = {ModalResult::No, ModalResult::Ok};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(env.prompter().shownTexts(),
+              QStringList(2, QStringLiteral("Kapatılınca Kaydetmediğiniz Değişiklikler Kaybolacaktır  ; Emin misiniz ?")));
+
+    form->show();
+    form->findChild<QAction*>(QStringLiteral("AKapat"))->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(env.prompter().shownTexts().size(), 2);
 }
 
 TEST_F(WorkbenchTest, ReportFilesAreOpenedAndSavedWhole)

@@ -325,6 +325,15 @@ void TFRaporTas::done(int result)
     TFormML::done(result);
 }
 
+void TFRaporTas::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    TFormML::keyPressEvent(event);
+}
+
 bool TFRaporTas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tableCB && event->type() == QEvent::KeyPress) {

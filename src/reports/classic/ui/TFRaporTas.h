@@ -109,6 +109,8 @@ protected:
     void FormShow() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does not close the workbench: the editor would be lost without the warning.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
