@@ -320,6 +320,16 @@ TEST_F(WorkbenchTest, GridEditingNeedsLevelSevenAndThePassword)
     form->ListeDegisiklik();
     EXPECT_TRUE(editing->isChecked());
     EXPECT_NE(form->DBG->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // An edit in the grid goes to the table through the query.
+    QAbstractItemModel* model = form->DBG->table()->model();
+    const int adi = form->DBG->columnIndex(QStringLiteral("ADI"));
+    QModelIndex cell;
+    for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row)
+        if (model->index(row, form->DBG->columnIndex(QStringLiteral("KODU"))).data().toString() == QLatin1String("B"))
+            cell = model->index(row, adi);
+    ASSERT_TRUE(cell.isValid());
+    EXPECT_TRUE(model->setData(cell, QStringLiteral("Biber Salçası")));
+    EXPECT_EQ(env.text(QStringLiteral("SELECT ADI FROM MAL WHERE KODU='B'")), QStringLiteral("Biber Salçası"));
     UserLevel = savedLevel;
 }
 
