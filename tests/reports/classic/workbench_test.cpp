@@ -465,6 +465,15 @@ TEST_F(WorkbenchTest, ShowTakesTheEditorFontOfThePrinterSettings)
         shown.done(ModalResult::Cancel);
     }
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Rapor Tasarim "));
+
+    // "Font Degistir" keeps the chosen font for the next show; a cancelled dialog keeps all.
+    form->ChooseFont = [](const QFont&) -> std::optional<QFont> { return QFont(QStringLiteral("Liberation Mono"), 11); };
+    form->FontDegistir();
+    EXPECT_EQ(services.pcConfig.value(QStringLiteral("Printer|Ekran Çıktı Font Adı")), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(services.pcConfig.value(QStringLiteral("Printer|Ekran Çıktı Font Büyüklüğü")), QStringLiteral("11"));
+    form->ChooseFont = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
+    form->FontDegistir();
+    EXPECT_EQ(form->MM->font().pointSize(), 11);
 }
 
 TEST_F(WorkbenchTest, OnlyTheCloseButtonAsksBeforeTheEditorIsLost)

@@ -298,6 +298,7 @@ void TFRaporTas::FormShow()
     font.setPointSize(size);
     font.setStyleHint(QFont::TypeWriter);
     MM->setFont(font);
+    RulerLabel->setFont(font); // the ruler counts the editor's columns
     // Opened from the query form: its report file in the editor.
     const QString reportFile = property("ReportFilePath").toString();
     if (!reportFile.isEmpty() && MM->document()->isEmpty()) {

@@ -188,6 +188,7 @@ void TFRaporTas::RaporSec()
     QFont font = MM->font();
     font.setFamily(QStringLiteral("Lucida Console"));
     MM->setFont(font);
+    RulerLabel->setFont(font);
 }
 
 void TFRaporTas::YeniRapor()
@@ -220,6 +221,7 @@ void TFRaporTas::FontDegistir()
     if (!font)
         return;
     MM->setFont(*font);
+    RulerLabel->setFont(*font);
     m_services.SetPcConfig(kPrinter, QStringLiteral("Ekran Çıktı Font Adı"), font->family());
     m_services.SetPcConfig(kPrinter, QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QString::number(font->pointSize()));
 }
