@@ -1,6 +1,5 @@
 #include "forms/stdado/FilterBoxSql.h"
 
-#include "core/data/SelectText.h"
 #include "core/data/SqlDialect.h"
 #include "core/datamodule/QueryUtilities.h"
 #include "core/datamodule/SqlHelpers.h"
@@ -141,31 +140,6 @@ QString FilterBoxCondition(const QString& text, const BoxField& field, const Box
                     + QStringLiteral(" FROM ") + field.lookupTable + QStringLiteral(" WHERE ") + condition
                     + QStringLiteral("))");
     return condition;
-}
-
-QString ListSelectText(const ListSelect& select)
-{
-    SelectParts parts;
-    parts.distinct = select.distinct;
-    parts.top = RowLimit(select.top);
-    parts.columns = select.columns;
-    parts.table = QLatin1Char('[') + select.table + QLatin1Char(']');
-    parts.where = select.where;
-    parts.order = select.sortField.isEmpty() ? select.order : select.sortField;
-    return SelectText(parts);
-}
-
-QString ComposeAllFilter(const QString& datasetFilter, const QString& boxAndTab, const QString& extra)
-{
-    QString all = datasetFilter;
-    for (const QString& part : {boxAndTab, extra}) {
-        if (part.isEmpty())
-            continue;
-        if (!all.isEmpty())
-            all += QStringLiteral(" AND ");
-        all += part;
-    }
-    return all;
 }
 
 QString RecordCounterText(qint64 count, const QString& top, bool translationActive)

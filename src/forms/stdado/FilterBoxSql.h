@@ -43,24 +43,6 @@ BoxOperator SplitBoxOperator(const QString& text);
 // two-name search, "(" for a lookup).
 QString FilterBoxCondition(const QString& text, const BoxField& field, const BoxContext& context);
 
-// The list statement's parts.
-struct ListSelect {
-    bool distinct = false;
-    QString top;
-    QString columns;
-    QString table;
-    QString where;
-    QString sortField; // a sorted column; else order
-    QString order;
-};
-// "SELECT [DISTINCT ][TOP n ]{columns| *} FROM [table][ WHERE w][ ORDER BY x ]" in T-SQL,
-// by the datasets' own builder; a row limit that is not a number (or "n PERCENT") is refused.
-QString ListSelectText(const ListSelect& select);
-
-// The tab condition is the standard list form's TabCondition (ListRestrictions.h).
-// eFilter, then the box and tab conditions, then the extra filter, joined with " AND ".
-QString ComposeAllFilter(const QString& datasetFilter, const QString& boxAndTab, const QString& extra);
-
 // The record counter: "Toplam : 1.234 Kayıt" ("Total : 1,234 Records" translated), or the
 // "İlk n Kayıt ..." hint when the count equals the row limit.
 QString RecordCounterText(qint64 count, const QString& top, bool translationActive);

@@ -4,6 +4,7 @@
 #include "core/ui/TFormML.h"
 #include "forms/stdado/DesignFile.h"
 #include "forms/stdado/FilterBoxSql.h"
+#include "forms/stddev/ListQuery.h"
 
 #include "platform/dataset/FieldKind.h"
 
@@ -103,9 +104,13 @@ public:
     std::unique_ptr<TDDSet> tDBG;
     DataSourceLink* dsDBG = nullptr;
 
+    // What restricts the list: the boxes' conditions, the tab (TabFilitresi), the extra
+    // filter and the row limit. AllFilter is the WHERE of the last statement.
+    ListQuery listQuery;
+
     // Public fields.
     QString AllFilter;
-    QString TabFilitresi;
+    QString& TabFilitresi = listQuery.tabFilter;
     QString FilitrelemeAlani;
     bool TarihFiltresiAktif = false;
     QString TarihFilitrelemeAlani;
@@ -120,7 +125,7 @@ public:
     int PMargin = 0;
 
     // This form's row limit while nothing filters ("Açılırken Max Kayıt").
-    const QString& maxRecords() const { return m_maxRecords; }
+    const QString& maxRecords() const { return listQuery.maxRecords; }
     StdAdoDesignFile& designFile() { return *m_design; }
     // The list grid's columns as the design file gave them.
     const std::vector<DesignColumn>& listColumns() const { return m_columns; }
@@ -301,7 +306,6 @@ private:
     QString ownCaption() const;
     QString m_ownCaption;
     std::unique_ptr<StdAdoDesignFile> m_design;
-    QString m_maxRecords;
     std::vector<DesignColumn> m_columns;
     QHash<QString, BoxField> m_fields; // upper-case name
     bool m_closing = false; // the close step has run for this close

@@ -10,7 +10,7 @@
 #include "core/feedback/Prompter.h"
 #include "core/feedback/StatusOutput.h"
 #include "core/ui/WaitDisplay.h"
-#include "forms/stddev/ListRestrictions.h"
+#include "forms/stddev/ListQuery.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -90,38 +90,13 @@ void TFStdAdo::Filitrele()
             throw AppError(Translate(QStringLiteral("Kayıt yapılamadı : ")) + error.message());
         }
     }
-    QString boxAndTab = boxConditions();
-    if (!TabFilitresi.isEmpty())
-        boxAndTab += (boxAndTab.isEmpty() ? QString() : QStringLiteral(" AND ")) + TabFilitresi;
-    AllFilter = ComposeAllFilter(tDBG->eFilter, boxAndTab, EkFilitre->text());
-    tDBG->eTop = boxAndTab.isEmpty() ? m_maxRecords : QString();
-
-    ListSelect select;
-    select.distinct = tDBG->eDistinct;
-    select.top = tDBG->eTop;
-    select.columns = tDBG->eColumns;
-    select.table = tDBG->eTableName;
-    select.where = AllFilter;
-    select.sortField = sortField();
-    select.order = tDBG->eOrder;
-    const QString statement = ListSelectText(select);
+    listQuery.gridFilter = boxConditions();
+    AllFilter = listQuery.whereText(tDBG->eFilter);
+    const QString statement = listQuery.selectText(*tDBG, sortField());
     SetStatusText(statement, 0);
-    if (statement == tDBG->commandText() && tDBG->isActive())
+    // A refused statement raises and keeps the previous list.
+    if (!ListQuery::reopenWith(*tDBG, statement))
         return;
-    const QString previous = tDBG->isActive() ? tDBG->commandText() : QString();
-    tDBG->close();
-    tDBG->eNotClrCT = true;
-    tDBG->setCommandText(statement);
-    try {
-        tDBG->open();
-    } catch (const std::exception&) {
-        // A refused statement keeps the previous list.
-        tDBG->close();
-        tDBG->setCommandText(previous);
-        if (!previous.isEmpty())
-            tDBG->open();
-        throw;
-    }
     learnFields();
     if (DBG->columns().empty())
         applyColumns();
@@ -158,7 +133,7 @@ void TFStdAdo::TabGChange(int index)
         return;
     WaitCursorScope wait;
     // A value that does not fit the field (a non-date on "TARIH") raises and keeps the old one.
-    TabFilitresi = TabCondition(TabG->tabText(index), FilitrelemeAlani);
+    listQuery.selectTab(TabG->tabText(index), FilitrelemeAlani);
     Filitrele();
 }
 
@@ -227,17 +202,18 @@ void TFStdAdo::SBEkFilitreClick()
 {
     if (!AskPassword(QStringLiteral("Ek Filitre Şifresi"), QString()))
         return;
-    EkFilitre->setVisible(!EkFilitre->text().isEmpty());
+    EkFilitre->setVisible(!listQuery.extraFilter.isEmpty());
     const std::optional<QString> text = Prompter::instance().askText(
-        Translate(QStringLiteral("Ek Filitreyi Giriniz")), Translate(QStringLiteral("Ek Filitre")), EkFilitre->text());
+        Translate(QStringLiteral("Ek Filitreyi Giriniz")), Translate(QStringLiteral("Ek Filitre")), listQuery.extraFilter);
     if (text)
         setExtraFilter(*text);
 }
 
 void TFStdAdo::setExtraFilter(const QString& condition)
 {
-    if (condition == EkFilitre->text())
+    if (condition == listQuery.extraFilter)
         return;
+    listQuery.extraFilter = condition;
     EkFilitre->setText(condition);
     // The date check box stands 101 pixels left of the label: its width is what the row's
     // spacing leaves of them.

@@ -9,6 +9,7 @@
 #include "core/ui/FormOpener.h"
 #include "core/feedback/ModalResult.h"
 #include "core/util/Launchers.h"
+#include "forms/stddev/ListQuery.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"

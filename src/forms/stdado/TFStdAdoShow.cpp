@@ -55,7 +55,7 @@ void TFStdAdo::FormCreate()
     if (m_design->readMaximised())
         setWindowState(windowState() | Qt::WindowMaximized);
     // The form's own row limit; the shared default stays as it is.
-    m_maxRecords = m_design->readMaxRecords(DefaultMaxRecords);
+    listQuery.maxRecords = m_design->readMaxRecords(DefaultMaxRecords);
 }
 
 QString TFStdAdo::ownCaption() const

@@ -5,6 +5,7 @@
 #include "forms/stddev/FormPlacement.h"
 #include "forms/stddev/FormRights.h"
 #include "forms/stddev/ListDateRange.h"
+#include "forms/stddev/ListQuery.h"
 #include "platform/grid/FilterCriteria.h"
 
 #include <QHash>
@@ -97,6 +98,10 @@ public:
     QAction* action(const QString& name) const;
     QList<QAction*> StdActList;
 
+    // What restricts the list; FGridFilter, TarihFilitresi, TabFilitresi and
+    // FormMaxKayitSayisi name its parts.
+    ListQuery listQuery;
+
     // Public fields of the form.
     TDDSet* tGrid = nullptr;
     TDDSet* tDetay = nullptr;
@@ -105,17 +110,18 @@ public:
     TDDSet* AktifTable = nullptr;
     TDDSet* qForm = nullptr;
     QString DETAYTABLO, DETAYKEY, MASTERKEY;
-    QString FormMaxKayitSayisi;
+    QString& FormMaxKayitSayisi = listQuery.maxRecords;
     QString ZorunluAlan;
     QStringList ZorunluAlanlar;
     QString CTSR, CTSD; // CTSG is the opener's field (ListForm)
     QString StdKayitFormCaption, StdDetayFormCaption;
     QString TarihFilitrelemeAlani;
     bool TarihFiltresiAktif = false;
-    QString TarihFilitresi;
+    QString& TarihFilitresi = listQuery.dateFilter;
     QString FilitrelemeAlani;
     int TabGenisligi = 0;
-    QString TabSql, Tabs, TabFilitresi;
+    QString TabSql, Tabs;
+    QString& TabFilitresi = listQuery.tabFilter;
     bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true,
          YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
     bool TasarimAktif = true;
@@ -273,7 +279,7 @@ protected:
     // abandons the post, the row staying in edit or insert.
     bool tDBGPostError(class DataSet& dataSet, const class AppError& error);
 
-    QString FGridFilter;
+    QString& FGridFilter = listQuery.gridFilter;
     QStringList FIgnoreList;
 
 private:

@@ -47,30 +47,17 @@ void TFStdDev::Filitrele()
     }
     if (TarihFiltresiAktif && !PStdT->isHidden() && SDTP1->isVisibleTo(PStdT) && SDTP2->isVisibleTo(PStdT)
         && SDTP1->date().isValid() && SDTP2->date().isValid())
-        TarihFilitresi = DateRangeCondition(TarihFilitrelemeAlani, {SDTP1->date(), SDTP2->date()});
+        listQuery.setDateRange(TarihFilitrelemeAlani, {SDTP1->date(), SDTP2->date()});
 
-    ListRestrictionInputs in;
-    in.gridFilter = FGridFilter;
-    in.dateFilter = TarihFilitresi;
-    in.tabFilter = TabFilitresi;
-    in.maxRecords = FormMaxKayitSayisi;
-    in.branchBoxVisible = BESubelerAction && BESubelerAction->isVisible();
-    in.branchBoxValue = BESubeler->text();
-    in.allowedBranches = AllowedBranches;
-    in.hasKskodu = tDBG->findField(QStringLiteral("KSKODU")) != nullptr;
-    in.hasSkodu = tDBG->findField(QStringLiteral("SKODU")) != nullptr;
-    in.hasSubeid = tGrid->findField(QStringLiteral("SUBEID")) != nullptr;
-    in.subeZorunlu = tGrid->eSubeZorunlu;
-    if (ApplyListRestrictions(*tGrid, ComposeListRestrictions(in)) && tGrid->isActive())
-        tGrid->CloseOpen();
-    if (!tGrid->isActive()) {
-        try {
-            tGrid->open();
-        } catch (const AppError& e) {
-            ShowMsg(e.message());
-            tGrid->AlterTable();
-        }
-    }
+    ListBranchScope branches;
+    branches.boxVisible = BESubelerAction && BESubelerAction->isVisible();
+    branches.boxValue = BESubeler->text();
+    branches.allowedBranches = AllowedBranches;
+    branches.hasKskodu = tDBG->findField(QStringLiteral("KSKODU")) != nullptr;
+    branches.hasSkodu = tDBG->findField(QStringLiteral("SKODU")) != nullptr;
+    branches.hasSubeid = tGrid->findField(QStringLiteral("SUBEID")) != nullptr;
+    branches.subeZorunlu = tGrid->eSubeZorunlu;
+    listQuery.requery(*tGrid, branches);
     RecordNoShow();
 }
 
@@ -215,7 +202,7 @@ void TFStdDev::TabGChange()
 {
     WaitCursorScope wait;
     // A caption that is no date on a date tab bar raises here and keeps the old condition.
-    TabFilitresi = TabCondition(TabG->tabText(TabG->currentIndex()), FilitrelemeAlani);
+    listQuery.selectTab(TabG->tabText(TabG->currentIndex()), FilitrelemeAlani);
     Filitrele();
 }
 

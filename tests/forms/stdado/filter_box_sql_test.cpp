@@ -1,4 +1,5 @@
 #include "forms/stdado/FilterBoxSql.h"
+#include "forms/stddev/ListQuery.h"
 
 #include "core/data/TDDSet.h"
 #include "forms/stddev/ListRestrictions.h"
