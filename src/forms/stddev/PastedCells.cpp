@@ -9,18 +9,6 @@ bool endsCell(QChar c)
     return c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-// The cell cut to its longest length, never between the halves of a surrogate pair.
-QString cut(QString cell)
-{
-    if (cell.size() <= PastedCells::MaxCellLength)
-        return cell;
-    qsizetype length = PastedCells::MaxCellLength;
-    if (cell.at(length - 1).isHighSurrogate())
-        --length;
-    cell.truncate(length);
-    return cell;
-}
-
 // A quoted cell starting at pos: its text and the position after its closing quote, or
 // false when the quotes do not enclose a whole cell.
 bool readQuoted(const QString& text, qsizetype pos, QString* cell, qsizetype* next)
@@ -68,7 +56,7 @@ QList<QStringList> PastedCells::lines(const QString& text)
                 ++next;
             cell = text.mid(pos, next - pos);
         }
-        line.append(cut(cell));
+        line.append(cell);
         pos = next;
         if (pos >= n)
             break;

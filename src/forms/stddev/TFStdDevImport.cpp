@@ -98,6 +98,17 @@ QString missingHeadings(const TFStdDev& form, const ListGridView& view, const QS
     return missing.mid(1);
 }
 
+// A cell into its field whole: text longer than the field holds is refused, never cut.
+void setCell(DataField& field, const QString& cell)
+{
+    if (FieldKinds::isText(field.kind()) && field.size() > 0 && cell.size() > field.size())
+        throw AppError(QStringLiteral("%1 alanı en çok %2 karakter alır; hücrede %3 karakter var.")
+                           .arg(field.fieldName())
+                           .arg(field.size())
+                           .arg(cell.size()));
+    field.setValue(cell);
+}
+
 // The cells of a line into the new row: by heading, or without headings into the visible
 // columns in their order.
 void fillRow(const TFStdDev& form, const ListGridView& view, const QStringList* headings, const QStringList& cells,
@@ -117,7 +128,7 @@ void fillRow(const TFStdDev& form, const ListGridView& view, const QStringList* 
                     field->setValue(id);
                 continue;
             }
-            field->setValue(cells.at(j));
+            setCell(*field, cells.at(j));
         }
         return;
     }
@@ -128,7 +139,7 @@ void fillRow(const TFStdDev& form, const ListGridView& view, const QStringList* 
         if (!column.visible)
             continue;
         if (DataField* field = data.findField(column.fieldName))
-            field->setValue(cells.at(next));
+            setCell(*field, cells.at(next));
         ++next;
     }
 }

@@ -114,6 +114,7 @@ void GridExporter::forEachRow(const std::function<void(const Row&)>& sink)
     for (int r = 0; r < rows; ++r) {
         row.texts.clear();
         row.typed.clear();
+        row.dataRow = -1;
         if (const int group = m_model.groupAt(r); group >= 0) {
             row.kind = Row::Kind::Group;
             row.texts.append(m_model.groupText(group));
@@ -130,6 +131,7 @@ void GridExporter::forEachRow(const std::function<void(const Row&)>& sink)
             }
         } else {
             row.kind = Row::Kind::Data;
+            row.dataRow = m_model.dataRow(r);
             for (const int c : m_columns) {
                 const QModelIndex index = m_model.index(r, c);
                 row.texts.append(m_model.data(index, Qt::DisplayRole).toString());
@@ -187,7 +189,7 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
     ++line;
     std::vector<CellType> types;
     for (const int c : m_columns)
-        types.push_back(cellTypeOf(m_model.field(c)));
+        types.push_back(m_cellsAsShown ? CellType::Text : cellTypeOf(m_model.field(c)));
     forEachRow([&](const Row& row) {
         if (line >= XlsxWorksheet::MaxRows)
             throw AppError(QStringLiteral("Liste bir çalışma sayfasına sığmıyor: %1").arg(path));
@@ -279,6 +281,28 @@ QByteArray GridExporter::xml()
     writer.writeEndElement();
     writer.writeEndDocument();
     return bytes;
+}
+
+QString GridExporter::copyText(const std::function<bool(int dataRow)>& take)
+{
+    const auto cell = [](const QString& text) -> QString {
+        for (const QChar c : text)
+            if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'"')
+                return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+        return text;
+    };
+    const auto line = [&](const QStringList& cells) {
+        QStringList out;
+        for (const QString& text : cells)
+            out.append(cell(text));
+        return out.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    };
+    QString out = line(captions());
+    forEachRow([&](const Row& row) {
+        if (row.kind == Row::Kind::Data && (!take || take(row.dataRow)))
+            out += line(row.texts);
+    });
+    return out;
 }
 
 QByteArray GridExporter::text()

@@ -25,6 +25,7 @@ public:
         Kind kind = Kind::Data;
         QStringList texts;
         QVariantList typed;
+        int dataRow = -1; // the dataset position of a data row
     };
 
     explicit GridExporter(GridModel& model);
@@ -36,7 +37,15 @@ public:
     void exportTo(const QString& path, Format format, const QString& title = QString());
     void exportTo(const QString& path) { exportTo(path, formatOf(path)); }
 
+    // The workbook's numbers and dates as the grid shows them (text) in place of values.
+    void setCellsAsShown(bool shown) { m_cellsAsShown = shown; }
+
     QStringList captions() const;
+    // The clipboard text of the rows: the captions, then each data row whose dataset
+    // position take accepts (every one without take); cells joined by TAB, lines ended by
+    // CR LF; a cell holding a TAB, a line break or a double quote is put in double quotes
+    // with its quotes doubled, as a spreadsheet copies it.
+    QString copyText(const std::function<bool(int dataRow)>& take = {});
     // Every row as it is exported, in order, handed to sink one by one; the groups are
     // expanded meanwhile and left as they were.
     void forEachRow(const std::function<void(const Row&)>& sink);
@@ -49,6 +58,7 @@ private:
 
     GridModel& m_model;
     std::vector<int> m_columns; // the model's visible columns, in order
+    bool m_cellsAsShown = false;
 };
 
 } // namespace velmora

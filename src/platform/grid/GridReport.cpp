@@ -7,6 +7,10 @@
 #include "platform/report/ReportPage.h"
 #include "platform/report/TextObject.h"
 
+#include <QColor>
+
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -76,9 +80,10 @@ private:
     int m_row = 0;
 };
 
-ReportFont arial(double points, bool bold = false)
+ReportFont fontOf(const QString& family, double points, bool bold = false)
 {
     ReportFont font;
+    font.family = family;
     font.pointSize = points;
     font.bold = bold;
     return font;
@@ -103,7 +108,41 @@ ReportBand* addBand(Report& design, ReportPage& page, BandKind kind, const QStri
 
 } // namespace
 
-GridReport::GridReport(GridModel& model, QString title) : m_model(model), m_title(std::move(title))
+GridPrintSettings GridPrintSettings::standardList(const QStringList& headerRight, const QString& footerRight)
+{
+    GridPrintSettings settings;
+    settings.paperMm = QSizeF(210, 297);
+    settings.landscape = true;
+    settings.marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
+    settings.headerMm = 5.08;
+    settings.footerMm = 5.08;
+    settings.shrinkToWidth = true;
+    settings.shading = true;
+    settings.fontFamily = QStringLiteral("Arial");
+    settings.fontPx = 11;
+    settings.titleFamily = QStringLiteral("Arial");
+    settings.titlePt = 14;
+    settings.headerRight = headerRight;
+    settings.footerRight = footerRight;
+    return settings;
+}
+
+QString GridPrintSettings::reportText(const QString& text)
+{
+    static const std::pair<const char*, const char*> fields[] = {
+        {"[Sayfa #]", "[Page#]"},          {"[Page #]", "[Page#]"},
+        {"[Toplam Sayfalar]", "[TotalPages#]"}, {"[Total Pages]", "[TotalPages#]"},
+        {"[Tarih Yazdırma]", "[Date]"},    {"[Date Printed]", "[Date]"},
+        {"[Saat Yazdırma]", "[Time]"},     {"[Time Printed]", "[Time]"},
+    };
+    QString out = text;
+    for (const auto& [field, expression] : fields)
+        out.replace(QString::fromUtf8(field), QLatin1String(expression), Qt::CaseInsensitive);
+    return out;
+}
+
+GridReport::GridReport(GridModel& model, QString title, GridPrintSettings settings)
+    : m_model(model), m_title(std::move(title)), m_settings(std::move(settings))
 {
     for (int c = 0; c < m_model.columnCount(); ++c) {
         const GridColumn* column = m_model.gridColumn(c);
@@ -124,34 +163,68 @@ GridReport::~GridReport() = default;
 
 void GridReport::build()
 {
+    const GridPrintSettings& settings = m_settings;
     Report& design = *m_design;
     design.clear();
     design.addDataSetName(kLink);
     ReportPage& page = *design.addPage(NodeKind::ReportPage, QStringLiteral("Page1"));
-    page.setPaperSizeMm(QSizeF(210, 297));
-    page.setMarginsMm(QMarginsF(10, 10, 10, 10));
+    page.setPaperSizeMm(settings.paperMm);
+    // Header and footer texts sit at their distance from the edge: the page's margin there,
+    // the rest of the margin as the height of their band.
+    QMarginsF margins = settings.marginsMm;
+    const double headerGap = settings.headerMm > 0 ? std::max(0.0, margins.top() - settings.headerMm) : 0;
+    const double footerGap = settings.footerMm > 0 ? std::max(0.0, margins.bottom() - settings.footerMm) : 0;
+    if (settings.headerMm > 0)
+        margins.setTop(std::min(margins.top(), settings.headerMm));
+    if (settings.footerMm > 0)
+        margins.setBottom(std::min(margins.bottom(), settings.footerMm));
+    page.setMarginsMm(margins);
+    page.setLandscape(settings.landscape);
+    page.setFlag(QStringLiteral("TitleBeforeHeader"), false);
 
     double total = 0;
     for (const int c : m_columns)
         total += std::max(20, m_model.gridColumn(c)->width);
     double width = page.printableSizePx().width();
-    if (total > width) {
+    if (total > width && !settings.landscape) {
         page.setLandscape(true);
         width = page.printableSizePx().width();
     }
-    const double scale = total > width ? width / total : 1.0;
+    const double scale = total > width && settings.shrinkToWidth ? width / total : 1.0;
+    const double points = settings.fontPx * 72.0 / ReportPage::kPixelsPerInch;
+    const double line = std::ceil(settings.fontPx * 1.4);
+    const ReportFont plain = fontOf(settings.fontFamily, points);
+    const ReportFont bold = fontOf(settings.fontFamily, points, true);
 
-    ReportBand* title = addBand(design, page, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 30, width);
-    TextObject* heading = addText(design, *title, QRectF(0, 4, width, 22), m_title, arial(12, true));
+    const QStringList headerLines = settings.headerRight;
+    const double headerHeight =
+        std::max(ReportPage::mmToPixels(headerGap), headerLines.size() * line + (headerLines.isEmpty() ? 0 : 2));
+    if (headerHeight > 0) {
+        ReportBand* top = addBand(design, page, BandKind::PageHeader, QStringLiteral("PageHeader1"), headerHeight, width);
+        for (int i = 0; i < headerLines.size(); ++i) {
+            TextObject* text = addText(design, *top, QRectF(width - 240, i * line, 240, line),
+                                       GridPrintSettings::reportText(headerLines.at(i)), plain);
+            text->setHAlign(TextObject::HAlign::Right);
+        }
+    }
+
+    const double titleHeight = std::ceil(settings.titlePt * 96.0 / 72.0 * 1.6);
+    ReportBand* title = addBand(design, page, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), titleHeight, width);
+    TextObject* heading = addText(design, *title, QRectF(0, 2, width, titleHeight - 4), m_title,
+                                  fontOf(settings.titleFamily, settings.titlePt, true));
     heading->setHAlign(TextObject::HAlign::Center);
 
-    ReportBand* header = addBand(design, page, BandKind::PageHeader, QStringLiteral("PageHeader1"), 20, width);
-    ReportBand* data = addBand(design, page, BandKind::MasterData, QStringLiteral("MasterData1"), 16, width);
+    ReportBand* header = addBand(design, page, BandKind::Header, QStringLiteral("Header1"), line + 4, width);
+    header->setFlag(QStringLiteral("ReprintOnNewPage"), true);
+    ReportBand* data = addBand(design, page, BandKind::MasterData, QStringLiteral("MasterData1"), line + 2, width);
     data->setDataSetName(kLink);
-    ReportBand* footer = addBand(design, page, BandKind::Footer, QStringLiteral("Footer1"), 20, width);
+    ReportBand* footer = addBand(design, page, BandKind::Footer, QStringLiteral("Footer1"), line + 4, width);
     ReportFrame rule;
     rule.sides = ReportFrame::Top;
     rule.width = 1;
+    ReportFrame underline;
+    underline.sides = ReportFrame::Bottom;
+    underline.width = 1;
 
     double left = 0;
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -159,20 +232,17 @@ void GridReport::build()
         const double cellWidth = std::max(20, column.width) * scale;
         const QString caption = column.caption.isEmpty() ? column.fieldName : column.caption;
         const TextObject::HAlign align = m_numeric[i] ? TextObject::HAlign::Right : TextObject::HAlign::Left;
-        TextObject* head = addText(design, *header, QRectF(left, 2, cellWidth - 2, 16), caption, arial(8, true));
-        head->setFrame([] {
-            ReportFrame bottom;
-            bottom.sides = ReportFrame::Bottom;
-            bottom.width = 1;
-            return bottom;
-        }());
+        TextObject* head = addText(design, *header, QRectF(left, 2, cellWidth - 2, line), caption, bold);
+        head->setFrame(underline);
         head->setHAlign(align);
-        TextObject* cell = addText(design, *data, QRectF(left, 1, cellWidth - 2, 14),
-                                   QStringLiteral("[%1.\"C%2\"]").arg(kLink).arg(i), arial(8));
+        if (settings.shading)
+            head->setFillColor(QColor(0xC0, 0xC0, 0xC0));
+        TextObject* cell = addText(design, *data, QRectF(left, 1, cellWidth - 2, line),
+                                   QStringLiteral("[%1.\"C%2\"]").arg(kLink).arg(i), plain);
         cell->setHAlign(align);
         if (m_numeric[i]) {
-            TextObject* sum = addText(design, *footer, QRectF(left, 2, cellWidth - 2, 16),
-                                      QStringLiteral("[SUM(<%1.\"N%2\">,MasterData1)]").arg(kLink).arg(i), arial(8, true));
+            TextObject* sum = addText(design, *footer, QRectF(left, 2, cellWidth - 2, line),
+                                      QStringLiteral("[SUM(<%1.\"N%2\">,MasterData1)]").arg(kLink).arg(i), bold);
             sum->setFormatKind(TextObject::FormatKind::Numeric);
             sum->setFormatString(QStringLiteral("%2.2n"));
             sum->setHAlign(TextObject::HAlign::Right);
@@ -181,9 +251,10 @@ void GridReport::build()
         left += cellWidth;
     }
 
-    ReportBand* pageFooter = addBand(design, page, BandKind::PageFooter, QStringLiteral("PageFooter1"), 20, width);
-    TextObject* number = addText(design, *pageFooter, QRectF(width - 120, 2, 120, 16),
-                                 QStringLiteral("[Page#] / [TotalPages#]"), arial(8));
+    const double footerHeight = std::max(ReportPage::mmToPixels(footerGap), line + 2);
+    ReportBand* pageFooter = addBand(design, page, BandKind::PageFooter, QStringLiteral("PageFooter1"), footerHeight, width);
+    TextObject* number = addText(design, *pageFooter, QRectF(width - 240, footerHeight - line - 1, 240, line),
+                                 GridPrintSettings::reportText(settings.footerRight), plain);
     number->setHAlign(TextObject::HAlign::Right);
 }
 

@@ -4,7 +4,10 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportEngine.h"
 
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -16,13 +19,43 @@ namespace report {
 class Report;
 }
 
+// How a grid is laid out on paper. Header and footer texts may carry the printing system's
+// fields "[Sayfa #]"/"[Page #]", "[Toplam Sayfalar]"/"[Total Pages]", "[Tarih Yazdırma]"/
+// "[Date Printed]" and "[Saat Yazdırma]"/"[Time Printed]".
+struct GridPrintSettings {
+    QSizeF paperMm{210, 297};
+    // Landscape always; otherwise landscape only when the columns do not fit upright.
+    bool landscape = false;
+    QMarginsF marginsMm{10, 10, 10, 10};
+    // Distance of the page header and footer texts from the paper's edge; 0 puts them
+    // inside the margins.
+    double headerMm = 0;
+    double footerMm = 0;
+    // Columns wider than the page are shrunk to its width.
+    bool shrinkToWidth = true;
+    // Grey behind the captions.
+    bool shading = false;
+    QString fontFamily = QStringLiteral("Arial");
+    double fontPx = 11;
+    QString titleFamily = QStringLiteral("Arial");
+    double titlePt = 12;
+    QStringList headerRight;                              // one text a line, on the right
+    QString footerRight = QStringLiteral("[Sayfa #] / [Toplam Sayfalar]"); // on the right
+
+    // The standard list form's print link: A4 landscape, 12.7 mm margins, header and footer
+    // 5.08 mm, shrunk to the width, grey shading, Arial 11 px, title Arial 14.
+    static GridPrintSettings standardList(const QStringList& headerRight, const QString& footerRight);
+    // A header or footer text with the printing system's fields as report expressions.
+    static QString reportText(const QString& text);
+};
+
 // A grid view as a band report built in memory: the title, the captions on every page, one
 // line per row the view shows (groups expanded, a group row as its text), the sums of the
 // numeric columns after the last row, and "page / pages" under every page. Cells print as
 // the grid shows them.
 class GridReport {
 public:
-    GridReport(GridModel& model, QString title);
+    GridReport(GridModel& model, QString title, GridPrintSettings settings = {});
     ~GridReport();
     GridReport(const GridReport&) = delete;
     GridReport& operator=(const GridReport&) = delete;
@@ -40,6 +73,7 @@ private:
 
     GridModel& m_model;
     QString m_title;
+    GridPrintSettings m_settings;
     std::vector<int> m_columns;
     std::vector<bool> m_numeric;
     std::unique_ptr<report::Report> m_design;

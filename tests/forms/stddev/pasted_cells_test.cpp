@@ -29,9 +29,9 @@ TEST(PastedCellsTest, SplitsLinesAndCellsAsSpreadsheetsCopyThem)
         {"doubled quotes inside a quoted cell", "\"5\"\" boru\"\t\"\"\"a\"\"\"", {{"5\" boru", "\"a\""}}},
         {"quotes that do not enclose the cell are text", "\"a\" b\t5\"\t\"açık", {{"\"a\" b", "5\"", "\"açık"}}},
         {"Unicode text is kept", "Çağrı\tŞişli\tğüöı", {{"Çağrı", "Şişli", "ğüöı"}}},
-        {"a cell is cut to 100 characters", hundred + "yz\t" + hundred, {{hundred, hundred}}},
-        {"the cut never splits a character", QString(99, u'x') + smile + "z", {{QString(99, u'x')}}},
-        {"a long line keeps all its cells", QString(1500, u'x') + "\tson", {{hundred, "son"}}},
+        {"a long cell is kept whole", hundred + "yz\t" + hundred, {{hundred + "yz", hundred}}},
+        {"characters of two units stay whole", QString(99, u'x') + smile + "z", {{QString(99, u'x') + smile + "z"}}},
+        {"a long line keeps all its cells whole", QString(1500, u'x') + "\tson", {{QString(1500, u'x'), "son"}}},
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,161 @@
+// A grid view printed as the list forms print it: the pages as PDF read back by poppler
+// (pdftotext, pdfinfo), once written directly and once sent through a private CUPS queue.
+#include "platform/Clock.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/GridExporter.h"
+#include "platform/grid/ui/GridPrinter.h"
+#include "platform/grid/ui/GridView.h"
+#include "support/PrivateCupsServer.h"
+#include "support/SqliteTestDatabase.h"
+#include "support/XlsxReadBack.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString& path)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+class GridPrinterTest : public ::testing::Test {
+protected:
+    void fill(int count)
+    {
+        data.run({QStringLiteral("CREATE TABLE G (ID INT PRIMARY KEY, ADI NVARCHAR(30), TUTAR FLOAT)")});
+        QStringList inserts;
+        for (int i = 1; i <= count; ++i)
+            inserts << QStringLiteral("INSERT INTO G VALUES (%1, 'Misafir %1', %2)").arg(i).arg(i * 1.5);
+        data.run(inserts);
+        rows.setConnection(&data.db());
+        rows.setCommandText(QStringLiteral("SELECT * FROM G ORDER BY ID"));
+        rows.open();
+        view.setDataSet(&rows);
+        view.column(QStringLiteral("ADI"))->caption = QStringLiteral("Adı Soyadı");
+        view.column(QStringLiteral("TUTAR"))->caption = QStringLiteral("Tutar");
+        view.columnsChanged();
+    }
+    // The database's sum as the printout writes it.
+    QString sqlSum()
+    {
+        return QLocale(QLocale::Turkish).toString(data.text(QStringLiteral("SELECT SUM(TUTAR) FROM G")).toDouble(), 'f', 2);
+    }
+    QString path(const QString& name) { return data.folder().filePath(name); }
+
+    ManualClock clock{QDateTime(QDate(2015, 3, 5), QTime(14, 30, 0))};
+    ScopedClock useClock{clock};
+    test::SqliteTestDatabase data;
+    DataSet rows;
+    GridView view;
+    const GridPrintSettings listSettings =
+        GridPrintSettings::standardList({QStringLiteral("[Tarih Yazdırma]"), QStringLiteral("[Saat Yazdırma]")},
+                                        QStringLiteral("[Sayfa #] / [Toplam Sayfalar]"));
+};
+
+TEST_F(GridPrinterTest, FewRowsPrintTitleCaptionsSumAndOnePage)
+{
+    fill(3);
+    GridPrinter(view, QStringLiteral("Misafir Listesi")).exportPdf(path(QStringLiteral("liste.pdf")));
+    const QString text = pdfText(path(QStringLiteral("liste.pdf")));
+    for (const QString& expected : {QStringLiteral("Misafir Listesi"), QStringLiteral("Adı Soyadı"), QStringLiteral("Tutar"),
+                                    QStringLiteral("Misafir 3"), sqlSum(), QStringLiteral("1 / 1")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 1);
+}
+
+TEST_F(GridPrinterTest, ListSettingsGiveLandscapeA4PagesWithDateTimeAndPageOfPages)
+{
+    fill(60);
+    GridPrinter(view, QStringLiteral("Gelir/Gider"), listSettings).exportPdf(path(QStringLiteral("liste.pdf")));
+    const QString text = pdfText(path(QStringLiteral("liste.pdf")));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    for (const QString& expected : {QStringLiteral("Gelir/Gider"), QStringLiteral("05.03.2015"), QStringLiteral("14:30:00"),
+                                    QStringLiteral("1 / 2"), QStringLiteral("2 / 2"), QStringLiteral("Misafir 1 "),
+                                    QStringLiteral("Misafir 60"), sqlSum()})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // Captions head both pages; the title only the first.
+    EXPECT_EQ(text.count(QStringLiteral("Adı Soyadı")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("Gelir/Gider")), 1);
+    const QString info = run(QStringLiteral("pdfinfo"), {path(QStringLiteral("liste.pdf"))});
+    EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.28"))) << info.toStdString(); // A4 landscape
+}
+
+TEST_F(GridPrinterTest, PagesGoThroughACupsQueueToThePrinter)
+{
+    fill(60);
+    test::PrivateCupsServer cups;
+    test::RawPrintDevice device;
+    QString error;
+    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("liste_yazici"), device.port(), &error)) << error.toStdString();
+    report::PrintRequest request;
+    request.printerName = QStringLiteral("liste_yazici");
+    struct Catalog : report::PrinterCatalog {
+        QStringList printerNames() const override { return {QStringLiteral("liste_yazici")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("liste_yazici"); }
+    } catalog;
+    request.catalog = &catalog;
+    const report::PrintOutcome outcome = GridPrinter(view, QStringLiteral("Gelir/Gider"), listSettings).print(request);
+    ASSERT_TRUE(outcome.printed);
+    QByteArray job;
+    ASSERT_TRUE(device.receiveJob(&job)) << cups.log().toStdString();
+    QFile out(path(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(job);
+    out.close();
+    const QString text = pdfText(path(QStringLiteral("job.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 / 2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Misafir 60")));
+    EXPECT_TRUE(text.contains(sqlSum()));
+}
+
+TEST_F(GridPrinterTest, WorkbookCellsAreValuesOrTheTextTheGridShows)
+{
+    fill(3);
+    rows.fieldByName(QStringLiteral("TUTAR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    GridExporter values(*view.model());
+    values.exportTo(path(QStringLiteral("degerler.xlsx")));
+    GridExporter shown(*view.model());
+    shown.setCellsAsShown(true);
+    shown.exportTo(path(QStringLiteral("gorunen.xlsx")));
+    const test::XlsxReadBack byValue(path(QStringLiteral("degerler.xlsx")));
+    const test::XlsxReadBack byText(path(QStringLiteral("gorunen.xlsx")));
+    ASSERT_TRUE(byValue.ok() && byText.ok());
+    EXPECT_FALSE(byValue.cell(QStringLiteral("C3")).text);
+    EXPECT_EQ(byValue.cell(QStringLiteral("C3")).value, QStringLiteral("3"));
+    EXPECT_TRUE(byText.cell(QStringLiteral("C3")).text);
+    EXPECT_EQ(byText.cell(QStringLiteral("C3")).value, QStringLiteral("3,00"));
+}
+
+TEST_F(GridPrinterTest, CopyTextQuotesCellsThatWouldSplit)
+{
+    data.run({QStringLiteral("CREATE TABLE C (ID INT PRIMARY KEY, ADI NVARCHAR(40))"),
+              QStringLiteral("INSERT INTO C VALUES (1, 'düz')"), QStringLiteral("INSERT INTO C VALUES (2, 'a\tb')"),
+              QStringLiteral("INSERT INTO C VALUES (3, 'iki' || char(13) || char(10) || 'satır')"),
+              QStringLiteral("INSERT INTO C VALUES (4, '5\" boru')")});
+    rows.setConnection(&data.db());
+    rows.setCommandText(QStringLiteral("SELECT * FROM C ORDER BY ID"));
+    rows.open();
+    view.setDataSet(&rows);
+    GridExporter exporter(*view.model());
+    EXPECT_EQ(exporter.copyText(), QStringLiteral("ID\tADI\r\n1\tdüz\r\n2\t\"a\tb\"\r\n3\t\"iki\r\nsatır\"\r\n4\t\"5\"\" boru\"\r\n"));
+    // Only the rows taken, by dataset position.
+    EXPECT_EQ(exporter.copyText([](int row) { return row == 0 || row == 3; }),
+              QStringLiteral("ID\tADI\r\n1\tdüz\r\n4\t\"5\"\" boru\"\r\n"));
+}
+
+} // namespace
