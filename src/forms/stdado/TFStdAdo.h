@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -195,6 +196,37 @@ public:
     void ListeAlanlar1Click();
     void LanguageDesign1Click();
 
+    // Printing, print layouts and tools (TFStdAdoPrinting.cpp). Layouts live in "Tsr": the
+    // list's N8 + ".Lst" (N8 the first 8 characters of the form's name), the record's layout
+    // + ".Rpf"/".FR3", the detail's D7 + ".Rpf" and D7 + ".Lst" (D7 "D" and 7 characters).
+    void PrintRecClick();
+    void KYazClick();
+    void ReportClick();
+    // Writes the list layout from D's columns when the file is missing; an existing file is
+    // never changed, and one that cannot be read is an error with its path.
+    void RaporOlustur(GridView* D);
+    void ListektsnOtomaikDizaynEt1Click();
+    void RaporFormat1Click();
+    void YazdrFormat1Click();
+    void DetayRaporFormu1Click();
+    void DetayYazdrFormu1Click();
+    void BitBtn7Click();
+    void BitBtn8Click();
+    void RaporTasarm1Click();
+    void RapImgClick();
+    void LOGOClick();
+    void elefonRehberi1Click();
+    void HesapMakinesi1Click();
+    void AktifParametreler1Click();
+    QString N8() const;
+    QString D7() const;
+    // What printing reaches outside the form; the program's own when empty. The dialogs
+    // (TFRPFSec, TFLCTuru) are shown by run (exec when empty).
+    std::function<void(const QString& design, DataSet* list, DataSet* record, DataSet* detail)> FastReportRun;
+    std::function<void(const QString& layout, DataSet* master, DataSet* detail)> TextReportRun;
+    std::function<void(DataSet& data, const QString& title)> DataSetExcelRun;
+    std::function<int(QDialog&)> PrintDialogRun;
+
     // ListForm
     Kind listKind() const override { return Kind::StdAdo; }
     QString eFilter() const override;
@@ -280,6 +312,10 @@ private:
     // Runs the close step unless it runs already for this close, then end.
     void endAfterCloseStep(const std::function<void()>& end);
     void wireRecordActions();
+    void wirePrinting();
+    void runFastReport(const QString& design, DataSet* list, DataSet* record, DataSet* detail);
+    void runTextReport(const QString& layout, DataSet* master, DataSet* detail);
+    void openLayout(const QString& fileName);
     // BtnKaydetClick; whether the row was saved.
     bool saveRecord();
     void buildList();

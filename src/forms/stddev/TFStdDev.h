@@ -9,11 +9,13 @@
 #include "platform/grid/FilterCriteria.h"
 
 #include <QHash>
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
 
 class QAction;
+class QDialog;
 class QKeyEvent;
 class QDateEdit;
 class QLabel;
@@ -29,7 +31,9 @@ class QWidget;
 
 namespace velmora {
 
+class ReportServices;
 class DataField;
+class DataSet;
 class DataSourceLink;
 class GridNavigator;
 class ListGridView;
@@ -233,6 +237,42 @@ public:
     // The grid printout's header lines and footer, set when the form is shown.
     FormPlacement::PrintTexts PrintTexts;
 
+    // Outputs and tools (TFStdDevOutputs.cpp): printing through the design chooser, the
+    // grid's preview and file exports, the data module's workbook, the workbench, the SQL
+    // view, the clipboard, column layouts, the settings row and size, documents.
+    void AYazdirExecute();
+    void AListeleExecute();
+    void AExceleGonderExecute();
+    void AHTMLGonderExecute();
+    void AXMLGonderExecute();
+    void ATextGonderExecute();
+    void AVmExcelExecute();
+    void ADexcelExecute();
+    void ARaporlamaExecute();
+    void AShowSQLExecute();
+    void ACopyClipExecute();
+    void ADilTabloExecute();
+    void ListeAlanlariniKaydet();
+    void AKolonTasSifirlaExecute();
+    void AOtoKolonGenisExecute();
+    void AEkranaSigExecute();
+    void AFormTasAcExecute();
+    void AFormSilExecute();
+    void btnFormBoyutlariniKaydetClick();
+    void ABelgelerExecute();
+    // The file the spreadsheet export writes: UserFolder + the caption ("/" and "\" as "_",
+    // at most 25 characters) + "_" + year + "_" + month + "_" + day and a number 0 to 99.
+    QString ExcelExportFileName() const;
+    // What the outputs reach outside the form: the report services (the program's when
+    // null), the number of export names (random when empty), and the runs of the design
+    // chooser and the preview (their exec when empty).
+    ReportServices* OutputServices = nullptr;
+    // A descendant's balance dataset ("QBAKIYE"), bound for printing when it has one.
+    DataSet* QBAKIYE = nullptr;
+    std::function<int()> ExportRandom;
+    std::function<int(QDialog&)> ReportChooserRun;
+    std::function<void(QDialog&)> PreviewRun;
+
     // Pick-list combos: the filter of the pick-list rows of a combo over dataSetName.field.
     QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName);
     void SabitlerKombolariniBagla();
@@ -300,6 +340,9 @@ private:
     void wireRecordActions();
     void wireEditingActions();
     void wireTools();
+    void wireOutputs();
+    ReportServices& outputServices() const;
+    void exportGrid(const QString& extension);
     void placeOverHost();
     bool onRecordPage() const;
     bool onDetailPage() const;

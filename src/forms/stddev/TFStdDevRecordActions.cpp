@@ -49,6 +49,7 @@ void TFStdDev::wireRecordActions()
     connect(action(QStringLiteral("ACogalt")), &QAction::triggered, this, guard([this](auto&&...) { ACogaltExecute(); }));
     wireEditingActions();
     wireTools();
+    wireOutputs();
 }
 
 void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu)

@@ -1,0 +1,523 @@
+// Standard list form: printing through the design chooser, the grid's preview and its file
+// exports, the data module's workbook, the workbench, the SQL view, the clipboard, column
+// layouts, the settings row and size, and the documents of the row.
+#include "forms/stddev/TFStdDev.h"
+
+#include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/SqlHelpers.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
+#include "core/i18n/Translate.h"
+#include "core/rights/PasswordGates.h"
+#include "core/settings/SettingsStore.h"
+#include "core/ui/FormOpener.h"
+#include "core/ui/WaitDisplay.h"
+#include "core/util/ProgramFolders.h"
+#include "forms/documents/DocumentsWindow.h"
+#include "forms/stddev/ListGridView.h"
+#include "forms/stddev/ReportWorkbench.h"
+#include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/PathResolver.h"
+#include "platform/grid/GridExporter.h"
+#include "platform/grid/ui/GridLayoutStore.h"
+#include "platform/grid/ui/GridPrinter.h"
+#include "platform/grid/ui/GridView.h"
+#include "reports/CoreReportServices.h"
+#include "reports/ReportContext.h"
+#include "reports/band/ui/TFRaporSec.h"
+#include "reports/export/SpreadsheetExport.h"
+#include "reports/text/DataSetRowSource.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+// The controls of the datasets go off and the list's after-scroll handler aside for the
+// scope; on every way out they are as before.
+class PrintScope {
+public:
+    PrintScope(DataSet* list, std::initializer_list<DataSet*> others)
+    {
+        if (list) {
+            m_list = list;
+            m_afterScroll = std::exchange(list->events.afterScroll, nullptr);
+        }
+        for (DataSet* dataSet : others)
+            if (dataSet && std::find(m_disabled.begin(), m_disabled.end(), dataSet) == m_disabled.end())
+                m_disabled.push_back(dataSet);
+        if (list && std::find(m_disabled.begin(), m_disabled.end(), list) == m_disabled.end())
+            m_disabled.push_back(list);
+        for (DataSet* dataSet : m_disabled)
+            dataSet->disableControls();
+    }
+    ~PrintScope()
+    {
+        for (DataSet* dataSet : m_disabled)
+            dataSet->enableControls();
+        if (m_list)
+            m_list->events.afterScroll = m_afterScroll;
+    }
+    PrintScope(const PrintScope&) = delete;
+    PrintScope& operator=(const PrintScope&) = delete;
+
+private:
+    DataSet* m_list = nullptr;
+    DataSetEvents::Handler m_afterScroll;
+    std::vector<DataSet*> m_disabled;
+};
+
+// A caption as a file name: "/" and "\" would name folders.
+QString fileSafe(QString caption)
+{
+    caption.replace(QLatin1Char('/'), QLatin1Char('_'));
+    caption.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return caption;
+}
+
+// The user's folder, created when missing; an error with its path when it cannot be.
+QString userFolder()
+{
+    const QString folder = PathResolver::resolve(GetProgramSubFolder(QString()), UserFolder);
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("Kullanıcı klasörü oluşturulamadı: %1").arg(folder));
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+GridPrintSettings listPrintSettings(const FormPlacement::PrintTexts& texts)
+{
+    return GridPrintSettings::standardList(texts.header, texts.footer);
+}
+
+} // namespace
+
+ReportServices& TFStdDev::outputServices() const
+{
+    return OutputServices ? *OutputServices : CoreReportServices::program();
+}
+
+void TFStdDev::wireOutputs()
+{
+    const std::tuple<const char*, const char*, const char*> texts[] = {
+        {"AYazdir", "Ya&zdır", "Form ve raporları yazdırır"},
+        {"AListele", "&Gönder", "Listeyi istenen programa gönderir"},
+        {"AExceleGonder", "Listeyi Excel e Gonder", "Listeyi excele gönderir"},
+        {"ATextGonder", "Listeyi Text Olarak Gönder", "Listeyi text olarak gönderir"},
+        {"AHTMLGonder", "Listeyi HTML Gönder", "Listeyi HTML olarak gönderir"},
+        {"AXMLGonder", "Listeyi XML e Gönder", "Listeyi XML formatynda gönderir"},
+        {"AVmExcel", "Velmora Excele Gönder", "Listeyi excele gönderir"},
+        {"ADexcel", "Excel", "Listeyi excele gönderir"},
+        {"ADYazdir", "Yazdyr", "Listeyi yazdyryr"},
+        {"ARaporlama", "Rapor Tasarım", "Form ile ilgili raporlar tasarlanmasyny sa?lar"},
+        {"AShowSQL", "", ""},
+        {"ACopyClip", "Seçili Olanları Clipboarda Kopyala", ""},
+        {"ADilTablo", "Language Conversion Table", ""},
+        {"AFormTasKaydet", "Kolon Tasarımını Kaydet", "Formdaki kolon tasarımını kaydeder"},
+        {"AKolonTasSifirla", "Kolon Tasarımını Sil", "Kolon tasarymlaryny silerek ilk haline döndürür"},
+        {"AFormTasAc", "Form Tasarımı", "Forma ait parametreleri açar"},
+        {"AFormSil", "Form Tasarımını Sil", ""},
+        {"AFormDizayn", "Form Tasarımı Aktif", ""},
+        {"AOtoKolonGenis", "Otomatik Kolon Genişliği Ver", "Kolonların en uygun genişliğe ayarlar"},
+        {"AEkranaSig", "Tüm Kolonları Ekrana Sığdır", "Tüm kolonları ekrana sığdırır"},
+        {"AExceldenOku", "Excelden Kopyala ve Yapıştır", ""},
+        {"ABelgeler", "&Belgeler", "Bu kayda ait belgelei açar"},
+    };
+    for (const auto& [name, caption, hint] : texts) {
+        QAction* act = action(QLatin1String(name));
+        act->setText(QString::fromUtf8(caption));
+        act->setToolTip(QString::fromUtf8(hint));
+        act->setStatusTip(QString::fromUtf8(hint));
+    }
+    action(QStringLiteral("AShowSQL"))->setIconText(QStringLiteral("SQL"));
+    // Read, and written when missing; the form makes no further use of it.
+    GetConfig(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("1"));
+    addAction(QStringLiteral("btnFormBoyutlariniKaydet"), QStringLiteral("Form Boyutlarını Kaydet"));
+
+    const auto on = [this](const char* name, void (TFStdDev::*fn)()) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
+    };
+    on("AYazdir", &TFStdDev::AYazdirExecute);
+    on("ADYazdir", &TFStdDev::AYazdirExecute);
+    on("AListele", &TFStdDev::AListeleExecute);
+    on("AExceleGonder", &TFStdDev::AExceleGonderExecute);
+    on("AHTMLGonder", &TFStdDev::AHTMLGonderExecute);
+    on("AXMLGonder", &TFStdDev::AXMLGonderExecute);
+    on("ATextGonder", &TFStdDev::ATextGonderExecute);
+    on("AVmExcel", &TFStdDev::AVmExcelExecute);
+    on("ADexcel", &TFStdDev::ADexcelExecute);
+    on("ARaporlama", &TFStdDev::ARaporlamaExecute);
+    on("AShowSQL", &TFStdDev::AShowSQLExecute);
+    on("ACopyClip", &TFStdDev::ACopyClipExecute);
+    on("ADilTablo", &TFStdDev::ADilTabloExecute);
+    on("AFormTasKaydet", &TFStdDev::ListeAlanlariniKaydet);
+    on("AKolonTasSifirla", &TFStdDev::AKolonTasSifirlaExecute);
+    on("AOtoKolonGenis", &TFStdDev::AOtoKolonGenisExecute);
+    on("AEkranaSig", &TFStdDev::AEkranaSigExecute);
+    on("AFormTasAc", &TFStdDev::AFormTasAcExecute);
+    on("AFormSil", &TFStdDev::AFormSilExecute);
+    on("btnFormBoyutlariniKaydet", &TFStdDev::btnFormBoyutlariniKaydetClick);
+    on("ABelgeler", &TFStdDev::ABelgelerExecute);
+
+    // The send button: AListele with the exports under it.
+    if (auto* send = findChild<QMenu*>(QStringLiteral("mnuGonder"))) {
+        send->clear();
+        for (const char* name : {"AExceleGonder", "AHTMLGonder", "AXMLGonder", "ATextGonder", "AVmExcel", "ARaporlama"})
+            send->addAction(action(QLatin1String(name)));
+        if (BMBarSmlStd && BMBarSmlStd->actions().contains(send->menuAction())) {
+            auto* button = new QToolButton(BMBarSmlStd);
+            button->setObjectName(QStringLiteral("mnuSListRecords"));
+            button->setDefaultAction(action(QStringLiteral("AListele")));
+            button->setMenu(send);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            BMBarSmlStd->insertWidget(send->menuAction(), button);
+            BMBarSmlStd->removeAction(send->menuAction());
+        }
+    }
+    // The tools, in their order.
+    if (auto* tools = findChild<QMenu*>(QStringLiteral("mnuAraclar"))) {
+        const QList<QAction*> before = tools->actions();
+        tools->clear();
+        for (const char* name : std::initializer_list<const char*>{
+                 "AKayitGecmisi2", "AYetkiler2", "btnFormCalismaParametreleri", "ARaporlama", nullptr, "ATumunuSec",
+                 "ATumBirak", "ACopyClip", "AExceldenOku", "BBDosyadanOku", nullptr, "AFormTasAc",
+                 "btnFormBoyutlariniKaydet", "AFormSil", nullptr, "AFormTasKaydet", "AOtoKolonGenis", "AEkranaSig",
+                 "AKolonTasSifirla", nullptr, "AZorunlu", "AOtoEdit", "AHizliMod", "AFormDizayn", "ADilTablo"}) {
+            if (!name)
+                tools->addSeparator();
+            else if (QAction* act = action(QLatin1String(name)))
+                tools->addAction(act);
+        }
+        // Items a descendant or another part put there stay, after ours.
+        for (QAction* act : before)
+            if (!act->isSeparator() && !tools->actions().contains(act))
+                tools->addAction(act);
+    }
+}
+
+void TFStdDev::AYazdirExecute()
+{
+    // 1. The focused row is what prints when nothing is selected.
+    if (tGrid && tGrid->isActive() && !tGrid->isEmpty() && DBG->gridView()->selectedRanges().isEmpty()) {
+        if (tGrid->recNo() < 1)
+            tGrid->first();
+        selectFocusedRow();
+    }
+    // 2. The record page's row is saved first.
+    if (onRecordPage()) {
+        KaydettenSonraKapatma = true;
+        AKaydetExecute();
+    }
+    // 3 and 9: the datasets' controls off, the list's scroll handler aside; on every way out
+    // all as before and the pages' state applied again.
+    struct PagesAgain {
+        TFStdDev* form;
+        ~PagesAgain()
+        {
+            guarded([this] { form->PCChange(form); });
+        }
+    } pagesAgain{this};
+    const PrintScope scope(tGrid, {tRec(), tDetay});
+
+    // 5. The form's design folder.
+    QString folder = QStringLiteral("RPRTSR\\") + objectName() + QLatin1Char('\\');
+    if (!FOzelYazdirDizin.isEmpty())
+        folder += FOzelYazdirDizin + QLatin1Char('\\');
+    RaporDizin = GetProgramSubFolder(QString()) + folder;
+
+    // 4, 6-8: the chooser on the form's data.
+    ReportChooserSetup setup;
+    setup.designFolder = folder;
+    setup.list = tGrid;
+    setup.record = tRec();
+    setup.further = tDetay;
+    setup.balance = QBAKIYE;
+    setup.DBG = DBG->gridView();
+    if (tRec() && RDBD)
+        setup.RDBD = RDBD->gridView();
+    ShowReportChooser(setup, ReportChooserRun);
+}
+
+void TFStdDev::AListeleExecute()
+{
+    const PrintScope scope(tGrid, {});
+    AktifGridBul();
+    if (!AktifTblView)
+        return;
+    GridPrinter(*AktifTblView->gridView(), windowTitle(), listPrintSettings(PrintTexts)).preview(this, PreviewRun);
+}
+
+QString TFStdDev::ExcelExportFileName() const
+{
+    const QDate today = Clock::instance().now().date();
+    const int number = ExportRandom ? ExportRandom() : QRandomGenerator::global()->bounded(100);
+    return userFolder() + fileSafe(windowTitle()).left(25) + QStringLiteral("_%1_%2_%3%4.xlsx")
+                                                                  .arg(today.year())
+                                                                  .arg(today.month())
+                                                                  .arg(today.day())
+                                                                  .arg(number);
+}
+
+void TFStdDev::exportGrid(const QString& extension)
+{
+    AktifGridBul();
+    if (!AktifTblView || !AktifTblView->gridView()->model())
+        return;
+    ReportServices& services = outputServices();
+    GridExporter exporter(*AktifTblView->gridView()->model());
+    QString path;
+    if (extension == QLatin1String(".xlsx")) {
+        // Always a workbook named ".xlsx": "XLSX Formatinda Olsun" is read, and an ".xls"
+        // name would only hide what the file is.
+        services.GetConfig(QStringLiteral("Excel"), QStringLiteral("XLSX Formatinda Olsun"), QString());
+        exporter.setCellsAsShown(
+            services.GetConfig(QStringLiteral("Excel"), QStringLiteral("Sayi Formati Griddeki Gibi Olsun"), QStringLiteral("0"))
+            != QLatin1String("0"));
+        path = ExcelExportFileName();
+    } else {
+        path = userFolder() + fileSafe(windowTitle()) + extension;
+    }
+    exporter.exportTo(path, GridExporter::formatOf(path), windowTitle());
+    if (!services.OpenDocument(path))
+        ShowMsg(QStringLiteral("%1 dosyası açılamadı; dosya yazıldı."), {path});
+}
+
+void TFStdDev::AExceleGonderExecute()
+{
+    exportGrid(QStringLiteral(".xlsx"));
+}
+
+void TFStdDev::AHTMLGonderExecute()
+{
+    exportGrid(QStringLiteral(".html"));
+}
+
+void TFStdDev::AXMLGonderExecute()
+{
+    exportGrid(QStringLiteral(".xml"));
+}
+
+void TFStdDev::ATextGonderExecute()
+{
+    exportGrid(QStringLiteral(".txt"));
+}
+
+void TFStdDev::AVmExcelExecute()
+{
+    AktifTblViewBul();
+    AktifTableBul();
+    if (!AktifTblView || !AktifTable)
+        return;
+    StartWait();
+    struct Restore {
+        TDDSet* table;
+        ~Restore()
+        {
+            for (int i = 0; i < table->fieldCount(); ++i)
+                table->field(i).setVisible(true);
+            StopWait();
+        }
+    } restore{AktifTable};
+    for (const GridColumn& column : AktifTblView->gridView()->columns())
+        if (DataField* field = AktifTable->findField(column.fieldName))
+            field->setVisible(column.visible);
+    DataSetRowSource rows(*AktifTable);
+    SpreadsheetExport(outputServices(), ReportContext::current()).ExportListToExcel(rows, mnuFormCaption->text());
+}
+
+void TFStdDev::ADexcelExecute()
+{
+    if (!tDetay)
+        return;
+    DataSetRowSource rows(*tDetay);
+    SpreadsheetExport(outputServices(), ReportContext::current()).ExportListToExcel(rows, mnuFormCaption->text());
+}
+
+void TFStdDev::ARaporlamaExecute()
+{
+    if (!AskPassword(QStringLiteral("Jzgpz Nikskvnp Cfwsu Tzxakzm"), QString()))
+        return;
+    AktifTableBul();
+    if (!AktifTable)
+        return;
+    OpenReportWorkbench(AktifTable->commandText());
+}
+
+void TFStdDev::AShowSQLExecute()
+{
+    QStringList lines;
+    DataSet* list = DBG ? DBG->dataSet() : nullptr;
+    lines << (list ? list->commandText() : QString());
+    const auto grid = [this](const char* name) -> DataSet* {
+        for (auto* view : findChildren<ListGridView*>())
+            if (view->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return view->dataSource() ? view->dataSet() : nullptr;
+        return nullptr;
+    };
+    if (DataSet* detail = grid("dbd"))
+        lines << (detail->isActive() ? QStringLiteral("Detay : (Acık) ") : QStringLiteral("Detay : (Kapalı) "))
+                     + detail->commandText();
+    if (DataSet* record = grid("rdbd"))
+        lines << (record->isActive() ? QStringLiteral("Record : (Acık) ") : QStringLiteral("Record : (Kapalı) "))
+                     + record->commandText();
+    const auto* connection = dynamic_cast<TDDSet*>(list);
+    lines << QStringLiteral("DB: ") + (connection && connection->db() ? connection->db()->defaultDatabase() : QString());
+    lines << QStringLiteral("FormName ") + objectName();
+    ShowMsg(lines.join(QLatin1Char('\r')));
+}
+
+void TFStdDev::ACopyClipExecute()
+{
+    ListGridView* view = DBG;
+    bool selectedOnly = true;
+    if (onRecordPage() && RDBD && RDBD->dataSet()) {
+        view = RDBD;
+        selectedOnly = false;
+    } else if (onDetailPage() && DBD && DBD->dataSet()) {
+        view = DBD;
+        selectedOnly = false;
+    }
+    GridView& grid = *view->gridView();
+    if (!grid.model())
+        return;
+    std::function<bool(int)> take;
+    if (selectedOnly) {
+        QList<QPair<int, int>> ranges = grid.selectedRanges();
+        if (ranges.isEmpty() && grid.dataSet() && !grid.dataSet()->isEmpty())
+            ranges.append({grid.dataSet()->recNo() - 1, grid.dataSet()->recNo() - 1});
+        take = [ranges](int row) {
+            for (const auto& [first, last] : ranges)
+                if (row >= first && row <= last)
+                    return true;
+            return false;
+        };
+    }
+    QGuiApplication::clipboard()->setText(GridExporter(*grid.model()).copyText(take));
+}
+
+void TFStdDev::ADilTabloExecute()
+{
+    ShowLangDict(this);
+}
+
+void TFStdDev::ListeAlanlariniKaydet()
+{
+    if (GetConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
+            == QLatin1String("1")
+        && !AskSystemPassword())
+        return;
+    const QString file = PathResolver::resolve(GetProgramSubFolder(QString()), TnmFile2);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("Klasör oluşturulamadı: %1").arg(folder));
+    IniFile ini(file);
+    if (ini.exists() && !ini.reload())
+        throw AppError(QStringLiteral("Kolon tasarım dosyası okunamadı: %1").arg(file));
+    for (const auto& [name, view] : {std::pair{"DBG", DBG}, std::pair{"DBD", DBD}, std::pair{"RDBD", RDBD}})
+        if (view)
+            GridLayoutStore::save(*view->gridView(), ini, QLatin1String(name));
+    if (!ini.save())
+        throw AppError(QStringLiteral("Kolon tasarım dosyası yazılamadı: %1").arg(file));
+}
+
+void TFStdDev::AKolonTasSifirlaExecute()
+{
+    const QString file = PathResolver::resolve(GetProgramSubFolder(QString()), TnmFile2);
+    if (QFile::exists(file) && !QFile::remove(file))
+        throw AppError(QStringLiteral("Kolon tasarım dosyası silinemedi: %1").arg(file));
+    AlanlariOku();
+}
+
+void TFStdDev::AOtoKolonGenisExecute()
+{
+    AktifTblViewBul();
+    if (!AktifTblView)
+        return;
+    GridView& grid = *AktifTblView->gridView();
+    QStringList fields;
+    for (const GridColumn& column : grid.columns())
+        fields << column.fieldName;
+    for (const QString& field : fields)
+        grid.bestFit(field);
+}
+
+void TFStdDev::AEkranaSigExecute()
+{
+    AktifTblViewBul();
+    if (!AktifTblView)
+        return;
+    AktifTblView->options().columnAutoWidth = !AktifTblView->options().columnAutoWidth;
+    AktifTblView->applyOptions();
+}
+
+void TFStdDev::AFormTasAcExecute()
+{
+    if (!AskSystemPassword())
+        return;
+    QPointer<QDialog> form;
+    OpenForm(QStringLiteral("TFFormList"), form, 1, QStringLiteral("FORMADI=") + SQLQuote(objectName().toUpper()), true,
+             nullptr);
+}
+
+void TFStdDev::AFormSilExecute()
+{
+    if (!Confirm(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
+        return;
+    const QString reopen = QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız");
+    try {
+        const QString name = SQLQuote(objectName().toUpper());
+        RunSQL(QStringLiteral("DELETE FROM FORMDETAY WHERE FORMADI=") + name);
+        RunSQL(QStringLiteral("DELETE FROM FORMLAR WHERE FORMADI=") + name);
+        if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?"))) {
+            const QString file = PathResolver::resolve(GetProgramSubFolder(QString()), TnmFile2);
+            if (QFile::exists(file) && !QFile::remove(file))
+                throw AppError(QStringLiteral("Kolon tasarım dosyası silinemedi: %1").arg(file));
+        }
+    } catch (...) {
+        ShowMsg(reopen);
+        throw;
+    }
+    ShowMsg(reopen);
+}
+
+void TFStdDev::btnFormBoyutlariniKaydetClick()
+{
+    if (!Confirm(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")))
+        return;
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    RunSQL(QStringLiteral("UPDATE FORMLAR SET WSTATE=%1, WIDTH = %2,HEIGHT = %3 WHERE FORMADI=")
+               .arg(state)
+               .arg(width())
+               .arg(height())
+           + SQLQuote(objectName()));
+}
+
+void TFStdDev::ABelgelerExecute()
+{
+    // The current row's key each time; a document number a descendant set is kept.
+    const QString key = tGrid && tGrid->isActive() && !tGrid->isEmpty() && tGrid->fieldCount() > 0
+        ? tGrid->field(0).asString()
+        : QString();
+    DocumentsWindow::show(objectName(), key, FBelgeBelgeNo.isEmpty() ? key : FBelgeBelgeNo);
+}
+
+} // namespace velmora
