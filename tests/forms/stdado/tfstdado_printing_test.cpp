@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
@@ -48,6 +49,8 @@ protected:
                  "INSERT INTO GORUSME VALUES (2, '2024-03-13 00:00:00', 7, '05321112233')",
                  "CREATE TABLE GDETAY (ID INT PRIMARY KEY, GORUSMEID INT, ACIKLAMA NVARCHAR(30))",
                  "INSERT INTO GDETAY VALUES (1, 1, 'ilk')"});
+        savedEditor = qgetenv("VELMORA_EDITOR");
+        qputenv("VELMORA_EDITOR", "editor");
         setProgramStarter([this](const QString& program, const QStringList& arguments) {
             started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
             return true;
@@ -56,6 +59,10 @@ protected:
     void TearDown() override
     {
         setProgramStarter(nullptr);
+        if (savedEditor.isNull())
+            qunsetenv("VELMORA_EDITOR");
+        else
+            qputenv("VELMORA_EDITOR", savedEditor);
         TranslationActive = false;
         for (const char* name : {"TFRPFSec", "TFLCTuru"})
             FormRegistry::unregisterClass(QLatin1String(name));
@@ -72,7 +79,8 @@ protected:
         form->CTSG = QStringLiteral("Görüşmeler");
         form->Panel1->setTitle(QStringLiteral("Görüşmeler"));
         detail.setDB(&env.db());
-        detail.setCommandText(QStringLiteral("SELECT * FROM GDETAY ORDER BY ID"));
+        detail.eTableName = QStringLiteral("GDETAY");
+        detail.eOrder = QStringLiteral("ID");
         form->DBD->setDataSet(&detail);
         form->FastReportRun = [this](const QString& design, DataSet* list, DataSet* record, DataSet* detailRows) {
             designs << design;
@@ -147,6 +155,7 @@ protected:
     QStringList designs;
     std::vector<Print> texts;
     QStringList started;
+    QByteArray savedEditor;
     QStringList shownChoices;
     int chosenRow = -1;
     int dialogResult = 11;
@@ -186,7 +195,7 @@ TEST_F(StdAdoPrinting, AnExistingLayoutStaysUntilRegeneratedInTheNewColumnOrder)
     env.prompter().results = {No};
     form->ListektsnOtomaikDizaynEt1Click();
     EXPECT_EQ(tsr(QStringLiteral("FGorusme.Lst")), "kendi duzenim\r\n");
-    env.prompter().results = {Yes, Yes};
+    env.prompter().results = {Yes};
     form->ListektsnOtomaikDizaynEt1Click();
     EXPECT_TRUE(tsr(QStringLiteral("FGorusme.Lst")).endsWith("{[ARANANNO     ] [TARIH   ] [>KONTUR   ]}\r\n"));
 }
@@ -224,7 +233,7 @@ TEST_F(StdAdoPrinting, TheListPrintsThroughItsLayoutWithOnlyTheGridsFields)
     form->ReportClick();
     EXPECT_TRUE(texts.empty());
 
-    env.prompter().results = {Yes};
+    env.prompter().results = {ModalResult::Yes};
     form->ReportClick();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], (Print{QStringLiteral("FGorusme.Lst"), form->tDBG.get(), form->tDBG.get()}));
@@ -244,7 +253,7 @@ TEST_F(StdAdoPrinting, AnEmptyListOrAMissingOutputDialogPrintsNothing)
 
     FormRegistry::registerClass(QStringLiteral("TFLCTuru"), [] { return new QDialog; });
     env.run({"DELETE FROM GORUSME"});
-    form->Filitrele();
+    form->tDBG->CloseOpen();
     try {
         form->ReportClick();
         FAIL() << "no error";
@@ -257,11 +266,7 @@ TEST_F(StdAdoPrinting, AnEmptyListOrAMissingOutputDialogPrintsNothing)
 
 TEST_F(StdAdoPrinting, AFirstRecordPrintSeedsTheChoicesAndRunsTheFormsDesign)
 {
-    auto form = makeForm();
-    form->PrintRecClick(); // no design file yet: nothing
-    EXPECT_TRUE(designs.isEmpty());
-
-    designFile(QStringLiteral("[Genel]\r\n"));
+    auto form = makeForm(); // its design file is made at creation
     form->PrintRecClick();
     EXPECT_EQ(designs, QStringList{QStringLiteral("FGorusmeler.FR3")});
     IniFile ini(env.folder().filePath(QStringLiteral("Tnm/FGorusme.tnm")));
@@ -269,6 +274,11 @@ TEST_F(StdAdoPrinting, AFirstRecordPrintSeedsTheChoicesAndRunsTheFormsDesign)
     EXPECT_EQ(ini.readString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan")), QStringLiteral("1"));
     EXPECT_FALSE(detail.isActive()); // opened for the print, closed after
     EXPECT_FALSE(form->tDBG->controlsDisabled());
+
+    // Without the design file nothing is printed.
+    QFile::remove(env.folder().filePath(QStringLiteral("Tnm/FGorusme.tnm")));
+    form->PrintRecClick();
+    EXPECT_EQ(designs.size(), 1);
 }
 
 TEST_F(StdAdoPrinting, TwoChoicesAreOfferedAndCancellingPrintsNothing)
@@ -308,12 +318,13 @@ TEST_F(StdAdoPrinting, DetailPrintsWriteTheirLayoutsAndTheEditorsOpenThem)
 
     // "&Excel" with Excel switched off prints through a generated list layout.
     SetConfig(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"), QStringLiteral("0"));
-    env.prompter().results = {Yes};
+    env.prompter().results = {ModalResult::Yes};
     form->BitBtn8Click();
-    EXPECT_TRUE(tsr(QStringLiteral("DFGorusm.Lst")).contains(" Görüşmeler Raporu\r\n"));
+    EXPECT_TRUE(tsr(QStringLiteral("DFGorusm.Lst")).contains(CodePage::fromUnicode(QStringLiteral(" Görüşmeler Raporu\r\n"))));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], (Print{QStringLiteral("DFGorusm.Lst"), &detail, &detail}));
 
+    env.prompter().texts = {QString(), QString()}; // the system password, none stored
     form->DetayRaporFormu1Click();
     form->DetayYazdrFormu1Click();
     ASSERT_EQ(started.size(), 2);

@@ -79,10 +79,10 @@ protected:
     std::unique_ptr<FKart> openForm()
     {
         auto form = std::make_unique<FKart>();
-        form->setWindowTitle(QStringLiteral("Gelir/Gider"));
         form->OutputServices = &services;
         form->ExportRandom = [] { return 7; };
         form->show();
+        form->setWindowTitle(QStringLiteral("Gelir/Gider"));
         return form;
     }
     QStringList kart() { return test::rowsAsText(env.db(), "SELECT * FROM KART ORDER BY KODU"); }
@@ -258,9 +258,9 @@ TEST_F(StdDevOutputsTest, DeletingTheFormDesignRunsBothDeletesAndRemovesTheLayou
     form->ListeAlanlariniKaydet();
     const QString layout = PathResolver::resolve(env.folder().path(), form->TnmFile2);
     ASSERT_TRUE(QFile::exists(layout)) << layout.toStdString();
-    env.run({"INSERT INTO FORMDETAY (FORMADI) VALUES ('FKART')"});
+    env.run({"INSERT INTO FORMDETAY (FORMDETAYID, FORMADI) VALUES (1, 'FKART')"});
     ASSERT_GT(env.count("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKART'"), 0);
-    env.prompter().results = {Yes, Yes, Yes};
+    env.prompter().results = {Yes, Yes};
     env.prompter().dialogs.clear();
     form->AFormSilExecute();
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKART'"), 0);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -30,6 +31,13 @@ QString run(const QString& program, const QStringList& arguments)
 QString pdfText(const QString& path)
 {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// "page / pages" as it prints; pdftotext drops the blanks around a "/" between digits,
+// although the page holds them.
+bool hasPageOf(const QString& text, int page, int pages)
+{
+    return text.contains(QRegularExpression(QStringLiteral("\\b%1 ?/ ?%2\\b").arg(page).arg(pages)));
 }
 
 class GridPrinterTest : public ::testing::Test {
@@ -72,8 +80,9 @@ TEST_F(GridPrinterTest, FewRowsPrintTitleCaptionsSumAndOnePage)
     GridPrinter(view, QStringLiteral("Misafir Listesi")).exportPdf(path(QStringLiteral("liste.pdf")));
     const QString text = pdfText(path(QStringLiteral("liste.pdf")));
     for (const QString& expected : {QStringLiteral("Misafir Listesi"), QStringLiteral("Adı Soyadı"), QStringLiteral("Tutar"),
-                                    QStringLiteral("Misafir 3"), sqlSum(), QStringLiteral("1 / 1")})
+                                    QStringLiteral("Misafir 3"), sqlSum()})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(hasPageOf(text, 1, 1)) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1);
 }
 
@@ -84,14 +93,14 @@ TEST_F(GridPrinterTest, ListSettingsGiveLandscapeA4PagesWithDateTimeAndPageOfPag
     const QString text = pdfText(path(QStringLiteral("liste.pdf")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
     for (const QString& expected : {QStringLiteral("Gelir/Gider"), QStringLiteral("05.03.2015"), QStringLiteral("14:30:00"),
-                                    QStringLiteral("1 / 2"), QStringLiteral("2 / 2"), QStringLiteral("Misafir 1 "),
-                                    QStringLiteral("Misafir 60"), sqlSum()})
+                                    QStringLiteral("Misafir 1 "), QStringLiteral("Misafir 60"), sqlSum()})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(hasPageOf(text, 1, 2) && hasPageOf(text, 2, 2)) << text.toStdString();
     // Captions head both pages; the title only the first.
     EXPECT_EQ(text.count(QStringLiteral("Adı Soyadı")), 2);
     EXPECT_EQ(text.count(QStringLiteral("Gelir/Gider")), 1);
     const QString info = run(QStringLiteral("pdfinfo"), {path(QStringLiteral("liste.pdf"))});
-    EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.28"))) << info.toStdString(); // A4 landscape
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.toStdString(); // A4 landscape
 }
 
 TEST_F(GridPrinterTest, PagesGoThroughACupsQueueToThePrinter)
@@ -118,7 +127,7 @@ TEST_F(GridPrinterTest, PagesGoThroughACupsQueueToThePrinter)
     out.write(job);
     out.close();
     const QString text = pdfText(path(QStringLiteral("job.pdf")));
-    EXPECT_TRUE(text.contains(QStringLiteral("1 / 2"))) << text.toStdString();
+    EXPECT_TRUE(hasPageOf(text, 1, 2) && hasPageOf(text, 2, 2)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Misafir 60")));
     EXPECT_TRUE(text.contains(sqlSum()));
 }
