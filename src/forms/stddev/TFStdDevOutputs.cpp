@@ -180,7 +180,8 @@ void TFStdDev::wireOutputs()
 
     // The send button: AListele with the exports under it.
     if (auto* send = findChild<QMenu*>(QStringLiteral("mnuGonder"))) {
-        send->clear();
+        for (QAction* act : send->actions())
+            send->removeAction(act);
         for (const char* name : {"AExceleGonder", "AHTMLGonder", "AXMLGonder", "ATextGonder", "AVmExcel", "ARaporlama"})
             send->addAction(action(QLatin1String(name)));
         if (BMBarSmlStd && BMBarSmlStd->actions().contains(send->menuAction())) {
@@ -195,8 +196,16 @@ void TFStdDev::wireOutputs()
     }
     // The tools, in their order.
     if (auto* tools = findChild<QMenu*>(QStringLiteral("mnuAraclar"))) {
-        const QList<QAction*> before = tools->actions();
-        tools->clear();
+        // Taken out without deleting anything (clear() would delete the menu's own items);
+        // the old separators go.
+        QList<QAction*> before;
+        for (QAction* act : tools->actions()) {
+            tools->removeAction(act);
+            if (act->isSeparator() && act->parent() == tools)
+                delete act;
+            else
+                before.append(act);
+        }
         for (const char* name : std::initializer_list<const char*>{
                  "AKayitGecmisi2", "AYetkiler2", "btnFormCalismaParametreleri", "ARaporlama", nullptr, "ATumunuSec",
                  "ATumBirak", "ACopyClip", "AExceldenOku", "BBDosyadanOku", nullptr, "AFormTasAc",
@@ -209,7 +218,7 @@ void TFStdDev::wireOutputs()
         }
         // Items a descendant or another part put there stay, after ours.
         for (QAction* act : before)
-            if (!act->isSeparator() && !tools->actions().contains(act))
+            if (!tools->actions().contains(act))
                 tools->addAction(act);
     }
 }
