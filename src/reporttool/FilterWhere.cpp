@@ -77,14 +77,16 @@ bool isOr(const QString& connector)
     return connector.trimmed().compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
 }
 
-QString hotelList(QString hotels)
+// The pick list's answer ("Merkez ,Plaj,": each name through its first blank, a comma after
+// each) as quoted names; a lone comma (nothing ticked) is none.
+QString hotelList(const QString& hotels)
 {
-    hotels = hotels.trimmed();
-    if (hotels.endsWith(QLatin1Char(',')))
-        hotels.chop(1);
-    if (hotels.isEmpty())
-        return {};
-    return SQLQuote(hotels).replace(QLatin1Char(','), QLatin1String("','"));
+    QStringList names;
+    for (const QString& name : hotels.split(QLatin1Char(','))) {
+        if (!name.trimmed().isEmpty())
+            names << SQLQuote(name.trimmed());
+    }
+    return names.join(QLatin1Char(','));
 }
 
 } // namespace

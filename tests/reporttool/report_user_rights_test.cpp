@@ -4,12 +4,17 @@
 #include "ReportToolFixture.h"
 
 #include "core/data/TDDSet.h"
+#include "core/datamodule/TFSDM.h"
+#include "forms/stddev/ListGridView.h"
+#include "platform/grid/ui/GridView.h"
 #include "core/rights/FormGlobals.h"
 #include "reporttool/ui/TFReportUserRights.h"
 #include "reporttool/ui/TfrmFilter.h"
 #include "support/UiTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QTableView>
 #include <QToolButton>
 
 namespace velmora::test {
@@ -45,6 +50,11 @@ TEST_F(ReportUserRightsTest, OpenedForAReportItListsItsRowsAndAddsEachGroupOnce)
     ASSERT_TRUE(form.tGrid->isActive());
     EXPECT_EQ(form.reportId(), 12);
     EXPECT_EQ(form.tGrid->recordCount(), 0);
+    QStringList columns;
+    for (const GridColumn& column : form.DBG->gridView()->columns())
+        columns << column.fieldName + (column.visible ? u'=' + column.caption : QString());
+    EXPECT_EQ(columns, QStringList({"RT_USERRIGHTSID", "USERCODE=Kullanıcı Grubu", "USERGNAME=Kullanıcı Grup Adı",
+                                    "RAPORADI=Rapor Adı", "RIGHTS=Raporu Görsün", "REPORTID"}));
     ASSERT_TRUE(form.dxBarButton1->isEnabled());
 
     form.dxBarButton1->trigger();
@@ -71,6 +81,35 @@ TEST_F(ReportUserRightsTest, OpenedWithoutAReportTheCommandIsOffEvenAfterAReport
     EXPECT_FALSE(form.dxBarButton1->isEnabled());
     form.dxBarButton1Click();
     EXPECT_EQ(rows(), "G1,0,7");
+}
+
+TEST_F(ReportUserRightsTest, TheGroupNameListOffersOnlyGroupsWhileItIsOpen)
+{
+    TFReportUserRights form;
+    form.setEFilter(QStringLiteral("REPORTID=012"));
+    form.show();
+    form.dxBarButton1->trigger();
+    int column = -1;
+    for (int c = 0; c < form.DBG->columnCount(); ++c) {
+        if (form.DBG->columnFieldName(c) == QLatin1String("USERGNAME"))
+            column = c;
+    }
+    ASSERT_GE(column, 0);
+    QTableView* table = form.DBG->table();
+    const QModelIndex cell = table->model()->index(0, column);
+    QAbstractItemDelegate* delegate = table->itemDelegateForColumn(column);
+    ASSERT_NE(delegate, nullptr);
+    QWidget* editor = delegate->createEditor(table->viewport(), {}, cell);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(combo, nullptr);
+    QStringList names;
+    for (int i = 0; i < combo->count(); ++i)
+        names << combo->itemText(i);
+    EXPECT_FALSE(names.contains(QStringLiteral("Ayşe Kaya"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Muhasebe")));
+    delegate->destroyEditor(editor, cell);
+    EXPECT_FALSE(env.fsdm().tUser.isFiltered());
+    EXPECT_EQ(env.fsdm().tUser.recordCount(), 3);
 }
 
 TEST_F(ReportUserRightsTest, TheReportIdIsReadOnlyFromAReportFilter)
