@@ -11,7 +11,9 @@
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TfrmFilter.h"
+#include "support/ScriptedSmallDialogs.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -183,6 +185,30 @@ TEST_F(ReportFilterFrameTest, EnteredValuesSelectTheRowsOnTheFile)
     frame.txtOtelAdi->setText(QStringLiteral("Plaj,"));
     frame.txtEkKosul->setText(QStringLiteral("TUTAR > 25"));
     EXPECT_EQ(selectedIds(), "3");
+}
+
+TEST_F(ReportFilterFrameTest, TheHotelPickListsTheBranchesAndLimitsTheRowsToThoseTicked)
+{
+    env.run({"INSERT INTO SUBELER (SUBEID,SUBEADI) VALUES (1,'Plaj Otel')",
+             "INSERT INTO SUBELER (SUBEID,SUBEADI) VALUES (2,'Merkez Otel')",
+             "INSERT INTO SUBELER (SUBEID,SUBEADI) VALUES (3,'Dağ Evi')"});
+    ScriptedSmallDialogs dialogs;
+    ScopedSmallDialogPrompter scoped(dialogs);
+    dialogs.ticks = {QList<int>{1, 2}, std::nullopt};
+    design();
+    frame.PrepareFilter(report.get());
+    QAction* pick = frame.txtOtelAdi->findChild<QAction*>(QStringLiteral("txtOtelAdiButton"));
+    ASSERT_NE(pick, nullptr);
+    pick->trigger();
+    ASSERT_EQ(dialogs.checkLists.size(), 1u);
+    EXPECT_EQ(dialogs.checkLists[0].entries, QStringList({"Dağ Evi", "Merkez Otel", "Plaj Otel"}));
+    EXPECT_EQ(frame.txtOtelAdi->text(), "Merkez ,Plaj ,");
+    EXPECT_EQ(selectedIds(), "1,2,3,4");
+    frame.txtOtelAdi->setText(QStringLiteral("Plaj ,"));
+    EXPECT_EQ(selectedIds(), "2,3");
+    pick->trigger(); // cancelled: the text stays
+    EXPECT_EQ(frame.txtOtelAdi->text(), "Plaj ,");
+    EXPECT_EQ(dialogs.checkLists[1].checked, QList<bool>({false, false, true}));
 }
 
 TEST_F(ReportFilterFrameTest, ANumberRowRefusesSqlAndRunsNothing)

@@ -57,6 +57,7 @@ TEST(ReportFilterWhere, BuildsTheTextOfEachEntry)
         {"a hotel name with a quote", in({}, "", "AND", "D'Or,"), "  ( 1=1  AND ( OTEL IN('D''Or') ) )"},
         {"a day, whatever the login's language", in({row("TARIH", K::DateTime, "31.12.2015")}),
          "  ( 1=1  and (TARIH = '20151231') )"},
+        {"a day typed short", in({row("TARIH", K::Date, "1.3.24")}), "  ( 1=1  and (TARIH = '20240301') )"},
         {"a day range", in({row("TARIH", K::Date, "01.01.2024", "31.01.2024")}),
          "  ( 1=1  and (TARIH between '20240101' and '20240131') )"},
         {"a decimal comma", in({row("TUTAR", K::Float, "1,5")}), "  ( 1=1  and (TUTAR = 1.5) )"},
