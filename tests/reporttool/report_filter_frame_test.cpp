@@ -9,6 +9,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/TfReportToolDM.h"
 #include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TfrmFilter.h"
 #include "support/ScriptedSmallDialogs.h"
@@ -353,6 +354,28 @@ TEST_F(ReportFilterFrameTest, ACopySharesTheDefinitionAndDesignWithoutFreeingThe
     }
     ASSERT_NE(frame.FGridView, nullptr);
     EXPECT_EQ(frame.FGridView->columns().size(), 7u);
+}
+
+TEST_F(ReportFilterFrameTest, AFrameAttachedToItsDefinitionGivesTheDesignsFilterText)
+{
+    design();
+    auto owned = std::make_unique<TfrmFilter>();
+    TfrmFilter* attached = owned.get();
+    attached->PrepareFilter(report.get());
+    attached->setRowText(0, QStringLiteral("Tarih"));
+    SetFilterEditorText(attached->firstEditor(0), QStringLiteral("01.03.2024"));
+    SetFilterEditorText(attached->lastEditor(0), QStringLiteral("03.03.2024"));
+    attached->setRowText(1, QStringLiteral("Aktif"));
+    SetFilterEditorText(attached->firstEditor(1), QStringLiteral("1"));
+    report->SetFrameFilter(std::move(owned));
+    TfReportToolDM dm;
+    dm.SetReportDesign(report.get());
+    QString text;
+    ASSERT_TRUE(dm.frxGetValue(QStringLiteral("ReportFilterText"), text));
+    EXPECT_EQ(text, "Tarih: 01.03.2024 – 03.03.2024; Aktif: Evet");
+    EXPECT_EQ(AddFilterToSql(QStringLiteral("SELECT * FROM MUSTERI"), report->FrameFilter()),
+              "SELECT TOP 100 PERCENT * FROM (SELECT * FROM MUSTERI) T WHERE   ( 1=1  and (TARIH between '20240301' and "
+              "'20240303')AND (AKTIF = 1) ) ");
 }
 
 } // namespace
