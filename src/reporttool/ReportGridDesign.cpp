@@ -166,6 +166,9 @@ bool LoadGridDesign(GridView* view, TVlmReportDesigner& definition)
                 at = int(columns.size()) - 1;
             }
             GridColumn column = columns[size_t(at)];
+            // The definition's look-up lists are made again for a design read (PrepareLookupColumns);
+            // the ones of an earlier read may be gone.
+            column.lookupList = nullptr;
             const QString name = gridColumnName(column.fieldName);
             column.caption = r.text("Caption", column.caption);
             const int index = r.integer("Index", at);
