@@ -24,6 +24,7 @@
 #include "reports/ReportContext.h"
 #include "reports/band/ui/WidgetDesignScreens.h"
 #include "reporttool/ui/TFReportUserRights.h"
+#include "reporttool/ui/TFReportingToolPreview.h"
 
 #include <QApplication>
 
@@ -84,6 +85,7 @@ int main(int argc, char* argv[])
         InstallExchangeLists();
         InstallClassicReportForms();
         InstallReportToolForms();
+        InstallReportPreview();
         InstallHelpWindow();
         InstallDesignScreens();
         standardModule.reset(createStandardDataModule());

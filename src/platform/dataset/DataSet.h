@@ -218,6 +218,10 @@ public:
     // connection that writes no page statements, every row is read.
     bool isPaged() const { return m_paged; }
     void setPaged(bool paged) { m_paged = paged; }
+    // Columns ("A;B") that name a row of the command's result, in place of the update table's
+    // key: the pages are read in the command's order completed by them.
+    const QString& pageKeyFields() const { return m_pageKeyFields; }
+    void setPageKeyFields(const QString& fields) { m_pageKeyFields = fields; }
     void setPageSize(int rows, int cachedPages = 16);
     bool readsInPages() const { return m_paging; }
     // A list read in pages shows its first page without waiting for its count: the count is
@@ -345,6 +349,7 @@ private:
 
     bool m_paged = false;
     bool m_paging = false;
+    QString m_pageKeyFields;
     int m_pageSize = 200;
     int m_cachedPages = 16;
     PagedRows m_pagedRows;

@@ -29,8 +29,12 @@ bool DataSet::startPaging()
     // The order is completed by the update table's key, else by an auto-increment column;
     // the first page tells which columns there are.
     QStringList keys;
-    if (!updateTableName().isEmpty())
+    if (!m_pageKeyFields.isEmpty()) {
+        for (const QString& key : m_pageKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            keys.append(key.trimmed());
+    } else if (!updateTableName().isEmpty()) {
         keys = m_connection->primaryKey(updateTableName());
+    }
     QueryResult first = runStatement(writer->pageStatement(m_commandText, keys, 0, m_pageSize, false));
     const auto hasColumn = [&first](const QString& name) {
         return std::any_of(first.columns.begin(), first.columns.end(), [&name](const ColumnInfo& c) {

@@ -1,0 +1,48 @@
+#include "reporttool/PreviewStatements.h"
+
+#include "forms/stddev/GridFilterSql.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+
+namespace velmora {
+
+QString QAdoStatement(const QString& finalSql, const QString& gridFilter, const QString& gridOrder)
+{
+    const QString orderBy = gridOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + gridOrder;
+    if (!gridFilter.isEmpty())
+        return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + finalSql + QStringLiteral(") T WHERE 1=1 AND ")
+               + gridFilter + u' ' + orderBy;
+    if (!gridOrder.isEmpty())
+        return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + finalSql + QStringLiteral(") T ") + orderBy;
+    return finalSql + u' ';
+}
+
+QString GridOrderText(const QList<SortTerm>& order)
+{
+    QStringList parts;
+    for (const SortTerm& term : order)
+        parts.append(term.descending ? term.field + QStringLiteral(" DESC") : term.field);
+    return parts.join(u',');
+}
+
+QString PreviewGridFilter(const FilterCriteria& criteria, const DataSet* data, const QHash<QString, QString>& columnFormats)
+{
+    GridFilterContext context;
+    context.guestNameContains = false;
+    context.wildcard = criteria.percentWildcard;
+    context.field = [data, &columnFormats](const QString& name) {
+        FilterFieldInfo info;
+        info.name = name;
+        if (const DataField* field = data ? data->findField(name) : nullptr) {
+            info.name = field->fieldName();
+            info.kind = field->kind();
+            info.displayFormat = field->displayFormat();
+        }
+        if (info.displayFormat.isEmpty())
+            info.displayFormat = columnFormats.value(name.toUpper());
+        return info;
+    };
+    return GridFilterText(criteria, context);
+}
+
+} // namespace velmora

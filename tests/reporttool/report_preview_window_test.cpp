@@ -1,0 +1,392 @@
+// The report preview window over a real local file, offscreen: run modes, the grid's filter
+// and sort as SQL, zoom and status texts, saved views, exports and the workbook page.
+#include "ReportToolFixture.h"
+
+#include "platform/Errors.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridView.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "platform/xlsx/XlsxSheetReader.h"
+#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ReportGuid.h"
+#include "reporttool/ui/Ribbon.h"
+#include "reporttool/ui/TFReportingToolPreview.h"
+#include "support/ReportTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace velmora::test {
+namespace {
+
+FilterCriteriaItem criterion(const char* field, const char* op, QVariant value)
+{
+    return FilterCriteriaItem::of(FilterCriterion{QString::fromLatin1(field), QString::fromLatin1(op), false, value});
+}
+
+FilterCriteria filterOf(std::vector<FilterCriteriaItem> items, FilterListOperator op = FilterListOperator::And)
+{
+    FilterCriteria criteria;
+    criteria.root.op = op;
+    criteria.root.items = std::move(items);
+    return criteria;
+}
+
+void runEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class ReportPreviewWindowTest : public ReportToolTest {
+protected:
+    static constexpr const char* kSql = "SELECT * FROM T_SATIS";
+    FakeReportServices services;
+    QTemporaryDir dir;
+    QString saveAs;       // what the save dialog answers
+    int viewRow = -1;     // what the views dialog answers
+    int printPreviews = 0;
+    std::unique_ptr<TVlmReportDesigner> report;
+    QPointer<TFReportingToolPreview> window;
+
+    void SetUp() override
+    {
+        env.run({QStringLiteral("CREATE TABLE T_SATIS (ID INT PRIMARY KEY, ADI NVARCHAR(30), TUTAR FLOAT, "
+                                "TARIH DATETIME, SAAT DATETIME)"),
+                 QStringLiteral("INSERT INTO T_SATIS VALUES (1, 'Ali', 100.5, '2024-01-05 00:00:00', '1899-12-30 14:30:00')"),
+                 QStringLiteral("INSERT INTO T_SATIS VALUES (2, 'Alim', 20, '2024-01-20 00:00:00', '1899-12-30 09:15:00')"),
+                 QStringLiteral("INSERT INTO T_SATIS VALUES (3, 'Veli', 100.5, '2024-02-10 00:00:00', '1899-12-30 14:30:00')"),
+                 QStringLiteral("INSERT INTO T_SATIS VALUES (4, 'Veli', 300, '2024-02-11 00:00:00', '1899-12-30 00:00:00')")});
+        TFReportingToolPreview::Seams& seams = TFReportingToolPreview::defaultSeams();
+        seams.services = &services;
+        seams.askSaveFile = [this](const QString&, const QString&) { return saveAs; };
+        seams.chooseView = [this](const QStringList&, const QList<bool>&, int) { return viewRow; };
+        seams.showPrintPreview = [this](TFReportingToolPreview&) { ++printPreviews; };
+        seams.editPage = [](GridPageSettings&) { return true; };
+        report = newReport(QString::fromLatin1(kSql));
+        report->SetReportCaption(QStringLiteral("Satışlar"));
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        TFReportingToolPreview::defaultSeams() = TFReportingToolPreview::Seams();
+    }
+
+    TFReportingToolPreview& show(TVlmReportTypes type = TVlmReportTypes::tvlmRTGrid)
+    {
+        window = TFReportingToolPreview::ShowReport(report, nullptr, type, true);
+        if (!window)
+            throw AppError(QStringLiteral("no window"));
+        return *window;
+    }
+    // The ID of every row the grid shows, in order.
+    QList<int> ids() const
+    {
+        DataSet& data = *window->gridData();
+        const int id = data.fieldByName(QStringLiteral("ID")).index();
+        QList<int> out;
+        for (int row = 0; row < data.recordCount(); ++row)
+            out.append(data.rowValue(row, id).toInt());
+        return out;
+    }
+    void filter(const FilterCriteria& criteria) { emit window->gridView()->filterChanged(criteria); }
+};
+
+TEST_F(ReportPreviewWindowTest, AKeyedReportIsReadInPagesByItsKeyAndAnotherWhole)
+{
+    report->SetKeyFields(QStringLiteral("ID"));
+    TFReportingToolPreview& keyed = show();
+    EXPECT_TRUE(keyed.isKeyed());
+    EXPECT_EQ(keyed.gridView()->dataSet(), keyed.Q());
+    EXPECT_TRUE(keyed.Q()->readsInPages());
+    EXPECT_FALSE(keyed.QAdo()->isActive());
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(keyed.action(QStringLiteral("AGridMode"))->isVisible());
+    delete window.data();
+
+    report->SetKeyFields(QString());
+    TFReportingToolPreview& plain = show();
+    EXPECT_EQ(plain.gridView()->dataSet(), plain.QAdo());
+    EXPECT_FALSE(plain.QAdo()->readsInPages());
+    EXPECT_EQ(ids().size(), 4);
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Satışlar"));
+}
+
+TEST_F(ReportPreviewWindowTest, BugunRunsAsTheLatestProgramDate)
+{
+    env.run({QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2024-01-10 00:00:00')"),
+             QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2024-02-10 00:00:00')")});
+    report->SetReportSql(QStringLiteral("SELECT * FROM T_SATIS WHERE TARIH>=BUGUN"));
+    TFReportingToolPreview& w = show();
+    // The report's lines keep their line ends, so a closing comment cannot swallow a wrapping.
+    EXPECT_EQ(w.FinalSql(), QStringLiteral("SELECT * FROM T_SATIS WHERE TARIH>=(SELECT MAX(P.TARIH) FROM PTARIH AS P)\r\n"));
+    EXPECT_EQ(ids(), (QList<int>{3, 4}));
+}
+
+TEST_F(ReportPreviewWindowTest, TheDesignsSortWrapsTheFinalSqlOnce)
+{
+    {
+        DataSet data;
+        data.setConnection(&db);
+        data.setCommandText(QString::fromLatin1(kSql));
+        data.open();
+        GridView view;
+        view.setDataSet(&data);
+        view.column(QStringLiteral("ADI"))->sortOrder = SortDirection::Ascending;
+        view.column(QStringLiteral("ADI"))->sortIndex = 0;
+        SaveGridDesign(&view, *report);
+    }
+    TFReportingToolPreview& w = show();
+    EXPECT_EQ(w.FinalSql(), QStringLiteral("SELECT TOP 100 PERCENT * FROM (SELECT * FROM T_SATIS\r\n) T ORDER BY ADI"));
+    EXPECT_EQ(w.GridOrder(), QString());
+    EXPECT_EQ(ids().front(), 1);
+}
+
+TEST_F(ReportPreviewWindowTest, TypeOneShowsThePrintPreviewAndLeavesNoWindow)
+{
+    EXPECT_EQ(TFReportingToolPreview::ShowReport(report, nullptr, TVlmReportTypes::tvlmRTGridPre, true), nullptr);
+    EXPECT_EQ(printPreviews, 1);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFReportingToolPreview*>(top), nullptr);
+    EXPECT_NE(report, nullptr); // the caller keeps its definition
+}
+
+TEST_F(ReportPreviewWindowTest, TheGridsFilterGoesToSql)
+{
+    TFReportingToolPreview& w = show();
+    w.gridView()->column(QStringLiteral("SAAT"))->properties.displayFormat = QStringLiteral("hh:mm");
+    EXPECT_EQ(w.QAdoStatement(), w.FinalSql() + u' ');
+    EXPECT_EQ(w.FinalSql(), report->GetSql());
+
+    struct Case {
+        const char* name;
+        FilterCriteria criteria;
+        QString condition; // empty: not compared
+        QList<int> rows;
+    };
+    const std::vector<Case> cases{
+        {"prefix", filterOf({criterion("ADI", "=", QStringLiteral("Ali"))}), QStringLiteral(" (ADI  LIKE  'Ali%')"), {1, 2}},
+        {"number", filterOf({criterion("TUTAR", "=", 100.5)}), QStringLiteral(" (TUTAR = 100.5)"), {1, 3}},
+        {"not or",
+         filterOf({criterion("ADI", "=", QStringLiteral("Veli")), criterion("TUTAR", "=", 20.0)}, FilterListOperator::OrNot),
+         QStringLiteral("NOT ( (ADI  LIKE  'Veli%') OR  (TUTAR = 20))"), {1}},
+        {"hour and minute", filterOf({criterion("SAAT", "=", QTime(14, 30))}), QString(), {1, 3}},
+        {"between days", filterOf({criterion("TARIH", "BETWEEN", QVariantList{QDate(2024, 1, 1), QDate(2024, 1, 31)})}),
+         QString(), {1, 2}},
+        {"quote", filterOf({criterion("ADI", "=", QStringLiteral("O'B"))}), QStringLiteral(" (ADI  LIKE  'O''B%')"), {}},
+        {"none", FilterCriteria(), QString(), {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        filter(c.criteria);
+        if (!c.condition.isEmpty()) {
+            EXPECT_EQ(w.GridFilter(), c.condition) << c.name;
+        }
+        EXPECT_EQ(ids(), c.rows) << c.name;
+    }
+    EXPECT_EQ(w.GridFilter(), QString());
+    EXPECT_EQ(w.QAdoStatement(), w.FinalSql() + u' ');
+}
+
+TEST_F(ReportPreviewWindowTest, TwoSortColumnsOrderTheStatement)
+{
+    TFReportingToolPreview& w = show();
+    GridView& view = *w.gridView();
+    view.titleClicked(view.columnIndex(QStringLiteral("ADI")), false);
+    view.titleClicked(view.columnIndex(QStringLiteral("TUTAR")), true);
+    view.titleClicked(view.columnIndex(QStringLiteral("TUTAR")), true);
+    EXPECT_EQ(w.GridOrder(), QStringLiteral("ADI,TUTAR DESC"));
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 4, 3}));
+}
+
+TEST_F(ReportPreviewWindowTest, ARejectedFilterIsShownAndTheFilterInUseStays)
+{
+    TFReportingToolPreview& w = show();
+    filter(filterOf({criterion("ADI", "=", QStringLiteral("Ali"))}));
+    const QString inUse = w.GridFilter();
+    filter(filterOf({criterion("YOK_BOYLE", "=", QStringLiteral("x"))}));
+    EXPECT_FALSE(env.prompter().shownTexts().isEmpty());
+    EXPECT_EQ(w.GridFilter(), inUse);
+    EXPECT_EQ(ids(), (QList<int>{1, 2}));
+}
+
+TEST_F(ReportPreviewWindowTest, ZoomBoxAndStatusTexts)
+{
+    for (int i = 5; i < 120; ++i)
+        env.run({QStringLiteral("INSERT INTO T_SATIS (ID, ADI, TUTAR) VALUES (%1, 'Ad %1', %1)").arg(i)});
+    TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTDynLaser);
+    EXPECT_EQ(w.ribbon()->currentTab(), TFReportingToolPreview::PageReport);
+    const int pages = w.frxPreview1()->pageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Hazır - 1 / %1").arg(pages));
+    w.GoToPage(2);
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Hazır - 2 / %1").arg(pages));
+
+    auto* box = w.findChild<QComboBox*>(QStringLiteral("cbZoom"));
+    w.ApplyZoomText(QStringLiteral("150 %"));
+    EXPECT_DOUBLE_EQ(w.frxPreview1()->zoom(), 1.5);
+    QCoreApplication::processEvents(); // the box shows it once the window's own message comes
+    EXPECT_EQ(box->currentText(), QStringLiteral("150%"));
+    w.SetZoom(1.125);
+    EXPECT_EQ(box->currentText(), QStringLiteral("112%"));
+    try {
+        w.ApplyZoomText(QStringLiteral("abc"));
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'abc' geçerli bir sayı değil."));
+    }
+    EXPECT_DOUBLE_EQ(w.frxPreview1()->zoom(), 1.125);
+}
+
+TEST_F(ReportPreviewWindowTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
+{
+    report->FForPreview = true;
+    report->SaveReport();
+    const QString guid = reportGuidText(report->ReportId());
+    TFReportingToolPreview& w = show();
+    EXPECT_FALSE(w.action(QStringLiteral("AView3"))->isVisible());
+
+    GridView& view = *w.gridView();
+    filter(filterOf({criterion("ADI", "=", QStringLiteral("Ali"))}));
+    view.column(QStringLiteral("TUTAR"))->footerKind = SummaryKind::Sum;
+    view.columnsChanged();
+    view.moveColumn(QStringLiteral("TUTAR"), 0);
+    w.pageSettings().marginLeft = 12700;
+    viewRow = 2;
+    w.SaveViewCommand();
+
+    EXPECT_GT(stored(QStringLiteral("VIEW3"), guid).toString().size(), 10);
+    EXPECT_EQ(stored(QStringLiteral("VIEW3_TITLE"), guid).toString(), QStringLiteral("Görünüm 3"));
+    EXPECT_EQ(w.Designer()->PreviewCaption(3), QStringLiteral("Görünüm 3"));
+    EXPECT_EQ(report->PreviewCaption(3), QStringLiteral("Görünüm 3"));
+    EXPECT_EQ(report->Preview(3), w.Designer()->Preview(3));
+    EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isVisible());
+    EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isChecked());
+    EXPECT_FALSE(w.action(QStringLiteral("AView4"))->isVisible());
+
+    filter(FilterCriteria());
+    view.column(QStringLiteral("TUTAR"))->footerKind = SummaryKind::None;
+    view.moveColumn(QStringLiteral("TUTAR"), 2);
+    view.columnsChanged();
+    w.pageSettings().marginLeft = 8000;
+    ASSERT_EQ(ids().size(), 4);
+
+    w.RestoreView(3);
+    EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
+    EXPECT_EQ(ids(), (QList<int>{1, 2}));
+    EXPECT_EQ(view.columnIndex(QStringLiteral("TUTAR")), 0);
+    EXPECT_EQ(view.column(QStringLiteral("TUTAR"))->footerKind, SummaryKind::Sum);
+    EXPECT_EQ(w.pageSettings().marginLeft, 12700);
+    // The total is over the filtered statement: the rows of Ali and Alim.
+    for (int i = 0; i < 50 && !view.footerValue(QStringLiteral("TUTAR")).isValid(); ++i)
+        runEvents(2);
+    EXPECT_DOUBLE_EQ(view.footerValue(QStringLiteral("TUTAR")).toDouble(), 120.5);
+
+    // A view not in our format changes nothing.
+    w.Designer()->Preview(2) = QByteArray("TPF0\x0eTcxGridDBTableView...", 30);
+    try {
+        w.RestoreView(2);
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Görünüm okunamadı."));
+    }
+    EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
+    EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isChecked());
+}
+
+TEST_F(ReportPreviewWindowTest, TheWorkbookHasEveryRowAndOpensOnceAfterThePause)
+{
+    TFReportingToolPreview& w = show();
+    saveAs = dir.filePath(QStringLiteral("satis"));
+    w.ExcelCommand();
+    const QString path = dir.filePath(QStringLiteral("satis.xlsx"));
+    const XlsxSheet sheet = XlsxSheet::readFirstSheet(path);
+    ASSERT_EQ(sheet.rows.size(), 6u); // the title, the captions and four rows
+    EXPECT_EQ(sheet.rows[0].value(0), QStringLiteral("Satışlar"));
+    EXPECT_EQ(sheet.rows[5].mid(0, 3), (QStringList{QStringLiteral("4"), QStringLiteral("Veli"), QStringLiteral("300")}));
+    EXPECT_EQ(w.pendingOpens(), QStringList{path});
+
+    env.clock().advance(3999);
+    runEvents(60);
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+    env.clock().advance(1);
+    runEvents(60);
+    EXPECT_EQ(services.openedFiles, QStringList{path});
+    env.clock().advance(8000);
+    runEvents(60);
+    EXPECT_EQ(services.openedFiles.size(), 1);
+    EXPECT_TRUE(w.pendingOpens().isEmpty());
+}
+
+TEST_F(ReportPreviewWindowTest, AnUnwritableExportPathLeavesNoFile)
+{
+    TFReportingToolPreview& w = show();
+    saveAs = dir.filePath(QStringLiteral("yok/satis.xlsx"));
+    EXPECT_THROW(w.ExcelCommand(), AppError);
+    saveAs = dir.filePath(QStringLiteral("yok/satis.html"));
+    EXPECT_THROW(w.HtmlCommand(), AppError);
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("yok"))).exists());
+    EXPECT_TRUE(w.pendingOpens().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportPreviewWindowTest, TheWorkbookPageReusesItsFileUntilReloaded)
+{
+    TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTExcel);
+    const QString work = w.excelWorkFile();
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { QFile::remove(path); }
+    } cleanup{work};
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ribbon()->currentTab(), TFReportingToolPreview::PageExcel);
+    EXPECT_TRUE(work.endsWith(reportGuidText(report->ReportId()) + QStringLiteral(".xlsx")));
+    EXPECT_EQ(w.dxSpreadSheet1()->rowCount(), 5);
+
+    filter(filterOf({criterion("ADI", "=", QStringLiteral("Ali"))}));
+    w.ribbon()->setCurrentTab(TFReportingToolPreview::PageGrid);
+    w.ribbon()->setCurrentTab(TFReportingToolPreview::PageExcel);
+    EXPECT_EQ(w.dxSpreadSheet1()->rowCount(), 5); // the work file as it was
+    w.action(QStringLiteral("AReloadExcel"))->trigger();
+    EXPECT_EQ(w.dxSpreadSheet1()->rowCount(), 3);
+    EXPECT_EQ(XlsxSheet::readFirstSheet(work).rows.size(), 3u);
+
+    saveAs = dir.filePath(QStringLiteral("kopya.xls"));
+    w.SaveExcelCommand();
+    EXPECT_FALSE(QFile::exists(saveAs));
+    EXPECT_EQ(XlsxSheet::readFirstSheet(dir.filePath(QStringLiteral("kopya.xlsx"))).rows.size(), 3u);
+}
+
+TEST_F(ReportPreviewWindowTest, ThePdfIsA4LandscapeWithPageNumbers)
+{
+    TFReportingToolPreview& w = show();
+    saveAs = dir.filePath(QStringLiteral("satis.pdf"));
+    w.PdfCommand();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {saveAs});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression a4Landscape(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"));
+    EXPECT_TRUE(a4Landscape.match(facts).hasMatch()) << facts.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), saveAs, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QStringLiteral("Sayfa : 1/1"))) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("Satışlar")));
+    EXPECT_TRUE(pages.contains(QStringLiteral("Alim")));
+}
+
+} // namespace
+} // namespace velmora::test
