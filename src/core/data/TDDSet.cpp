@@ -266,7 +266,10 @@ void TDDSet::prepareFieldsForPost()
             case FieldKind::String:
             case FieldKind::WideString:
             case FieldKind::Guid:
-                if (eEmptyStringsToNull && !f.isNull() && f.value().toString().isEmpty())
+                // An empty text entered is saved as NULL; one read from the table as it is stays
+                // there, so that an edit of another field leaves it as it was.
+                if (eEmptyStringsToNull && !f.isNull() && f.value().toString().isEmpty()
+                    && !(isEditing() && !f.oldValue().isNull() && f.oldValue().toString().isEmpty()))
                     f.clear();
                 break;
             case FieldKind::SmallInt:

@@ -64,7 +64,7 @@ public:
     bool eNotUseWithNoLock = false;   // no read hint
     bool eSubeZorunlu = false;        // SUBEID is filled from the connection's eSUBEID
     bool eNotSetNumFZero = false;     // no empty-text and NULL-number preparation before post
-    bool eEmptyStringsToNull = true;
+    bool eEmptyStringsToNull = true;  // an empty text entered is saved as NULL
     bool eInitDefaultValues = false;  // column defaults read from the server after the first open
     TUpdateKinds eAllowedUpdateKinds = TUpdateKinds(ukModify | ukInsert | ukDelete);
 
