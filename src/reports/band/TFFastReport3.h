@@ -53,6 +53,12 @@ public:
     // Detail queries on the main connection, following the shared query q.
     TDDSet qFRD, QFRD2, QFRD3;
 
+    // The designer's folders: where its "Aç" and "Farklı Kaydet" choices start (empty: the
+    // folder of the design being edited).
+    struct DesignerFolders {
+        QString OpenDir;
+        QString SaveDir;
+    } frxDesigner1;
     report::PdfExportSettings frxPDFExport1;
     report::MailExport frxMailExport1;
 

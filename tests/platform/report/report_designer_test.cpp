@@ -1,6 +1,7 @@
 // The design editor offscreen: a band and a text object added, edited, saved, reloaded and
 // shown in the live preview; bad values refused in place; a broken expression shown in the
-// preview while the design stays editable; a failed save keeping the old file; arrow keys.
+// preview while the design stays editable; a failed save keeping the old file; arrow keys;
+// opening and saving under a new name, each starting in its own folder.
 
 #include "support/TempProgramFolder.h"
 
@@ -15,10 +16,13 @@
 #include "platform/report/ui/ReportDesigner.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -136,6 +140,64 @@ TEST_F(ReportDesignerTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     second.setSaveHandler([&](const QByteArray& bytes) { handed = bytes; });
     EXPECT_TRUE(second.save());
     EXPECT_EQ(handed, design.saveToBytes());
+}
+
+TEST_F(ReportDesignerTest, OpenAndSaveAsStartInTheirOwnFolders)
+{
+    folder.writeFile(QStringLiteral("ac/bozuk.fr3"), "<TfrxReport");
+    Report other;
+    DesignEditing::newDesign(other);
+    other.addBand(*other.find<ReportPage>(QStringLiteral("Page1")), BandKind::ReportTitle, QStringLiteral("Baska1"));
+    other.saveToFile(folder.filePath(QStringLiteral("ac/baska.fr3")));
+
+    ReportDesigner editor(design);
+    editor.setFolders(folder.filePath(QStringLiteral("ac")), folder.filePath(QStringLiteral("kaydet")));
+    QStringList asked; // "open <folder>" or "save <folder>"
+    std::deque<QString> answers;
+    editor.setFileAsker([&](bool save, const QString& where, const QString&) {
+        asked << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + where;
+        const QString answer = answers.empty() ? QString() : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return answer;
+    });
+    QDir().mkpath(folder.filePath(QStringLiteral("kaydet")));
+    editor.addBand(BandKind::MasterData);
+
+    // No file yet: the first save asks a name in the save folder; ".fr3" is added; later
+    // saves go to that file without asking.
+    answers = {QString(), folder.filePath(QStringLiteral("kaydet/yeni"))};
+    EXPECT_FALSE(editor.save());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("kaydet/yeni.fr3"))));
+    ASSERT_TRUE(editor.save()) << editor.message().toStdString();
+    EXPECT_EQ(editor.fileName(), folder.filePath(QStringLiteral("kaydet/yeni.fr3")));
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(asked.size(), 2);
+
+    // An unreadable file leaves the design; a readable one replaces it and takes the saves.
+    answers = {folder.filePath(QStringLiteral("ac/bozuk.fr3")), folder.filePath(QStringLiteral("ac/baska.fr3"))};
+    EXPECT_FALSE(editor.openDesign());
+    EXPECT_TRUE(editor.message().contains(QStringLiteral("Okunamadı"))) << editor.message().toStdString();
+    EXPECT_NE(design.find<ReportBand>(QStringLiteral("MasterData1")), nullptr);
+    ASSERT_TRUE(editor.openDesign());
+    EXPECT_EQ(design.find<ReportBand>(QStringLiteral("MasterData1")), nullptr);
+    EXPECT_NE(design.find<ReportBand>(QStringLiteral("Baska1")), nullptr);
+    EXPECT_NE(editor.findChild<QTreeWidget*>(QStringLiteral("tvDesign"))->findItems(
+                  QStringLiteral("Baska1"), Qt::MatchStartsWith | Qt::MatchRecursive).size(), 0);
+    EXPECT_EQ(editor.fileName(), folder.filePath(QStringLiteral("ac/baska.fr3")));
+    editor.select(design.find<ReportBand>(QStringLiteral("Baska1")));
+    ReportNode* added = editor.addObject(NodeKind::Text);
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(editor.save());
+    Report reread;
+    reread.loadFromFile(folder.filePath(QStringLiteral("kaydet/yeni.fr3")));
+    EXPECT_NE(reread.find<ReportBand>(QStringLiteral("MasterData1")), nullptr); // the first file kept
+    reread.loadFromFile(folder.filePath(QStringLiteral("ac/baska.fr3")));
+    EXPECT_NE(reread.find<TextObject>(added->name()), nullptr);
+
+    const QString open = QStringLiteral("open ") + folder.filePath(QStringLiteral("ac"));
+    const QString save = QStringLiteral("save ") + folder.filePath(QStringLiteral("kaydet"));
+    EXPECT_EQ(asked, (QStringList{save, save, open, open}));
 }
 
 TEST_F(ReportDesignerTest, ArrowKeysMoveTheChosenObject)

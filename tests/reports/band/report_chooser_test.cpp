@@ -286,13 +286,70 @@ TEST_F(ReportChooserTest, TheUpdateServerToolsUseTheFolder)
                                                QStringLiteral("yukle FRF\\KISILER\\Liste.fr3")}));
 }
 
-TEST_F(ReportChooserTest, NewAndDesignOpenTheEditor)
+TEST_F(ReportChooserTest, NewAndDesignOpenTheEditorWithTheListsFolders)
 {
     show();
     chooser.selectFile(QStringLiteral("Liste.fr3"));
-    chooser.TasarimExecute();
+    front.frxDesigner1.OpenDir = designs.path();
+    QStringList edited;
+    screens.RunDialog = [&](QDialog& dialog) {
+        auto* designer = qobject_cast<report::ReportDesigner*>(&dialog);
+        if (!designer)
+            return 0;
+        edited << designer->fileName();
+        EXPECT_NE(designer->addBand(report::BandKind::MasterData), nullptr) << designer->message().toStdString();
+        EXPECT_TRUE(designer->save()) << designer->message().toStdString();
+        return 0;
+    };
+    env.prompter().fileNames = {path(QStringLiteral("Yeni"))};
+    chooser.TasarimExecute(); // saved into its own file, nothing asked
     chooser.YeniRaporExecute();
-    EXPECT_EQ(screens.designs, (QStringList{path(QStringLiteral("Liste.fr3")), path(QStringLiteral("Yeni Rapor.fr3"))}));
+    EXPECT_EQ(edited, (QStringList{path(QStringLiteral("Liste.fr3")), QString()}));
+    ASSERT_EQ(env.prompter().asked.size(), 1u);
+    EXPECT_EQ(env.prompter().asked.front().what, QStringLiteral("saveFile"));
+    EXPECT_EQ(QDir::cleanPath(env.prompter().asked.front().prompt), designs.path());
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Fatura.fr3"), QStringLiteral("Liste.fr3"), QStringLiteral("Yeni.fr3")}));
+    report::Report saved;
+    saved.loadFromFile(path(QStringLiteral("Yeni.fr3")));
+    EXPECT_EQ(saved.find<report::TextObject>(QStringLiteral("Ad")), nullptr); // not Liste's content
+    EXPECT_NE(saved.find<report::ReportPage>(QStringLiteral("Page1")), nullptr);
+}
+
+TEST_F(ReportChooserTest, TheOpenerPointsTheDesignerAtTheFormsFolder)
+{
+    ScopedDesignScreens installed(screens);
+    ReportChooserSetup setup;
+    setup.designFolder = QStringLiteral("FRF\\ODALAR");
+    setup.list = &kisi;
+    kisi.open();
+    writeDesign(env.folder().filePath(QStringLiteral("FRF/ODALAR/Oda.fr3")));
+    QStringList folders;
+    env.prompter().fileNames = {QString(), QString()}; // both choices cancelled
+    screens.RunDialog = [&](QDialog& dialog) {
+        if (auto* designer = qobject_cast<report::ReportDesigner*>(&dialog)) {
+            designer->openDesign();
+            designer->saveAs();
+        }
+        return 0;
+    };
+    const int result = ShowReportChooser(setup, [&](QDialog& dialog) {
+        folders << FFastReport3->frxDesigner1.OpenDir << FFastReport3->frxDesigner1.SaveDir;
+        auto& opened = static_cast<TFRaporSec&>(dialog);
+        EXPECT_EQ(opened.selectedPath(), env.folder().filePath(QStringLiteral("FRF/ODALAR/Oda.fr3")));
+        opened.TasarimExecute();
+        return 2;
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(FFastReport3, &front);
+    const QString folder = env.folder().filePath(QStringLiteral("FRF/ODALAR"));
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_EQ(QDir::cleanPath(folders[0]), folder);
+    EXPECT_EQ(QDir::cleanPath(folders[1]), folder);
+    ASSERT_EQ(env.prompter().asked.size(), 2u);
+    EXPECT_EQ(env.prompter().asked[0].what, QStringLiteral("openFile"));
+    EXPECT_EQ(env.prompter().asked[1].what, QStringLiteral("saveFile"));
+    for (const auto& asked : env.prompter().asked)
+        EXPECT_EQ(QDir::cleanPath(asked.prompt), folder);
 }
 
 TEST(ReportActionDialog, ButtonsGiveTheirResultsAndTheWindowButtonTwo)

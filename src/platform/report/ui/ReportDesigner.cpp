@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,6 +39,8 @@ struct Paper {
     double height;
 };
 const Paper kPapers[] = {{"A4", 210, 297}, {"A3", 297, 420}, {"A5", 148, 210}, {"Letter", 215.9, 279.4}};
+
+const QString kDesignFilter = QStringLiteral("Rapor tasarımı (*.fr3 *.FR3);;Tüm dosyalar (*)");
 
 QString nodeLabel(const ReportNode& node)
 {
@@ -80,7 +84,13 @@ ReportDesigner::ReportDesigner(Report& design, const ReportRegistry* registry, Q
     }
     toolbar->addAction(QStringLiteral("Sil"), this, [this] { removeCurrent(); })->setObjectName(QStringLiteral("aDelete"));
     toolbar->addAction(QStringLiteral("Önizle"), this, [this] { refreshPreview(); })->setObjectName(QStringLiteral("aPreview"));
+    toolbar->addAction(QStringLiteral("Aç"), this, [this] { openDesign(); })->setObjectName(QStringLiteral("aOpen"));
     toolbar->addAction(QStringLiteral("Kaydet"), this, [this] { save(); })->setObjectName(QStringLiteral("aSave"));
+    toolbar->addAction(QStringLiteral("Farklı Kaydet"), this, [this] { saveAs(); })->setObjectName(QStringLiteral("aSaveAs"));
+    m_askFile = [this](bool save, const QString& folder, const QString& filter) {
+        return save ? QFileDialog::getSaveFileName(this, QStringLiteral("Farklı Kaydet"), folder, filter)
+                    : QFileDialog::getOpenFileName(this, QStringLiteral("Aç"), folder, filter);
+    };
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tvDesign"));
@@ -403,20 +413,77 @@ void ReportDesigner::applyPage()
         refreshPreview();
 }
 
+void ReportDesigner::setFolders(const QString& openFolder, const QString& saveFolder)
+{
+    m_openFolder = openFolder;
+    m_saveFolder = saveFolder;
+}
+
+void ReportDesigner::setFileAsker(std::function<QString(bool, const QString&, const QString&)> asker)
+{
+    m_askFile = std::move(asker);
+}
+
 bool ReportDesigner::save()
 {
+    if (!m_saveHandler && m_fileName.isEmpty())
+        return saveAs();
     try {
         if (m_saveHandler)
             m_saveHandler(DesignFile::write(m_design));
-        else if (!m_fileName.isEmpty())
-            DesignFile::writeFile(m_design, m_fileName);
         else
-            throw AppError(QStringLiteral("Tasarımın kaydedileceği yer belli değil"));
+            DesignFile::writeFile(m_design, m_fileName);
     } catch (const AppError& error) {
         say(QStringLiteral("Kaydedilemedi: ") + error.message());
         return false;
     }
     say(QString());
+    return true;
+}
+
+bool ReportDesigner::saveAs()
+{
+    QString path = m_askFile(true, m_saveFolder, kDesignFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".fr3");
+    try {
+        DesignFile::writeFile(m_design, path);
+    } catch (const AppError& error) {
+        say(QStringLiteral("Kaydedilemedi: ") + error.message());
+        return false;
+    }
+    m_fileName = path;
+    say(QString());
+    return true;
+}
+
+bool ReportDesigner::openDesign()
+{
+    const QString path = m_askFile(false, m_openFolder, kDesignFilter);
+    if (path.isEmpty())
+        return false;
+    // The tree points into the design: it is emptied before the design's nodes go.
+    const bool blocked = m_tree->blockSignals(true);
+    try {
+        Report read;
+        read.loadFromFile(path);
+        m_tree->clear();
+        m_design.takeContentOf(read);
+    } catch (const AppError& error) {
+        m_tree->blockSignals(blocked);
+        say(error.message());
+        return false;
+    }
+    m_tree->blockSignals(blocked);
+    m_fileName = path;
+    say(QString());
+    buildTree();
+    showProperties();
+    showVariables();
+    showPage();
+    refreshPreview();
     return true;
 }
 

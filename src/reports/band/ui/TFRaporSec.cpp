@@ -14,6 +14,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
 #include "platform/print/ui/PrinterList.h"
+#include "platform/report/DesignEditing.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportEngine.h"
@@ -371,11 +372,10 @@ void TFRaporSec::TasarimExecute()
 
 void TFRaporSec::YeniRaporExecute()
 {
-    QString path = m_folder + QStringLiteral("Yeni Rapor.fr3");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = m_folder + QStringLiteral("Yeni Rapor %1.fr3").arg(n);
-    form().fr.clear();
-    m_screens.design(form(), path);
+    // A new design has no file yet: its first save asks a name in the list's folder.
+    form().frxDesigner1.SaveDir = m_folder;
+    report::DesignEditing::newDesign(form().fr);
+    m_screens.design(form(), QString());
     refreshList();
 }
 
@@ -482,6 +482,8 @@ int ShowReportChooser(const ReportChooserSetup& setup, const std::function<int(Q
         form->frDB4.setDataSet(setup.balance);
     if (FSDM && FSDM->tSube.isActive())
         form->frDB6.setDataSet(&FSDM->tSube);
+    form->frxDesigner1.OpenDir = folder;
+    form->frxDesigner1.SaveDir = folder;
 
     TFRaporSec chooser(services, context, DesignScreens::instance(), ReportMail::instance());
     chooser.setFolder(folder);

@@ -1,5 +1,6 @@
 #include "reports/band/ui/WidgetDesignScreens.h"
 
+#include "core/feedback/Prompter.h"
 #include "core/ui/FormOpener.h"
 #include "core/ui/FormRegistry.h"
 #include "platform/report/ui/ReportDesigner.h"
@@ -9,6 +10,7 @@
 #include "reports/band/ui/TFRSor.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 namespace velmora {
 
@@ -61,6 +63,14 @@ void WidgetDesignScreens::design(TFFastReport3& form, const QString& path)
             designer.setDataSource(link->userName(), link->source());
     }
     designer.setFileName(path);
+    const QString own = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+    designer.setFolders(form.frxDesigner1.OpenDir.isEmpty() ? own : form.frxDesigner1.OpenDir,
+                        form.frxDesigner1.SaveDir.isEmpty() ? own : form.frxDesigner1.SaveDir);
+    designer.setFileAsker([](bool save, const QString& folder, const QString& filter) {
+        Prompter& prompter = Prompter::instance();
+        return save ? prompter.askSaveFileName(QStringLiteral("Farklı Kaydet"), folder, filter)
+                    : prompter.askOpenFileName(QStringLiteral("Aç"), folder, filter);
+    });
     RunDialog(designer);
 }
 
