@@ -7,6 +7,7 @@
 // hold far less).
 
 #include "ResidentMemory.h"
+#include "WidgetBenchMain.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
@@ -16,7 +17,6 @@
 #include "reports/classic/ui/TFGrafik.h"
 #include "support/SqliteTestDatabase.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -144,11 +144,5 @@ BENCHMARK(BM_GridToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_database.reset();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_database.reset(); });
 }

@@ -3,6 +3,7 @@
 // than the aim; pages, the file's size and resident memory are reported.
 
 #include "ResidentMemory.h"
+#include "WidgetBenchMain.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include "core/data/TDDSet.h"
@@ -12,7 +13,6 @@
 #include "platform/report/TextObject.h"
 #include "reports/band/DesignRunners.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -113,11 +113,5 @@ BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_environment.reset();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_environment.reset(); });
 }
