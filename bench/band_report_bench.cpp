@@ -5,6 +5,7 @@
 #include "ResidentMemory.h"
 
 #include "platform/CodePage.h"
+#include "platform/report/HeapSettings.h"
 #include "platform/report/PdfExport.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
@@ -126,6 +127,7 @@ BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    velmora::report::keepFreedMemoryForReuse(); // as the program's main does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     createHotel();

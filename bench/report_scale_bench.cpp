@@ -10,9 +10,13 @@
 //   prepare_MB, peak_MB       the process's peak resident memory (VmHWM) after preparing, and
 //                             after the PDF
 // The parent prints each figure of 100,000 rows over its figure of 10,000 rows: 10 is linear.
+//   prepare_faults, pdf_faults  the page faults of each step (memory taken from the system)
+// The heap is set up as the program's main() sets it; VELMORA_BENCH_DEFAULT_HEAP=1 leaves the C
+// library's own settings, to compare.
 
 #include "CallListDesign.h"
 #include "platform/report/BandDataSource.h"
+#include "platform/report/HeapSettings.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
@@ -34,6 +38,8 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -90,6 +96,14 @@ double cpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Page faults of this process so far.
+double faults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_minflt);
+}
+
 double peakMb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -115,10 +129,13 @@ void BM_PrepareAndPdf(benchmark::State& state)
     double prepareMb = 0;
     int pages = 0;
     qsizetype bytes = 0;
+    double prepareFaults = 0;
+    double pdfFaults = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         double cpu = cpuSeconds();
+        double faultsBefore = faults();
         PreparedReport out;
         {
             ReportEngine engine(report);
@@ -128,12 +145,15 @@ void BM_PrepareAndPdf(benchmark::State& state)
         prepareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         prepareCpu += cpuSeconds() - cpu;
         prepareMb = peakMb();
+        prepareFaults = faults() - faultsBefore;
+        faultsBefore = faults();
         timer.restart();
         cpu = cpuSeconds();
         const QByteArray pdf = PdfExport::toBytes(out);
         pdfSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         pdfCpu += cpuSeconds() - cpu;
         pages = out.pageCount();
+        pdfFaults = faults() - faultsBefore;
         bytes = pdf.size();
     }
     const auto n = static_cast<double>(state.iterations());
@@ -142,6 +162,8 @@ void BM_PrepareAndPdf(benchmark::State& state)
     state.counters["prepare_cpu_s"] = prepareCpu / n;
     state.counters["pdf_cpu_s"] = pdfCpu / n;
     state.counters["prepare_MB"] = prepareMb;
+    state.counters["prepare_faults"] = prepareFaults;
+    state.counters["pdf_faults"] = pdfFaults;
     state.counters["pages"] = pages;
     state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["peak_MB"] = peakMb();
@@ -152,8 +174,8 @@ constexpr int kRuns = 5;
 // Runs this program five times per size and prints the figures of each and their ratios.
 int runSizes(const QString& program, const QStringList& passOn)
 {
-    static const char* const kFigures[] = {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB",
-                                           "pages", "pdf_MB"};
+    static const char* const kFigures[] = {"prepare_s",  "prepare_cpu_s",  "pdf_s",      "pdf_cpu_s", "prepare_MB",
+                                           "peak_MB",    "prepare_faults", "pdf_faults", "pages",     "pdf_MB"};
     std::map<int, QJsonObject> figures;
     for (const int rows : kSizes) {
         for (int run = 0; run < kRuns; ++run) {
@@ -186,7 +208,8 @@ int runSizes(const QString& program, const QStringList& passOn)
         std::printf("\n");
     }
     std::printf("100,000 rows over 10,000 rows (10 is linear):");
-    for (const char* name : {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB"}) {
+    for (const char* name :
+         {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB", "prepare_faults", "pdf_faults"}) {
         const double small = figures[kSizes[0]].value(QLatin1String(name)).toDouble();
         std::printf("  %s %.2f", name, small > 0 ? figures[kSizes[1]].value(QLatin1String(name)).toDouble() / small : 0.0);
     }
@@ -211,6 +234,8 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return runSizes(QCoreApplication::applicationFilePath(), passOn);
     }
+    if (!qEnvironmentVariableIsSet("VELMORA_BENCH_DEFAULT_HEAP"))
+        velmora::report::keepFreedMemoryForReuse(); // as the program's main does
     QGuiApplication app(argc, argv); // fonts for growing text and the PDF
     benchmark::RegisterBenchmark("BM_PrepareAndPdf", BM_PrepareAndPdf)->Arg(rows)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);

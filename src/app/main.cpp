@@ -18,6 +18,7 @@
 #include "forms/langdict/TFLangDict.h"
 #include "forms/stddev/TFSabitler.h"
 #include "platform/ProgramFolderLock.h"
+#include "platform/report/HeapSettings.h"
 #include "platform/soap/Registries.h"
 #include "reports/CoreReportServices.h"
 #include "reports/classic/ui/ClassicReportForms.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
 {
     using namespace velmora;
 
+    report::keepFreedMemoryForReuse();
     MaskFloatingPointExceptions();
     // A write past the file-size limit fails as on a full disk, which every write handles,
     // instead of ending the program on the spot.
