@@ -462,8 +462,8 @@ void TFReportingToolPreview::PrepareGridView()
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setTabKeyNavigation(true);
     table->setShowGrid(false);
+    // Rows keep one height: measuring every row's contents reads every row.
     table->setWordWrap(true);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionsMovable(true);
     // The indicator column shows no row numbers.
     table->verticalHeader()->setDefaultSectionSize(table->verticalHeader()->minimumSectionSize());
