@@ -1,0 +1,397 @@
+// The report design frame, offscreen over a real local file: loading a definition into its
+// grid, the property grid's rows and edits, summaries, saving, copying layouts, cloning and
+// the reload from the central report database.
+
+#include "ReportToolFixture.h"
+
+#include "core/feedback/ModalResult.h"
+#include "platform/Errors.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridView.h"
+#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ReportGuid.h"
+#include "reporttool/TfReportToolDM.h"
+#include "reporttool/ui/TfrmDesign.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace velmora::test {
+namespace {
+
+const QString kSql = QStringLiteral("SELECT KODU, ADI, MUSTERI_ADI, TUTAR FROM XLISTE");
+
+class DesignFrameTest : public ReportToolTest {
+protected:
+    void SetUp() override
+    {
+        env.run({"CREATE TABLE XLISTE (KODU NVARCHAR(10), ADI NVARCHAR(30), MUSTERI_ADI NVARCHAR(30), TUTAR FLOAT)",
+                 "INSERT INTO XLISTE (KODU, ADI, MUSTERI_ADI, TUTAR) VALUES ('1', 'Ayşe', 'A', 10.5)",
+                 "INSERT INTO XLISTE (KODU, ADI, MUSTERI_ADI, TUTAR) VALUES ('2', 'Bora', 'B', 20)"});
+        report = newReport(kSql);
+        report->SetKeyFields("XID");
+        // A design that still names a column the SQL no longer has.
+        GridView old;
+        for (const char* f : {"ADI", "ESKI"}) {
+            GridColumn c;
+            c.fieldName = f;
+            c.caption = f;
+            old.columns().push_back(c);
+        }
+        SaveGridDesign(&old, *report);
+        report->SetDesigned(false);
+    }
+    QStringList fields() const
+    {
+        QStringList out;
+        for (const GridColumn& c : frame.FGridView->columns())
+            out.append(c.fieldName);
+        return out;
+    }
+    GridColumn& column(const QString& name) { return *frame.FGridView->column(name); }
+    int indexOf(const QString& name) const { return frame.FGridView->columnIndex(name); }
+    QStringList rows() const { return frame.cxVerticalGrid1->captions(); }
+    PropertyGrid& grid() { return *frame.cxVerticalGrid1; }
+
+    std::unique_ptr<TVlmReportDesigner> report;
+    TfrmDesign frame;
+};
+
+TEST_F(DesignFrameTest, LoadKeysByTheFirstFieldMakesCaptionsReadableAndDropsVanishedColumns)
+{
+    frame.Load(report.get());
+    EXPECT_FALSE(frame.isLoading());
+    QStringList keys;
+    for (int i = 0; i < frame.cbKeyFields->count(); ++i)
+        keys.append(frame.cbKeyFields->itemText(i));
+    EXPECT_EQ(keys, QStringList({"KODU", "ADI", "MUSTERI_ADI", "TUTAR"}));
+    EXPECT_EQ(frame.QKeyFieldName, "KODU");
+    EXPECT_EQ(report->KeyFields(), "XID"); // the definition keeps what it had
+    EXPECT_FALSE(fields().contains("ESKI"));
+    EXPECT_EQ(fields().size(), 4);
+    EXPECT_EQ(column("MUSTERI_ADI").caption, "Musteri Adi");
+    EXPECT_TRUE(frame.Q->isActive());
+    EXPECT_EQ(frame.Q->recordCount(), 2);
+    EXPECT_EQ(frame.txtReportId->text(), reportGuidText(report->ReportId()));
+    EXPECT_FALSE(report->isDesigned());
+    EXPECT_FALSE(frame.ASaveReport->isEnabled());
+
+    // A key field the SQL has is used.
+    report->SetKeyFields("TUTAR");
+    frame.Load(report.get());
+    EXPECT_EQ(frame.QKeyFieldName, "TUTAR");
+}
+
+TEST_F(DesignFrameTest, TheFocusedColumnsRowsAndAnEditRightAfterLoad)
+{
+    frame.Load(report.get());
+    EXPECT_EQ(rows(), QStringList({"Alan Adı", "Başlık", "VarsayılanDeğer1", "VarsayılanDeğer2", "Görünürlük",
+                                   "FiltredeOtomatikGörünür", "Tip"}));
+    // The design's order: ADI first, and focused.
+    ASSERT_EQ(fields().front(), "ADI");
+    EXPECT_EQ(grid().value("Alan Adı").toString(), "ADI");
+    EXPECT_FALSE(grid().editValue("Alan Adı", "X")); // read-only
+    EXPECT_EQ(frame.AColFilterCaption->text(), "Tip Ata");
+
+    // Nothing clicked yet: the edit goes to the focused column.
+    ASSERT_TRUE(grid().editValue("Başlık", "Tutar TL"));
+    EXPECT_EQ(column("ADI").caption, "Tutar TL");
+    EXPECT_EQ(column("KODU").caption, "Kodu");
+    EXPECT_TRUE(report->isDesigned());
+    EXPECT_TRUE(frame.ASaveReport->isEnabled());
+
+    grid().editValue("VarsayılanDeğer1", "'A'");
+    grid().editValue("FiltredeOtomatikGörünür", "Evet");
+    EXPECT_EQ(column("ADI").tag, 1);
+    ASSERT_EQ(report->FDefaultValues.size(), 1u);
+    EXPECT_EQ(report->FDefaultValues[0], (ReportDefaultValue{"colADI", "'A'"}));
+}
+
+TEST_F(DesignFrameTest, TheTypeRowBringsTheRowsOfItsEditor)
+{
+    frame.Load(report.get());
+    frame.focusColumn(indexOf("TUTAR"));
+    EXPECT_EQ(grid().value("Alan Adı").toString(), "TUTAR");
+    grid().editValue("Tip", "TcxDateEditProperties");
+    EXPECT_EQ(column("TUTAR").properties.className, "TcxDateEditProperties");
+    EXPECT_EQ(rows().mid(7), QStringList({"Hizalama", "GörüntüBiçimi", "Tür"}));
+    EXPECT_EQ(grid().choices(grid().row("GörüntüBiçimi")).size(), 6);
+    EXPECT_EQ(grid().value("Tür").toString(), "ckTarih");
+    EXPECT_EQ(frame.AColFilterCaption->text(), "TcxDateEditProperties");
+    grid().editValue("Tür", "ckTarihSaat");
+    EXPECT_EQ(column("TUTAR").properties.kind, 1);
+
+    grid().editValue("Tip", "TcxTextEditProperties");
+    EXPECT_EQ(rows().mid(7), QStringList({"Hizalama"}));
+    grid().editValue("Hizalama", 2);
+    EXPECT_EQ(column("TUTAR").properties.alignment, 2);
+    EXPECT_EQ(grid().displayText(grid().row("Hizalama")), "Ortalı");
+
+    grid().editValue("Tip", "TcxLookupComboBoxProperties");
+    QTreeWidgetItem* type = grid().row("Tip");
+    ASSERT_EQ(type->childCount(), 3);
+    EXPECT_EQ(type->child(0)->text(0), "Sorgu");
+    EXPECT_EQ(type->child(1)->text(0), "AnahtarAlan");
+    EXPECT_EQ(type->child(2)->text(0), "ListelenecekAlan");
+    grid().editValue("AnahtarAlan", "KODU");
+    EXPECT_EQ(column("TUTAR").properties.keyFieldNames, "KODU");
+
+    grid().editValue("Tip", "");
+    EXPECT_EQ(rows().size(), 7);
+    EXPECT_EQ(type->childCount(), 0);
+}
+
+TEST_F(DesignFrameTest, FooterKindsAddAndRemoveSummaryItems)
+{
+    frame.Load(report.get());
+    column("TUTAR").footerFormat = "#,##0.00";
+    column("TUTAR").groupFooterFormat = "###0";
+    frame.FooterPopup(indexOf("TUTAR"), false, false);
+    const QAction* none = frame.popFooter->actions().last();
+    EXPECT_TRUE(none->isChecked()); // "Yok"
+    frame.FooterMenuChosen(1);
+    ASSERT_EQ(report->SummaryItems.size(), 1u);
+    EXPECT_EQ(report->SummaryItems[0], TVlmGridSumItem::CreateItem("colTUTAR", "#,##0.00", 1, 0));
+    EXPECT_EQ(column("TUTAR").footerKind, SummaryKind::Sum);
+    EXPECT_EQ(rows(), QStringList({"colTUTAR Dip Toplam", "DipHesaplama", "DipFormat", "colTUTAR Grup Dip Toplam",
+                                   "GrupDipHesaplama", "GrupDipFormat", "colTUTAR Grup Toplam", "GrupHesaplama",
+                                   "GrupFormat"}));
+    EXPECT_EQ(grid().displayText(grid().row("DipHesaplama")), "Toplam");
+
+    frame.FooterMenuChosen(0);
+    EXPECT_TRUE(report->SummaryItems.empty());
+    EXPECT_EQ(column("TUTAR").footerKind, SummaryKind::None);
+
+    // A group-footer kind where the footer has none.
+    frame.FooterPopup(indexOf("TUTAR"), true, false);
+    frame.FooterMenuChosen(4);
+    ASSERT_EQ(report->SummaryItems.size(), 1u);
+    EXPECT_EQ(report->SummaryItems[0], TVlmGridSumItem::CreateItem("colTUTAR", "###0", 4, 1));
+
+    // Through the property rows: a kind, then a format that follows into the item.
+    grid().editValue("GrupHesaplama", 5);
+    grid().editValue("GrupFormat", "#,##0.00");
+    ASSERT_EQ(report->SummaryItems.size(), 2u);
+    EXPECT_EQ(report->SummaryItems[1], TVlmGridSumItem::CreateItem("colTUTAR", "#,##0.00", 5, 2));
+}
+
+TEST_F(DesignFrameTest, CtrlClickedColumnsTakeAnEditTogether)
+{
+    frame.Load(report.get());
+    frame.SelectCell(indexOf("ADI"), false);
+    frame.SelectCell(indexOf("TUTAR"), true);
+    frame.SelectCell(indexOf("KODU"), true);
+    frame.SelectCell(indexOf("KODU"), true); // a second Ctrl-click leaves it out again
+    EXPECT_EQ(frame.selectedFields(), QStringList({"ADI", "TUTAR"}));
+    grid().editValue("Görünürlük", "Hayır");
+    EXPECT_FALSE(column("ADI").visible);
+    EXPECT_FALSE(column("TUTAR").visible);
+    EXPECT_TRUE(column("KODU").visible);
+    // A click without Ctrl starts the selection again.
+    frame.SelectCell(indexOf("KODU"), false);
+    EXPECT_EQ(frame.selectedFields(), QStringList({"KODU"}));
+}
+
+TEST_F(DesignFrameTest, SaveWritesTheDesignsAndTellsOnce)
+{
+    frame.Load(report.get());
+    int saved = 0;
+    frame.OnReportSaved = [&](TVlmReportDesigner* d) {
+        ++saved;
+        EXPECT_EQ(d, report.get());
+    };
+    grid().editValue("Başlık", "Kod");
+    fReportToolDM().CompPrinterLink1.headerCenter = "Başlık";
+    frame.ASaveReport->trigger();
+    EXPECT_EQ(saved, 1);
+    EXPECT_FALSE(report->isDesigned());
+    EXPECT_FALSE(frame.ASaveReport->isEnabled());
+    const QString guid = reportGuidText(report->ReportId());
+    const QString design = stored("GRIDDESIGN", guid).toString();
+    EXPECT_TRUE(design.contains("[KODU]")) << design.toStdString();
+    EXPECT_TRUE(design.contains("Caption=Kod")) << design.toStdString();
+    EXPECT_FALSE(design.contains("[ESKI]"));
+    GridPageSettings page;
+    ASSERT_TRUE(page.fromBytes(stored("PAGEDESIGN", guid).toString().toLatin1()));
+    EXPECT_EQ(page.headerCenter, "Başlık");
+    fReportToolDM().CompPrinterLink1 = GridPageSettings();
+}
+
+TEST_F(DesignFrameTest, CopiedLayoutsPasteOnlyFromAReportId)
+{
+    // Another definition whose layout calls TUTAR "Tutar TL".
+    auto other = newReport(kSql);
+    {
+        TfrmDesign second;
+        second.Load(other.get());
+        second.focusColumn(second.FGridView->columnIndex("TUTAR"));
+        second.cxVerticalGrid1->editValue("Başlık", "Tutar TL");
+        second.SaveReport();
+        second.CopySettings();
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "~copyReport:" + reportGuidText(other->ReportId()));
+
+    frame.Load(report.get());
+    struct Case {
+        QString text;
+        bool enabled;
+    };
+    const Case cases[] = {{"~copyReport:" + reportGuidText(other->ReportId()), true},
+                          {"~copyReport:abc", false},
+                          {"~copyReport:", false},
+                          {"ShowReport('x')", false}};
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.text);
+        frame.popContentPopup();
+        EXPECT_EQ(frame.popPaste->isEnabled(), c.enabled) << c.text.toStdString();
+    }
+    frame.PasteSettings(); // the clipboard holds no id: nothing happens
+    EXPECT_EQ(column("TUTAR").caption, "Tutar");
+
+    QGuiApplication::clipboard()->setText("~copyReport:" + reportGuidText(other->ReportId()));
+    frame.PasteSettings();
+    EXPECT_EQ(column("TUTAR").caption, "Tutar TL");
+    EXPECT_TRUE(report->isDesigned());
+
+    frame.ReportIdButtonClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ShowReport('" + reportGuidText(report->ReportId()) + "')");
+    EXPECT_EQ(env.prompter().shownTexts().last(), "Rapor Id bilgisi panoya kopyalandı.");
+}
+
+TEST_F(DesignFrameTest, CloneWritesANewRowWithTheEnteredTitle)
+{
+    report->SetRprName("LISTE.RPR");
+    report->SaveReport();
+    frame.Load(report.get());
+    const QString source = reportGuidText(report->ReportId());
+
+    env.prompter().texts.push_back(std::nullopt); // cancelled: nothing written
+    frame.CloneReport();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM RT_REPORTS").toInt(), 1);
+
+    env.prompter().texts.push_back(QStringLiteral("O'Brien listesi"));
+    frame.CloneReport();
+    ASSERT_EQ(env.prompter().asked.size(), 2u);
+    EXPECT_EQ(env.prompter().asked[1].caption, "Rapor Çoğalt");
+    EXPECT_EQ(env.prompter().asked[1].prompt, "Yani oluşacak rapor için başlık yazınız");
+    const QueryResult r = db.execute("SELECT [GUID], TITLE, RPRNAME, SQL, REPORTID, GRIDDESIGN FROM RT_REPORTS "
+                                     "WHERE [GUID] <> ?",
+                                     {source});
+    ASSERT_EQ(r.rows.size(), 1u);
+    const auto& row = r.rows.front();
+    EXPECT_TRUE(isReportGuidText(row.value(0).toString()));
+    EXPECT_EQ(row.value(1).toString(), "O'Brien listesi");
+    EXPECT_TRUE(row.value(2).isNull());
+    EXPECT_EQ(row.value(3).toString(), stored("SQL", source).toString());
+    EXPECT_NE(row.value(4), stored("REPORTID", source));
+    EXPECT_EQ(row.value(5), stored("GRIDDESIGN", source));
+    EXPECT_EQ(env.prompter().shownTexts().last(), "Kopya rapor oluşturuldu!");
+    EXPECT_EQ(frame.designer(), report.get()); // still the source
+}
+
+TEST_F(DesignFrameTest, UpdateFromServerTakesTheCentralRow)
+{
+    makeCentralDatabase();
+    report->SaveReport();
+    frame.Load(report.get());
+    EXPECT_THROW(
+        {
+            try {
+                frame.UpdateFromServer();
+            } catch (const AppError& e) {
+                EXPECT_STREQ(e.what(), "Sunucuda kopyası bulunamadı!");
+                throw;
+            }
+        },
+        AppError);
+    EXPECT_EQ(fields().size(), 4); // the frame as it was
+
+    env.prompter().texts.push_back(QStringLiteral("8647"));
+    report->SaveReportToZivraServer();
+    const QString guid = reportGuidText(report->ReportId());
+    openCentral()->executeStatement("UPDATE STD_REPORTS..RT_REPORTS SET SQL = ? WHERE [GUID] = ?",
+                                    {"SELECT KODU, TUTAR FROM XLISTE", guid});
+    frame.UpdateFromServer();
+    EXPECT_EQ(frame.FMemo->toPlainText(), "SELECT KODU, TUTAR FROM XLISTE");
+    EXPECT_EQ(fields(), QStringList({"KODU", "TUTAR"}));
+    EXPECT_TRUE(report->isDesigned());
+    EXPECT_FALSE(report->isNew());
+    EXPECT_EQ(report->Cnn(), &db); // its own connection again
+}
+
+TEST_F(DesignFrameTest, EmptyAndFailingSql)
+{
+    frame.Load(report.get());
+    frame.FMemo->setPlainText("SELECT KODU, NOPE FROM XLISTE");
+    EXPECT_ANY_THROW(frame.ExecuteQuery());
+    EXPECT_EQ(fields().size(), 4); // kept
+    EXPECT_TRUE(frame.Q->isActive());
+
+    const size_t shown = env.prompter().dialogs.size();
+    frame.FMemo->setPlainText("  \n ");
+    frame.ExecuteQuery();
+    EXPECT_TRUE(fields().isEmpty());
+    EXPECT_EQ(env.prompter().dialogs.size(), shown);
+
+    // A failing SQL at Load: the error passes, the frame is not left loading.
+    report->SetReportSql("SELECT * FROM YOKTABLO");
+    EXPECT_ANY_THROW(frame.Load(report.get()));
+    EXPECT_FALSE(frame.isLoading());
+}
+
+TEST_F(DesignFrameTest, TheWizardReplacesTheSqlOnlyWithAResult)
+{
+    frame.Load(report.get());
+    QString answer;
+    TVelmoraDB* asked = nullptr;
+    frame.tableWizard = [&](TVelmoraDB* cnn) {
+        asked = cnn;
+        return answer;
+    };
+    frame.ASqlWizard->trigger();
+    EXPECT_EQ(asked, &db);
+    EXPECT_EQ(frame.FMemo->toPlainText(), kSql);
+    answer = "SELECT TOP 100 PERCENT \r     KODU  \rFROM XLISTE";
+    frame.ASqlWizard->trigger();
+    EXPECT_EQ(report->ReportSql(), QStringList({"SELECT TOP 100 PERCENT ", "     KODU  ", "FROM XLISTE"}));
+    frame.AExecuteQuery->trigger();
+    EXPECT_EQ(fields(), QStringList({"KODU"}));
+}
+
+TEST_F(DesignFrameTest, ActionsFollowTheDefinition)
+{
+    EXPECT_FALSE(frame.AExecuteQuery->isEnabled()); // nothing loaded
+    frame.Load(report.get());
+    EXPECT_TRUE(frame.ACreateFRDesing->isEnabled());
+    EXPECT_FALSE(frame.ADesignFR->isEnabled());
+    EXPECT_FALSE(frame.AFocusPreColumn->isEnabled()); // the first column is focused
+    frame.AFocusNextColumn->trigger();
+    EXPECT_EQ(grid().value("Alan Adı").toString(), "KODU");
+    frame.AMoveColumnRight->trigger();
+    EXPECT_EQ(fields().mid(1, 2), QStringList({"MUSTERI_ADI", "KODU"}));
+    EXPECT_EQ(frame.focusedColumn(), 2); // the moved column keeps the focus
+    EXPECT_TRUE(report->isDesigned());
+
+    report->FastReportDesign() = QByteArray(20, 'x');
+    frame.updateActions();
+    EXPECT_FALSE(frame.ACreateFRDesing->isEnabled());
+    env.prompter().results.push_back(ModalResult::No);
+    frame.AClearFRDesign->trigger();
+    EXPECT_EQ(report->FastReportDesign().size(), 20);
+    env.prompter().results.push_back(ModalResult::Ok);
+    frame.AClearFRDesign->trigger();
+    EXPECT_TRUE(report->FastReportDesign().isEmpty());
+    EXPECT_EQ(env.prompter().shownTexts().last(), "Rapor tasarımını silmek istediğinizden emin misiniz ?");
+
+    frame.FreeAll();
+    EXPECT_EQ(frame.FGridView, nullptr);
+    EXPECT_FALSE(frame.ASaveReport->isEnabled());
+}
+
+} // namespace
+} // namespace velmora::test
