@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 
 namespace velmora::test {
 namespace {
@@ -322,6 +323,29 @@ TEST_F(DesignFrameTest, UpdateFromServerTakesTheCentralRow)
     EXPECT_TRUE(report->isDesigned());
     EXPECT_FALSE(report->isNew());
     EXPECT_EQ(report->Cnn(), &db); // its own connection again
+}
+
+TEST_F(DesignFrameTest, AReloadWhoseCentralLoadFailsMarksNothing)
+{
+    makeCentralDatabase();
+    report->SaveReport();
+    env.prompter().texts.push_back(QStringLiteral("8647"));
+    report->SaveReportToZivraServer();
+    {
+        // The central row is there, but its table can no longer be read whole.
+        auto central = openCentral();
+        QSqlQuery broken(central->database());
+        ASSERT_TRUE(broken.exec("ALTER TABLE RT_REPORTS RENAME COLUMN GRIDDESIGN TO GRIDDESIGN_X"));
+    }
+    frame.Load(report.get());
+    const QVariant localDesign = stored("GRIDDESIGN", reportGuidText(report->ReportId()));
+    frame.UpdateFromServer();
+    EXPECT_FALSE(env.prompter().shownTexts().isEmpty()); // the load's own message
+    EXPECT_FALSE(report->isDesigned());
+    EXPECT_FALSE(frame.ASaveReport->isEnabled());
+    EXPECT_EQ(fields().size(), 4); // shown again as it was
+    EXPECT_EQ(report->Cnn(), &db);
+    EXPECT_EQ(stored("GRIDDESIGN", reportGuidText(report->ReportId())), localDesign);
 }
 
 TEST_F(DesignFrameTest, EmptyAndFailingSql)
