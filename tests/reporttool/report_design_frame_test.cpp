@@ -11,6 +11,7 @@
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/TfReportToolDM.h"
+#include "reporttool/ui/SqlMemo.h"
 #include "reporttool/ui/TfrmDesign.h"
 
 #include <QAction>
@@ -19,7 +20,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QSqlQuery>
 
 namespace velmora::test {
@@ -62,6 +66,36 @@ protected:
     std::unique_ptr<TVlmReportDesigner> report;
     TfrmDesign frame;
 };
+
+TEST(SqlMemoTest, ColoursWordsStringsAndCommentsInAMonospaceFont)
+{
+    SqlMemo memo;
+    EXPECT_EQ(memo.font().pointSize(), 10);
+    EXPECT_TRUE(QFontInfo(memo.font()).fixedPitch());
+    memo.setPlainText("select 'from' -- where\n/* a\nORDER */ x");
+    const QTextBlock first = memo.document()->firstBlock();
+    auto colourAt = [](const QTextBlock& block, int at) {
+        for (const QTextLayout::FormatRange& r : block.layout()->formats())
+            if (at >= r.start && at < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    const QColor keyword = colourAt(first, 0);
+    const QColor string = colourAt(first, 8);
+    const QColor comment = colourAt(first, 16);
+    EXPECT_TRUE(keyword.isValid());
+    EXPECT_TRUE(string.isValid());
+    EXPECT_TRUE(comment.isValid());
+    EXPECT_NE(keyword, string);
+    EXPECT_NE(string, comment);
+    EXPECT_EQ(colourAt(first, 18), comment); // "where" inside the comment
+    // A block comment goes on over the line break and ends where it closes.
+    const QTextBlock second = first.next();
+    const QTextBlock third = second.next();
+    EXPECT_EQ(colourAt(second, 3), comment);
+    EXPECT_EQ(colourAt(third, 0), comment); // ORDER inside it
+    EXPECT_FALSE(colourAt(third, 9).isValid()); // x after it
+}
 
 TEST_F(DesignFrameTest, LoadKeysByTheFirstFieldMakesCaptionsReadableAndDropsVanishedColumns)
 {
@@ -411,6 +445,17 @@ TEST_F(DesignFrameTest, ActionsFollowTheDefinition)
     frame.AClearFRDesign->trigger();
     EXPECT_TRUE(report->FastReportDesign().isEmpty());
     EXPECT_EQ(env.prompter().shownTexts().last(), "Rapor tasarımını silmek istediğinizden emin misiniz ?");
+
+    // The page setup changes the grid print's page and marks the definition.
+    report->SetDesigned(false);
+    frame.pageSetupDialog = [](GridPageSettings& page, QWidget*) {
+        page.landscape = false;
+        return true;
+    };
+    frame.APageSetup->trigger();
+    EXPECT_FALSE(fReportToolDM().CompPrinterLink1.landscape);
+    EXPECT_TRUE(report->isDesigned());
+    fReportToolDM().CompPrinterLink1 = GridPageSettings();
 
     frame.FreeAll();
     EXPECT_EQ(frame.FGridView, nullptr);

@@ -18,6 +18,7 @@
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/TfReportToolDM.h"
+#include "reporttool/ui/GridPageSetupDialog.h"
 #include "reporttool/ui/SqlMemo.h"
 #include "reporttool/ui/TFReportingTableWizard.h"
 
@@ -92,12 +93,6 @@ QString* formatAt(GridColumn& c, int position)
 
 } // namespace
 
-std::function<bool(GridPageSettings&, QWidget*)>& TfrmDesign::pageSetupDialog()
-{
-    static std::function<bool(GridPageSettings&, QWidget*)> dialog;
-    return dialog;
-}
-
 TfrmDesign::TfrmDesign(QWidget* parent)
     : QWidget(parent)
     , Q(std::make_unique<DataSet>())
@@ -118,6 +113,7 @@ TfrmDesign::TfrmDesign(QWidget* parent)
     setObjectName(QStringLiteral("frmDesign"));
     Q->setName(QStringLiteral("Q"));
     tableWizard = [](TVelmoraDB* cnn) { return TFReportingTableWizard::ShowWizard(cnn); };
+    pageSetupDialog = [](GridPageSettings& page, QWidget* parent) { return GridPageSetupDialog::edit(page, parent); };
     showModal = [](QWidget* window) {
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->exec();
@@ -332,7 +328,7 @@ void TfrmDesign::updateActions()
     ACreateFRDesingDM->setEnabled(loaded && design < 10);
     ADesignFR->setEnabled(loaded && design > 0);
     AClearFRDesign->setEnabled(loaded && design > 0);
-    APageSetup->setEnabled(loaded && bool(pageSetupDialog()));
+    APageSetup->setEnabled(loaded && bool(pageSetupDialog));
     const GridColumn* c = focused();
     AColCaption->setText(c ? c->caption : QString());
     AColFilterCaption->setText(c && !c->properties.className.isEmpty() ? c->properties.className
@@ -1072,7 +1068,7 @@ void TfrmDesign::showAsFastReport()
 
 void TfrmDesign::pageSetup()
 {
-    if (pageSetupDialog() && pageSetupDialog()(fReportToolDM().CompPrinterLink1, this))
+    if (pageSetupDialog && pageSetupDialog(fReportToolDM().CompPrinterLink1, this))
         markDesigned();
 }
 

@@ -99,8 +99,8 @@ public:
     std::function<void(const GridColumn*)> OnFocusedColumnChanged;
     // The table wizard on a connection (TFReportingTableWizard::ShowWizard by default).
     std::function<QString(TVelmoraDB*)> tableWizard;
-    // The grid print's page setup; false when cancelled. Unset: "Sayfa Ayarları" is off.
-    static std::function<bool(GridPageSettings&, QWidget*)>& pageSetupDialog();
+    // The grid print's page setup ("Sayfa Ayarları" dialog by default); false when cancelled.
+    std::function<bool(GridPageSettings&, QWidget*)> pageSetupDialog;
     // Shows a modal window (preview windows); exec by default.
     std::function<void(QWidget*)> showModal;
 
