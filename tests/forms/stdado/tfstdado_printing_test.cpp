@@ -281,6 +281,18 @@ TEST_F(StdAdoPrinting, AFirstRecordPrintSeedsTheChoicesAndRunsTheFormsDesign)
     EXPECT_EQ(designs.size(), 1);
 }
 
+TEST_F(StdAdoPrinting, SaveAndPrintSavesTheRowThenPrintsIt)
+{
+    auto form = makeForm();
+    form->tDBG->first();
+    form->tDBG->edit();
+    form->tDBG->fieldByName(QStringLiteral("ARANANNO")).setValue(QStringLiteral("4440000"));
+    form->KYazClick();
+    EXPECT_EQ(env.text("SELECT ARANANNO FROM GORUSME WHERE ID=1"), QStringLiteral("4440000"));
+    EXPECT_EQ(designs, QStringList{QStringLiteral("FGorusmeler.FR3")});
+    EXPECT_EQ(form->tDBG->state(), DataSetState::Browse);
+}
+
 TEST_F(StdAdoPrinting, TwoChoicesAreOfferedAndCancellingPrintsNothing)
 {
     designFile(QStringLiteral("[Raporlar]\r\nFatura=FFatura\r\nMakbuz=FMakbuz\r\n[Yazdır]\r\nFRF Dizaynı Kullan=0\r\n"));

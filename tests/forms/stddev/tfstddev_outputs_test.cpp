@@ -6,6 +6,7 @@
 #include "core/rights/FormGlobals.h"
 #include "core/ui/ClipboardText.h"
 #include "core/util/ProgramFolders.h"
+#include "core/settings/SettingsStore.h"
 #include "core/ui/FormRegistry.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
@@ -30,6 +31,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -238,6 +240,50 @@ TEST_F(StdDevOutputsTest, PreviewShowsTheActiveGridOnLandscapePagesAndRestoresTh
     EXPECT_EQ(bool(form->tGrid->events.afterScroll), hadScroll);
 }
 
+TEST_F(StdDevOutputsTest, TheDataModulesWorkbookTakesTheViewsVisibleColumnsAndAllFieldsShowAfterwards)
+{
+    auto form = openForm();
+    form->DBG->gridView()->column(QStringLiteral("TUTAR"))->visible = false;
+    form->DBG->gridView()->columnsChanged();
+    form->AVmExcelExecute();
+    ASSERT_EQ(services.openedFiles.size(), 1);
+    const test::XlsxReadBack book(services.openedFiles.first());
+    ASSERT_TRUE(book.ok());
+    QStringList cells;
+    for (int row = 1; row <= 8; ++row)
+        for (const char* column : {"A", "B", "C", "D", "E"})
+            cells << book.cell(QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row)).value;
+    EXPECT_TRUE(cells.contains(QStringLiteral("ADI")) || cells.contains(QStringLiteral("KODU"))) << cells.join('|').toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("TUTAR"))) << cells.join('|').toStdString();
+    for (int i = 0; i < form->tGrid->fieldCount(); ++i)
+        EXPECT_TRUE(form->tGrid->field(i).isVisible()) << i;
+}
+
+// The workbench as the program registers it, closing at once with what its memo holds.
+struct StandInWorkbench : QDialog {
+    static inline QStringList statements;
+    StandInWorkbench() { (new QPlainTextEdit(this))->setObjectName(QStringLiteral("MM")); }
+    int exec() override
+    {
+        statements << findChild<QPlainTextEdit*>(QStringLiteral("MM"))->toPlainText();
+        return 2;
+    }
+};
+
+TEST_F(StdDevOutputsTest, TheWorkbenchGetsTheActiveStatementOrSaysItIsNotThere)
+{
+    auto form = openForm();
+    env.prompter().dialogs.clear();
+    form->ARaporlamaExecute();
+    EXPECT_TRUE(env.prompter().shownTexts().contains(QStringLiteral("Rapor tasarımı bu sürümde henüz kullanılamıyor.")));
+
+    FormRegistry::registerClass<StandInWorkbench>(QStringLiteral("TFRaporTas"));
+    StandInWorkbench::statements.clear();
+    form->ARaporlamaExecute();
+    FormRegistry::unregisterClass(QStringLiteral("TFRaporTas"));
+    EXPECT_EQ(StandInWorkbench::statements, QStringList{form->tGrid->commandText()});
+}
+
 TEST_F(StdDevOutputsTest, ShowSqlListsStatementDatabaseAndFormName)
 {
     auto form = openForm();
@@ -275,6 +321,21 @@ TEST_F(StdDevOutputsTest, DeletingTheFormDesignRunsBothDeletesAndRemovesTheLayou
     EXPECT_TRUE(QFile::exists(layout));
 }
 
+TEST_F(StdDevOutputsTest, SavingTheSizeWritesTheSettingsRowOnlyOnYes)
+{
+    auto form = openForm();
+    const char* size = "SELECT WSTATE || ' ' || WIDTH || ' ' || HEIGHT FROM FORMLAR WHERE FORMADI='FKart'";
+    const QString before = env.text(size);
+    form->resize(form->width() + 37, form->height() + 23);
+    env.prompter().results = {No};
+    form->btnFormBoyutlariniKaydetClick();
+    EXPECT_EQ(env.text(size), before);
+    env.prompter().results = {Yes};
+    form->btnFormBoyutlariniKaydetClick();
+    EXPECT_EQ(env.text(size), QStringLiteral("0 %1 %2").arg(form->width()).arg(form->height()));
+    EXPECT_NE(env.text(size), before);
+}
+
 TEST_F(StdDevOutputsTest, DocumentsFollowTheCurrentRowEachTime)
 {
     auto form = openForm();
@@ -287,6 +348,11 @@ TEST_F(StdDevOutputsTest, DocumentsFollowTheCurrentRowEachTime)
     form->ABelgelerExecute();
     EXPECT_TRUE(window()->HedefDizin.contains(QStringLiteral("FKart/K02"))) << window()->HedefDizin.toStdString();
     EXPECT_TRUE(form->FBelgeBelgeNo.isEmpty());
+    // A document number the descendant set picks the files in the fixed folder.
+    SetConfig(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"), QStringLiteral("1"));
+    form->FBelgeBelgeNo = QStringLiteral("FT-9");
+    form->ABelgelerExecute();
+    EXPECT_EQ(window()->HdfFilterFileExt, QStringLiteral("FT-9*"));
     delete window();
 }
 
