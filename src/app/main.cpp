@@ -25,6 +25,7 @@
 #include "reports/ReportContext.h"
 #include "reports/band/ui/WidgetDesignScreens.h"
 #include "reporttool/ui/TFReportUserRights.h"
+#include "reporttool/ui/ReportingTool.h"
 #include "reporttool/ui/TFReportingToolPreview.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ int main(int argc, char* argv[])
         InstallClassicReportForms();
         InstallReportToolForms();
         InstallReportPreview();
+        InstallReportingTool();
         InstallHelpWindow();
         InstallDesignScreens();
         standardModule.reset(createStandardDataModule());
