@@ -7,6 +7,7 @@
 #include "core/feedback/ModalResult.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
@@ -23,6 +24,7 @@
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTableView>
 #include <QTextLayout>
 #include <QSqlQuery>
 
@@ -213,6 +215,34 @@ TEST_F(DesignFrameTest, FooterKindsAddAndRemoveSummaryItems)
     grid().editValue("GrupFormat", "#,##0.00");
     ASSERT_EQ(report->SummaryItems.size(), 2u);
     EXPECT_EQ(report->SummaryItems[1], TVlmGridSumItem::CreateItem("colTUTAR", "#,##0.00", 5, 2));
+}
+
+TEST_F(DesignFrameTest, APopupOnAGroupFooterCellSetsAGroupFooterSummary)
+{
+    frame.Load(report.get());
+    frame.FGridView->setShowGroupFooters(true);
+    frame.FGridView->groupBy({"ADI"});
+    QTableView* table = frame.FGridView->table();
+    int footerRow = -1;
+    for (int r = 0; r < table->model()->rowCount() && footerRow < 0; ++r)
+        if (frame.FGridView->model()->footerAt(r) >= 0)
+            footerRow = r;
+    ASSERT_GE(footerRow, 0);
+    const QModelIndex cell = table->model()->index(footerRow, indexOf("TUTAR"));
+    table->scrollTo(cell);
+    emit table->customContextMenuRequested(table->visualRect(cell).center());
+    EXPECT_TRUE(frame.popFooter->isVisible());
+    frame.popFooter->hide();
+    EXPECT_EQ(frame.focusedColumn(), indexOf("TUTAR"));
+    frame.FooterMenuChosen(1);
+    ASSERT_EQ(report->SummaryItems.size(), 1u);
+    EXPECT_EQ(report->SummaryItems[0].Position, 1);
+
+    // A data cell opens popContent.
+    const QModelIndex data = table->model()->index(footerRow - 1, 0);
+    emit table->customContextMenuRequested(table->visualRect(data).center());
+    EXPECT_TRUE(frame.popContent->isVisible());
+    frame.popContent->hide();
 }
 
 TEST_F(DesignFrameTest, CtrlClickedColumnsTakeAnEditTogether)

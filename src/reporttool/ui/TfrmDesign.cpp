@@ -388,8 +388,27 @@ void TfrmDesign::AttachGridView()
     table->setSelectionBehavior(QAbstractItemView::SelectItems);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table, &QWidget::customContextMenuRequested, this,
-            [this, table](const QPoint& at) { popContent->popup(table->viewport()->mapToGlobal(at)); });
+    // A group footer cell opens popFooter, any other place popContent.
+    connect(table, &QWidget::customContextMenuRequested, this, guard([this, table](const QPoint& at) {
+        const QModelIndex index = table->indexAt(at);
+        const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
+        if (index.isValid() && FGridView->model() && FGridView->model()->footerAt(index.row()) >= 0) {
+            FooterPopup(index.column(), true, ctrl);
+            popFooter->popup(table->viewport()->mapToGlobal(at));
+            return;
+        }
+        FLastHitTest = {};
+        popContent->popup(table->viewport()->mapToGlobal(at));
+    }));
+    // The footer under the rows holds the summaries of every column: a popup there is the
+    // focused column's footer.
+    FGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGridView, &QWidget::customContextMenuRequested, this, guard([this, table](const QPoint& at) {
+        if (at.y() < table->geometry().bottom() || focusedColumn() < 0)
+            return;
+        FooterPopup(focusedColumn(), false, QApplication::keyboardModifiers() & Qt::ControlModifier);
+        popFooter->popup(FGridView->mapToGlobal(at));
+    }));
     connect(table, &QAbstractItemView::clicked, this, guard([this](const QModelIndex& index) {
         SelectCell(index.column(), QApplication::keyboardModifiers() & Qt::ControlModifier);
     }));
