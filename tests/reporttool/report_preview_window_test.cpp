@@ -249,6 +249,29 @@ TEST_F(ReportPreviewWindowTest, ZoomBoxAndStatusTexts)
     EXPECT_DOUBLE_EQ(w.frxPreview1()->zoom(), 1.125);
 }
 
+TEST_F(ReportPreviewWindowTest, ClosingWhileADesignIsPreparedStopsItAndIsRefused)
+{
+    TFReportingToolPreview& w = show();
+    env.clock().setAutoAdvance(50); // the second the window waits passes at once
+    bool busyAtClose = false;
+    bool closed = true;
+    QTimer::singleShot(0, &w, [&] {
+        busyAtClose = w.isBusy();
+        w.action(QStringLiteral("ADotMatrix"))->trigger(); // nothing while busy
+        closed = w.close();
+    });
+    w.RunDynamic(false);
+    env.clock().setAutoAdvance(0);
+    EXPECT_TRUE(busyAtClose);
+    EXPECT_FALSE(closed);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(w.isBusy());
+    EXPECT_TRUE(w.action(QStringLiteral("ALaser"))->isChecked());
+    EXPECT_EQ(w.frxPreview1()->pageCount(), 0);
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Hazır - 0 / 0"));
+    EXPECT_TRUE(w.close());
+}
+
 TEST_F(ReportPreviewWindowTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
 {
     report->FForPreview = true;

@@ -12,6 +12,7 @@ namespace {
 // Day 0 of the spreadsheet's day numbers, as it counts from March 1900 on: it takes 1900 for
 // a leap year, so its days 1 to 59 (1 January to 28 February 1900) count from a day later.
 const QDate DayZero(1899, 12, 30);
+const QDate FirstDay(1900, 1, 1);
 const QDate FirstDayAfterFalseLeapDay(1900, 3, 1);
 
 } // namespace
@@ -19,7 +20,8 @@ const QDate FirstDayAfterFalseLeapDay(1900, 3, 1);
 double XlsxWorksheet::serialOf(const QDate& date, const QTime& time)
 {
     double days = date.isValid() ? double(DayZero.daysTo(date)) : 0.0;
-    if (date.isValid() && date < FirstDayAfterFalseLeapDay)
+    // A time of day alone sits on day zero (30 December 1899) and stays a fraction of a day.
+    if (date.isValid() && date >= FirstDay && date < FirstDayAfterFalseLeapDay)
         days -= 1;
     const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
     return days + fraction;

@@ -407,6 +407,11 @@ void TFReportingToolPreview::prepare(TVlmReportDesigner* designer, TVlmReportDes
     updateViewButtons();
     m_panel3->setVisible(tab == PageGrid);
     action(QStringLiteral("AGridMode"))->setVisible(!isKeyed());
+    {
+        const QSignalBlocker block(action(QStringLiteral("AGridMode")));
+        action(QStringLiteral("AGridMode"))->setChecked(m_gridMode);
+    }
+    updateModeButtons();
     if (tab != PageGrid) {
         const QSignalBlocker block(m_ribbon);
         m_ribbon->setCurrentTab(tab);

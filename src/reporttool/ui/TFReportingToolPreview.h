@@ -155,6 +155,7 @@ private:
     void RefreshQuery();
     void updateViewButtons();
     void setBusy(bool busy);
+    void updateModeButtons();
     void onPreviewPage();
     report::PrepareOptions progressOptions();
     void showZoomText();

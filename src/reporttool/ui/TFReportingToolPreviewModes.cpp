@@ -40,10 +40,18 @@ int TFReportingToolPreview::currentPage() const
     return m_frxPreview->currentPage();
 }
 
+void TFReportingToolPreview::updateModeButtons()
+{
+    action(QStringLiteral("AStop"))->setEnabled(FBusy);
+    action(QStringLiteral("ACustom"))->setEnabled(!FBusy && m_designer && m_designer->FastReportDesign().size() > 10);
+    action(QStringLiteral("ALaser"))->setEnabled(!FBusy);
+    action(QStringLiteral("ADotMatrix"))->setEnabled(!FBusy);
+}
+
 void TFReportingToolPreview::setBusy(bool busy)
 {
     FBusy = busy;
-    action(QStringLiteral("AStop"))->setEnabled(busy);
+    updateModeButtons();
     m_panel1->setVisible(busy);
     if (busy) {
         m_prgrs->setRange(0, 0);

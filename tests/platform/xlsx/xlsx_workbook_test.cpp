@@ -119,6 +119,7 @@ TEST(XlsxWorksheetTest, DatesAndTimesBecomeSerialDayNumbers)
         {QDate(2024, 3, 5), QTime(0, 0), 45356},
         {QDate(2024, 3, 5), QTime(18, 0), 45356.75},
         {QDate(), QTime(12, 0), 0.5},
+        {QDate(1899, 12, 30), QTime(14, 30), 14.5 / 24}, // a time-of-day column's value
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(XlsxWorksheet::serialOf(c.date, c.time), c.serial) << c.date.toString().toStdString();
