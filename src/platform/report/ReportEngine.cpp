@@ -74,6 +74,18 @@ private:
         return m_pageHeight - (footer ? m_plan.pageFooter->height() : 0);
     }
 
+    // The height a band has on a page of its own: below the page header and the headers printed
+    // again on every page.
+    double roomOnANewPage()
+    {
+        double top = 0;
+        if (m_plan.pageHeader && info(*m_plan.pageHeader).visible)
+            top += info(*m_plan.pageHeader).height;
+        for (ReportBand* band : m_reprint)
+            top += info(*band).visible ? info(*band).height : 0;
+        return limit() - top;
+    }
+
     void beginPage(bool first)
     {
         ++m_pageNo;
@@ -201,7 +213,7 @@ private:
         RenderedBand r = render(*band);
         // A band that fits a page goes to the next one when it does not fit here; one taller
         // than a page starts where it stands and goes on over the pages after.
-        const bool fitsAPage = r.height <= limit() - m_bodyTop + FitTolerance;
+        const bool fitsAPage = r.height <= roomOnANewPage() + FitTolerance;
         if (mayBreak && m_y + r.height > limit() + FitTolerance && m_y > m_bodyTop
             && (fitsAPage || limit() - m_y < MinimumRoom)) {
             newPage();

@@ -375,6 +375,33 @@ TEST_F(SmallDesign, ABandTallerThanAPageStartsWhereItStands)
     }
 }
 
+TEST_F(SmallDesign, ABandThatFitsAPageOfItsOwnMovesThereWhole)
+{
+    // 800 pixels do not fit below a 300-pixel title, but do fit a page without it.
+    band(BandKind::PageFooter, 50, QStringLiteral("alt"));
+    band(BandKind::ReportTitle, 300, QStringLiteral("başlık"));
+    band(BandKind::Header, 20, QStringLiteral("sütunlar"));
+    band(BandKind::MasterData, 800, QStringLiteral("[frDB.\"ODA\"]"));
+    MemoryBandSource one;
+    one.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+    one.addRow({101});
+    FixedMeasurer measurer;
+    PrepareOptions options;
+    options.measurer = &measurer;
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &one);
+    PreparedReport out;
+    ASSERT_TRUE(engine.prepare(out, options));
+    ASSERT_EQ(out.pageCount(), 2);
+    EXPECT_EQ(textsOf(out, QStringLiteral("MasterData1Text")), QStringList{QStringLiteral("101")});
+    for (const PreparedItem& item : out.pages[1].items) {
+        if (item.objectName() == QLatin1String("MasterData1Text")) {
+            EXPECT_EQ(item.rect, QRectF(ReportPage::mmToPixels(10), ReportPage::mmToPixels(10), 100, 800));
+        }
+    }
+    EXPECT_TRUE(out.notes.isEmpty());
+}
+
 TEST_F(SmallDesign, DataBandInColumnsFillsEachLineAcrossThenDown)
 {
     // 40 rooms a floor in three columns below each floor's header; the report's second row
