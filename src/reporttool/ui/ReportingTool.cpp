@@ -3,10 +3,13 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/Messages.h"
+#include "core/rights/FormGlobals.h"
 #include "platform/Errors.h"
+#include "reporttool/ReportEntry.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
+#include "reporttool/ui/TFReportingToolMain.h"
 #include "reporttool/ui/TFReportingToolPreview.h"
 #include "reporttool/ui/TfrmFilter.h"
 
@@ -42,8 +45,19 @@ void ShowReportByGuid(const QString& AGuid, TVelmoraDB* ACnn, TVelmoraDB* ACnnLi
     TFReportingToolPreview::ShowReport(designer, filter, designer->SelectedReportType, false);
 }
 
+void ShowReportingToolOnMaster()
+{
+    if (!FSDM)
+        throw AppError(QStringLiteral("Veri modülü yok."));
+    FSDM->dbVELMORA.ensureConnected();
+    TFReportingToolMain::ShowReports(&FSDM->DB, ProgramType, QStringLiteral("STD_REPORTS"), &FSDM->dbVELMORA, UserG);
+}
+
 void InstallReportingTool()
 {
+    reportToolCalls().DesignReport = [](TVlmReportDesigner* designer, const QString& dbName) {
+        TFReportingToolMain::DesignReport(designer, dbName);
+    };
     reportToolCalls().ShowReportByGuid = [](const QString& guid, TVelmoraDB* cnn, TVelmoraDB* cnnList) {
         ShowReportByGuid(guid, cnn, cnnList);
     };

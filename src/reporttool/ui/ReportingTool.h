@@ -11,6 +11,9 @@ class TVelmoraDB;
 // the program's own); a list connection to another database reads "STD_REPORTS".
 void ShowReportByGuid(const QString& AGuid, TVelmoraDB* ACnn, TVelmoraDB* ACnnList);
 
+// The tree window on the central report database, for the program's module.
+void ShowReportingToolOnMaster();
+
 // Fills the report tool's ShowReportByGuid call.
 void InstallReportingTool();
 

@@ -1,0 +1,360 @@
+#include "reporttool/ui/TFReportingToolMain.h"
+
+#include "core/data/TVelmoraDB.h"
+#include "core/datamodule/TFSDM.h"
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
+#include "core/rights/FormGlobals.h"
+#include "core/settings/SettingsStore.h"
+#include "core/ui/FormOpener.h"
+#include "platform/Errors.h"
+#include "platform/grid/ui/GridView.h"
+#include "reporttool/ReportEntry.h"
+#include "reporttool/ReportToolCalls.h"
+#include "reporttool/TVlmReportDesigner.h"
+#include "reporttool/ui/ReportingTool.h"
+#include "reporttool/ui/Ribbon.h"
+#include "reporttool/ui/TfrmDesign.h"
+#include "reporttool/ui/TfrmTree.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+QPointer<TFReportingToolMain> FReportingToolMain;
+
+QAction* action(QWidget* owner, const char* name, const QString& caption)
+{
+    auto* a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    owner->addAction(a);
+    return a;
+}
+
+template <class Fn>
+void onTriggered(QAction* a, QObject* context, Fn fn)
+{
+    QObject::connect(a, &QAction::triggered, context, [fn] { guarded(fn); });
+}
+
+} // namespace
+
+TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
+{
+    setObjectName(QStringLiteral("FReportingToolMain"));
+    setWindowTitle(QStringLiteral("Raporlama Aracı"));
+    auto* layout = new QVBoxLayout(this);
+    ribbon = new Ribbon(this);
+    ribbon->setObjectName(QStringLiteral("Ribbon"));
+    layout->addWidget(ribbon);
+
+    PC = new QStackedWidget(this);
+    PC->setObjectName(QStringLiteral("PC"));
+    auto* treePage = new QWidget(PC);
+    auto* treeLayout = new QVBoxLayout(treePage);
+    frmTree1 = new TfrmTree(treePage);
+    frmTree1->setObjectName(QStringLiteral("frmTree1"));
+    frmTree1->RPanel->hide();
+    treeLayout->addWidget(frmTree1, 1);
+    btnReport = new QPushButton(QStringLiteral("Raporla"), treePage);
+    btnReport->setObjectName(QStringLiteral("btnReport"));
+    treeLayout->addWidget(btnReport);
+    frmDesign1 = new TfrmDesign(PC);
+    frmDesign1->setObjectName(QStringLiteral("frmDesign1"));
+    PC->addWidget(treePage);
+    PC->addWidget(frmDesign1);
+    layout->addWidget(PC, 1);
+
+    AReport = action(this, "AReport", QStringLiteral("Raporla"));
+    ANewButton = action(this, "ANewButton", QStringLiteral("New Button"));
+    AEditDesign = action(this, "AEditDesign", QStringLiteral("Rapor Düzenle"));
+    AMaintenance = action(this, "AMaintenance", QStringLiteral("Bakım Yap"));
+    ARights = action(this, "ARights", QStringLiteral("Yetkilendirme"));
+    ADownload = action(this, "ADownload", QStringLiteral("Zivra Sunucudan Raporları İndir"));
+    Action1 = action(this, "Action1", QString());
+    Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    Action1->setShortcutContext(Qt::WindowShortcut);
+    auto* addReport = action(this, "ATreeAddReport", QStringLiteral("Rapor Ekle"));
+    auto* deleteReport = action(this, "ATreeDeleteReport", QStringLiteral("Rapor Sil"));
+    auto* deleteCategory = action(this, "ATreeDeleteCategory", QStringLiteral("Kategori Sil"));
+    for (auto [copy, source] : {std::pair{addReport, frmTree1->ATreeNewReport}, {deleteReport, frmTree1->ATreeDeleteNode},
+                                {deleteCategory, frmTree1->ATreeDeleteNode}})
+        connect(copy, &QAction::triggered, source, &QAction::trigger);
+
+    TfrmTree* t = frmTree1;
+    TfrmDesign* d = frmDesign1;
+    rTabTree = ribbon->addTab(QStringLiteral("rTabTree"), QStringLiteral("Rapor"));
+    ribbon->addGroup(rTabTree, QStringLiteral("grpDuzen"), QStringLiteral("Düzen"), {t->ANewReport, t->AEditReport});
+    ribbon->addGroup(rTabTree, QStringLiteral("grpRaporlama"), QStringLiteral("Raporlama"),
+                     {t->APrepare, t->APreview, ANewButton});
+    rTabDesign = ribbon->addTab(QStringLiteral("rTabDesign"), QStringLiteral("Tasarım"));
+    ribbon->addGroup(rTabDesign, QStringLiteral("grpTasarim"), QStringLiteral("Tasarım"),
+                     {d->ASaveReport, d->ASaveToServer, d->ACloneReport, d->AUpdateFromServer, d->AOpenRpr, d->AExecuteQuery});
+    ribbon->addGroup(rTabDesign, QStringLiteral("grpYardimci"), QStringLiteral("Yardımcı"), {d->ASqlWizard, d->ABestFitAllColumns});
+    QWidget* output = ribbon->addGroup(rTabDesign, QStringLiteral("grpRaporlama2"), QStringLiteral("  Raporlama  "),
+                                       {d->APageSetup, d->AShowGridPreview, d->AShowAsFR, d->ACreateFRDesing,
+                                        d->ACreateFRDesingDM, d->ADesignFR, d->AClearFRDesign});
+    cbDefaultOutput = new QComboBox(output);
+    cbDefaultOutput->setObjectName(QStringLiteral("cbDefaultOutput"));
+    cbDefaultOutput->setToolTip(QStringLiteral("Varsayılan Rapor Çıktısı"));
+    cbDefaultOutput->addItems({QStringLiteral("Liste"), QStringLiteral("Liste Önizleme"), QStringLiteral("Özel"),
+                               QStringLiteral("Dinamik (Laser)"), QStringLiteral("Dinamik (Nokta Vuruşlu)"),
+                               QStringLiteral("Excel")});
+    ribbon->addWidget(output, cbDefaultOutput);
+    ribbon->addGroup(rTabDesign, QStringLiteral("grpSonuc"), QStringLiteral("Sonuç"), {d->AShowReport});
+    rTabGridTasarim = ribbon->addTab(QStringLiteral("rTabGridTasarim"), QStringLiteral("Grid Tasarım"));
+    QWidget* columns = ribbon->addGroup(rTabGridTasarim, QStringLiteral("grpListeTasarimi"), QStringLiteral("Liste Tasarımı"),
+                                        {d->AShowAllColumns, d->AHideAllColumns, d->AResetColumns, d->AFocusPreColumn,
+                                         d->AFocusNextColumn, d->AMoveColumnLeft, d->AMoveColumnRight});
+    txtColCaption = new QLineEdit(columns);
+    txtColCaption->setObjectName(QStringLiteral("txtColCaption"));
+    txtColCaption->setPlaceholderText(QStringLiteral("Sütun Başlığı"));
+    ribbon->addWidget(columns, txtColCaption);
+    rTabServis = ribbon->addTab(QStringLiteral("rTabServis"), QStringLiteral("Servis"));
+    ribbon->addGroup(rTabServis, QStringLiteral("grpServis"), QStringLiteral("Bakım Yap"), {AMaintenance});
+    const QList<QAction*> treeDesign{t->ATreeNewNode,   t->ATreeNewSubNode, deleteCategory,      t->ATreeExpand,
+                                     t->ATreeColapse,   t->ATreeMoveUp,     t->ATreeMoveDown,    t->ATreeMoveLeft,
+                                     t->ATreeReorderAll, t->ATreeRename,    ARights};
+    rTabTreeDesign = ribbon->addTab(QStringLiteral("rTabTreeDesign"), QStringLiteral("Ağaç Tasarım"));
+    ribbon->addGroup(rTabTreeDesign, QStringLiteral("grpAgac"), QStringLiteral("Rapor Ağacı Tasarımı"), treeDesign);
+    rTabTreeMain = ribbon->addTab(QStringLiteral("rTabTreeMain"), QStringLiteral("Tasarım"));
+    ribbon->addGroup(rTabTreeMain, QStringLiteral("grpRapor"), QStringLiteral("Rapor"),
+                     {AReport, addReport, AEditDesign, deleteReport, t->ATreeCloneReport});
+    ribbon->addGroup(rTabTreeMain, QStringLiteral("grpAgac2"), QStringLiteral("Rapor Ağacı Tasarımı"), treeDesign);
+    ribbon->addGroup(rTabTreeMain, QStringLiteral("grpZivra"), QStringLiteral("Zivra"), {ADownload});
+
+    onTriggered(AReport, this, [this] { RaporlaClick(); });
+    connect(btnReport, &QPushButton::clicked, this, [this] { guarded([this] { RaporlaClick(); }); });
+    connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([this] { RaporlaClick(); }); });
+    onTriggered(ANewButton, this, [this] { NewButtonClick(); });
+    onTriggered(AEditDesign, this, [this] { RaporDuzenleClick(); });
+    onTriggered(AMaintenance, this, [this] { BakimYapClick(); });
+    onTriggered(ARights, this, [this] { YetkilendirmeClick(); });
+    onTriggered(ADownload, this, [this] { DownloadClick(); });
+    onTriggered(Action1, this, [this] { Action1Execute(); });
+    connect(ribbon, &Ribbon::currentChanged, this, [this](int tab) { guarded([&] { ChangeTab(tab); }); });
+    connect(cbDefaultOutput, &QComboBox::activated, this,
+            [this](int i) { guarded([&] { frmDesign1->SetDefaultReportType(i); }); });
+    connect(txtColCaption, &QLineEdit::textEdited, this, [this](const QString& text) {
+        guarded([&] {
+            const int c = frmDesign1->focusedColumn();
+            if (frmDesign1->FGridView && c >= 0 && c < int(frmDesign1->FGridView->columns().size())) {
+                frmDesign1->FGridView->columns()[c].caption = text;
+                frmDesign1->FGridView->update();
+            }
+        });
+    });
+    FormCreate();
+}
+
+TFReportingToolMain::~TFReportingToolMain()
+{
+    frmTree1->FreeAll();
+    frmDesign1->FreeAll();
+}
+
+void TFReportingToolMain::FormCreate()
+{
+    const int below = GetConfig(QStringLiteral("Sistem"), QStringLiteral("Yetki Seviyesinin Altında Kurulusu Gosterme"),
+                                QStringLiteral("4"))
+                          .toInt();
+    ribbon->setTabVisible(rTabTreeMain, below < UserLevel);
+    for (int tab : {rTabTree, rTabDesign, rTabGridTasarim, rTabTreeDesign})
+        ribbon->setTabVisible(tab, false);
+    ribbon->setTabVisible(rTabServis, true);
+}
+
+void TFReportingToolMain::SetDatabaseName(const QString& value)
+{
+    FDatabaseName = value;
+    frmDesign1->DatabaseName = value;
+    frmTree1->SetDatabaseName(value);
+}
+
+void TFReportingToolMain::wireEvents()
+{
+    frmTree1->OnStartDesign = [this](TVlmReportDesigner*) {
+        FEditRan = true;
+        ribbon->setCurrentTab(rTabDesign);
+        FEditRan = false;
+    };
+    frmTree1->OnNewReport = [this](TVlmReportDesigner*) {
+        FStartNewReport = true;
+        ribbon->setCurrentTab(rTabDesign);
+        FStartNewReport = false;
+    };
+    frmTree1->OnReportTypeClick = [](int) {};
+    frmDesign1->OnReportSaved = [this](TVlmReportDesigner* saved) {
+        if (ribbon->isTabVisible(rTabTree))
+            frmTree1->ReportSaved(saved);
+    };
+    frmDesign1->OnFocusedColumnChanged = [this](const GridColumn* column) {
+        txtColCaption->setText(column ? column->caption : QString());
+    };
+}
+
+TFReportingToolMain* TFReportingToolMain::treeWindow()
+{
+    return FReportingToolMain.data();
+}
+
+TFReportingToolMain* TFReportingToolMain::ShowReports(TVelmoraDB* _DB, int _Aktif_Modul, const QString& _DatabaseName,
+                                                      TVelmoraDB* _ListDB, const QString& _FUserG)
+{
+    if (FReportingToolMain) {
+        FReportingToolMain->show();
+        FReportingToolMain->raise();
+        return FReportingToolMain;
+    }
+    auto* w = new TFReportingToolMain;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    FReportingToolMain = w;
+    w->FTreeMode = true;
+    w->DB = _DB;
+    w->FUserG = _FUserG;
+    w->DBList = _ListDB ? _ListDB : _DB;
+    w->FModule = _Aktif_Modul;
+    w->SetDatabaseName(_DatabaseName);
+    if (_DatabaseName == QLatin1String("STD_REPORTS"))
+        w->setWindowTitle(w->windowTitle() + QStringLiteral(" (Server Mod)"));
+    TfrmDesign* design = w->frmDesign1;
+    try {
+        w->frmTree1->PrepareReports(w->DB, [design](TVlmReportDesigner* d) { design->Load(d); }, _Aktif_Modul,
+                                    _DatabaseName, w->DBList, _FUserG);
+    } catch (const std::exception& e) {
+        // A first start has no tables: the maintenance batch makes them.
+        ShowMsg(QString::fromUtf8(e.what()));
+        TVlmReportDesigner::DBBakim(*w->DB);
+    }
+    w->wireEvents();
+    w->show();
+    return w;
+}
+
+void TFReportingToolMain::DesignReport(TVlmReportDesigner* dsg, const QString& ADatabaseName)
+{
+    auto w = std::make_unique<TFReportingToolMain>();
+    w->DB = dsg->Cnn();
+    w->SetDatabaseName(ADatabaseName);
+    w->ribbon->setTabVisible(w->rTabTreeMain, false);
+    w->ribbon->setTabVisible(w->rTabTree, false);
+    w->ribbon->setTabVisible(w->rTabDesign, true);
+    w->ribbon->setTabVisible(w->rTabGridTasarim, true);
+    w->wireEvents();
+    w->ribbon->setCurrentTab(w->rTabDesign);
+    w->showPageOf(w->rTabDesign);
+    w->frmDesign1->Load(dsg);
+    w->exec();
+    w->frmDesign1->FreeAll();
+}
+
+void TFReportingToolMain::showPageOf(int tab)
+{
+    if (tab == rTabDesign || tab == rTabGridTasarim)
+        PC->setCurrentWidget(frmDesign1);
+    else if (tab == rTabTree || tab == rTabTreeDesign)
+        PC->setCurrentIndex(0);
+}
+
+bool TFReportingToolMain::ChangeTab(int tab)
+{
+    if (tab == rTabDesign && FCurrentTab == rTabTree && ribbon->isTabVisible(rTabTree)
+        && !frmTree1->isLoading() && !frmDesign1->isLoading() && !FStartNewReport && !FEditRan) {
+        const QSignalBlocker block(ribbon);
+        ribbon->setCurrentTab(FCurrentTab);
+        return false;
+    }
+    FCurrentTab = tab;
+    showPageOf(tab);
+    return true;
+}
+
+void TFReportingToolMain::RaporlaClick()
+{
+    QString guid;
+    try {
+        guid = frmTree1->GetSelectedReportUUID(true);
+    } catch (const std::exception&) {
+        // A report that failed to prepare is asked for once more, as the user sees it focused.
+        guid = frmTree1->GetSelectedReportUUID(true);
+    }
+    if (!guid.isEmpty())
+        ShowReportByGuid(guid, DB, DBList);
+}
+
+void TFReportingToolMain::NewButtonClick()
+{
+    QTreeWidgetItem* item = frmTree1->TTree->currentItem();
+    const QString guid = item && !TfrmTree::isCategory(item) ? item->text(TfrmTree::colGUID) : QString();
+    ShowReportByGuid(guid, nullptr, nullptr);
+}
+
+void TFReportingToolMain::RaporDuzenleClick()
+{
+    QTreeWidgetItem* item = frmTree1->TTree->currentItem();
+    if (!item || TfrmTree::isCategory(item))
+        return;
+    try {
+        frmTree1->GetSelectedReportUUID(true);
+    } catch (const std::exception&) {
+        // Goes on with the definition the filter frame holds.
+    }
+    TVlmReportDesigner* held = frmTree1->designer();
+    if (!held)
+        return;
+    DesignReport(held, FDatabaseName);
+    item->setText(TfrmTree::colTITLE, held->ReportCaption());
+}
+
+void TFReportingToolMain::BakimYapClick()
+{
+    if (!DB)
+        throw AppError(QStringLiteral("Bağlantı yok."));
+    TVlmReportDesigner::DBBakim(*DB);
+}
+
+void TFReportingToolMain::YetkilendirmeClick()
+{
+    QPointer<QDialog> form;
+    OpenForm(QStringLiteral("TFReportUserRights"), form, 0, QString(), true, this);
+}
+
+void TFReportingToolMain::DownloadClick()
+{
+    if (!DB)
+        throw AppError(QStringLiteral("Bağlantı yok."));
+    TVelmoraDB* server = nullptr;
+    if (FDatabaseName == QLatin1String("STD_REPORTS")) {
+        server = DBList;
+    } else {
+        if (!FSDM)
+            throw AppError(QStringLiteral("Veri modülü yok."));
+        server = &FSDM->dbVELMORA;
+    }
+    DownloadReportsFromServer(*server, *DB, frmTree1->FAktif_Modul);
+}
+
+void TFReportingToolMain::Action1Execute()
+{
+    close();
+    ShowReportingToolOnMaster();
+}
+
+void TFReportingToolMain::closeEvent(QCloseEvent* event)
+{
+    frmDesign1->FreeAll();
+    if (FTreeMode && FReportingToolMain == this)
+        FReportingToolMain.clear();
+    TFormML::closeEvent(event);
+}
+
+} // namespace velmora

@@ -1,0 +1,110 @@
+// The report tool window over a real local file (and a central file): the tabs a rights level
+// sees, one tree window, a first start without tables, the server mode and design mode.
+
+#include "ReportToolFixture.h"
+
+#include "core/feedback/ModalResult.h"
+#include "core/rights/FormGlobals.h"
+#include "reporttool/ui/Ribbon.h"
+#include "reporttool/ui/TFReportingToolMain.h"
+#include "reporttool/ui/TfrmTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTreeWidget>
+
+namespace velmora::test {
+namespace {
+
+class ReportToolWindowTest : public ReportToolTest {
+protected:
+    int savedLevel = UserLevel;
+    void TearDown() override
+    {
+        UserLevel = savedLevel;
+        if (auto* w = TFReportingToolMain::treeWindow())
+            w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static int openToolWindows()
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TFReportingToolMain*>(w) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(ReportToolWindowTest, TheDesignTabNeedsALevelAboveTheSetting)
+{
+    for (const auto& [level, shown] : {std::pair{4, false}, {5, true}}) {
+        UserLevel = level;
+        TFReportingToolMain w;
+        EXPECT_EQ(w.ribbon->isTabVisible(w.rTabTreeMain), shown) << level;
+        EXPECT_TRUE(w.ribbon->isTabVisible(w.rTabServis));
+        for (int tab : {w.rTabTree, w.rTabDesign, w.rTabGridTasarim, w.rTabTreeDesign})
+            EXPECT_FALSE(w.ribbon->isTabVisible(tab));
+        EXPECT_EQ(w.windowTitle(), "Raporlama Aracı");
+    }
+}
+
+TEST_F(ReportToolWindowTest, ASecondShowReportsShowsTheSameWindow)
+{
+    env.run({"INSERT INTO RT_REPORTS (GUID,TITLE,REPORTTYPE,MODULEID,ORDERNO) VALUES "
+             "('{00000000-0000-0000-0000-0000000000A1}','Kasa',1,0,0)"});
+    TFReportingToolMain* first = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+    TFReportingToolMain* second = TFReportingToolMain::ShowReports(&db, 3, QStringLiteral("STD_REPORTS"), nullptr, "G2");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->windowTitle(), "Raporlama Aracı");
+    EXPECT_EQ(first->frmTree1->TTree->topLevelItemCount(), 1);
+    EXPECT_EQ(openToolWindows(), 1);
+}
+
+TEST_F(ReportToolWindowTest, AFileWithoutTheTablesGetsBothAfterTheMessage)
+{
+    env.run({"DROP TABLE RT_REPORTS", "DROP TABLE RT_USERRIGHTS"});
+    TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+    EXPECT_EQ(env.prompter().shownTexts().size(), 1);
+    EXPECT_TRUE(db.tableExists("RT_REPORTS"));
+    EXPECT_TRUE(db.tableExists("RT_USERRIGHTS"));
+    ASSERT_NE(TFReportingToolMain::treeWindow(), nullptr);
+}
+
+TEST_F(ReportToolWindowTest, CtrlAltSOpensTheTreeOnTheCentralDatabase)
+{
+    makeCentralDatabase();
+    openCentral()->execute("INSERT INTO STD_REPORTS..RT_REPORTS (GUID,TITLE,REPORTTYPE,MODULEID) VALUES "
+                           "('{00000000-0000-0000-0000-0000000000C1}','Merkez Kasa',1,0)");
+    TFReportingToolMain* local = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+    EXPECT_EQ(local->Action1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    local->Action1->trigger();
+    TFReportingToolMain* server = TFReportingToolMain::treeWindow();
+    ASSERT_NE(server, nullptr);
+    EXPECT_NE(server, local);
+    EXPECT_EQ(server->windowTitle(), "Raporlama Aracı (Server Mod)");
+    ASSERT_EQ(server->frmTree1->TTree->topLevelItemCount(), 1);
+    EXPECT_EQ(server->frmTree1->TTree->topLevelItem(0)->text(TfrmTree::colTITLE), "Merkez Kasa");
+    EXPECT_FALSE(local->isVisible());
+}
+
+TEST_F(ReportToolWindowTest, WithoutACentralDatabaseTheServerCommandsSaySo)
+{
+    TFReportingToolMain* w = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+    env.prompter().results = {ModalResult::Yes};
+    w->ADownload->trigger();
+    w->Action1->trigger();
+    EXPECT_EQ(env.prompter().shownTexts(MessageKind::Error),
+              (QStringList{"Merkez rapor veritabanı tanımlı değil.", "Merkez rapor veritabanı tanımlı değil."}));
+}
+
+TEST_F(ReportToolWindowTest, ADesignThatCannotLoadLeavesNoWindow)
+{
+    auto report = newReport(QStringLiteral("SELECT * FROM YOK_BOYLE_TABLO"));
+    EXPECT_ANY_THROW(TFReportingToolMain::DesignReport(report.get(), QStringLiteral("RAVUVIRIVA")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openToolWindows(), 0);
+    EXPECT_EQ(report->Cnn(), &db); // still the caller's
+}
+
+} // namespace
+} // namespace velmora::test
