@@ -307,7 +307,7 @@ void TFStdDev::exportGrid(const QString& extension)
     }
     exporter.exportTo(path, GridExporter::formatOf(path), windowTitle());
     if (!services.OpenDocument(path))
-        ShowMsg(QStringLiteral("%1 dosyası açılamadı; dosya yazıldı."), {path});
+        ShowMsg(QStringLiteral("%s dosyası açılamadı; dosya yazıldı."), {path});
 }
 
 void TFStdDev::AExceleGonderExecute()

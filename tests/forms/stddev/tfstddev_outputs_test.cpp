@@ -5,6 +5,7 @@
 #include "core/feedback/ModalResult.h"
 #include "core/rights/FormGlobals.h"
 #include "core/ui/ClipboardText.h"
+#include "core/ui/ListForm.h"
 #include "core/util/ProgramFolders.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/FormRegistry.h"
@@ -147,6 +148,52 @@ TEST_F(StdDevOutputsTest, HtmlXmlAndTextOfAGroupedViewHoldEveryRowUnderASafeName
         for (int i = 1; i <= 12; ++i)
             EXPECT_TRUE(text.contains(QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')))) << i;
     }
+}
+
+TEST_F(StdDevOutputsTest, AFileNoProgramOpensIsKeptAndSaidSo)
+{
+    auto form = openForm();
+    services.opens = false;
+    env.prompter().dialogs.clear();
+    form->AXMLGonderExecute();
+    const QString path = UserFolder + QStringLiteral("Gelir_Gider.xml");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList{path + QStringLiteral(" dosyası açılamadı; dosya yazıldı.")});
+}
+
+// The form definitions editor as the program registers it: notes how it was opened.
+struct StandInFormList : QDialog, ListForm {
+    static inline QStringList filters;
+    int exec() override
+    {
+        filters << m_filter;
+        return 2;
+    }
+    Kind listKind() const override { return Kind::StdDev; }
+    QString eFilter() const override { return m_filter; }
+    void setEFilter(const QString& filter) override { m_filter = filter; }
+    void closeData() override {}
+    void reopenData() override {}
+    void insertRow() override {}
+    void editRow() override {}
+    bool hasRows() const override { return true; }
+    QString commandText() const override { return {}; }
+    void setTableSource(const QString&) override {}
+    QString m_filter;
+};
+
+TEST_F(StdDevOutputsTest, TheFormDefinitionsOpenOnThisFormAfterTheSystemPassword)
+{
+    auto form = openForm();
+    FormRegistry::registerClass<StandInFormList>(QStringLiteral("TFFormList"));
+    StandInFormList::filters.clear();
+    SetConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("s1"));
+    env.prompter().texts = {QStringLiteral("yanlis"), QStringLiteral("s1")};
+    form->AFormTasAcExecute();
+    EXPECT_TRUE(StandInFormList::filters.isEmpty());
+    form->AFormTasAcExecute();
+    FormRegistry::unregisterClass(QStringLiteral("TFFormList"));
+    EXPECT_EQ(StandInFormList::filters, QStringList{QStringLiteral("FORMADI='FKART'")});
 }
 
 TEST_F(StdDevOutputsTest, AnUnwritableUserFolderIsAnErrorWithItsPathAndNoFile)
