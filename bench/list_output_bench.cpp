@@ -2,7 +2,7 @@
 // file: the workbook of the grid's export, and the grid printed with the list's page
 // settings (A4 landscape, date, time and "page / pages") into a PDF file, with its pages and
 // the peak resident memory.
-#include "ResidentMemory.h"
+#include "WidgetBenchMain.h"
 
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
@@ -13,7 +13,6 @@
 #include "platform/report/PreparedReport.h"
 #include "support/SqliteTestDatabase.h"
 
-#include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -112,11 +111,5 @@ BENCHMARK(BM_ListPrintedToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_database.reset();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_database.reset(); });
 }
