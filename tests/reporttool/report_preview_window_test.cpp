@@ -8,10 +8,13 @@
 #include "platform/grid/ui/GridView.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/xlsx/XlsxSheetReader.h"
+#include "reports/band/PageTextSearch.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ui/Ribbon.h"
+#include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TFReportingToolPreview.h"
+#include "reporttool/ui/TfrmFilter.h"
 #include "support/ReportTestSupport.h"
 
 #include <QAction>
@@ -23,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -247,6 +251,57 @@ TEST_F(ReportPreviewWindowTest, ZoomBoxAndStatusTexts)
         EXPECT_EQ(e.message(), QStringLiteral("'abc' geçerli bir sayı değil."));
     }
     EXPECT_DOUBLE_EQ(w.frxPreview1()->zoom(), 1.125);
+}
+
+TEST_F(ReportPreviewWindowTest, TheRibbonsTabsShowTheirPages)
+{
+    TFReportingToolPreview& w = show();
+    Ribbon& ribbon = *w.ribbon();
+    const QStringList tabs{QStringLiteral("Grid"), QStringLiteral("Çapraz"), QStringLiteral("Fast-Report"),
+                           QStringLiteral("Velmora Excel")};
+    ASSERT_EQ(ribbon.tabCount(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(ribbon.tabBar()->tabText(i), tabs.at(i));
+    EXPECT_FALSE(ribbon.isTabVisible(TFReportingToolPreview::PagePivot));
+    auto* gridTools = w.findChild<QWidget*>(QStringLiteral("SBarPanel3"));
+    EXPECT_TRUE(gridTools->isVisible());
+    for (const char* view : {"AView1", "AView2", "AView3", "AView4", "AView5"})
+        EXPECT_FALSE(w.action(QLatin1String(view))->isVisible()) << view;
+
+    ribbon.setCurrentTab(TFReportingToolPreview::PageReport);
+    EXPECT_EQ(w.findChild<QStackedWidget*>(QStringLiteral("PC"))->currentIndex(), TFReportingToolPreview::PageReport);
+    EXPECT_FALSE(gridTools->isVisible());
+    // No stored design: the generated laser design comes.
+    EXPECT_TRUE(w.action(QStringLiteral("ALaser"))->isChecked());
+    EXPECT_FALSE(w.action(QStringLiteral("ACustom"))->isEnabled());
+    EXPECT_GT(w.frxPreview1()->pageCount(), 0);
+}
+
+TEST_F(ReportPreviewWindowTest, FilteringAgainRunsTheFilterFramesConditions)
+{
+    TFReportingToolPreview::defaultSeams().showFilterForm = [](TfrmFilter* frame) {
+        frame->setRowText(0, QStringLiteral("ADI"));
+        SetFilterEditorText(frame->firstEditor(0), QStringLiteral("Veli"));
+        return true;
+    };
+    report->SetKeyFields(QStringLiteral("ID"));
+    TFReportingToolPreview& keyed = show();
+    keyed.RefreshReport();
+    EXPECT_TRUE(keyed.FinalSql().contains(QStringLiteral("WHERE")));
+    EXPECT_EQ(ids(), (QList<int>{3, 4}));
+    delete window.data();
+
+    // On the design page the generated design is made again over the new rows.
+    report->SetKeyFields(QString());
+    TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTDynLaser);
+    EXPECT_EQ(PageTextSearch::find(w.frxPreview1()->report(), QStringLiteral("Alim"), 0), 0);
+    w.RefreshReport();
+    EXPECT_EQ(PageTextSearch::find(w.frxPreview1()->report(), QStringLiteral("Alim"), 0), -1);
+    EXPECT_EQ(PageTextSearch::find(w.frxPreview1()->report(), QStringLiteral("Veli"), 0), 0);
+    EXPECT_EQ(ids(), (QList<int>{3, 4}));
+    EXPECT_TRUE(w.action(QStringLiteral("ALaser"))->isChecked());
+    EXPECT_EQ(w.frxPreview1()->pageCount(), 1);
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Hazır - 1 / 1"));
 }
 
 TEST_F(ReportPreviewWindowTest, ClosingWhileADesignIsPreparedStopsItAndIsRefused)

@@ -573,7 +573,9 @@ void TFReportingToolPreview::RefreshReport()
 {
     if (FBusy || !m_designer)
         return;
-    if (!TFReportingToolFilter::ShowFilterForm(FFilter.get(), false))
+    const bool chosen = seams.showFilterForm ? seams.showFilterForm(FFilter.get())
+                                             : TFReportingToolFilter::ShowFilterForm(FFilter.get(), false);
+    if (!chosen)
         return;
     if (m_ribbon->currentTab() == PageGrid && isKeyed())
         RefreshServerMode();

@@ -66,6 +66,8 @@ public:
         std::function<int(const QStringList& names, const QList<bool>& filled, int focused)> chooseView;
         // The page setup dialog on the settings; false when cancelled.
         std::function<bool(GridPageSettings& page)> editPage;
+        // The filter dialog on the window's filter frame; false when cancelled.
+        std::function<bool(TfrmFilter* filter)> showFilterForm;
         // The grid's print preview (modal).
         std::function<void(TFReportingToolPreview& window)> showPrintPreview;
         ReportServices* services = nullptr;
