@@ -100,7 +100,7 @@ void CreateTsrFromGrid(const std::vector<LayoutColumn>& columns, const DataSet* 
     const QString blanks77(77, QLatin1Char(' '));
     QStringList lines;
     lines << QString();
-    lines << QStringLiteral(" Velmora Bilisim").leftJustified(87)
+    lines << (turkish ? QStringLiteral(" Velmora Bilisim") : QStringLiteral(" Velmora")).leftJustified(87)
                  + (turkish ? QStringLiteral("Tarih : [BUGUN   ]") : QStringLiteral("Date  : [BUGUN   ]"));
     lines << QStringLiteral(" [UNVAN1") + blanks77 + QLatin1Char(']')
                  + (turkish ? QStringLiteral(" Saat  : [>BUSAAT ]") : QStringLiteral(" Time  : [>BUSAAT ]"));

@@ -180,8 +180,9 @@ TEST_F(StdAdoPrinting, WithTranslationNumbersAreMarkedWithABar)
     auto form = makeForm();
     columns(*form, {"TARIH", "KONTUR", "ARANANNO"});
     form->RaporOlustur(form->DBG);
-    EXPECT_TRUE(tsr(QStringLiteral("FGorusme.Lst")).endsWith("{[TARIH   ] [|KONTUR   ] [ARANANNO     ]}\r\n"))
-        << tsr(QStringLiteral("FGorusme.Lst")).toStdString();
+    const QByteArray layout = tsr(QStringLiteral("FGorusme.Lst"));
+    EXPECT_TRUE(layout.endsWith("{[TARIH   ] [|KONTUR   ] [ARANANNO     ]}\r\n")) << layout.toStdString();
+    EXPECT_TRUE(layout.startsWith("\r\n Velmora" + QByteArray(79, ' ') + "Date  : [BUGUN   ]\r\n")) << layout.toStdString();
 }
 
 TEST_F(StdAdoPrinting, AnExistingLayoutStaysUntilRegeneratedInTheNewColumnOrder)

@@ -78,7 +78,7 @@ TEST_F(GridLayoutTest, TheDefaultLayoutFollowsTheColumns)
     };
     const Case cases[] = {
         {"en",
-         {QString(), QStringLiteral(" Velmora Bilisim") + QString(71, QLatin1Char(' ')) + QStringLiteral("Date  : [BUGUN   ]"),
+         {QString(), QStringLiteral(" Velmora") + QString(79, QLatin1Char(' ')) + QStringLiteral("Date  : [BUGUN   ]"),
           QStringLiteral(" [UNVAN1") + b77 + QStringLiteral("] Time  : [>BUSAAT ]"),
           QStringLiteral(" [UNVAN2") + b77 + QStringLiteral("] User  : [PYETKILI]"), QStringLiteral(" Kişiler Raporu"),
           QString()}},
