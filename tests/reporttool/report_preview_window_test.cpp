@@ -383,6 +383,25 @@ TEST_F(ReportPreviewWindowTest, ASavedViewComesBackWithItsFilterSummariesAndMarg
     EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isChecked());
 }
 
+TEST_F(ReportPreviewWindowTest, SavingAViewOfADefinitionReadWithoutViewsKeepsTheOthers)
+{
+    report->Preview(1) = QByteArray("a stored view of an earlier day");
+    report->SetPreviewCaption(1, QStringLiteral("Görünüm 1"));
+    report->FForPreview = true;
+    report->SaveReport();
+    const QString guid = reportGuidText(report->ReportId());
+    report = std::make_unique<TVlmReportDesigner>();
+    report->SetCnn(&db);
+    ASSERT_TRUE(report->LoadReport(guid, false));
+    TFReportingToolPreview& w = show();
+    viewRow = 2;
+    w.SaveViewCommand();
+    EXPECT_EQ(stored(QStringLiteral("VIEW1"), guid).toString(), QStringLiteral("a stored view of an earlier day"));
+    EXPECT_EQ(stored(QStringLiteral("VIEW1_TITLE"), guid).toString(), QStringLiteral("Görünüm 1"));
+    EXPECT_GT(stored(QStringLiteral("VIEW3"), guid).toString().size(), 10);
+    EXPECT_TRUE(w.action(QStringLiteral("AView1"))->isVisible());
+}
+
 TEST_F(ReportPreviewWindowTest, TheWorkbookHasEveryRowAndOpensOnceAfterThePause)
 {
     TFReportingToolPreview& w = show();

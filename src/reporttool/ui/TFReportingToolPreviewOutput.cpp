@@ -111,6 +111,25 @@ void TFReportingToolPreview::SaveView(int index)
     GridLayoutStore::save(*FGridView, ini, name);
     ini.writeString(name, QStringLiteral("Filter"), filterCriteriaToText(m_criteria));
     const QByteArray stream = PreviewViewText{ini.text(), m_page}.toBytes();
+    if (!m_designer->FForPreview && !m_designer->isNew()) {
+        // A definition read without its views would write its empty ones over the stored
+        // four others: they are read first.
+        TVlmReportDesigner stored;
+        stored.SetCnn(m_designer->Cnn());
+        stored.SetCnnList(m_designer->CnnList());
+        stored.FDBName = m_designer->FDBName;
+        if (!stored.LoadReport(reportGuidText(m_designer->ReportId()), true))
+            abortSilently(); // its message has been shown
+        for (TVlmReportDesigner* definition : {m_designer, m_orgDesigner}) {
+            if (!definition)
+                continue;
+            for (int other = 1; other <= 5; ++other) {
+                definition->Preview(other) = stored.Preview(other);
+                definition->SetPreviewCaption(other, stored.PreviewCaption(other));
+            }
+            definition->FForPreview = true;
+        }
+    }
     for (TVlmReportDesigner* definition : {m_designer, m_orgDesigner}) {
         if (!definition)
             continue;
