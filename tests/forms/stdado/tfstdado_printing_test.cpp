@@ -214,6 +214,21 @@ TEST_F(StdAdoPrinting, ALayoutThatCannotBeReadIsAnErrorWithItsPathAndIsNotOverwr
     EXPECT_TRUE(QFileInfo(env.folder().filePath(QStringLiteral("Tsr/FGorusme.Lst"))).isDir());
 }
 
+TEST_F(StdAdoPrinting, AnUnwritableTsrIsAnErrorWithItsPathAndPrintsNothing)
+{
+    FormRegistry::registerClass(QStringLiteral("TFLCTuru"), [] { return new QDialog; });
+    auto form = makeForm();
+    env.folder().writeFile(QStringLiteral("Tsr"), "bir dosya"); // a file where the folder goes
+    try {
+        form->ReportClick();
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(env.folder().filePath(QStringLiteral("Tsr")))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(texts.empty());
+    EXPECT_FALSE(form->tDBG->controlsDisabled());
+}
+
 TEST_F(StdAdoPrinting, TheListPrintsThroughItsLayoutWithOnlyTheGridsFields)
 {
     FormRegistry::registerClass(QStringLiteral("TFLCTuru"), [] { return new QDialog; });
