@@ -426,6 +426,23 @@ TEST_F(ReportPreviewWindowTest, TheWorkbookHasEveryRowAndOpensOnceAfterThePause)
     EXPECT_TRUE(w.pendingOpens().isEmpty());
 }
 
+TEST_F(ReportPreviewWindowTest, AGroupedGridGoesToTheWorkbookExpanded)
+{
+    TFReportingToolPreview& w = show();
+    w.gridView()->groupBy({QStringLiteral("ADI")});
+    w.gridView()->expandAll(false);
+    saveAs = dir.filePath(QStringLiteral("gruplu.xlsx"));
+    w.ExcelCommand();
+    const XlsxSheet sheet = XlsxSheet::readFirstSheet(saveAs);
+    QStringList ids;
+    for (const QStringList& row : sheet.rows)
+        ids.append(row.value(0));
+    // The title, the captions, and under each of the three groups its rows.
+    EXPECT_EQ(sheet.rows.size(), 2u + 3u + 4u) << ids.join(u'|').toStdString();
+    for (const char* id : {"1", "2", "3", "4"})
+        EXPECT_TRUE(ids.contains(QLatin1String(id))) << id;
+}
+
 TEST_F(ReportPreviewWindowTest, AnUnwritableExportPathLeavesNoFile)
 {
     TFReportingToolPreview& w = show();
