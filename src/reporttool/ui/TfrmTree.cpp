@@ -294,12 +294,15 @@ QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, int index, const Rep
     item->setText(colMASTERGUID, node.masterGuid);
     const int image = node.reportType == QLatin1String("1") ? 1 : 0;
     item->setText(colIMGINDEX, QString::number(image));
-    item->setIcon(colTITLE, style()->standardIcon(image == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
-    if (image == 0) {
-        QFont bold = item->font(colTITLE);
-        bold.setBold(true);
-        item->setFont(colTITLE, bold);
+    if (FIcons[0].isNull()) {
+        FIcons[0] = style()->standardIcon(QStyle::SP_DirIcon);
+        FIcons[1] = style()->standardIcon(QStyle::SP_FileIcon);
+        FBold = TTree->font();
+        FBold.setBold(true);
     }
+    item->setIcon(colTITLE, FIcons[image]);
+    if (image == 0)
+        item->setFont(colTITLE, FBold);
     item->setFlags((item->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled) & ~Qt::ItemIsEditable);
     QTreeWidgetItem* root = parent ? parent : TTree->invisibleRootItem();
     if (index < 0)

@@ -2,6 +2,8 @@
 
 #include "reporttool/ReportTreeStore.h"
 
+#include <QFont>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 #include <QWidget>
@@ -134,6 +136,8 @@ private:
     bool FLoading = false;
     bool FRenaming = false;
     QString FDatabaseName = QStringLiteral("RAVUVIRIVA");
+    QIcon FIcons[2];
+    QFont FBold;
 };
 
 } // namespace velmora
