@@ -963,23 +963,30 @@ void TfrmDesign::UpdateFromServer()
     TVlmReportDesigner* definition = FDesigner;
     if (!definition->isThereServerCopy())
         throw AppError(QStringLiteral("Sunucuda kopyası bulunamadı!"));
-    Q->close();
-    FreeGridView(FGridView);
+    // The grid stays until the reload is done: a central database that cannot be opened
+    // leaves the frame as it was.
     bool loaded = false;
     {
-        TVelmoraDB* cnn = definition->Cnn();
-        TVelmoraDB* cnnList = definition->CnnList();
-        const QString dbName = definition->FDBName;
         TVelmoraDB central(QStringLiteral("ZivraServerUpdate"));
         PrepareCentralReportConnection(central);
         central.open();
+        // Whatever happens, the definition goes back to its own connections.
+        struct Restore {
+            TVlmReportDesigner& d;
+            TVelmoraDB* cnn = d.Cnn();
+            TVelmoraDB* cnnList = d.CnnList();
+            QString dbName = d.FDBName;
+            ~Restore()
+            {
+                d.SetCnn(cnn);
+                d.SetCnnList(cnnList);
+                d.FDBName = dbName;
+            }
+        } restore{*definition};
         definition->SetCnn(&central);
         definition->SetCnnList(&central);
         definition->FDBName = QStringLiteral("STD_REPORTS");
         loaded = definition->LoadReport(reportGuidText(definition->ReportId()), false);
-        definition->SetCnn(cnn);
-        definition->SetCnnList(cnnList);
-        definition->FDBName = dbName;
     }
     if (loaded) {
         // What came from the server replaces the local row on the next save.

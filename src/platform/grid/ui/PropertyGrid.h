@@ -52,6 +52,8 @@ public:
     void setValue(QTreeWidgetItem* row, const QVariant& value);
     // Sets a value as the user's edit does and reports it; false for a read-only or missing row.
     bool editValue(const QString& caption, const QVariant& value);
+    // The model index of a row's value cell (its editor's place).
+    QModelIndex valueIndex(QTreeWidgetItem* row) const { return indexFromItem(row, 1); }
     // A button row's button, as the user presses it.
     void clickButton(QTreeWidgetItem* row);
 
