@@ -12,6 +12,8 @@
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/TfReportToolDM.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "platform/report/ui/ReportPreviewWindow.h"
 #include "reporttool/ui/SqlMemo.h"
 #include "reporttool/ui/TfrmDesign.h"
 
@@ -449,6 +451,39 @@ TEST_F(DesignFrameTest, TheWizardReplacesTheSqlOnlyWithAResult)
     EXPECT_EQ(report->ReportSql(), QStringList({"SELECT TOP 100 PERCENT ", "     KODU  ", "FROM XLISTE"}));
     frame.AExecuteQuery->trigger();
     EXPECT_EQ(fields(), QStringList({"KODU"}));
+}
+
+TEST_F(DesignFrameTest, DesignActionsGenerateOpenAndShowTheDesign)
+{
+    frame.Load(report.get());
+    TfReportToolDM& dm = fReportToolDM();
+    const auto designer = dm.openDesigner;
+    int opened = 0;
+    dm.openDesigner = [&](TfReportToolDM&) { ++opened; };
+    int pages = -1;
+    frame.showModal = [&](QWidget* window) {
+        auto* preview = qobject_cast<report::ReportPreviewWindow*>(window);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->preview().pageCount();
+    };
+    // No design yet: the preview shows a generated one and stores nothing.
+    frame.AShowAsFR->trigger();
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(report->FastReportDesign().isEmpty());
+
+    frame.ACreateFRDesing->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_GE(report->FastReportDesign().size(), 10);
+    EXPECT_FALSE(frame.ACreateFRDesing->isEnabled());
+    EXPECT_TRUE(frame.ADesignFR->isEnabled());
+
+    frame.ADesignFR->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(dm.designer(), report.get());
+    pages = -1;
+    frame.AShowAsFR->trigger(); // the stored design
+    EXPECT_EQ(pages, 1);
+    dm.openDesigner = designer;
 }
 
 TEST_F(DesignFrameTest, ActionsFollowTheDefinition)
