@@ -5,7 +5,9 @@
 
 #include "core/feedback/ModalResult.h"
 #include "reporttool/ReportEntry.h"
+#include "core/ui/FormRegistry.h"
 #include "reporttool/ReportGuid.h"
+#include "reporttool/ReportToolCalls.h"
 #include "reporttool/ui/ReportingTool.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
 #include "reporttool/ui/TfrmFilter.h"
@@ -135,6 +137,29 @@ TEST_F(ReportEntryTest, AListConnectionToAnotherDatabaseReadsTheCentralName)
         EXPECT_EQ(seenName, QString::fromLatin1(c.dbName));
         EXPECT_EQ(seenTitle, QString::fromLatin1(c.title));
     }
+}
+
+TEST_F(ReportEntryTest, TheQueryFormFindsTheToolByNameAndRunsTheFilesReport)
+{
+    const ReportToolCalls saved = reportToolCalls();
+    InstallReportingTool();
+    ASSERT_TRUE(FormRegistry::isRegistered(QStringLiteral("TFReportingToolMain")));
+    env.run({"INSERT INTO RT_REPORTS (GUID,TITLE,SQL,REPORTTYPE,MODULEID,RPRNAME) VALUES "
+             "('" + R1 + "','Kasa','SELECT 1 AS X',1,0,'KASA.RPR')"});
+    std::unique_ptr<QDialog> form(FormRegistry::create(QStringLiteral("TFReportingToolMain")));
+    form->setProperty("ReportFilePath", QStringLiteral("RPR\\KASA.RPR"));
+    QString seen;
+    whileModal(
+        [&](QWidget& shown) {
+            auto* dialog = qobject_cast<TFReportingToolFilter*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->FFilter->Designer()->ReportCaption();
+            dialog->reject();
+        },
+        [&] { return form->exec(); });
+    EXPECT_EQ(seen, "Kasa");
+    FormRegistry::unregisterClass(QStringLiteral("TFReportingToolMain"));
+    reportToolCalls() = saved;
 }
 
 } // namespace
