@@ -464,20 +464,6 @@ void TFStdDev::wireDataSets()
     wireRecordActions();
 }
 
-void TFStdDev::setTRec(TDDSet* dataSet)
-{
-    if (FtRec == dataSet)
-        return;
-    if (FtRec)
-        FtRec->events.beforeInsert = tRecOrgBeforeInsert;
-    FtRec = dataSet;
-    tRecOrgBeforeInsert = nullptr;
-    if (FtRec) {
-        tRecOrgBeforeInsert = FtRec->events.beforeInsert;
-        FtRec->events.beforeInsert = [this](DataSet& ds) { tRecBeforeInsert(ds); };
-    }
-}
-
 QString TFStdDev::StateText(int state)
 {
     switch (static_cast<DataSetState>(state)) {

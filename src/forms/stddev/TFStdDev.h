@@ -6,6 +6,7 @@
 #include "forms/stddev/FormRights.h"
 #include "forms/stddev/ListDateRange.h"
 #include "forms/stddev/ListQuery.h"
+#include "forms/stddev/RecordPage.h"
 #include "platform/grid/FilterCriteria.h"
 
 #include <QHash>
@@ -105,9 +106,11 @@ public:
     // What restricts the list; FGridFilter, TarihFilitresi, TabFilitresi and
     // FormMaxKayitSayisi name its parts.
     ListQuery listQuery;
+    // The record page's data: tGrid, tRec(), Browser and KaydettenSonraKapatma are its parts.
+    RecordPage recordPage;
 
     // Public fields of the form.
-    TDDSet* tGrid = nullptr;
+    TDDSet*& tGrid = recordPage.list;
     TDDSet* tDetay = nullptr;
     QWidget* AktifGrid = nullptr;
     ListGridView* AktifTblView = nullptr;
@@ -132,12 +135,12 @@ public:
     bool KayitSayfasiAktif = false;
     QString TnmFile2;
     QString RaporDizin;
-    bool Browser = false;
-    bool KaydettenSonraKapatma = false;
+    bool& Browser = recordPage.browser;
+    bool& KaydettenSonraKapatma = recordPage.closeAfterSave;
     QString FBelgeBelgeNo, FOzelYazdirDizin;
 
-    TDDSet* tRec() const { return FtRec; }
-    void setTRec(TDDSet* dataSet);
+    TDDSet* tRec() const { return recordPage.recordData(); }
+    void setTRec(TDDSet* dataSet) { recordPage.setRecordData(dataSet); }
 
     // The virtual operations, in their order.
     virtual void CreateParams();
@@ -333,7 +336,6 @@ private:
     void applyFormSettings();
     void removeEmptyPages();
     void dsDBGStateChange();
-    void tRecBeforeInsert(class DataSet& dataSet);
     void applyDateRange(const ListDateRange& range);
     QAction* addAction(const QString& name, const QString& caption);
 
@@ -348,13 +350,11 @@ private:
     bool onDetailPage() const;
     void showListPage();
     void hideOrClose();
-    void moveList(int how);
+    void moveList(RecordPage::Move how);
     void selectFocusedRow();
     void showSaveError(const QString& text);
 
-    TDDSet* FtRec = nullptr;
     FormRights m_rights;
-    std::function<void(class DataSet&)> tRecOrgBeforeInsert;
     QHash<QString, QAction*> m_actions;
     bool m_created = false;
     QSize m_designSize{800, 600};

@@ -27,8 +27,6 @@ namespace velmora {
 
 namespace {
 
-enum Move { First, Prior, Next, Last };
-
 // Sets a flag for the life of a scope, also when it ends by an exception.
 class FlagScope {
 public:
@@ -40,29 +38,6 @@ public:
 private:
     bool& m_flag;
 };
-
-QString firstFieldText(const TDDSet* list)
-{
-    if (!list || !list->isActive() || list->isEmpty() || list->fieldCount() == 0)
-        return QString();
-    return list->field(0).asString();
-}
-
-// Sends every held change of a dataset with cached updates.
-void sendHeldChanges(DataSet& dataSet)
-{
-    if (dataSet.cachedUpdates())
-        dataSet.applyUpdates();
-}
-
-// Drops the pending row, and with cached updates every held change.
-void dropChanges(DataSet& dataSet)
-{
-    if (dataSet.isEditingOrInserting())
-        dataSet.cancel();
-    if (dataSet.cachedUpdates())
-        dataSet.cancelUpdates();
-}
 
 } // namespace
 
@@ -173,40 +148,19 @@ void TFStdDev::AKaydetExecute()
     if (tGrid && !tGrid->db() && FSDM)
         tGrid->setDB(&FSDM->DB);
     ZorunluAlanKontrol();
-    if (tGrid && tGrid->isActive()) {
-        if (PC->currentWidget() == TSG) {
-            // An open cell editor hands its value over as the focus leaves it.
-            QWidget* focused = focusWidget();
-            focusNextChild();
-            if (focused)
-                focused->setFocus();
-        }
-        if (tGrid->isEditingOrInserting())
-            tGrid->post();
-        sendHeldChanges(*tGrid);
+    if (tGrid && tGrid->isActive() && PC->currentWidget() == TSG) {
+        // An open cell editor hands its value over as the focus leaves it.
+        QWidget* focused = focusWidget();
+        focusNextChild();
+        if (focused)
+            focused->setFocus();
     }
-    if (TDDSet* rec = tRec(); rec && rec->isActive()) {
-        if (rec->isEditingOrInserting())
-            rec->post();
-        if (rec->cachedUpdates()) {
-            const bool filtered = rec->isFiltered();
-            rec->setFiltered(false);
-            try {
-                rec->applyUpdates();
-            } catch (const std::exception&) {
-                rec->setFiltered(filtered);
-                throw;
-            }
-            rec->setFiltered(filtered);
-        }
-        if (!KaydettenSonraKapatma)
-            rec->close();
-    }
+    recordPage.save();
     UpdateBatch_DigerDetayTablolar();
     if (KaydettenSonraKapatma)
         return;
     if (AP == 1 || AP == -1 || Browser) {
-        SelectedValue = firstFieldText(tGrid);
+        SelectedValue = recordPage.selectedValue();
         if (Browser)
             return;
         if (Modal)
@@ -224,17 +178,10 @@ void TFStdDev::BtnVazgecClick(QObject*)
         focusNextChild();
         focused->setFocus();
     }
-    const bool changed = tGrid && tGrid->isActive()
-                         && ((tGrid->isEditingOrInserting() && tGrid->isModified())
-                             || (tGrid->cachedUpdates() && tGrid->updatesPending()));
-    if (changed && !Confirm(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+    if (recordPage.hasUnsavedChanges()
+        && !Confirm(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
         return;
-    if (RDBD && RDBD->dataSet() && tRec() && tRec()->isActive()) {
-        dropChanges(*tRec());
-        tRec()->close();
-    }
-    if (tGrid && tGrid->isActive())
-        dropChanges(*tGrid);
+    recordPage.drop(RDBD && RDBD->dataSet());
     if (AP == 1)
         close();
     else
@@ -318,13 +265,13 @@ void TFStdDev::ASecExecute()
         RecordShow();
         return;
     }
-    SelectedValue = firstFieldText(tGrid);
+    SelectedValue = recordPage.selectedValue();
     SecModu = false;
     Secildi = true;
     done(99);
 }
 
-void TFStdDev::moveList(int how)
+void TFStdDev::moveList(RecordPage::Move how)
 {
     if (!tGrid || !tGrid->isActive())
         return;
@@ -332,13 +279,8 @@ void TFStdDev::moveList(int how)
         FlagScope browsing(Browser);
         AKaydetExecute();
     }
-    switch (how) {
-    case First: tGrid->first(); break;
-    case Prior: tGrid->prior(); break;
-    case Next: tGrid->next(); break;
-    case Last: tGrid->last(); break;
-    }
-    if (how == Next) {
+    recordPage.move(how);
+    if (how == RecordPage::Move::Next) {
         ListGridView* view = onRecordPage() ? RDBD : onDetailPage() ? DBD : nullptr;
         if (view && view->dataSet() && !view->dataSet()->isActive())
             view->dataSet()->open();
@@ -361,22 +303,22 @@ void TFStdDev::selectFocusedRow()
 
 void TFStdDev::AIlkKayitExecute()
 {
-    moveList(First);
+    moveList(RecordPage::Move::First);
 }
 
 void TFStdDev::AOncekiExecute()
 {
-    moveList(Prior);
+    moveList(RecordPage::Move::Prior);
 }
 
 void TFStdDev::ASonrakiExecute()
 {
-    moveList(Next);
+    moveList(RecordPage::Move::Next);
 }
 
 void TFStdDev::ASonKayitExecute()
 {
-    moveList(Last);
+    moveList(RecordPage::Move::Last);
 }
 
 } // namespace velmora

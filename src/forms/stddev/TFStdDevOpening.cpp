@@ -435,15 +435,15 @@ void TFStdDev::PCChange(QObject*)
             AddMissingColumns(*tDetay);
         }
     }
-    if (FtRec) {
+    if (tRec()) {
         const bool recordShown = TSR && PC->currentWidget() == TSR;
         try {
-            if (recordShown && !FtRec->isActive())
-                FtRec->open();
-            else if (!recordShown && FtRec->isActive())
-                FtRec->close();
+            if (recordShown && !tRec()->isActive())
+                tRec()->open();
+            else if (!recordShown && tRec()->isActive())
+                tRec()->close();
         } catch (const AppError&) {
-            AddMissingColumns(*FtRec);
+            AddMissingColumns(*tRec());
         }
     }
     mnuFormCaption->setText(listPage ? CTSG : CTSD_Olustur());
@@ -474,24 +474,10 @@ void TFStdDev::RecordNoShow()
     const int count = tGrid->recordCount();
     const int number = tGrid->isInserting() ? count + 1 : tGrid->recNo();
     mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(number).arg(tGrid->isInserting() ? count + 1 : count));
-    if (FtRec && TSR && PC->currentWidget() == TSR && FtRec->isActive())
-        FtRec->CloseOpen();
+    if (tRec() && TSR && PC->currentWidget() == TSR && tRec()->isActive())
+        tRec()->CloseOpen();
     if (tDetay && TSD && PC->currentWidget() == TSD && tDetay->isActive() && tDetay != TDBD.get())
         tDetay->CloseOpen();
-}
-
-void TFStdDev::tRecBeforeInsert(DataSet& dataSet)
-{
-    // The record page's own handler runs in either case, so a descendant's never goes lost.
-    if (tGrid && tGrid->isInserting()) {
-        try {
-            tGrid->post();
-        } catch (const AppError& e) {
-            ShowMsg(e.message());
-        }
-    }
-    if (tRecOrgBeforeInsert)
-        tRecOrgBeforeInsert(dataSet);
 }
 
 void TFStdDev::UpdateBatch_DigerDetayTablolar() {}

@@ -1,0 +1,117 @@
+#include "forms/stddev/RecordPage.h"
+
+#include "core/data/TDDSet.h"
+#include "core/feedback/Messages.h"
+#include "platform/Errors.h"
+
+namespace velmora {
+
+namespace {
+
+void sendHeldChanges(DataSet& dataSet)
+{
+    if (dataSet.cachedUpdates())
+        dataSet.applyUpdates();
+}
+
+void dropChanges(DataSet& dataSet)
+{
+    if (dataSet.isEditingOrInserting())
+        dataSet.cancel();
+    if (dataSet.cachedUpdates())
+        dataSet.cancelUpdates();
+}
+
+} // namespace
+
+void RecordPage::setRecordData(TDDSet* dataSet)
+{
+    if (m_record == dataSet)
+        return;
+    if (m_record)
+        m_record->events.beforeInsert = m_recordOwnBeforeInsert;
+    m_record = dataSet;
+    m_recordOwnBeforeInsert = nullptr;
+    if (m_record) {
+        m_recordOwnBeforeInsert = m_record->events.beforeInsert;
+        m_record->events.beforeInsert = [this](DataSet& ds) { beforeRecordInsert(ds); };
+    }
+}
+
+void RecordPage::beforeRecordInsert(DataSet& dataSet)
+{
+    // The dataset's own handler runs in either case, so a descendant's never goes lost.
+    if (list && list->isInserting()) {
+        try {
+            list->post();
+        } catch (const AppError& e) {
+            ShowMsg(e.message());
+        }
+    }
+    if (m_recordOwnBeforeInsert)
+        m_recordOwnBeforeInsert(dataSet);
+}
+
+bool RecordPage::hasUnsavedChanges() const
+{
+    return list && list->isActive()
+           && ((list->isEditingOrInserting() && list->isModified()) || (list->cachedUpdates() && list->updatesPending()));
+}
+
+void RecordPage::save()
+{
+    if (list && list->isActive()) {
+        if (list->isEditingOrInserting())
+            list->post();
+        sendHeldChanges(*list);
+    }
+    TDDSet* rec = m_record;
+    if (!rec || !rec->isActive())
+        return;
+    if (rec->isEditingOrInserting())
+        rec->post();
+    if (rec->cachedUpdates()) {
+        const bool filtered = rec->isFiltered();
+        rec->setFiltered(false);
+        try {
+            rec->applyUpdates();
+        } catch (const std::exception&) {
+            rec->setFiltered(filtered);
+            throw;
+        }
+        rec->setFiltered(filtered);
+    }
+    if (!closeAfterSave)
+        rec->close();
+}
+
+void RecordPage::drop(bool withRecordGrid)
+{
+    if (withRecordGrid && m_record && m_record->isActive()) {
+        dropChanges(*m_record);
+        m_record->close();
+    }
+    if (list && list->isActive())
+        dropChanges(*list);
+}
+
+void RecordPage::move(Move how)
+{
+    if (!list || !list->isActive())
+        return;
+    switch (how) {
+    case Move::First: list->first(); break;
+    case Move::Prior: list->prior(); break;
+    case Move::Next: list->next(); break;
+    case Move::Last: list->last(); break;
+    }
+}
+
+QString RecordPage::selectedValue() const
+{
+    if (!list || !list->isActive() || list->isEmpty() || list->fieldCount() == 0)
+        return QString();
+    return list->field(0).asString();
+}
+
+} // namespace velmora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/dataset/DataSet.h"
+
+#include <QString>
+
+namespace velmora {
+
+class TDDSet;
+
+// What the record page does to the data: the list's row it edits, the record grid's rows
+// under it, saving, dropping and moving along the list. The form asks, shows its pages and
+// keeps the focus; this holds no widget.
+class RecordPage {
+public:
+    RecordPage() = default;
+    RecordPage(const RecordPage&) = delete;
+    RecordPage& operator=(const RecordPage&) = delete;
+
+    enum class Move { First, Prior, Next, Last };
+
+    TDDSet* list = nullptr;      // the list's dataset (tGrid)
+    bool browser = false;        // a save that stays on the row (Browser)
+    bool closeAfterSave = false; // the form closes after this save (KaydettenSonraKapatma)
+
+    // The record grid's dataset (tRec). A row added to it posts an inserted list row first,
+    // then runs the dataset's own before-insert handler, which it gets back when unbound.
+    TDDSet* recordData() const { return m_record; }
+    void setRecordData(TDDSet* dataSet);
+
+    // Whether leaving the page drops work: an edited row or held changes of the list.
+    bool hasUnsavedChanges() const;
+    // Posts the list's row and sends its held changes, then the record grid's (with its
+    // filter off while they go; a refused one keeps them), and closes the record grid
+    // unless the form closes after the save.
+    void save();
+    // Drops the pending row and the held changes of the record grid (then closes it) when
+    // withRecordGrid, and of the list.
+    void drop(bool withRecordGrid);
+    void move(Move how);
+    // The first field of the list's row: what a chosen row hands to its opener.
+    QString selectedValue() const;
+
+private:
+    void beforeRecordInsert(DataSet& dataSet);
+
+    TDDSet* m_record = nullptr;
+    DataSetEvents::Handler m_recordOwnBeforeInsert;
+};
+
+} // namespace velmora
