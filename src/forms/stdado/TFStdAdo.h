@@ -2,7 +2,7 @@
 
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
-#include "forms/stdado/DesignFile.h"
+#include "forms/stdado/FormLayout.h"
 #include "forms/stdado/FilterBoxSql.h"
 #include "forms/stddev/ListQuery.h"
 
@@ -127,9 +127,9 @@ public:
 
     // This form's row limit while nothing filters ("Açılırken Max Kayıt").
     const QString& maxRecords() const { return listQuery.maxRecords; }
-    StdAdoDesignFile& designFile() { return *m_design; }
+    StdAdoDesignFile& designFile() { return m_layout.file(); }
     // The list grid's columns as the design file gave them.
-    const std::vector<DesignColumn>& listColumns() const { return m_columns; }
+    const std::vector<DesignColumn>& listColumns() const { return m_layout.listColumns(); }
     // The filter box of a field; null when there is none.
     QLineEdit* filterBox(const QString& fieldName) const;
     // The date picker over the date filter's box; null when there is none.
@@ -323,7 +323,6 @@ private:
     void buildMenu();
     void wireGrid(GridView* grid);
     void openList();
-    void writeDefaultColumns();
     void placeFilterBoxes();
     void applyColumns();
     void readGridSection(GridView* grid, const QString& section, bool recordGrid);
@@ -341,8 +340,7 @@ private:
     // The form's own caption; the shown one is its translation while translation is on.
     QString ownCaption() const;
     QString m_ownCaption;
-    std::unique_ptr<StdAdoDesignFile> m_design;
-    std::vector<DesignColumn> m_columns;
+    FormLayout m_layout;
     QHash<QString, BoxField> m_fields; // upper-case name
     bool m_closing = false; // the close step has run for this close
 };

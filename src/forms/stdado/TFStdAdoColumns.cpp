@@ -97,25 +97,10 @@ void TFStdAdo::learnFields()
     }
 }
 
-void TFStdAdo::writeDefaultColumns()
-{
-    std::vector<DesignColumn> columns, required;
-    const int width = DBG->table()->horizontalHeader()->defaultSectionSize();
-    for (int i = 0; i < tDBG->fieldCount(); ++i) {
-        const DataField& field = tDBG->field(i);
-        const DesignColumn column{field.fieldName(), field.displayLabel(), width};
-        columns.push_back(column);
-        if (field.isRequired())
-            required.push_back(column);
-    }
-    m_design->writeColumns(QStringLiteral("Alanlar"), columns);
-    m_design->writeRequired(required);
-}
-
 void TFStdAdo::AlanlariOku()
 {
-    if (!m_design)
-        m_design = std::make_unique<StdAdoDesignFile>(objectName());
+    if (!m_layout.isOpen())
+        m_layout.open(objectName());
     const bool wasOpen = tDBG->isActive();
     const QString savedFilter = tDBG->eFilter;
     if (!wasOpen && !tDBG->eTableName.isEmpty()) {
@@ -134,22 +119,22 @@ void TFStdAdo::AlanlariOku()
     // The form's creation may have written the file already, with its settings but no columns:
     // the columns go in now (its other sections as they are), so that the list shows them with
     // their filter boxes.
-    if (!m_design->exists()) {
-        writeDefaultColumns();
-    } else if (m_design->ini().keys(QStringLiteral("Alanlar")).isEmpty()) {
-        std::vector<DesignColumn> columns;
-        const int width = DBG->table()->horizontalHeader()->defaultSectionSize();
-        for (int i = 0; i < tDBG->fieldCount(); ++i)
-            columns.push_back(DesignColumn{tDBG->field(i).fieldName(), tDBG->field(i).displayLabel(), width});
-        m_design->writeColumns(QStringLiteral("Alanlar"), columns);
+    std::vector<DesignColumn> fields, required;
+    const int width = DBG->table()->horizontalHeader()->defaultSectionSize();
+    for (int i = 0; i < tDBG->fieldCount(); ++i) {
+        const DataField& field = tDBG->field(i);
+        fields.push_back(DesignColumn{field.fieldName(), field.displayLabel(), width});
+        if (field.isRequired())
+            required.push_back(fields.back());
     }
-    const bool fileExisted = m_design->exists();
+    m_layout.writeMissingListColumns(fields, required);
+    const bool fileExisted = m_layout.file().exists();
     if (!wasOpen && tDBG->isActive()) {
         tDBG->close();
         tDBG->setCommandText(QString());
     }
     tDBG->eFilter = savedFilter;
-    m_columns.clear();
+    m_layout.clearListColumns();
     if (!fileExisted) {
         applyColumns();
         return;
@@ -157,15 +142,13 @@ void TFStdAdo::AlanlariOku()
 
     TarihFiltresiAktif = false;
     bool detailReadOnly = false;
-    const DesignSettings s = m_design->readSettings(ownCaption(), detailData() != nullptr, &detailReadOnly);
+    const DesignSettings s = m_layout.file().readSettings(ownCaption(), detailData() != nullptr, &detailReadOnly);
     TarihFiltresiAktif = s.dateFilterActive;
     TarihFilitrelemeAlani = s.dateField;
     TarihFiltreAlanSaatIceriyor = s.dateFieldHasTime;
     cbTarihFiltreVar->setVisible(TarihFiltresiAktif);
     ZorunluAlanlar = s.requiredFields;
-    for (const DesignColumn& column : m_design->columns(QStringLiteral("Alanlar")))
-        if (m_fields.contains(column.field.toUpper())) // an unknown field is skipped
-            m_columns.push_back(column);
+    m_layout.readListColumns([this](const QString& field) { return m_fields.contains(field.toUpper()); });
     CTSG = s.listCaption;
     CTSR = s.recordCaption;
     CTSD = s.detailCaption;
@@ -190,10 +173,9 @@ void TFStdAdo::AlanlariOku()
 
 void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool recordGrid)
 {
-    DataSet* data = grid->dataSet();
-    IniFile& ini = m_design->ini();
-    if (ini.keys(section).isEmpty()) {
-        // Written once from the grid's own columns, read from its dataset.
+    // Written once from the grid's own columns, read from its dataset.
+    const std::vector<DesignColumn> designed = m_layout.gridColumns(section, [&] {
+        DataSet* data = grid->dataSet();
         const bool wasOpen = data->isActive();
         if (!wasOpen)
             data->open();
@@ -206,19 +188,15 @@ void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool reco
             own.push_back(DesignColumn{column.fieldName, column.caption, column.width});
         if (!wasOpen)
             data->close();
-        m_design->writeColumns(section, own);
-    }
+        return own;
+    });
     if (recordGrid) {
-        const QStringList keys = ini.keys(section);
-        const QString params = QStringLiteral("Record Form Detay Parametreleri");
-        FieldEditButton = m_design->readOrWrite(params, QStringLiteral("Edit Buton Kolonu"), keys.value(0)).toUpper();
-        m_design->readAndWriteBack(params, QStringLiteral("Edit Buton Kolonu"), FieldEditButton);
-        FieldDown = m_design->readOrWrite(params, QStringLiteral("Otomatik Acilacak Kolon"), keys.value(1)).toUpper();
-        if (!FieldDown.isEmpty())
-            m_design->readAndWriteBack(params, QStringLiteral("Otomatik Acilacak Kolon"), FieldDown);
+        const FormLayout::RecordGridKeys keys = m_layout.recordGridKeys(section);
+        FieldEditButton = keys.editButton;
+        FieldDown = keys.autoOpen;
     }
     grid->columns().clear();
-    for (const DesignColumn& design : m_design->columns(section)) {
+    for (const DesignColumn& design : designed) {
         GridColumn column;
         column.fieldName = design.field;
         column.caption = design.caption;
@@ -235,12 +213,13 @@ void TFStdAdo::applyColumns()
 {
     std::vector<GridColumn>& columns = DBG->columns();
     columns.clear();
-    if (m_columns.empty()) {
+    const std::vector<DesignColumn>& designed = m_layout.listColumns();
+    if (designed.empty()) {
         DBG->syncColumns(); // default columns, one per field
         for (GridColumn& column : columns)
             column.width = DBG->table()->horizontalHeader()->defaultSectionSize();
     }
-    for (const DesignColumn& design : m_columns) {
+    for (const DesignColumn& design : designed) {
         GridColumn column;
         column.fieldName = design.field;
         column.caption = design.caption;
@@ -253,7 +232,7 @@ void TFStdAdo::applyColumns()
     PMargin = 13;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         styleTitle(columns[size_t(i)], TitleStyle::List);
-        if (!m_columns.empty())
+        if (!designed.empty())
             KolonAyarla(DBG, i);
         columns[size_t(i)].titleColor = Qt::white;
     }
@@ -370,7 +349,7 @@ void TFStdAdo::TabAyarlariniOku()
     TabG->setVisible(false);
     if (FilitrelemeAlani.isEmpty())
         return;
-    const DesignSettings s = m_design->readSettings(ownCaption(), false);
+    const DesignSettings s = m_layout.file().readSettings(ownCaption(), false);
     TabG->setExpanding(s.tabWidth < 2);
     if (s.tabWidth >= 2)
         TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(s.tabWidth));

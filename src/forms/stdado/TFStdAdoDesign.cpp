@@ -5,7 +5,6 @@
 #include "core/settings/SettingsStore.h"
 #include "core/feedback/ModalResult.h"
 #include "core/rights/PasswordGates.h"
-#include "forms/stdado/ChooserWidths.h"
 #include "forms/stdado/TFKolonD.h"
 
 #include <QHeaderView>
@@ -18,23 +17,7 @@ namespace velmora {
 
 void TFStdAdo::applyChosenColumns(const QStringList& chosen)
 {
-    const QString section = QStringLiteral("Alanlar");
-    IniFile& ini = m_design->ini();
-    for (const QString& key : ini.keys(section))
-        if (!chosen.contains(key, Qt::CaseInsensitive))
-            ini.eraseKey(section, key);
-    const std::vector<int> widths = ChooserWidths(DBG->width(), static_cast<int>(chosen.size()));
-    for (size_t i = 0; i < widths.size(); ++i) {
-        const QString& field = chosen[static_cast<int>(i)];
-        QString caption = field; // a new entry: the field's label
-        if (ini.valueExists(section, field))
-            caption = StdAdoDesignFile::parseColumn(field, ini.readString(section, field)).caption;
-        ini.writeString(section, field, StdAdoDesignFile::columnValue(caption, widths[i]));
-    }
-    for (int i = static_cast<int>(widths.size()); i < chosen.size(); ++i)
-        if (!ini.valueExists(section, chosen[i]))
-            ini.writeString(section, chosen[i], StdAdoDesignFile::columnValue(chosen[i], 30));
-    m_design->save();
+    m_layout.applyChosen(chosen, DBG->width());
     AlanlariOku();
     update();
 }
@@ -44,7 +27,7 @@ void TFStdAdo::AlanlarListedenSe1Click()
     if (!AskSystemPassword())
         return;
     TFKolonD chooser(this);
-    const QStringList stored = m_design->ini().keys(QStringLiteral("Alanlar"));
+    const QStringList stored = m_layout.storedListFields();
     for (int i = 0; i < tDBG->fieldCount(); ++i) {
         const QString name = tDBG->field(i).fieldName();
         if (!stored.contains(name, Qt::CaseInsensitive))
@@ -84,11 +67,11 @@ void TFStdAdo::ListeAlanlarnKaydet1Click()
     };
     QWidget* page = PC->currentWidget();
     if (page == TSG) {
-        m_design->writeColumns(QStringLiteral("Alanlar"), visibleColumns(DBG, 10));
+        m_layout.file().writeColumns(QStringLiteral("Alanlar"), visibleColumns(DBG, 10));
     } else if (TSD && page == TSD && DBD) {
-        m_design->writeColumns(QStringLiteral("Detay Alanlar"), visibleColumns(DBD, 20));
+        m_layout.file().writeColumns(QStringLiteral("Detay Alanlar"), visibleColumns(DBD, 20));
     } else if (TSR && page == TSR && RDBD && recordData()) {
-        m_design->writeColumns(QStringLiteral("Record Form Detay Alanlar"), visibleColumns(RDBD, 20));
+        m_layout.file().writeColumns(QStringLiteral("Record Form Detay Alanlar"), visibleColumns(RDBD, 20));
     } else {
         return;
     }

@@ -214,16 +214,16 @@ void TFStdAdo::PrintRecClick()
 {
     // 1. Without the design file nothing is printed.
     const QString tnm = PathResolver::resolve(GetProgramSubFolder(QString()), QStringLiteral("Tnm"));
-    if (!QFileInfo(tnm).isDir() || !m_design->exists())
+    if (!QFileInfo(tnm).isDir() || !m_layout.file().exists())
         return;
-    IniFile& ini = m_design->ini();
+    IniFile& ini = m_layout.file().ini();
     ini.reload();
     // 2. The choices, seeded once.
     const QString section = QStringLiteral("Raporlar");
     QStringList keys = ini.keys(section);
     if (keys.isEmpty()) {
         ini.writeString(section, objectName() + QStringLiteral(" Formu"), objectName());
-        m_design->save();
+        m_layout.file().save();
     }
     // 3. The layout: the form's own, or the chosen entry's.
     QString layout = objectName();
@@ -248,7 +248,7 @@ void TFStdAdo::PrintRecClick()
     if (useDesign.isEmpty()) {
         useDesign = QStringLiteral("1");
         ini.writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), useDesign);
-        m_design->save();
+        m_layout.file().save();
     }
     // 5-7.
     DataSet* record = recordData();

@@ -51,11 +51,11 @@ bool isConnectionFailure(const QString& message)
 
 void TFStdAdo::FormCreate()
 {
-    m_design = std::make_unique<StdAdoDesignFile>(objectName());
-    if (m_design->readMaximised())
+    m_layout.open(objectName());
+    if (m_layout.file().readMaximised())
         setWindowState(windowState() | Qt::WindowMaximized);
     // The form's own row limit; the shared default stays as it is.
-    listQuery.maxRecords = m_design->readMaxRecords(DefaultMaxRecords);
+    listQuery.maxRecords = m_layout.file().readMaxRecords(DefaultMaxRecords);
 }
 
 QString TFStdAdo::ownCaption() const
