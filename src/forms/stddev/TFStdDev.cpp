@@ -185,7 +185,6 @@ void TFStdDev::buildActions()
     connect(action(QStringLiteral("AGFilitre")), &QAction::triggered, this, guard([this](auto&&...) { AGFilitreExecute(); }));
     connect(action(QStringLiteral("AOtoEdit")), &QAction::triggered, this, guard([this](auto&&...) { AOtoEditExecute(); }));
     connect(action(QStringLiteral("AFilitre")), &QAction::triggered, this, guard([this](auto&&...) { AFilitreExecute(); }));
-    connect(action(QStringLiteral("ASec")), &QAction::triggered, this, guard([this](auto&&...) { ASecExecute(); }));
 }
 
 void TFStdDev::buildBars()
@@ -420,12 +419,6 @@ void TFStdDev::buildComponents()
     connect(DBG, &ListGridView::enterOnLastColumn, this, guard([this](auto&&...) {
                 if (QAction* insert = action(QStringLiteral("AEkle")))
                     insert->trigger();
-            }));
-    connect(DBG, &ListGridView::rowActivated, this, guard([this](auto&&...) {
-                if (SecModu)
-                    ASecExecute();
-                else
-                    AYenileExecute();
             }));
     connect(TabG, &QTabBar::currentChanged, this, guard([this](auto&&...) {
                 if (m_created)

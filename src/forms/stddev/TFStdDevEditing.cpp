@@ -57,6 +57,13 @@ void TFStdDev::wireEditingActions()
     on("AOnceki", &TFStdDev::AOncekiExecute);
     on("ASonraki", &TFStdDev::ASonrakiExecute);
     on("ASonKayit", &TFStdDev::ASonKayitExecute);
+    on("ASec", &TFStdDev::ASecExecute);
+    connect(DBG, &ListGridView::rowActivated, this, guard([this](auto&&...) {
+                if (SecModu)
+                    ASecExecute();
+                else
+                    AYenileExecute();
+            }));
 }
 
 bool TFStdDev::onRecordPage() const
