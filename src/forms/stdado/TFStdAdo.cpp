@@ -87,6 +87,7 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
     buildList();
     buildRecordAndDetail();
     wireRecordActions();
+    wirePrinting();
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
     setWindowTitle(QStringLiteral("Formun Adı"));
     installKeyPreview(this);

@@ -144,7 +144,6 @@ private:
 void TFStdAdo::wireRecordActions()
 {
     m_recordEvents = std::make_unique<RecordActionEvents>(*this);
-    wirePrinting();
     for (QObject* control : std::initializer_list<QObject*>{RDBD->table(), DBD->table(), LogImage, GuvenlikImage})
         control->installEventFilter(m_recordEvents.get());
     LogImage->setToolTip(QStringLiteral("Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"));
