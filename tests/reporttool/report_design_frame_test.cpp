@@ -428,6 +428,11 @@ TEST_F(DesignFrameTest, EmptyAndFailingSql)
     EXPECT_TRUE(fields().isEmpty());
     EXPECT_EQ(env.prompter().dialogs.size(), shown);
 
+    // A second statement behind the SELECT is refused, not run.
+    frame.FMemo->setPlainText("SELECT KODU FROM XLISTE; DELETE FROM XLISTE");
+    EXPECT_ANY_THROW(frame.ExecuteQuery());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM XLISTE").toInt(), 2);
+
     // A failing SQL at Load: the error passes, the frame is not left loading.
     report->SetReportSql("SELECT * FROM YOKTABLO");
     EXPECT_ANY_THROW(frame.Load(report.get()));

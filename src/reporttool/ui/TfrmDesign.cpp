@@ -1,6 +1,7 @@
 #include "reporttool/ui/TfrmDesign.h"
 
 #include "core/data/TVelmoraDB.h"
+#include "core/data/TsqlBatch.h"
 #include "core/datamodule/ConnectionPreparation.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/feedback/Messages.h"
@@ -469,6 +470,11 @@ void TfrmDesign::ExecuteQuery()
     }
     if (!FDesigner->Cnn())
         throw AppError(QStringLiteral("Rapor bağlantısı tanımlı değil."));
+    // A report's SQL is one SELECT: a second statement behind it would run while the fields
+    // are read.
+    if (const int second = tsql::secondStatementAt(sql); second >= 0)
+        throw AppError(QStringLiteral("Rapor SQL'i tek bir komut olmalıdır; ikinci komut çalıştırılmadı: \"%1\"")
+                           .arg(sql.mid(second, 40).simplified()));
     // Read first: an SQL that fails leaves the grid and its data as they were.
     const QStringList fields = GetSqlFieldList(sql, *FDesigner->Cnn());
     ++m_refreshing;
