@@ -3,6 +3,7 @@
 #include "core/feedback/ModalResult.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace velmora::test {
 
@@ -15,9 +16,11 @@ T takeFront(std::deque<T>& queue, const QString& prompt, T whenEmpty)
         ADD_FAILURE() << "no scripted answer for: " << prompt.toStdString();
         return whenEmpty;
     }
-    T value = std::move(queue.front());
+    // Swapped out rather than moved into a new local: at -O3 the compiler took that local of an
+    // optional text for uninitialised.
+    std::swap(whenEmpty, queue.front());
     queue.pop_front();
-    return value;
+    return whenEmpty;
 }
 
 } // namespace
