@@ -127,7 +127,18 @@ TfrmDesign::TfrmDesign(QWidget* parent)
 TfrmDesign::~TfrmDesign()
 {
     FDestroying = true;
+    releaseDataModule();
     FreeGridView(FGridView);
+}
+
+void TfrmDesign::releaseDataModule()
+{
+    // The data module outlives the frame: it keeps no view or definition of ours.
+    TfReportToolDM& dm = fReportToolDM();
+    if (FGridView && dm.DBG == FGridView)
+        dm.DBG = nullptr;
+    if (FDesigner && dm.designer() == FDesigner)
+        dm.SetReportDesign(nullptr);
 }
 
 void TfrmDesign::buildControls()
@@ -365,6 +376,8 @@ void TfrmDesign::Load(TVlmReportDesigner* ADesigner)
 
 void TfrmDesign::LoadDefinition()
 {
+    if (FGridView && fReportToolDM().DBG == FGridView)
+        fReportToolDM().DBG = nullptr;
     FreeGridView(FGridView);
     FFocusedField.clear();
     FMemo->setPlainText(FDesigner->ReportSql().join(QLatin1Char('\n')));
@@ -550,6 +563,7 @@ void TfrmDesign::CustomizationPopupShow()
 void TfrmDesign::FreeAll()
 {
     FDestroying = true;
+    releaseDataModule();
     Q->close();
     FreeGridView(FGridView);
     FDestroying = false;

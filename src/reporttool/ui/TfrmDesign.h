@@ -140,6 +140,7 @@ private:
     void CreateGridView();
     void dropVanishedColumns();
     void refreshView();
+    void releaseDataModule();
     void restoreCurrentCell();
     void propertyChanged(QTreeWidgetItem* row);
     void setSummary(int position, int kind, const QStringList& fields);
