@@ -5,6 +5,7 @@
 #include "ResidentMemory.h"
 
 #include "platform/CodePage.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/report/HeapSettings.h"
 #include "platform/report/PdfExport.h"
 #include "reports/ReportContext.h"
@@ -128,6 +129,7 @@ BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     velmora::report::keepFreedMemoryForReuse(); // as the program's main does
+    velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     createHotel();

@@ -17,6 +17,7 @@
 #include "forms/directory/TFRehber.h"
 #include "forms/langdict/TFLangDict.h"
 #include "forms/stddev/TFSabitler.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/report/HeapSettings.h"
 #include "platform/soap/Registries.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     using namespace velmora;
 
     report::keepFreedMemoryForReuse();
+    readLocalTimeZoneOnce();
     MaskFloatingPointExceptions();
     // A write past the file-size limit fails as on a full disk, which every write handles,
     // instead of ending the program on the spot.
