@@ -4,6 +4,8 @@
 #include "ReportToolFixture.h"
 
 #include "core/feedback/ModalResult.h"
+#include "reporttool/ReportGuid.h"
+#include "reporttool/ReportToolCalls.h"
 #include "reporttool/ReportTreeStore.h"
 #include "reporttool/ui/TfrmTree.h"
 
@@ -348,6 +350,47 @@ TEST_F(ReportTreeTest, ReportSavedRenamesOrAddsANode)
     EXPECT_EQ(added->text(TfrmTree::colMASTERGUID), C);
     EXPECT_EQ(tree.TTree->currentItem(), added);
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM RT_REPORTS"), 6); // only shown
+}
+
+TEST_F(ReportTreeTest, TypeButtonsPrepareTheFocusedReportAndPreviewIt)
+{
+    const ReportToolCalls saved = reportToolCalls();
+    std::vector<std::pair<QString, int>> previews;
+    reportToolCalls().ShowReport = [&](TVlmReportDesigner* d, TfrmFilter* f, TVlmReportTypes type, bool reload) {
+        EXPECT_EQ(f, tree.frmFilter1);
+        EXPECT_TRUE(reload);
+        previews.emplace_back(reportGuidText(d->ReportId()), int(type));
+    };
+    env.run({"UPDATE RT_REPORTS SET DEFAULTFORMAT = 3 WHERE GUID = '" + R2 + "'"});
+    load();
+    std::vector<int> clicked;
+    tree.OnReportTypeClick = [&](int tag) { clicked.push_back(tag); };
+    focus(R2);
+    tree.btnRType[2]->click();
+    focus(R1);
+    tree.APreview->trigger(); // R1 loaded first; the pressed button's type
+    EXPECT_EQ(clicked, std::vector<int>{2});
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[0], std::make_pair(R2, 2));
+    EXPECT_EQ(previews[1], std::make_pair(R1, 0)); // R1's default output
+    EXPECT_TRUE(tree.btnRType[0]->font().bold());
+    EXPECT_FALSE(tree.btnRType[3]->font().bold());
+    EXPECT_EQ(tree.GetSelectedReportUUID(true), R1);
+    EXPECT_EQ(tree.GetSelectedReportUUID(false), "");
+    focus(C);
+    EXPECT_EQ(tree.GetSelectedReportUUID(true), "");
+
+    std::vector<QString> designed;
+    tree.PrepareReports(&db, [&](TVlmReportDesigner* d) { designed.push_back(d->ReportCaption()); }, 0,
+                        QStringLiteral("RAVUVIRIVA"), &db, QStringLiteral("G2"));
+    int started = 0;
+    tree.OnStartDesign = [&](TVlmReportDesigner*) { ++started; };
+    focus(R2);
+    tree.AEditReport->trigger();
+    EXPECT_EQ(designed, std::vector<QString>{"R2"});
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(tree.isLoading());
+    reportToolCalls() = saved;
 }
 
 } // namespace

@@ -183,11 +183,13 @@ void TFReportingToolMain::SetDatabaseName(const QString& value)
 void TFReportingToolMain::wireEvents()
 {
     frmTree1->OnStartDesign = [this](TVlmReportDesigner*) {
+        cbDefaultOutput->setCurrentIndex(frmDesign1->GetDefatulReportType());
         FEditRan = true;
         ribbon->setCurrentTab(rTabDesign);
         FEditRan = false;
     };
     frmTree1->OnNewReport = [this](TVlmReportDesigner*) {
+        cbDefaultOutput->setCurrentIndex(frmDesign1->GetDefatulReportType());
         FStartNewReport = true;
         ribbon->setCurrentTab(rTabDesign);
         FStartNewReport = false;
@@ -253,6 +255,7 @@ void TFReportingToolMain::DesignReport(TVlmReportDesigner* dsg, const QString& A
     w->ribbon->setCurrentTab(w->rTabDesign);
     w->showPageOf(w->rTabDesign);
     w->frmDesign1->Load(dsg);
+    w->cbDefaultOutput->setCurrentIndex(w->frmDesign1->GetDefatulReportType());
     w->exec();
     w->frmDesign1->FreeAll();
 }
