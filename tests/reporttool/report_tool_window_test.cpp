@@ -6,11 +6,15 @@
 #include "core/feedback/ModalResult.h"
 #include "core/rights/FormGlobals.h"
 #include "reporttool/ui/Ribbon.h"
+#include "reporttool/ui/TFReportingToolFilter.h"
+#include "reporttool/ui/TfrmFilter.h"
+#include "support/UiTestSupport.h"
 #include "reporttool/ui/TFReportingToolMain.h"
 #include "reporttool/ui/TfrmTree.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 namespace velmora::test {
@@ -104,6 +108,29 @@ TEST_F(ReportToolWindowTest, ADesignThatCannotLoadLeavesNoWindow)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openToolWindows(), 0);
     EXPECT_EQ(report->Cnn(), &db); // still the caller's
+}
+
+TEST_F(ReportToolWindowTest, EnterOnAReportRunsItAndOnACategoryNothing)
+{
+    env.run({"INSERT INTO RT_REPORTS (GUID,TITLE,SQL,REPORTTYPE,MODULEID,ORDERNO) VALUES "
+             "('{00000000-0000-0000-0000-0000000000C0}','Kategori',NULL,0,0,0),"
+             "('{00000000-0000-0000-0000-0000000000A1}','Kasa','SELECT 1 AS X',1,0,1)"});
+    TFReportingToolMain* w = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+    QTreeWidget* tree = w->frmTree1->TTree;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QApplication::sendEvent(tree, &enter); // a category: nothing opens
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QString seen;
+    whileModal(
+        [&](QWidget& shown) {
+            auto* dialog = qobject_cast<TFReportingToolFilter*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->FFilter->Designer()->ReportCaption();
+            dialog->reject();
+        },
+        [&] { QApplication::sendEvent(tree, &enter); });
+    EXPECT_EQ(seen, "Kasa");
 }
 
 } // namespace

@@ -135,6 +135,7 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
     onTriggered(AReport, this, [this] { RaporlaClick(); });
     connect(btnReport, &QPushButton::clicked, this, [this] { guarded([this] { RaporlaClick(); }); });
     connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([this] { RaporlaClick(); }); });
+    frmTree1->TTree->onEnter = [this] { RaporlaClick(); };
     onTriggered(ANewButton, this, [this] { NewButtonClick(); });
     onTriggered(AEditDesign, this, [this] { RaporDuzenleClick(); });
     onTriggered(AMaintenance, this, [this] { BakimYapClick(); });

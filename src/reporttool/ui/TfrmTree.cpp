@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -128,6 +129,15 @@ void ReportTreeWidget::dropEvent(QDropEvent* event)
     event->accept();
     if (onDrop)
         guarded([&] { onDrop(target); });
+}
+
+void ReportTreeWidget::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState && onEnter) {
+        guarded(onEnter);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent)

@@ -28,11 +28,14 @@ class ReportTreeWidget : public QTreeWidget {
 public:
     explicit ReportTreeWidget(QWidget* parent = nullptr);
     std::function<void(QTreeWidgetItem* target)> onDrop;
+    // Enter while no title is being edited.
+    std::function<void()> onEnter;
     QTreeWidgetItem* itemOf(const QModelIndex& index) const { return itemFromIndex(index); }
 
 protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The report tree frame: the rows of one module that a user group may see, as categories and
