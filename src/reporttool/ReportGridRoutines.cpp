@@ -1,6 +1,7 @@
 #include "reporttool/ReportGridRoutines.h"
 
 #include "core/data/TVelmoraDB.h"
+#include "core/data/TsqlBatch.h"
 #include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
@@ -101,6 +102,10 @@ void SyncGridColumns(GridView& view)
 
 QStringList GetSqlFieldList(const QString& sql, TVelmoraDB& connection)
 {
+    // Only a report's one statement is read: one behind it would run as well.
+    if (const int second = tsql::secondStatementAt(sql); second >= 0)
+        throw AppError(QStringLiteral("Rapor SQL'i tek bir komut olmalıdır; ikinci komut çalıştırılmadı: \"%1\"")
+                           .arg(sql.mid(second, 40).simplified()));
     const QueryResult result
         = connection.readAtMost(QStringLiteral("--- Field listesini getir toplam 1 kayıt\r") + sql, 1);
     QStringList names;
@@ -111,6 +116,8 @@ QStringList GetSqlFieldList(const QString& sql, TVelmoraDB& connection)
 
 bool TryExecSql(const QString& sql, TVelmoraDB& connection)
 {
+    if (tsql::secondStatementAt(sql) >= 0)
+        return false;
     try {
         connection.readAtMost(sql, 0);
         return true;

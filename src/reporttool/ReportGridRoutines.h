@@ -57,8 +57,9 @@ void PrepareLookupColumns(GridView& view, TVlmReportDesigner& definition);
 void PrepareLookupColumn(GridView& view, int column, TVlmReportDesigner& definition);
 
 // The field names of the SQL's result, reading at most one row; the database's error passes.
+// A text of more than one statement is refused before anything runs.
 QStringList GetSqlFieldList(const QString& sql, TVelmoraDB& connection);
-// Runs the SQL; false when it failed.
+// Runs the SQL; false when it failed or holds more than one statement (nothing runs).
 bool TryExecSql(const QString& sql, TVelmoraDB& connection);
 // A new GUID.
 QUuid NewGuid();

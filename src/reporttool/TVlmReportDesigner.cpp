@@ -9,8 +9,8 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "reporttool/ReportFilter.h"
-#include "reporttool/ReportGuid.h"
 #include "reporttool/TfReportToolDM.h"
+#include "reporttool/ReportGuid.h"
 
 #include <QRegularExpression>
 
@@ -144,6 +144,7 @@ TVlmReportDesigner::TVlmReportDesigner() = default;
 
 TVlmReportDesigner::~TVlmReportDesigner()
 {
+    TfReportToolDM::DesignerFreed(this);
     FreeAllDatasets();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -19,6 +20,14 @@ namespace {
 QString quotedValue(const QString& text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// The modules alive now, so that a freed definition leaves none of them pointing at it. Never
+// freed: the shared module is a static that may outlive any other static.
+std::vector<TfReportToolDM*>& liveModules()
+{
+    static auto* modules = new std::vector<TfReportToolDM*>;
+    return *modules;
 }
 
 } // namespace
@@ -30,6 +39,20 @@ TfReportToolDM::TfReportToolDM()
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (QScreen* screen = app->primaryScreen())
             pixelsPerInch = screen->logicalDotsPerInch();
+    }
+    liveModules().push_back(this);
+}
+
+TfReportToolDM::~TfReportToolDM()
+{
+    std::erase(liveModules(), this);
+}
+
+void TfReportToolDM::DesignerFreed(const TVlmReportDesigner* designer)
+{
+    for (TfReportToolDM* module : liveModules()) {
+        if (module->FDesigner == designer)
+            module->FDesigner = nullptr;
     }
 }
 

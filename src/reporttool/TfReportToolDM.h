@@ -36,6 +36,12 @@ struct GridStyles {
 class TfReportToolDM {
 public:
     TfReportToolDM();
+    ~TfReportToolDM();
+    TfReportToolDM(const TfReportToolDM&) = delete;
+    TfReportToolDM& operator=(const TfReportToolDM&) = delete;
+
+    // A definition being freed: every live module that holds it lets go of it.
+    static void DesignerFreed(const TVlmReportDesigner* designer);
 
     // The report of the last generated or loaded design.
     report::Report frx;

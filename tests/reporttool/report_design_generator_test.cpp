@@ -319,5 +319,18 @@ TEST_F(DesignGeneratorTest, PageSettingsAreKeptAsATextOfOursAndOtherStreamsAreIg
     }
 }
 
+TEST_F(DesignGeneratorTest, AFreedDefinitionLeavesNoModulePointingAtIt)
+{
+    auto freed = std::make_unique<TVlmReportDesigner>();
+    dm.SetReportDesign(freed.get());
+    fReportToolDM().SetReportDesign(freed.get());
+    freed.reset();
+    EXPECT_EQ(dm.designer(), nullptr);
+    EXPECT_EQ(fReportToolDM().designer(), nullptr);
+    QString value = QStringLiteral("x");
+    EXPECT_TRUE(dm.frxGetValue(QStringLiteral("ReportFilterText"), value));
+    EXPECT_TRUE(value.isEmpty());
+}
+
 } // namespace
 } // namespace velmora::test

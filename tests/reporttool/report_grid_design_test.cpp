@@ -259,6 +259,12 @@ TEST_F(ReportGridTest, FieldListAndTrialRunsOfTheSql)
     EXPECT_THROW(GetSqlFieldList(QStringLiteral("SELECT YOK FROM LISTE"), db), AppError);
     EXPECT_TRUE(TryExecSql(QStringLiteral("SELECT * FROM LISTE"), db));
     EXPECT_FALSE(TryExecSql(QStringLiteral("SELECT * FROM YOKTABLO"), db));
+    // A statement behind the report's one is refused, and nothing of it runs.
+    const int before = db.execute("SELECT COUNT(*) FROM LISTE").rows.at(0).value(0).toInt();
+    ASSERT_GT(before, 0);
+    EXPECT_THROW(GetSqlFieldList(QStringLiteral("SELECT * FROM LISTE; DELETE FROM LISTE"), db), AppError);
+    EXPECT_FALSE(TryExecSql(QStringLiteral("SELECT * FROM LISTE\r\nDELETE FROM LISTE"), db));
+    EXPECT_EQ(db.execute("SELECT COUNT(*) FROM LISTE").rows.at(0).value(0).toInt(), before);
 }
 
 TEST_F(ReportGridTest, LookupColumnsOpenTheirListOrSayWhichSqlFailed)
