@@ -3,11 +3,56 @@
 #include "core/data/TsqlDates.h"
 #include "core/data/TsqlEmitter.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace velmora::tsql {
 namespace {
+
+// What a constant LIKE pattern allows the file to do in place of our LIKE on each row.
+struct LikePattern {
+    QString start; // the fixed text every match begins with
+    QString glob;  // the same match as a GLOB pattern; empty where it needs case folding
+    static LikePattern of(const QString& pattern, QChar escape);
+};
+
+LikePattern LikePattern::of(const QString& pattern, QChar escape)
+{
+    LikePattern out;
+    bool fixed = true;
+    bool caseless = true;
+    QString glob;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern.at(i);
+        bool literal = false;
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
+            c = pattern.at(++i);
+            literal = true;
+        }
+        if (!literal && c == u'%') {
+            fixed = false;
+            if (!glob.endsWith(u'*'))
+                glob += u'*';
+        } else if (!literal && c == u'_') {
+            fixed = false;
+            glob += u'?';
+        } else if (!literal && c == u'[') {
+            fixed = false;
+            caseless = false; // a set: ours alone reads it
+        } else {
+            if (fixed)
+                out.start += c;
+            // Only ASCII that is no letter folds to itself alone.
+            caseless = caseless && c.unicode() >= 0x20 && c.unicode() < 0x7F && !c.isLetter();
+            if (c == u'*' || c == u'?' || c == u'[')
+                glob += u'[' + QString(c) + u']';
+            else
+                glob += c;
+        }
+    }
+    if (caseless && !pattern.isEmpty())
+        out.glob = glob;
+    return out;
+}
 
 QString turkish()
 {
@@ -290,26 +335,32 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
             v.type = ValueType::Number;
             return v;
         }
-        // LIKE is the connection's own, under the Turkish collation.
         const Value subject = value(e->args[0], scope);
-        v.sql = QLatin1Char('(') + subject.sql + (e->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
-            + value(e->args[1], scope).sql;
-        if (e->args.size() > 2)
-            v.sql += QStringLiteral(" ESCAPE ") + value(e->args[2], scope).sql;
-        v.sql += QLatin1Char(')');
+        const Expr* escapeArg = e->args.size() > 2 ? e->args[2] : nullptr;
+        const bool knownEscape = !escapeArg || (escapeArg->kind == Expr::String && escapeArg->text.size() == 1);
+        const LikePattern plan = pattern->kind == Expr::String && knownEscape
+            ? LikePattern::of(pattern->text, escapeArg ? escapeArg->text.at(0) : QChar())
+            : LikePattern{};
+        // A pattern without letters needs no Turkish folding: SQLite's own GLOB matches as our
+        // LIKE does, without a call for each row. Else LIKE is the connection's own.
+        if (!plan.glob.isEmpty()) {
+            v.sql = QLatin1Char('(') + subject.sql + (e->negated ? QStringLiteral(" NOT GLOB ") : QStringLiteral(" GLOB "))
+                + quoteLiteral(plan.glob) + QLatin1Char(')');
+        } else {
+            v.sql = QLatin1Char('(') + subject.sql + (e->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+                + value(e->args[1], scope).sql;
+            if (escapeArg)
+                v.sql += QStringLiteral(" ESCAPE ") + value(escapeArg, scope).sql;
+            v.sql += QLatin1Char(')');
+        }
         v.type = ValueType::Number;
         // A text column's values that begin with the pattern's fixed start lie in one range of
-        // the column's collation, which an index on it reads alone; LIKE then looks only at them.
-        // Every value with that start compares at or above it and below it followed by the
-        // collation's last character.
-        if (!e->negated && e->args.size() == 2 && pattern->kind == Expr::String && subject.column
-            && subject.type == ValueType::Text) {
-            const qsizetype end = pattern->text.indexOf(QRegularExpression(QStringLiteral("[%_\\[]")));
-            const QString start = pattern->text.left(end < 0 ? pattern->text.size() : end);
-            if (!start.trimmed().isEmpty()) {
-                v.sql = QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)")
-                            .arg(subject.sql, quoteLiteral(start), quoteLiteral(start + QChar(0xFFFF)), v.sql);
-            }
+        // the column's collation, which an index on it reads alone; the match then looks only
+        // at them. Every value with that start compares at or above it and below it followed by
+        // the collation's last character.
+        if (!e->negated && subject.column && subject.type == ValueType::Text && !plan.start.trimmed().isEmpty()) {
+            v.sql = QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)")
+                        .arg(subject.sql, quoteLiteral(plan.start), quoteLiteral(plan.start + QChar(0xFFFF)), v.sql);
         }
         return v;
     }
