@@ -3,6 +3,7 @@
 //   ichat/<text>  the text typed into the ICHAT filter box, Enter, until the list is painted
 //   bul           every call listed, a dialled number from the middle of the list typed into
 //                 the search box, Enter ("Bul"), until the found row is current and painted
+//                 (its row number follows from the background count, checked after)
 // and every figure's peak memory ("peak_mb"), goal 80 MB. Each child checks its result against
 // SQL once the step is timed: the list's count, the found row.
 
@@ -107,6 +108,16 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         const QString found = list->tDBG->fieldByName(QStringLiteral("ARANANNO")).value().toString();
         if (found != number) {
             reportFailure(QStringLiteral("found %1, not %2").arg(found, number));
+            return false;
+        }
+        // Its row number comes with the count of the rows before it.
+        QSqlQuery rank(db.database());
+        rank.prepare(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE (TARIH, NO) < (SELECT TARIH, NO FROM SANTRAL "
+                                    "WHERE ARANANNO = ? ORDER BY TARIH, NO LIMIT 1)"));
+        rank.addBindValue(number);
+        const int expected = rank.exec() && rank.next() ? rank.value(0).toInt() + 1 : -1;
+        if (!settle([&] { return !list->tDBG->positionPending(); }) || list->tDBG->recNo() != expected) {
+            reportFailure(QStringLiteral("row %1, SQL %2").arg(list->tDBG->recNo()).arg(expected));
             return false;
         }
         reportFigure(ms, QStringLiteral("recno=%1").arg(list->tDBG->recNo()));

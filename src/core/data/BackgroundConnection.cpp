@@ -1,6 +1,7 @@
 #include "core/data/BackgroundConnection.h"
 
 #include "core/data/ColumnTypes.h"
+#include "core/data/SqlDialect.h"
 #include "core/data/SqliteExtensions.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
@@ -96,8 +97,10 @@ QueryResult BackgroundConnection::run(const QString& sql, const QVariantList& va
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
+    // Values as the connection's own statements bind them (dates as the file stores them).
+    const SqlDialect dialect(m_target.sqlServer);
     for (const QVariant& v : values)
-        query.addBindValue(m_target.sqlServer && v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v);
+        query.addBindValue(m_target.sqlServer && v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : dialect.bindValue(v));
     if (ok && m_target.sqlServer) {
         std::lock_guard lock(m_statementMutex);
         const QVariant h = query.result() ? query.result()->handle() : QVariant();

@@ -131,6 +131,7 @@ void DataSet::readRows()
     m_readFailed = false;
     m_countPending = false;
     cancelBackgroundReads(QStringLiteral("count"));
+    cancelBackgroundReads(QStringLiteral("position"));
     if (startPaging())
         return;
     m_paging = false;
@@ -536,7 +537,16 @@ bool DataSet::locate(const QString& fieldNames, const QVariantList& values, int 
         throw AppError(QStringLiteral("Arama alanları ile değerlerin sayısı tutmuyor."));
     int found = -1;
     if (m_paging) {
-        found = pagedLocate(fields, values, options);
+        std::vector<Row> placed;
+        found = pagedLocate(fields, values, options, &placed);
+        if (!placed.empty()) {
+            m_bof = m_eof = false;
+            doBeforeScroll();
+            placeFound(std::move(placed));
+            moveTo(m_cursor, false);
+            doAfterScroll();
+            return true;
+        }
     } else {
         for (int v = 0; v < recordCount() && found < 0; ++v) {
             if (rowMatches(rowAt(v), fields, values, options))

@@ -231,6 +231,9 @@ public:
     void setCountInBackground(bool on) { m_countInBackground = on; }
     // True while that count is still being read: recordCount() is then the rows read so far.
     bool countPending() const { return m_countPending; }
+    // True while a row located far from the rows in memory shows first in the list, its own
+    // place being counted in the background; the rows then move there.
+    bool positionPending() const { return m_pagedRows.provisional(); }
     // Runs a read that only informs the view in the background where the connection can (see
     // BackgroundReader), else at once; done or failed runs either way, never after close().
     void readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
@@ -285,7 +288,12 @@ private:
     void countInBackground();
     std::vector<Row> readPage(const PagedRows::Request& request);
     Row gapRow();
-    int pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options);
+    // The position of the first row that matches; with `placed` filled, the row and those after
+    // it are to be shown first, their place read in the background (see placeFound).
+    int pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options,
+                    std::vector<Row>* placed);
+    std::vector<Row> rowsFrom(Row found);
+    void placeFound(std::vector<Row> rows);
     bool rowMatches(const Row& row, const std::vector<const DataField*>& fields, const QVariantList& values,
                     int options) const;
     void bindColumns(const QVector<ColumnInfo>& columns);
@@ -358,6 +366,8 @@ private:
     mutable bool m_readFailed = false;
     bool m_countInBackground = false;
     bool m_countPending = false;
+    QString m_positionStatement; // counts the rows before the row placeFound() shows
+    QVariantList m_positionValues;
     std::unique_ptr<BackgroundReader> m_background;
 
     bool m_cachedUpdates = false;

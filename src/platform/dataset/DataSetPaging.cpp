@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 
@@ -151,16 +152,18 @@ std::vector<DataSet::Row> DataSet::readPage(const PagedRows::Request& request)
     // The page is read from whichever place lies nearest in rows: the start, the end, or a row
     // in memory next to it, whose order values the database seeks to, so that the rows it
     // skips are only those between.
+    // While the rows in memory stand at a provisional place, only they are near.
     enum class From { Start, End, RowBefore, RowAfter };
     From from = From::Start;
-    int skip = request.offset;
+    const bool provisional = m_pagedRows.provisional() && !m_pageOrder.isEmpty() && (request.before || request.after);
+    int skip = provisional ? std::numeric_limits<int>::max() : request.offset;
     const auto consider = [&](From candidate, int rows) {
         if (rows >= 0 && rows <= skip) {
             from = candidate;
             skip = rows;
         }
     };
-    if (request.offset + request.count <= request.total)
+    if (!provisional && request.offset + request.count <= request.total)
         consider(From::End, request.total - request.offset - request.count);
     if (!m_pageOrder.isEmpty() && request.before)
         consider(From::RowBefore, request.offset - request.beforePosition - 1);
@@ -237,7 +240,8 @@ DataSet::Row DataSet::gapRow()
     return gap;
 }
 
-int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options)
+int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options,
+                         std::vector<Row>* placed)
 {
     const PagedStatements* writer = statements();
     const bool allData = std::all_of(fields.begin(), fields.end(), [](const DataField* f) { return f->isData(); });
@@ -256,7 +260,18 @@ int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVar
             runStatement(writer->firstMatchStatement(m_commandText, m_pageKeys, names, nulls), bound);
         if (match.rows.empty())
             return -1;
-        const Row found = makeRow(match.rows.front());
+        Row found = makeRow(match.rows.front());
+        std::vector<const DataField*> keyFields;
+        QVariantList keyValues;
+        for (const QString& key : m_pageKeys) {
+            keyFields.push_back(&fieldByName(key));
+            keyValues.append(found.values.value(keyFields.back()->index()));
+        }
+        // A row in memory is where it shows (rows inserted or removed here since the read move
+        // positions).
+        const int held = m_pagedRows.findLoaded([&](const Row& r) { return rowMatches(r, keyFields, keyValues, 0); });
+        if (held >= 0)
+            return held;
         QStringList boundFields;
         const QString before = writer->rowsBeforeStatement(m_commandText, m_pageKeys, &boundFields);
         QVariantList orderValues;
@@ -267,11 +282,13 @@ int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVar
             usable = usable && !v.isNull();
             orderValues.append(v);
         }
-        std::vector<const DataField*> keyFields;
-        QVariantList keyValues;
-        for (const QString& key : m_pageKeys) {
-            keyFields.push_back(&fieldByName(key));
-            keyValues.append(found.values.value(keyFields.back()->index()));
+        if (usable && m_countInBackground && !m_pageOrder.isEmpty()) {
+            // Counting the rows before it would read them all: its page is read by seeking from
+            // its order values, its place follows from the count in the background.
+            *placed = rowsFrom(std::move(found));
+            m_positionStatement = before;
+            m_positionValues = orderValues;
+            return 0;
         }
         if (usable) {
             const QueryResult counted = runStatement(before, orderValues);
@@ -279,10 +296,6 @@ int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVar
             if (position >= 0 && position < recordCount() && rowMatches(rowAt(position), keyFields, keyValues, 0))
                 return position;
         }
-        // Rows inserted or removed here since the read move positions: look at the pages held.
-        const int held = m_pagedRows.findLoaded([&](const Row& r) { return rowMatches(r, keyFields, keyValues, 0); });
-        if (held >= 0)
-            return held;
     }
     // Otherwise page by page.
     for (int v = 0; v < recordCount(); ++v) {
@@ -290,6 +303,59 @@ int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVar
             return v;
     }
     return -1;
+}
+
+std::vector<DataSet::Row> DataSet::rowsFrom(Row found)
+{
+    PagedStatements::Seek seek;
+    seek.order = m_pageOrder;
+    seek.count = std::max(0, m_pageSize - 1);
+    QVariantList values;
+    for (const SortTerm& term : m_pageOrder) {
+        values.append(found.values.value(fieldByName(term.field).index()));
+        seek.isNull.append(values.back().isNull());
+    }
+    QStringList fields;
+    const QString sql = statements()->seekStatement(m_commandText, seek, &fields);
+    QVariantList bound;
+    for (const QString& name : fields) {
+        for (qsizetype t = 0; t < m_pageOrder.size(); ++t) {
+            if (m_pageOrder[t].field.compare(name, Qt::CaseInsensitive) == 0) {
+                bound.append(values.value(t));
+                break;
+            }
+        }
+    }
+    const QueryResult after = runStatement(sql, bound);
+    std::vector<Row> rows;
+    rows.reserve(after.rows.size() + 1);
+    rows.push_back(std::move(found));
+    for (const QVector<QVariant>& source : after.rows)
+        rows.push_back(makeRow(source));
+    return rows;
+}
+
+void DataSet::placeFound(std::vector<Row> rows)
+{
+    // First at the top; moved to its place when the rows before it are counted.
+    m_pagedRows.anchor(m_pagedRows.count(), 0, std::move(rows));
+    m_cursor = 0;
+    notifyReset();
+    readInBackground(
+        QStringLiteral("position"), m_positionStatement, m_positionValues,
+        [this](const QueryResult& counted) {
+            if (!m_pagedRows.provisional())
+                return;
+            const int before = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+            m_pagedRows.shift(before);
+            if (m_cursor >= 0)
+                m_cursor = std::min(m_cursor + before, recordCount() - 1);
+            notifyReset();
+        },
+        [this](const QString& message) {
+            for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
+                o->readFailed(message);
+        });
 }
 
 void DataSet::calculate(Row& row)

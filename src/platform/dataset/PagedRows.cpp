@@ -28,6 +28,80 @@ void PagedRows::clear()
     m_loadedOrder.clear();
     m_count = m_serverTotal = 0;
     m_uniform = true;
+    m_provisional = false;
+}
+
+void PagedRows::anchor(int total, int start, std::vector<DataRow> rows)
+{
+    Segment found;
+    found.start = std::max(0, start);
+    found.page.length = static_cast<int>(rows.size());
+    found.page.rows = std::move(rows);
+    found.page.loaded = found.page.complete = true;
+    std::vector<Segment> held;
+    if (found.page.length > 0)
+        held.push_back(std::move(found));
+    rebuild(std::max(total, start + static_cast<int>(held.empty() ? 0 : held.front().page.length)), std::move(held));
+    m_provisional = true;
+}
+
+void PagedRows::shift(int delta)
+{
+    std::vector<Segment> held;
+    int start = 0;
+    for (Page& page : m_pages) {
+        const int next = start + page.length;
+        if (page.loaded) {
+            Segment s;
+            s.start = start + delta;
+            s.page = std::move(page);
+            if (s.start >= 0 && s.start + s.page.length <= m_serverTotal)
+                held.push_back(std::move(s));
+        }
+        start = next;
+    }
+    rebuild(m_serverTotal, std::move(held));
+    m_provisional = false;
+}
+
+void PagedRows::rebuild(int total, std::vector<Segment> held)
+{
+    m_pages.clear();
+    m_loadedOrder.clear();
+    m_serverTotal = std::max(0, total);
+    // Unread pages of a full page each, the one before a held page ending at its edge.
+    const auto gap = [this](int from, int to) {
+        int first = from;
+        if (const int part = (to - from) % m_pageSize; part > 0) {
+            Page page;
+            page.serverStart = first;
+            page.length = part;
+            m_pages.push_back(std::move(page));
+            first += part;
+        }
+        for (; first < to; first += m_pageSize) {
+            Page page;
+            page.serverStart = first;
+            page.length = m_pageSize;
+            m_pages.push_back(std::move(page));
+        }
+    };
+    int at = 0;
+    for (Segment& s : held) {
+        gap(at, s.start);
+        s.page.serverStart = s.start;
+        at = s.start + s.page.length;
+        m_pages.push_back(std::move(s.page));
+        m_loadedOrder.push_back(static_cast<int>(m_pages.size()) - 1);
+    }
+    // After the last held page the pages start at its edge.
+    for (; at < m_serverTotal; at += m_pageSize) {
+        Page page;
+        page.serverStart = at;
+        page.length = std::min(m_pageSize, m_serverTotal - at);
+        m_pages.push_back(std::move(page));
+    }
+    restart();
 }
 
 void PagedRows::seed(std::vector<DataRow> rows)

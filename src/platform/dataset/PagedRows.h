@@ -40,6 +40,16 @@ public:
     // rows gone meanwhile show as gaps until the next read.
     void grow(int total);
 
+    // Drops every page and places `rows`, read in order, at `start`, the pages around them
+    // ending and starting at their edges. Their place is provisional (a guess while the rows
+    // before them are counted): pages are then read only from rows in memory, never from an
+    // end, so that they stay in place relative to these rows.
+    void anchor(int total, int start, std::vector<DataRow> rows);
+    bool provisional() const { return m_provisional; }
+    // The rows before the anchored ones were counted: every page in memory moves by `delta`
+    // rows (those that no longer fit are dropped) and the places are no longer provisional.
+    void shift(int delta);
+
     int count() const { return m_count; }
     // The row at a position, its page read when needed. The reference holds until the next
     // call that reads a page.
@@ -68,6 +78,12 @@ private:
         bool complete = false; // every row read, none changed here since
     };
 
+    struct Segment {
+        int start = 0;
+        Page page;
+    };
+    // Pages for `total` rows around the given ones (sorted, not overlapping).
+    void rebuild(int total, std::vector<Segment> held);
     int pageOf(int index) const;
     void fill(Page& page, std::vector<DataRow> rows);
     void load(int page);
@@ -84,6 +100,7 @@ private:
     int m_pageSize = 1;
     int m_cachePages = 1;
     bool m_uniform = true;
+    bool m_provisional = false;
 };
 
 } // namespace velmora

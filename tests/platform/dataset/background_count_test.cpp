@@ -25,7 +25,9 @@ class CountObserver : public DataSetObserver {
 public:
     void rowsCounted(int from, int to) override { counted.push_back({from, to}); }
     void readFailed(const QString& message) override { failures.append(message); }
+    void dataSetReset() override { ++resets; }
     std::vector<std::pair<int, int>> counted;
+    int resets = 0;
     QStringList failures;
 };
 
@@ -205,4 +207,72 @@ TEST_F(BackgroundCountTest, AFailedCountIsToldOnceAndTheListStaysAsItWas)
     EXPECT_EQ(no(), first); // the first page as it was read
     EXPECT_EQ(observer.failures.size(), 1) << observer.failures.join("\n").toStdString();
     EXPECT_TRUE(observer.counted.empty());
+}
+
+TEST_F(BackgroundCountTest, ALocatedRowShowsWithTheRowsAfterItFirstAndMovesToItsPlaceWhenCounted)
+{
+    Gate gate;
+    std::atomic<bool> hold = false;
+    std::atomic<int> reads = 0;
+    data.db().backgroundReadHook = [&](bool ran) {
+        reads += ran ? 1 : 0;
+        if (ran && hold) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    hold = true;
+    const int target = numberAt(777);
+    ASSERT_TRUE(calls.locate("NO", {target}));
+    gate.reached.acquire(); // the rows before it are being counted
+    EXPECT_TRUE(calls.positionPending());
+    EXPECT_EQ(no(), target);
+    EXPECT_EQ(calls.recordCount(), kRows);
+    // Rows after it come in order from its own values, whatever page they fall on.
+    for (int after : {1, 49, 50, 120})
+        EXPECT_EQ(calls.rowValue(calls.recNo() - 1 + after, 0).toInt(), numberAt(777 + after)) << after;
+    const int resets = observer.resets;
+    hold = false;
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.positionPending(); }));
+    EXPECT_EQ(observer.resets, resets + 1);
+    EXPECT_EQ(calls.recNo(), 778);
+    EXPECT_EQ(no(), target);
+    for (int position : {0, 700, 776, 777, 897, 898, kRows - 1})
+        EXPECT_EQ(calls.rowValue(position, 0).toInt(), numberAt(position)) << position;
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+    // A row in memory is found where it is, without a read.
+    const int readsBefore = reads;
+    ASSERT_TRUE(calls.locate("NO", {numberAt(990)})); // on the page read last
+    EXPECT_EQ(calls.recNo(), 991);
+    EXPECT_FALSE(calls.positionPending());
+    EXPECT_EQ(reads, readsBefore);
+}
+
+TEST_F(BackgroundCountTest, ANewerReadCancelsThePlaceOfALocatedRowWhichSaysNothing)
+{
+    Gate gate;
+    std::atomic<bool> hold = false;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (!ran && hold.exchange(false)) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    hold = true;
+    ASSERT_TRUE(calls.locate("NO", {numberAt(600)}));
+    gate.reached.acquire(); // the place is about to be counted
+    calls.refresh();
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(calls.positionPending());
+    EXPECT_EQ(calls.recordCount(), kRows);
+    EXPECT_EQ(no(), numberAt(0));
+    EXPECT_EQ(calls.rowValue(600, 0).toInt(), numberAt(600));
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
 }
