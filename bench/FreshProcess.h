@@ -7,6 +7,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/schema/SchemaInstaller.h"
+#include "ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,17 +27,6 @@
 #include <unistd.h>
 
 namespace velmora::bench {
-
-// Peak resident memory of this process in MB (0 where /proc cannot be read).
-inline double peakResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
-    const QRegularExpressionMatch m = hwm.match(QString::fromLatin1(status.readAll()));
-    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
-}
 
 // What a child prints as its last line: the step's wall time and its peak memory.
 inline void reportFigure(double ms, const QString& detail = {})

@@ -7,6 +7,7 @@
 // hold far less).
 
 #include "ResidentMemory.h"
+#include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
@@ -35,34 +36,9 @@ test::SqliteTestDatabase& database()
 {
     if (!g_database) {
         g_database = std::make_unique<test::SqliteTestDatabase>();
-        TVelmoraDB& db = g_database->db();
-        db.execute(QStringLiteral("CREATE TABLE RAPOR (ID INT PRIMARY KEY, GRUP NVARCHAR(10), ADI NVARCHAR(30), "
-                                  "ODA NVARCHAR(6), TUTAR FLOAT, ADET INT, FIYAT FLOAT, TARIH DATETIME, "
-                                  "ACIKLAMA NVARCHAR(40), KDV FLOAT)"));
-        db.beginTransaction();
-        for (int i = 1; i <= kRows; ++i) {
-            db.execute(QStringLiteral("INSERT INTO RAPOR VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {i, QStringLiteral("G%1").arg(i % 50), QStringLiteral("Misafir %1").arg(i),
-                        QString::number(100 + i % 300), i * 0.25, i % 7, 12.5,
-                        QDateTime(QDate(2024, 1, 1).addDays(i % 365), QTime()),
-                        QStringLiteral("Açıklama %1").arg(i % 1000), i * 0.02});
-        }
-        db.commitTransaction();
+        seedTenColumnRows(g_database->db(), QStringLiteral("RAPOR"), kRows);
     }
     return *g_database;
-}
-
-// The most resident memory the process has had, in MB (VmHWM).
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
 }
 
 std::vector<GridColumn> columnsOf(const DataSet& result)
@@ -135,7 +111,7 @@ void BM_GridToPdf(benchmark::State& state)
         GridReport(model, QStringLiteral("Rapor")).exportPdf(path);
     }
     state.counters["rss_mb"] = residentMb();
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 20.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GridToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,6 +2,8 @@
 // file: the workbook of the grid's export, and the grid printed with the list's page
 // settings (A4 landscape, date, time and "page / pages") into a PDF file, with its pages and
 // the peak resident memory.
+#include "ResidentMemory.h"
+#include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
 
 #include "core/data/TVelmoraDB.h"
@@ -29,34 +31,9 @@ test::SqliteTestDatabase& database()
 {
     if (!g_database) {
         g_database = std::make_unique<test::SqliteTestDatabase>();
-        TVelmoraDB& db = g_database->db();
-        db.execute(QStringLiteral("CREATE TABLE LISTE (ID INT PRIMARY KEY, GRUP NVARCHAR(10), ADI NVARCHAR(30), "
-                                  "ODA NVARCHAR(6), TUTAR FLOAT, ADET INT, FIYAT FLOAT, TARIH DATETIME, "
-                                  "ACIKLAMA NVARCHAR(40), KDV FLOAT)"));
-        db.beginTransaction();
-        for (int i = 1; i <= kRows; ++i) {
-            db.execute(QStringLiteral("INSERT INTO LISTE VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {i, QStringLiteral("G%1").arg(i % 50), QStringLiteral("Misafir %1").arg(i),
-                        QString::number(100 + i % 300), i * 0.25, i % 7, 12.5,
-                        QDateTime(QDate(2024, 1, 1).addDays(i % 365), QTime()),
-                        QStringLiteral("Açıklama %1").arg(i % 1000), i * 0.02});
-        }
-        db.commitTransaction();
+        seedTenColumnRows(g_database->db(), QStringLiteral("LISTE"), kRows);
     }
     return *g_database;
-}
-
-// The most resident memory the process has had, in MB (VmHWM).
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
 }
 
 // The list as the form shows it: paged, every column in a view.
@@ -102,7 +79,7 @@ void BM_ListPrintedToPdf(benchmark::State& state)
         report::PdfExport::write(prepared, path);
     }
     state.counters["pages"] = pages;
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 20.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ListPrintedToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

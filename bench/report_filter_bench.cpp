@@ -48,18 +48,6 @@ test::SqliteTestDatabase& database()
     return *g_database;
 }
 
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
 // A definition over the table, each column captioned and three of them marked for a row.
 std::unique_ptr<TVlmReportDesigner> definition()
 {
@@ -89,7 +77,7 @@ void BM_PrepareFilter(benchmark::State& state)
     for (auto _ : state)
         frame.PrepareFilter(report.get());
     state.counters["sample_rows"] = frame.Q->recordCount();
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.1, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrepareFilter)->Unit(benchmark::kMillisecond);
@@ -110,7 +98,7 @@ void BM_FirstArrowInATextRow(benchmark::State& state)
     }
     state.counters["rows_read"] = frame.Q->recordCount();
     state.counters["rss_mb"] = residentMb();
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 2.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FirstArrowInATextRow)->Unit(benchmark::kMillisecond);

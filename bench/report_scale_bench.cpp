@@ -14,6 +14,7 @@
 // The heap is set up as the program's main() sets it; VELMORA_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's own settings, to compare.
 
+#include "ResidentMemory.h"
 #include "CallListDesign.h"
 #include "platform/report/BandDataSource.h"
 #include "platform/report/HeapSettings.h"
@@ -104,16 +105,6 @@ double faults()
     return static_cast<double>(u.ru_minflt);
 }
 
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
-    const auto m = hwm.match(QString::fromLatin1(status.readAll()));
-    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
-}
-
 // One size, in this process: a single run each, as the first run of a fresh process is the one
 // a user waits for.
 void BM_PrepareAndPdf(benchmark::State& state)
@@ -144,7 +135,7 @@ void BM_PrepareAndPdf(benchmark::State& state)
         }
         prepareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         prepareCpu += cpuSeconds() - cpu;
-        prepareMb = peakMb();
+        prepareMb = peakResidentMb();
         prepareFaults = faults() - faultsBefore;
         faultsBefore = faults();
         timer.restart();
@@ -166,7 +157,7 @@ void BM_PrepareAndPdf(benchmark::State& state)
     state.counters["pdf_faults"] = pdfFaults;
     state.counters["pages"] = pages;
     state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_MB"] = peakResidentMb();
 }
 
 constexpr int kRuns = 5;

@@ -54,18 +54,6 @@ test::SqliteTestDatabase& database()
     return *g_database;
 }
 
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
 std::unique_ptr<TVlmReportDesigner> definition(const QString& sql, const QString& keys)
 {
     auto report = TVlmReportDesigner::CreateNewReport(1, QStringLiteral("Rapor"), QString());
@@ -98,7 +86,7 @@ void BM_KeyedMillionFirstScreen(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
     }
     state.counters["rows_shown"] = rows;
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["rss_mb"] = residentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.1, benchmark::Counter::kIsRate);
 }
@@ -115,7 +103,7 @@ void BM_DataAwareFirstScreenAndAllRows(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
     }
     state.counters["rows"] = rows;
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["first_screen_target_ratio"] =
         benchmark::Counter(double(state.iterations()) * 0.3, benchmark::Counter::kIsRate);
     state.counters["all_rows_target_ratio"] =
@@ -134,7 +122,7 @@ void BM_LaserDesignOfTenThousandRows(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LaserDesignOfTenThousandRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
