@@ -471,9 +471,14 @@ void TfrmTree::ATreeNewNodeExecute(bool subNode)
     QTreeWidgetItem* parent = nullptr;
     if (focused)
         parent = !subNode ? focused->parent() : (isCategory(focused) ? focused : focused->parent());
+    addNewNode(parent, QStringLiteral("Yeni Kategori"), QStringLiteral("0"));
+}
+
+void TfrmTree::addNewNode(QTreeWidgetItem* parent, const QString& title, const QString& reportType)
+{
     ReportTreeNode node;
-    node.title = QStringLiteral("Yeni Kategori");
-    node.reportType = QStringLiteral("0");
+    node.title = title;
+    node.reportType = reportType;
     node.guid = reportGuidText(QUuid::createUuid());
     node.masterGuid = parent ? parent->text(colGUID) : QString();
     QTreeWidgetItem* item = addNode(parent, -1, node);
@@ -486,15 +491,7 @@ void TfrmTree::ATreeNewReportExecute()
 {
     QTreeWidgetItem* focused = TTree->currentItem();
     QTreeWidgetItem* parent = focused ? (isCategory(focused) ? focused : focused->parent()) : nullptr;
-    ReportTreeNode node;
-    node.title = QStringLiteral("Yeni Rapor");
-    node.reportType = QStringLiteral("1");
-    node.guid = reportGuidText(QUuid::createUuid());
-    node.masterGuid = parent ? parent->text(colGUID) : QString();
-    QTreeWidgetItem* item = addNode(parent, -1, node);
-    if (parent)
-        parent->setExpanded(true);
-    TTree->setCurrentItem(item);
+    addNewNode(parent, QStringLiteral("Yeni Rapor"), QStringLiteral("1"));
     ATreeRenameExecute();
 }
 

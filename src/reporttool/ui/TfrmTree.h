@@ -125,6 +125,8 @@ public:
 private:
     void fill(const std::vector<ReportTreeNode>& nodes);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int index, const ReportTreeNode& node);
+    // A new node with a fresh GUID under parent (the top without one), made current.
+    void addNewNode(QTreeWidgetItem* parent, const QString& title, const QString& reportType);
     void SaveNode(QTreeWidgetItem* item);
     void moveTo(QTreeWidgetItem* item, QTreeWidgetItem* newParent, int index);
     void EnsureLoaded();
