@@ -3,6 +3,7 @@
 // columns exported as HTML in 1.5 s; the same result written as the XML data file in 1 s.
 // "target_ratio" above 1 is faster than the target.
 
+#include "WidgetBenchMain.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/grid/GridModel.h"
@@ -103,11 +104,5 @@ BENCHMARK(BM_ResultToXml)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_workbench.reset();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_workbench.reset(); });
 }

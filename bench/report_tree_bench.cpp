@@ -3,6 +3,7 @@
 // typed, the match focused and the tree repainted) in 0.02 s. "target_ratio" above 1 is
 // faster than the target.
 
+#include "WidgetBenchMain.h"
 #include "core/data/TVelmoraDB.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/TFReportingToolMain.h"
@@ -97,11 +98,5 @@ BENCHMARK(BM_SearchOverTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_database.reset();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_database.reset(); });
 }

@@ -5,6 +5,7 @@
 // design of 10,000 rows is prepared in 1 s. "target_ratio" above 1 is faster than the target;
 // "peak_mb" is the most resident memory the process had.
 
+#include "WidgetBenchMain.h"
 #include "ResidentMemory.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
@@ -131,11 +132,5 @@ BENCHMARK(BM_LaserDesignOfTenThousandRows)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_database.reset();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_database.reset(); });
 }
