@@ -1,27 +1,16 @@
 #pragma once
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 namespace velmora::test {
 
-// Files of tests/data/report.
-// __FILE__ may be relative to the build folder; tests run there or one folder below it.
+// Files of tests/data/report, found wherever the test program runs.
 inline QString reportDataPath(const QString& name)
 {
-    const QString relative = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data/report/"));
-    if (QDir::isAbsolutePath(relative))
-        return QDir::cleanPath(relative + name);
-    for (const QString& base : {QDir::currentPath(), QDir::currentPath() + QStringLiteral("/..")}) {
-        const QString folder = QDir::cleanPath(base + QLatin1Char('/') + relative);
-        if (QFileInfo::exists(folder))
-            return folder + QLatin1Char('/') + name;
-    }
-    return relative + name;
+    return QStringLiteral(VELMORA_TEST_DATA_DIR "/report/") + name;
 }
 
 inline QByteArray reportDataFile(const QString& name)
