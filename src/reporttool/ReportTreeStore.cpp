@@ -1,5 +1,6 @@
 #include "reporttool/ReportTreeStore.h"
 
+#include "core/data/AtomicWork.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/Errors.h"
 #include "reporttool/ReportGuid.h"
@@ -140,12 +141,15 @@ void ReportTreeStore::reorder(const QStringList& guidsInTreeOrder)
         index.insert(guidsInTreeOrder[i], i);
     m_cnn.ensureConnected();
     const QueryResult rows = m_cnn.execute(QStringLiteral("SELECT GUID,OrderNo FROM %1 ").arg(reports));
-    for (const auto& r : rows.rows) {
-        const auto it = index.constFind(textOf(r.value(0)));
-        if (it == index.cend())
-            continue;
-        m_cnn.execute(QStringLiteral("UPDATE %1 SET OrderNo = ? WHERE GUID = ?").arg(reports), {*it, it.key()});
-    }
+    // All or nothing: a failure or a kill half-way leaves the old order, not a mix of both.
+    runAtomically(m_cnn, QStringLiteral("reorder"), [&] {
+        for (const auto& r : rows.rows) {
+            const auto it = index.constFind(textOf(r.value(0)));
+            if (it == index.cend())
+                continue;
+            m_cnn.execute(QStringLiteral("UPDATE %1 SET OrderNo = ? WHERE GUID = ?").arg(reports), {*it, it.key()});
+        }
+    });
 }
 
 QString ReportTreeStore::cloneReport(const QString& guid, const QString& title)

@@ -170,6 +170,16 @@ TEST_F(ReportTreeTest, ReorderRenumbersOnlyShownRows)
         EXPECT_EQ(stored("ORDERNO", guid).toInt(), order) << guid.toStdString();
 }
 
+TEST_F(ReportTreeTest, AReorderThatFailsHalfWayKeepsTheOldOrder)
+{
+    load(QStringLiteral("G1"));
+    env.run({"CREATE TRIGGER STOP_AT_N BEFORE UPDATE OF ORDERNO ON RT_REPORTS WHEN NEW.GUID = '" + N +
+             "' BEGIN SELECT RAISE(ABORT, 'disk full'); END"});
+    EXPECT_ANY_THROW(tree.Reorder());
+    EXPECT_EQ(stored("ORDERNO", R3).toInt(), 3); // renumbered before N, then undone
+    EXPECT_EQ(stored("ORDERNO", N).toInt(), 4);
+}
+
 TEST_F(ReportTreeTest, CloneMakesANewRowWithoutRprName)
 {
     load();
