@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,7 @@ int Ribbon::addTab(const QString& objectName, const QString& caption)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addStretch(1);
     m_stripLayouts.append(layout);
+    m_tabStates.append(TabState{});
     m_strips->addWidget(strip);
     const QSignalBlocker block(m_tabs); // the first tab is no change of the owner's page
     return m_tabs->addTab(caption);
@@ -131,12 +133,69 @@ void Ribbon::setCurrentTab(int tab)
 
 void Ribbon::setTabVisible(int tab, bool visible)
 {
-    m_tabs->setTabVisible(tab, visible);
+    if (tab < 0 || tab >= m_tabStates.size())
+        return;
+    m_tabStates[tab].visible = visible;
+    applyTab(tab);
 }
 
 bool Ribbon::isTabVisible(int tab) const
 {
+    return tab >= 0 && tab < m_tabStates.size() && m_tabStates[tab].visible;
+}
+
+bool Ribbon::isTabShown(int tab) const
+{
     return m_tabs->isTabVisible(tab);
+}
+
+int Ribbon::addContext(const QString& caption)
+{
+    m_contexts.append(Context{caption, false});
+    return int(m_contexts.size()) - 1;
+}
+
+void Ribbon::setTabContext(int tab, int context)
+{
+    if (tab < 0 || tab >= m_tabStates.size())
+        return;
+    m_tabStates[tab].context = context >= 0 && context < m_contexts.size() ? context : -1;
+    const QString caption = contextCaption(m_tabStates[tab].context);
+    m_tabs->setTabToolTip(tab, caption);
+    m_tabs->setTabTextColor(tab, caption.isEmpty() ? QColor() : QColor(Qt::darkMagenta));
+    applyTab(tab);
+}
+
+int Ribbon::tabContext(int tab) const
+{
+    return tab >= 0 && tab < m_tabStates.size() ? m_tabStates[tab].context : -1;
+}
+
+void Ribbon::setContextVisible(int context, bool visible)
+{
+    if (context < 0 || context >= m_contexts.size() || m_contexts[context].visible == visible)
+        return;
+    m_contexts[context].visible = visible;
+    for (int tab = 0; tab < m_tabStates.size(); ++tab) {
+        if (m_tabStates[tab].context == context)
+            applyTab(tab);
+    }
+}
+
+bool Ribbon::isContextVisible(int context) const
+{
+    return context >= 0 && context < m_contexts.size() && m_contexts[context].visible;
+}
+
+QString Ribbon::contextCaption(int context) const
+{
+    return context >= 0 && context < m_contexts.size() ? m_contexts[context].caption : QString();
+}
+
+void Ribbon::applyTab(int tab)
+{
+    const TabState& state = m_tabStates[tab];
+    m_tabs->setTabVisible(tab, state.visible && (state.context < 0 || m_contexts[state.context].visible));
 }
 
 QToolButton* Ribbon::buttonOf(const QAction* action) const

@@ -14,8 +14,9 @@ class QToolButton;
 namespace velmora {
 
 // A ribbon: an application button and a tab bar over one tool strip per tab; a strip holds
-// captioned groups of large buttons. A tab can be hidden (a context shown only when it
-// applies); check groups are exclusive sets of checkable actions, one of them down.
+// captioned groups of large buttons. A tab can be hidden; a tab given to a context shows its
+// header only while that context is shown too (a helper tab that applies while a part of the
+// window has the focus). Check groups are exclusive sets of checkable actions, one of them down.
 class Ribbon : public QWidget {
     Q_OBJECT
 public:
@@ -37,8 +38,19 @@ public:
     int tabCount() const;
     int currentTab() const;
     void setCurrentTab(int tab);
+    // The tab's own visibility; its header shows when it is visible and its context, if any, is.
     void setTabVisible(int tab, bool visible);
     bool isTabVisible(int tab) const;
+    bool isTabShown(int tab) const;
+
+    // A new context, hidden; returns its index.
+    int addContext(const QString& caption);
+    // Puts a tab in a context (-1: none).
+    void setTabContext(int tab, int context);
+    int tabContext(int tab) const;
+    void setContextVisible(int context, bool visible);
+    bool isContextVisible(int context) const;
+    QString contextCaption(int context) const;
     // The button that shows an action on the strips (the first when several).
     QToolButton* buttonOf(const QAction* action) const;
 
@@ -50,6 +62,18 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_strips = nullptr;
     QList<QHBoxLayout*> m_stripLayouts;
+    struct TabState {
+        bool visible = true;
+        int context = -1;
+    };
+    QList<TabState> m_tabStates;
+    struct Context {
+        QString caption;
+        bool visible = false;
+    };
+    QList<Context> m_contexts;
+
+    void applyTab(int tab);
 };
 
 } // namespace velmora

@@ -18,6 +18,7 @@
 #include "reporttool/ui/TfrmTree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -131,6 +132,8 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
                      {AReport, addReport, AEditDesign, deleteReport, t->ATreeCloneReport});
     ribbon->addGroup(rTabTreeMain, QStringLiteral("grpAgac2"), QStringLiteral("Rapor Ağacı Tasarımı"), treeDesign);
     ribbon->addGroup(rTabTreeMain, QStringLiteral("grpZivra"), QStringLiteral("Zivra"), {ADownload});
+    rContextGrid = ribbon->addContext(QStringLiteral("Tasarım Yardımcısı"));
+    rContextTree = ribbon->addContext(QStringLiteral("Tasarım Yardımcısı"));
 
     onTriggered(AReport, this, [this] { RaporlaClick(); });
     connect(btnReport, &QPushButton::clicked, this, [this] { guarded([this] { RaporlaClick(); }); });
@@ -143,6 +146,8 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
     onTriggered(ADownload, this, [this] { DownloadClick(); });
     onTriggered(Action1, this, [this] { Action1Execute(); });
     connect(ribbon, &Ribbon::currentChanged, this, [this](int tab) { guarded([&] { ChangeTab(tab); }); });
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { guarded([&] { FocusMoved(now); }); });
     connect(cbDefaultOutput, &QComboBox::activated, this,
             [this](int i) { guarded([&] { frmDesign1->SetDefaultReportType(i); }); });
     connect(txtColCaption, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -159,6 +164,8 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
 
 TFReportingToolMain::~TFReportingToolMain()
 {
+    // Children losing the focus while they are deleted must not reach a half-gone window.
+    disconnect(FFocusWatch);
     frmTree1->FreeAll();
     frmDesign1->FreeAll();
 }
@@ -205,6 +212,33 @@ void TFReportingToolMain::wireEvents()
     };
 }
 
+void TFReportingToolMain::assignContexts()
+{
+    ribbon->setTabContext(rTabGridTasarim, rContextGrid);
+    ribbon->setTabContext(rTabTreeDesign, rContextTree);
+}
+
+void TFReportingToolMain::FocusMoved(QWidget* now)
+{
+    // Focus that leaves the window, or goes to the ribbon's own edits ("Sütun Başlığı" is
+    // typed while the grid's context is shown), leaves the contexts as they are.
+    if (!now || now->window() != this || now == ribbon || ribbon->isAncestorOf(now))
+        return;
+    const auto inside = [now](QWidget* area) { return area && (now == area || area->isAncestorOf(now)); };
+    const bool inGrid = inside(frmDesign1->cxGrid1);
+    if (inGrid != FInGrid) {
+        FInGrid = inGrid;
+        ribbon->setContextVisible(rContextGrid, inGrid);
+        if (!inGrid && ribbon->currentTab() != rTabTree && ribbon->isTabShown(rTabDesign))
+            ribbon->setCurrentTab(rTabDesign);
+    }
+    const bool inTree = inside(frmTree1->TTree);
+    if (inTree != FInTree) {
+        FInTree = inTree;
+        ribbon->setContextVisible(rContextTree, inTree);
+    }
+}
+
 TFReportingToolMain* TFReportingToolMain::treeWindow()
 {
     return FReportingToolMain.data();
@@ -239,6 +273,7 @@ TFReportingToolMain* TFReportingToolMain::ShowReports(TVelmoraDB* _DB, int _Akti
         TVlmReportDesigner::DBBakim(*w->DB);
     }
     w->wireEvents();
+    w->assignContexts();
     w->show();
     return w;
 }
@@ -252,6 +287,7 @@ void TFReportingToolMain::DesignReport(TVlmReportDesigner* dsg, const QString& A
     w->ribbon->setTabVisible(w->rTabTree, false);
     w->ribbon->setTabVisible(w->rTabDesign, true);
     w->ribbon->setTabVisible(w->rTabGridTasarim, true);
+    w->assignContexts();
     w->wireEvents();
     w->ribbon->setCurrentTab(w->rTabDesign);
     w->showPageOf(w->rTabDesign);

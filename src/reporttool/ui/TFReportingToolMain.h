@@ -41,6 +41,9 @@ public:
 
     Ribbon* ribbon = nullptr;
     int rTabTree = -1, rTabDesign = -1, rTabGridTasarim = -1, rTabServis = -1, rTabTreeDesign = -1, rTabTreeMain = -1;
+    // "Tasarım Yardımcısı": the context of "Grid Tasarım", shown while the design grid has the
+    // focus, and of "Ağaç Tasarım", shown while the tree has it.
+    int rContextGrid = -1, rContextTree = -1;
     QStackedWidget* PC = nullptr;
     TfrmTree* frmTree1 = nullptr;
     TfrmDesign* frmDesign1 = nullptr;
@@ -71,7 +74,10 @@ protected:
 private:
     void FormCreate();
     void wireEvents();
+    void assignContexts();
     void showPageOf(int tab);
+    // The focus entering or leaving the design grid or the tree shows or hides their context.
+    void FocusMoved(QWidget* now);
 
     bool FStartNewReport = false;
     bool FEditRan = false;
@@ -82,6 +88,9 @@ private:
     QString FUserG;
     int FModule = 0;
     int FCurrentTab = -1;
+    bool FInGrid = false;
+    bool FInTree = false;
+    QMetaObject::Connection FFocusWatch;
 };
 
 } // namespace velmora
