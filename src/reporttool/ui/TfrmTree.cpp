@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
@@ -95,12 +96,16 @@ QAction* makeAction(QWidget* owner, const char* name, const QString& caption)
     return a;
 }
 
+// The node a drag carries: the dragging tree's token and the node's GUID.
+const char* const kDraggedNode = "application/x-velmora-report-node";
+
 const char* const kTypeCaptions[6] = {"Liste (Grid)", "Liste (Önizle)", "Özel Tasarım", "Dinamik (Lazer)",
                                       "Dinamik (Nokta Vuruşlu)", "Excel'e Gönder"};
 
 } // namespace
 
-ReportTreeWidget::ReportTreeWidget(QWidget* parent) : QTreeWidget(parent)
+ReportTreeWidget::ReportTreeWidget(QWidget* parent)
+    : QTreeWidget(parent), m_dragToken(QUuid::createUuid().toByteArray())
 {
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -108,10 +113,52 @@ ReportTreeWidget::ReportTreeWidget(QWidget* parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::InternalMove);
 }
 
+QMimeData* ReportTreeWidget::mimeData(const QList<QTreeWidgetItem*>& items) const
+{
+    QMimeData* data = QTreeWidget::mimeData(items);
+    if (data && items.size() == 1)
+        data->setData(QString::fromLatin1(kDraggedNode), m_dragToken + '\n' + items.front()->text(TfrmTree::colGUID).toUtf8());
+    return data;
+}
+
+QTreeWidgetItem* ReportTreeWidget::draggedItem(const QMimeData* data) const
+{
+    const QByteArray carried = data ? data->data(QString::fromLatin1(kDraggedNode)) : QByteArray();
+    if (!carried.startsWith(m_dragToken + '\n'))
+        return nullptr;
+    const QString guid = QString::fromUtf8(carried.mid(m_dragToken.size() + 1));
+    for (QTreeWidgetItemIterator it(const_cast<ReportTreeWidget*>(this)); *it; ++it) {
+        if ((*it)->text(TfrmTree::colGUID) == guid)
+            return *it;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* ReportTreeWidget::dropTarget(const QMimeData* data, const QPoint& pos) const
+{
+    QTreeWidgetItem* dragged = draggedItem(data);
+    QTreeWidgetItem* target = itemAt(pos);
+    if (!dragged || !target || !TfrmTree::isCategory(target))
+        return nullptr;
+    for (QTreeWidgetItem* up = target; up; up = up->parent()) {
+        if (up == dragged)
+            return nullptr;
+    }
+    return target;
+}
+
+void ReportTreeWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Entered anywhere, a drag of ours is followed; where it may drop is the moves' matter.
+    if (draggedItem(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 void ReportTreeWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    if (event->source() == this && target && TfrmTree::isCategory(target) && target != currentItem())
+    if (dropTarget(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -119,14 +166,16 @@ void ReportTreeWidget::dragMoveEvent(QDragMoveEvent* event)
 
 void ReportTreeWidget::dropEvent(QDropEvent* event)
 {
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    if (event->source() != this || !target || !TfrmTree::isCategory(target)) {
+    QTreeWidgetItem* target = dropTarget(event->mimeData(), event->position().toPoint());
+    if (!target) {
         event->ignore();
         return;
     }
     // The frame moves the node; a copy action keeps the view from removing the source.
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (QTreeWidgetItem* dragged = draggedItem(event->mimeData()); dragged != currentItem())
+        setCurrentItem(dragged);
     if (onDrop)
         guarded([&] { onDrop(target); });
 }

@@ -13,6 +13,7 @@
 
 class QAction;
 class QLineEdit;
+class QMimeData;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -22,7 +23,8 @@ class TVelmoraDB;
 class TVlmReportDesigner;
 class TfrmFilter;
 
-// The visible tree: drops are taken only onto a category; the frame moves the node itself.
+// The visible tree: a drag carries the node it started on, and drops are taken only onto a
+// category outside that node's own subtree; the frame moves the node itself.
 class ReportTreeWidget : public QTreeWidget {
     Q_OBJECT
 public:
@@ -31,11 +33,23 @@ public:
     // Enter while no title is being edited.
     std::function<void()> onEnter;
     QTreeWidgetItem* itemOf(const QModelIndex& index) const { return itemFromIndex(index); }
+    // What a drag of these nodes carries.
+    QMimeData* dragData(const QList<QTreeWidgetItem*>& items) const { return mimeData(items); }
+    // The node a drag from this tree carries; null for any other data.
+    QTreeWidgetItem* draggedItem(const QMimeData* data) const;
+    // The category a drop at pos would go into; null where the drop is refused.
+    QTreeWidgetItem* dropTarget(const QMimeData* data, const QPoint& pos) const;
 
 protected:
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Tells this tree's drags from another's.
+    const QByteArray m_dragToken;
 };
 
 // The report tree frame: the rows of one module that a user group may see, as categories and
