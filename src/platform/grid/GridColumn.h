@@ -25,6 +25,14 @@ struct EditorProperties {
     int alignment = -1; // 0 left, 1 right, 2 centre
 };
 
+// A check-box column's ticked and clear values as texts (empty: the Boolean's) and whether a
+// null shows clear (else greyed).
+struct CheckBoxValues {
+    QString valueChecked;
+    QString valueUnchecked;
+    bool nullAsUnchecked = false;
+};
+
 // One column of a grid view, bound to a dataset field by name. Its position is its place in
 // the view's column list.
 struct GridColumn {
@@ -56,6 +64,8 @@ struct GridColumn {
     const DataSet* lookupList = nullptr;
     // The cell editor's edit mask (see EditMask.h); empty for the editor of the value's type.
     QString editMask;
+    // What a check-box column's values mean (see CheckBoxColumn.h).
+    CheckBoxValues checkBox;
 };
 
 } // namespace velmora

@@ -1,11 +1,16 @@
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/CheckBoxColumn.h"
+#include "platform/grid/ui/GridCellDelegate.h"
 #include "platform/grid/ui/GridView.h"
 #include "support/SqliteTestDatabase.h"
 #include "support/StatementLog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QValidator>
@@ -53,6 +58,17 @@ protected:
     {
         view.table()->itemDelegate()->setModelData(editor, view.model(), cell(field));
     }
+
+    // What a cell shows while it is not being edited.
+    QStyleOptionViewItem shown(const QModelIndex& index)
+    {
+        QStyleOptionViewItem option;
+        option.widget = view.table()->viewport();
+        option.rect = QRect(0, 0, 120, 20);
+        delegate()->initStyleOption(&option, index);
+        return option;
+    }
+    GridCellDelegate* delegate() { return qobject_cast<GridCellDelegate*>(view.table()->itemDelegate()); }
 
     test::SqliteTestDatabase data;
     DataSet people;
@@ -149,7 +165,59 @@ TEST_F(GridCellDelegateTest, AColumnWithALookUpListOffersItsShownFieldAndWritesT
     commit(combo, "YAS");
     EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "65");
     EXPECT_EQ(qobject_cast<QComboBox*>(editorOf("YAS").get())->currentText(), "Emekli");
+    EXPECT_EQ(shown(cell("YAS")).text, "Emekli") << "the cell shows the shown field, not the key";
+    people.edit();
+    people.fieldByName("YAS").setValue(30);
+    people.post();
+    EXPECT_EQ(shown(cell("YAS")).text, "30") << "a key the list lacks shows as it is";
 
     ages.close(); // a closed list: the field's own editor
     EXPECT_STREQ(editorOf("YAS")->metaObject()->className(), "QLineEdit");
+}
+
+TEST_F(GridCellDelegateTest, ACheckBoxColumnTicksOnItsValuesAndFlipsThem)
+{
+    GridColumn* age = view.column("YAS");
+    age->properties.className = "TcxCheckBoxProperties";
+    view.columnsChanged();
+    struct Case {
+        QVariant value;
+        Qt::CheckState byDefault;
+        Qt::CheckState byOneAndZero; // ticked on "1", clear on "0", a null clear
+    };
+    const Case cases[] = {
+        {QVariant(), Qt::PartiallyChecked, Qt::Unchecked}, {1, Qt::Checked, Qt::Checked},
+        {0, Qt::Unchecked, Qt::Unchecked},                 {2, Qt::Checked, Qt::PartiallyChecked},
+        {true, Qt::Checked, Qt::PartiallyChecked},         {QStringLiteral("False"), Qt::Unchecked, Qt::PartiallyChecked},
+    };
+    CheckBoxValues oneAndZero;
+    oneAndZero.valueChecked = "1";
+    oneAndZero.valueUnchecked = "0";
+    oneAndZero.nullAsUnchecked = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(checkStateOf(CheckBoxValues{}, c.value), c.byDefault);
+        EXPECT_EQ(checkStateOf(oneAndZero, c.value), c.byOneAndZero);
+    }
+
+    age->checkBox = oneAndZero;
+    const QStyleOptionViewItem empty = shown(cell("YAS"));
+    EXPECT_TRUE(empty.features & QStyleOptionViewItem::HasCheckIndicator);
+    EXPECT_EQ(empty.checkState, Qt::Unchecked);
+    EXPECT_TRUE(empty.text.isEmpty()) << "a tick, no text";
+    EXPECT_EQ(editorOf("YAS"), nullptr) << "no text editor opens on a tick";
+
+    QStyleOptionViewItem option = shown(cell("YAS"));
+    QMouseEvent far(QEvent::MouseButtonRelease, QPointF(110, 10), QPointF(110, 10), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    delegate()->editorEvent(&far, view.model(), option, cell("YAS"));
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM KISI WHERE YAS IS NULL"), "1") << "a click beside the tick changes nothing";
+
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    EXPECT_TRUE(delegate()->editorEvent(&space, view.model(), option, cell("YAS")));
+    EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "1");
+    EXPECT_EQ(shown(cell("YAS")).checkState, Qt::Checked);
+    EXPECT_TRUE(delegate()->editorEvent(&space, view.model(), option, cell("YAS")));
+    EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "0");
+    EXPECT_TRUE(errors.isEmpty());
 }

@@ -1,12 +1,16 @@
 #include "platform/grid/ui/GridCellDelegate.h"
 
 #include "platform/FormatSettings.h"
+#include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/EditMask.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridModel.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -55,6 +59,26 @@ QString firstFieldName(const QString& names)
     return names.split(QRegularExpression(QStringLiteral("[;,]"))).value(0).trimmed();
 }
 
+// The column of a cell of a data row; null on group and footer rows.
+const GridColumn* columnAt(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    if (!model || !fieldAt(index) || model->groupAt(index.row()) >= 0 || model->footerAt(index.row()) >= 0)
+        return nullptr;
+    return model->gridColumn(index.column());
+}
+
+// The row of a look-up list whose key is the value; -1 for none.
+int lookupRow(const DataSet& list, const DataField& key, const QVariant& value)
+{
+    const QString text = value.toString();
+    for (int r = 0; r < list.recordCount(); ++r) {
+        if (list.rowValue(r, key.index()).toString() == text)
+            return r;
+    }
+    return -1;
+}
+
 QString booleanText(const DataField& field, bool value)
 {
     const QString shown = field.displayText(value);
@@ -83,6 +107,52 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyledItemDelegate::paint(painter, option, index);
 }
 
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const GridColumn* column = columnAt(index);
+    if (!column)
+        return;
+    const QVariant value = index.data(Qt::EditRole);
+    if (isCheckBoxColumn(*column)) {
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = checkStateOf(column->checkBox, value);
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+        option->text.clear();
+        return;
+    }
+    if (column->lookupList && column->lookupList->isActive() && !value.isNull()) {
+        // The key stands for the list's shown field; a key the list lacks shows as it is.
+        const DataSet& list = *column->lookupList;
+        const DataField* key = list.findField(firstFieldName(column->properties.keyFieldNames));
+        const DataField* shown = list.findField(firstFieldName(column->properties.listFieldNames));
+        if (const int row = key && shown ? lookupRow(list, *key, value) : -1; row >= 0)
+            option->text = shown->displayText(list.rowValue(row, shown->index()));
+    }
+}
+
+bool GridCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    const GridColumn* column = columnAt(index);
+    if (!column || !isCheckBoxColumn(*column))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    bool flip = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Only a click on the tick itself flips it.
+        QStyleOptionViewItem shown(option);
+        initStyleOption(&shown, index);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QRect tick = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &shown, option.widget);
+        flip = tick.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+    }
+    if (!flip || !(model->flags(index) & Qt::ItemIsEditable))
+        return false;
+    const bool ticked = checkStateOf(column->checkBox, index.data(Qt::EditRole)) == Qt::Checked;
+    model->setData(index, checkValueOf(column->checkBox, !ticked), Qt::EditRole);
+    return true;
+}
+
 QWidget* GridCellDelegate::track(QWidget* editor) const
 {
     m_editor = editor;
@@ -96,6 +166,8 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const DataField* field = fieldAt(index);
     if (!field)
         return track(QStyledItemDelegate::createEditor(parent, option, index));
+    if (const GridColumn* column = model->gridColumn(index.column()); column && isCheckBoxColumn(*column))
+        return track(nullptr); // the tick is flipped in place
     if (field->role() == FieldRole::Lookup && field->lookupDataSet && field->lookupDataSet->isActive()) {
         auto* combo = new QComboBox(parent);
         const DataSet& source = *field->lookupDataSet;

@@ -12,7 +12,8 @@ namespace velmora {
 // its key, a column with an edit mask in a masked box, a Boolean in a box of its display
 // values, dates and times in date and time boxes, numbers in a box that takes only digits and
 // separators, text in a box as long as the field. An empty box makes the value NULL, and an
-// editor closed unchanged writes nothing.
+// editor closed unchanged writes nothing. A column with a look-up list shows the list's shown
+// field; a check-box column shows a tick of its values, flipped by a click or the space key.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -23,6 +24,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    // What a cell shows while it is not edited (public, so it can be read as it is painted).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     // The editor last made, while it is open.
     QWidget* openEditor() const { return m_editor && !m_editor->isHidden() ? m_editor.data() : nullptr; }
 

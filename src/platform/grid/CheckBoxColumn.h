@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/grid/GridColumn.h"
+
+#include <QVariant>
+
+namespace velmora {
+
+// A column whose editor is a check box ("TcxCheckBoxProperties") shows its value as a tick.
+bool isCheckBoxColumn(const GridColumn& column);
+// The tick a value shows: ticked or clear when it is the ticked or the clear value, else
+// greyed (a null too, unless it shows clear).
+Qt::CheckState checkStateOf(const CheckBoxValues& values, const QVariant& value);
+// The value written when the box is ticked or cleared.
+QVariant checkValueOf(const CheckBoxValues& values, bool ticked);
+
+} // namespace velmora
