@@ -6,11 +6,13 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/GridPageSettings.h"
 #include "reporttool/ReportFilter.h"
 #include "reporttool/TVlmReportDesigner.h"
 
+#include <QTableView>
 #include <QUuid>
 
 #include <algorithm>
@@ -240,6 +242,25 @@ void PrepareLookupColumns(GridView& view, TVlmReportDesigner& definition)
         if (!column.alternateCaption.isEmpty() && column.properties.className == QLatin1String("TcxLookupComboBoxProperties"))
             PrepareLookupColumn(view, i, definition);
     }
+}
+
+void SetCheckBoxValues(GridView& view)
+{
+    const DataSet* data = view.dataSet();
+    bool changed = false;
+    for (GridColumn& column : view.columns()) {
+        if (!isCheckBoxColumn(column))
+            continue;
+        CheckBoxValues& p = column.checkBox;
+        p.nullAsUnchecked = true;
+        const DataField* field = data ? data->findField(column.fieldName) : nullptr;
+        const bool integer = field && field->kind() == FieldKind::Integer;
+        p.valueChecked = integer ? QStringLiteral("1") : QString();
+        p.valueUnchecked = integer ? QStringLiteral("0") : QString();
+        changed = true;
+    }
+    if (changed && view.table())
+        view.table()->viewport()->update();
 }
 
 } // namespace velmora

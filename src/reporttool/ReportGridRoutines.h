@@ -56,6 +56,10 @@ void PrepareLookupColumns(GridView& view, TVlmReportDesigner& definition);
 // hatalı." and leaves the list closed and the column without one.
 void PrepareLookupColumn(GridView& view, int column, TVlmReportDesigner& definition);
 
+// Every check-box column shows a null as clear; over an Integer field it ticks on 1 and
+// clears on 0 (else on the Boolean's values).
+void SetCheckBoxValues(GridView& view);
+
 // The field names of the SQL's result, reading at most one row; the database's error passes.
 // A text of more than one statement is refused before anything runs.
 QStringList GetSqlFieldList(const QString& sql, TVelmoraDB& connection);

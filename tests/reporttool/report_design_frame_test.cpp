@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/ui/GridCellDelegate.h"
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
@@ -183,6 +184,45 @@ TEST_F(DesignFrameTest, TheTypeRowBringsTheRowsOfItsEditor)
     grid().editValue("Tip", "");
     EXPECT_EQ(rows().size(), 7);
     EXPECT_EQ(type->childCount(), 0);
+}
+
+TEST_F(DesignFrameTest, CheckBoxColumnsTickOnOneAndZeroOverAnIntegerAndShowANullClear)
+{
+    env.run({"CREATE TABLE XBAYRAK (KODU NVARCHAR(5), AKTIF INT, ONAY BIT, ADET INT)",
+             "INSERT INTO XBAYRAK VALUES ('1', 1, 1, 1)", "INSERT INTO XBAYRAK VALUES ('2', 0, 0, 0)",
+             "INSERT INTO XBAYRAK VALUES ('3', NULL, NULL, NULL)", "INSERT INTO XBAYRAK VALUES ('4', 2, 1, 2)"});
+    auto flags = newReport(QStringLiteral("SELECT KODU, AKTIF, ONAY, ADET FROM XBAYRAK"));
+    GridView design;
+    for (const char* f : {"AKTIF", "ONAY"}) {
+        GridColumn c;
+        c.fieldName = f;
+        c.caption = f;
+        c.properties.className = "TcxCheckBoxProperties";
+        design.columns().push_back(c);
+    }
+    SaveGridDesign(&design, *flags);
+    frame.Load(flags.get());
+    // The tick of each row, in key order: x ticked, - clear, ? greyed.
+    auto ticks = [&](const char* field) {
+        QTableView* table = frame.FGridView->table();
+        auto* delegate = qobject_cast<GridCellDelegate*>(table->itemDelegate());
+        QString out;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QStyleOptionViewItem option;
+            delegate->initStyleOption(&option, table->model()->index(row, indexOf(field)));
+            if (!(option.features & QStyleOptionViewItem::HasCheckIndicator))
+                return QStringLiteral("no tick");
+            out += option.checkState == Qt::Checked ? u'x' : option.checkState == Qt::Unchecked ? u'-' : u'?';
+        }
+        return out;
+    };
+    EXPECT_EQ(ticks("AKTIF"), "x--?");
+    EXPECT_EQ(ticks("ONAY"), "x--x");
+    EXPECT_EQ(ticks("ADET"), "no tick");
+    // A column made a check box in the frame ticks the same way at once.
+    frame.focusColumn(indexOf("ADET"));
+    grid().editValue("Tip", "TcxCheckBoxProperties");
+    EXPECT_EQ(ticks("ADET"), "x--?");
 }
 
 TEST_F(DesignFrameTest, FooterKindsAddAndRemoveSummaryItems)

@@ -517,6 +517,7 @@ void TFReportingToolPreview::PrepareGridData()
     SyncGridColumns(*FGridView);
     ApplyGridSummaries(*FGridView, *m_designer);
     PrepareLookupColumns(*FGridView, *m_designer);
+    SetCheckBoxValues(*FGridView);
     FGridView->refreshSummaries();
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/ClipboardText.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridCellDelegate.h"
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
 #include "platform/report/ReportEngine.h"
@@ -391,10 +392,13 @@ void TfrmDesign::AttachGridView()
         if (!FGridView || index.column() >= int(FGridView->columns().size())
             || !FSelectedCells.contains(FGridView->columns()[size_t(index.column())].fieldName))
             return false;
-        painter->fillRect(option.rect, option.palette.highlight());
-        painter->setPen(option.palette.highlightedText().color());
-        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data(Qt::DisplayRole).toString());
+        // Drawn as the cell shows (a look-up's shown text, a tick), in the selection's colours.
+        QStyleOptionViewItem shown(option);
+        if (auto* cells = qobject_cast<GridCellDelegate*>(FGridView->table()->itemDelegate()))
+            cells->initStyleOption(&shown, index);
+        shown.state |= QStyle::State_Selected | QStyle::State_Active;
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
         return true;
     };
 }
@@ -476,6 +480,7 @@ void TfrmDesign::ExecuteQuery()
     SetCaptionsFromFieldNames(*FGridView);
     PrepareLookupColumns(*FGridView, *FDesigner);
     dropVanishedColumns();
+    SetCheckBoxValues(*FGridView);
     if (!columnOf(FFocusedField) && !FGridView->columns().empty())
         FFocusedField = FGridView->columns().front().fieldName;
     --m_refreshing;

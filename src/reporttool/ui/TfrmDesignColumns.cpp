@@ -232,8 +232,10 @@ void TfrmDesign::propertyChanged(QTreeWidgetItem* row)
             c->visible = text == QStringLiteral("Evet");
         else if (caption == QStringLiteral("FiltredeOtomatikGörünür"))
             c->tag = text == QStringLiteral("Evet") ? 1 : 0;
-        else if (caption == QStringLiteral("Tip"))
+        else if (caption == QStringLiteral("Tip")) {
             c->properties.className = text;
+            SetCheckBoxValues(*FGridView);
+        }
         else if (caption == QStringLiteral("GörüntüBiçimi")) {
             c->properties.displayFormat = text;
             if (DataField* f = Q->findField(field))
