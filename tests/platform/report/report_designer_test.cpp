@@ -6,6 +6,7 @@
 #include "support/TempProgramFolder.h"
 
 #include "platform/Errors.h"
+#include "platform/grid/ui/PropertyGrid.h"
 #include "platform/report/DesignEditing.h"
 #include "platform/report/MemoryBandSource.h"
 #include "platform/report/Report.h"
@@ -105,6 +106,33 @@ TEST_F(ReportDesignerTest, BadValuesAreRefusedInPlace)
     EXPECT_EQ(editor.setProperty(P::HAlign, QStringLiteral("Right")), QString());
     EXPECT_EQ(text->hAlign(), TextObject::HAlign::Right);
     EXPECT_EQ(editor.message(), QString());
+}
+
+TEST_F(ReportDesignerTest, ThePropertyGridEditsTheChosenObjectAndRefusesInPlace)
+{
+    ReportDesigner editor(design);
+    editor.addBand(BandKind::ReportTitle);
+    auto* text = static_cast<TextObject*>(editor.addObject(NodeKind::Text));
+    auto* grid = editor.findChild<PropertyGrid*>(QStringLiteral("tblProperties"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->captions().mid(0, 3), (QStringList{"Name", "Left", "Top"}));
+    EXPECT_EQ(grid->editor(grid->row("HAlign")), PropertyGrid::Editor::Combo);
+    EXPECT_EQ(grid->choices(grid->row("HAlign")).size(), 4);
+    EXPECT_EQ(grid->editor(grid->row("Text")), PropertyGrid::Editor::Text);
+
+    const QString width = grid->value("Width").toString();
+    ASSERT_TRUE(grid->editValue("Width", "abc"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor.message().isEmpty());
+    EXPECT_EQ(grid->value("Width").toString(), width) << "a refused value goes back to the design's";
+
+    ASSERT_TRUE(grid->editValue("HAlign", "Right"));
+    ASSERT_TRUE(grid->editValue("Text", "Toplam"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.message(), QString());
+    EXPECT_EQ(text->hAlign(), TextObject::HAlign::Right);
+    EXPECT_EQ(text->text(), "Toplam");
+    EXPECT_EQ(grid->value("Text").toString(), "Toplam");
 }
 
 TEST_F(ReportDesignerTest, ABrokenExpressionShowsInThePreviewAndTheDesignStaysEditable)

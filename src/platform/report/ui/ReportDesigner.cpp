@@ -1,6 +1,7 @@
 #include "platform/report/ui/ReportDesigner.h"
 
 #include "platform/Errors.h"
+#include "platform/grid/ui/PropertyGrid.h"
 #include "platform/report/DesignFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
@@ -32,6 +33,9 @@ namespace velmora::report {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kPropertyRole = Qt::UserRole + 2;
+// Property names are longer than the grid's usual captions.
+constexpr int kPropertyNameWidth = 110;
 
 struct Paper {
     const char* name;
@@ -41,6 +45,30 @@ struct Paper {
 const Paper kPapers[] = {{"A4", 210, 297}, {"A3", 297, 420}, {"A5", 148, 210}, {"Letter", 215.9, 279.4}};
 
 const QString kDesignFilter = QStringLiteral("Rapor tasarımı (*.fr3 *.FR3);;Tüm dosyalar (*)");
+
+QList<PropertyGrid::Choice> choicesOf(const QStringList& texts)
+{
+    QList<PropertyGrid::Choice> out;
+    for (const QString& text : texts)
+        out.append({text, text});
+    return out;
+}
+
+// The values a property offers in its combo; typing stays open, the design judges the text.
+QList<PropertyGrid::Choice> offeredValues(DesignEditing::Property property, const Report& design)
+{
+    using P = DesignEditing::Property;
+    switch (property) {
+    case P::HAlign:
+        return choicesOf({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center"), QStringLiteral("Justify")});
+    case P::VAlign: return choicesOf({QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Center")});
+    case P::FontBold:
+    case P::Visible:
+    case P::StartNewPage: return choicesOf({QStringLiteral("True"), QStringLiteral("False")});
+    case P::DataSet: return choicesOf(design.dataSetNames());
+    default: return {};
+    }
+}
 
 QString nodeLabel(const ReportNode& node)
 {
@@ -98,12 +126,11 @@ ReportDesigner::ReportDesigner(Report& design, const ReportRegistry* registry, Q
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { showProperties(); });
     m_tree->installEventFilter(this);
 
-    m_properties = new QTableWidget(0, 2, this);
+    m_properties = new PropertyGrid(this);
     m_properties->setObjectName(QStringLiteral("tblProperties"));
-    m_properties->setHorizontalHeaderLabels({QStringLiteral("Özellik"), QStringLiteral("Değer")});
-    m_properties->horizontalHeader()->setStretchLastSection(true);
-    m_properties->verticalHeader()->hide();
-    connect(m_properties, &QTableWidget::cellChanged, this, &ReportDesigner::propertyEdited);
+    m_properties->setRootIsDecorated(false);
+    m_properties->header()->resizeSection(0, kPropertyNameWidth);
+    connect(m_properties, &PropertyGrid::valueChanged, this, &ReportDesigner::propertyEdited);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblMessage"));
     m_message->setStyleSheet(QStringLiteral("color: red"));
@@ -303,20 +330,17 @@ bool ReportDesigner::removeCurrent()
 
 void ReportDesigner::showProperties()
 {
-    m_filling = true;
-    m_properties->setRowCount(0);
-    if (ReportNode* node = current(); node && !dynamic_cast<ReportPage*>(node)) {
-        const QList<DesignEditing::Property> properties = DesignEditing::propertiesOf(*node);
-        m_properties->setRowCount(int(properties.size()));
-        for (int row = 0; row < properties.size(); ++row) {
-            auto* name = new QTableWidgetItem(DesignEditing::propertyName(properties[row]));
-            name->setFlags(Qt::ItemIsEnabled);
-            name->setData(Qt::UserRole, int(properties[row]));
-            m_properties->setItem(row, 0, name);
-            m_properties->setItem(row, 1, new QTableWidgetItem(m_editing.value(*node, properties[row])));
-        }
+    m_properties->clearRows();
+    ReportNode* node = current();
+    if (!node || dynamic_cast<ReportPage*>(node))
+        return;
+    for (const DesignEditing::Property property : DesignEditing::propertiesOf(*node)) {
+        const QList<PropertyGrid::Choice> offered = offeredValues(property, m_design);
+        QTreeWidgetItem* row = m_properties->addRow(DesignEditing::propertyName(property),
+                                                    offered.isEmpty() ? PropertyGrid::Editor::Text : PropertyGrid::Editor::Combo,
+                                                    m_editing.value(*node, property), nullptr, offered);
+        row->setData(0, kPropertyRole, int(property));
     }
-    m_filling = false;
 }
 
 QString ReportDesigner::setProperty(DesignEditing::Property property, const QString& value)
@@ -334,13 +358,11 @@ QString ReportDesigner::setProperty(DesignEditing::Property property, const QStr
     return error;
 }
 
-void ReportDesigner::propertyEdited(int row, int column)
+void ReportDesigner::propertyEdited(QTreeWidgetItem* row)
 {
-    if (m_filling || column != 1)
-        return;
-    const auto property = static_cast<DesignEditing::Property>(m_properties->item(row, 0)->data(Qt::UserRole).toInt());
-    const QString value = m_properties->item(row, 1)->text();
-    // Deferred: the table is rebuilt, which must not happen inside its own signal.
+    const auto property = static_cast<DesignEditing::Property>(row->data(0, kPropertyRole).toInt());
+    const QString value = m_properties->value(row).toString();
+    // Deferred: the grid is rebuilt, which must not happen while its editor hands in the value.
     QMetaObject::invokeMethod(this, [this, property, value] { setProperty(property, value); }, Qt::QueuedConnection);
 }
 

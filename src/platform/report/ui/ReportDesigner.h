@@ -16,6 +16,10 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace velmora {
+class PropertyGrid;
+}
+
 namespace velmora::report {
 
 class BandDataSource;
@@ -25,7 +29,7 @@ class ReportPreview;
 class ReportRegistry;
 
 // The design editor, modal on a design: a tree of its pages, bands and objects; bands of every
-// kind and text, picture, line and shape objects added and removed; a property table; the
+// kind and text, picture, line and shape objects added and removed; a property grid; the
 // variables; paper, orientation and margins; the host's functions; a live preview over the
 // bound data, prepared again after every change. Arrow keys move the chosen object a pixel (with Shift ten). Saving writes the
 // design file whole or not at all, or hands the design to the host; "Aç" opens another design
@@ -87,7 +91,7 @@ private:
     void showPage();
     void showVariables();
     void applyPage();
-    void propertyEdited(int row, int column);
+    void propertyEdited(QTreeWidgetItem* row);
     void variableEdited(int row, int column);
     void say(const QString& text);
     bool moveByKey(QKeyEvent* event);
@@ -106,7 +110,7 @@ private:
     bool m_filling = false;
 
     QTreeWidget* m_tree;
-    QTableWidget* m_properties;
+    PropertyGrid* m_properties;
     QTableWidget* m_variables;
     QListWidget* m_functions;
     QComboBox* m_paper;
