@@ -9,10 +9,13 @@
 #include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
 #include "reporttool/ui/TfrmFilter.h"
+#include "support/ScriptedSmallDialogs.h"
 #include "support/UiTestSupport.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -131,6 +134,23 @@ TEST_F(ReportFilterDialogTest, DesignClosesTheDialogAndOpensTheReportAfresh)
     const bool ok = run(true, [](TFReportingToolFilter& dialog) { dialog.btnDesign->click(); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(calls, QStringList({"design this RAVUVIRIVA", "show " + report->ReportId().toString(QUuid::WithBraces).toUpper()}));
+}
+
+TEST_F(ReportFilterDialogTest, TheHotelButtonPicksOnceThroughTheDialogAndOkKeepsThePick)
+{
+    env.run({"INSERT INTO SUBELER (SUBEID,SUBEADI) VALUES (1,'Plaj Otel')",
+             "INSERT INTO SUBELER (SUBEID,SUBEADI) VALUES (2,'Merkez Otel')"});
+    ScriptedSmallDialogs dialogs;
+    ScopedSmallDialogPrompter scoped(dialogs);
+    dialogs.ticks = {QList<int>{0}};
+    const bool ok = run(false, [](TFReportingToolFilter& dialog) {
+        dialog.frmFilter1->txtOtelAdiButton->trigger();
+        EXPECT_EQ(dialog.frmFilter1->txtOtelAdi->text(), "Merkez ,");
+        dialog.btnOK->click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dialogs.checkLists.size(), 1u) << "one pick list for one press";
+    EXPECT_EQ(frame.txtOtelAdi->text(), "Merkez ,");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace velmora::test {
@@ -285,6 +286,7 @@ TEST_F(ReportFilterFrameTest, ArrowsInATextEditorBrowseTheFieldsValues)
     design();
     frame.PrepareFilter(report.get());
     EXPECT_EQ(frame.Q->recordCount(), 1) << "a sample row only";
+    EXPECT_EQ(std::pair(frame.mnuProgress->value(), frame.mnuProgress->maximum()), std::pair(1, 1));
     frame.setRowText(0, QStringLiteral("Adı"));
     QWidget* editor = frame.firstEditor(0);
     QStringList seen;
@@ -296,6 +298,20 @@ TEST_F(ReportFilterFrameTest, ArrowsInATextEditorBrowseTheFieldsValues)
     seen << textOf(editor);
     EXPECT_EQ(seen, QStringList({"Ayşe", "Bora", "Cem", "O'Brien"}));
     EXPECT_EQ(frame.Q->recordCount(), 4);
+    EXPECT_EQ(std::pair(frame.mnuProgress->value(), frame.mnuProgress->maximum()), std::pair(4, 4));
+}
+
+TEST_F(ReportFilterFrameTest, TheFetchProgressMovesTheBar)
+{
+    const struct {
+        int progress, max;
+        int value, maximum;
+    } cases[] = {{250, 1000, 250, 1000}, {1000, 1000, 1000, 1000}, {0, 0, 1, 1}, {1200, 1000, 1000, 1000}, {-5, 10, 0, 10}};
+    for (const auto& c : cases) {
+        frame.QFetchProgress(c.progress, c.max);
+        EXPECT_EQ(frame.mnuProgress->value(), c.value) << c.progress << "/" << c.max;
+        EXPECT_EQ(frame.mnuProgress->maximum(), c.maximum) << c.progress << "/" << c.max;
+    }
 }
 
 TEST_F(ReportFilterFrameTest, APreparingSqlThatFailsShowsItsMessageAndOffersNoFields)

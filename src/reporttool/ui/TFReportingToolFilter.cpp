@@ -8,6 +8,7 @@
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/TfrmFilter.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,6 +51,10 @@ TFReportingToolFilter::TFReportingToolFilter(QWidget* parent)
     for (QPushButton* copy : frmFilter1->BtnCopy)
         copy->setText(QStringLiteral("..."));
     FFilter = frmFilter1;
+    // The hotel button answers to the dialog in place of the frame.
+    disconnect(frmFilter1->txtOtelAdiButton, &QAction::triggered, frmFilter1, nullptr);
+    connect(frmFilter1->txtOtelAdiButton, &QAction::triggered, this,
+            guard([this](auto&&...) { frmFilter1txtOtelAdiPropertiesButtonClick(); }));
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -150,6 +155,11 @@ void TFReportingToolFilter::btnRType1Click()
     if (!reportToolCalls().ShowReport)
         missingWindow();
     reportToolCalls().ShowReport(designer, FFilter, designer->SelectedReportType, true);
+}
+
+void TFReportingToolFilter::frmFilter1txtOtelAdiPropertiesButtonClick()
+{
+    frmFilter1->txtOtelAdiPropertiesButtonClick();
 }
 
 void TFReportingToolFilter::btnDesignClick()

@@ -45,6 +45,8 @@ public:
     void btnRType1Click();
     // "&Tasarla": the design window, then the report afresh.
     void btnDesignClick();
+    // The frame's hotel button, handled by the dialog: the frame's hotel pick.
+    void frmFilter1txtOtelAdiPropertiesButtonClick();
 };
 
 } // namespace velmora

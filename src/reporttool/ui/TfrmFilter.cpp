@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -133,10 +135,10 @@ void TfrmFilter::buildControls()
     txtOtelAdi = new QLineEdit(this);
     txtOtelAdi->setObjectName(QStringLiteral("txtOtelAdi"));
     txtOtelAdi->setPlaceholderText(QStringLiteral("<Otel Seçimi>"));
-    QAction* pick = txtOtelAdi->addAction(QIcon(), QLineEdit::TrailingPosition);
-    pick->setObjectName(QStringLiteral("txtOtelAdiButton"));
-    pick->setText(QStringLiteral("..."));
-    connect(pick, &QAction::triggered, this, guard([this](auto&&...) { txtOtelAdiPropertiesButtonClick(); }));
+    txtOtelAdiButton = txtOtelAdi->addAction(QIcon(), QLineEdit::TrailingPosition);
+    txtOtelAdiButton->setObjectName(QStringLiteral("txtOtelAdiButton"));
+    txtOtelAdiButton->setText(QStringLiteral("..."));
+    connect(txtOtelAdiButton, &QAction::triggered, this, guard([this](auto&&...) { txtOtelAdiPropertiesButtonClick(); }));
     layout->addWidget(txtOtelAdi);
 
     mnuProgress = new QProgressBar(this);
@@ -157,10 +159,17 @@ bool TfrmFilter::OpenQ(DataSet* AQ)
         ShowMsg(error.message());
         return false;
     }
-    // Rows are read whole, so the progress is full once the query is open.
-    mnuProgress->setMaximum(std::max(1, AQ->recordCount()));
-    mnuProgress->setValue(std::max(1, AQ->recordCount()));
+    // Rows are read whole: the reading is done once the query is open.
+    QFetchProgress(AQ->recordCount(), AQ->recordCount());
     return true;
+}
+
+void TfrmFilter::QFetchProgress(int Progress, int MaxProgress)
+{
+    // An empty result is a finished one, not a bar that never fills.
+    const int maximum = std::max(1, MaxProgress);
+    mnuProgress->setMaximum(maximum);
+    mnuProgress->setValue(MaxProgress <= 0 ? maximum : std::clamp(Progress, 0, maximum));
 }
 
 void TfrmFilter::PrepareFilter(TVlmReportDesigner* ADesigner)

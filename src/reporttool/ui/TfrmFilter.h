@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,7 @@ public:
     QPushButton* cxButton1 = nullptr;
     QLineEdit* txtEkKosul = nullptr;
     QLineEdit* txtOtelAdi = nullptr;
+    QAction* txtOtelAdiButton = nullptr; // the hotel pick's ellipsis button
     QLabel* lblReportTitle = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QProgressBar* mnuProgress = nullptr;
@@ -94,6 +96,8 @@ public:
     void butOp1Click(QPushButton* sender);
     void repFieldsPropertiesEditValueChanged(int row);
     void txtOtelAdiPropertiesButtonClick();
+    // Q's reading moved on: the progress bar shows Progress of MaxProgress.
+    void QFetchProgress(int Progress, int MaxProgress);
     void SpeedButton1Click();
     // Up or Down in a row's text editor: the next value of the field in the result.
     void BrowseValue(QWidget* editor, int key);
