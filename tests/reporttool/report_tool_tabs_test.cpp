@@ -17,9 +17,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace velmora::test {
@@ -184,6 +187,27 @@ TEST_F(ReportToolTabsTest, TheTreeContextFollowsTheFocusButItsTabStaysHiddenInTr
     EXPECT_FALSE(r->isTabShown(w->rTabTreeDesign)); // the window hid the tab itself
     w->btnReport->setFocus();
     EXPECT_FALSE(r->isContextVisible(w->rContextTree));
+}
+
+TEST(RibbonTest, ALongStripScrollsInsteadOfWideningTheWindow)
+{
+    QWidget window;
+    Ribbon* r = new Ribbon(&window);
+    QList<QAction*> actions;
+    for (int i = 0; i < 30; ++i)
+        actions << new QAction(QStringLiteral("Varsayılan Tasarımı Oluştur %1").arg(i), &window);
+    const int tab = r->addTab(QStringLiteral("rTabUzun"), QStringLiteral("Uzun"));
+    r->addGroup(tab, QStringLiteral("grpUzun"), QStringLiteral("Uzun"), actions);
+    EXPECT_LT(r->minimumSizeHint().width(), 400);
+    r->resize(400, r->sizeHint().height());
+    window.show();
+    QToolButton* last = r->buttonOf(actions.last());
+    ASSERT_NE(last, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(r->findChild<QWidget*>(QStringLiteral("rTabUzun"))->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(last); // the last button can be reached
+    EXPECT_TRUE(last->visibleRegion().boundingRect().width() > 0);
 }
 
 } // namespace

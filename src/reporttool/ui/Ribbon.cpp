@@ -6,12 +6,36 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora {
+namespace {
+
+// A tab's strip scrolls sideways when the window is narrower than its groups, so a long
+// strip never makes the window wider than the screen.
+class StripScroll : public QScrollArea {
+public:
+    explicit StripScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize strip = widget() ? widget()->sizeHint() : QSize();
+        return {strip.width(), strip.height() + horizontalScrollBar()->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+};
+
+} // namespace
 
 Ribbon::Ribbon(QWidget* parent) : QWidget(parent)
 {
@@ -50,7 +74,8 @@ void Ribbon::setApplicationAction(QAction* action)
 
 int Ribbon::addTab(const QString& objectName, const QString& caption)
 {
-    auto* strip = new QFrame(m_strips);
+    auto* scroll = new StripScroll(m_strips);
+    auto* strip = new QFrame(scroll);
     strip->setObjectName(objectName);
     strip->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QHBoxLayout(strip);
@@ -58,7 +83,9 @@ int Ribbon::addTab(const QString& objectName, const QString& caption)
     layout->addStretch(1);
     m_stripLayouts.append(layout);
     m_tabStates.append(TabState{});
-    m_strips->addWidget(strip);
+    m_stripFrames.append(strip);
+    scroll->setWidget(strip);
+    m_strips->addWidget(scroll);
     const QSignalBlocker block(m_tabs); // the first tab is no change of the owner's page
     return m_tabs->addTab(caption);
 }
@@ -68,9 +95,9 @@ QWidget* Ribbon::addGroup(int tab, const QString& objectName, const QString& cap
     QHBoxLayout* strip = m_stripLayouts.value(tab);
     if (!strip)
         return nullptr;
-    auto* group = new QFrame(m_strips->widget(tab));
+    auto* group = new QFrame(m_stripFrames.value(tab));
     group->setObjectName(objectName);
-    group->setFrameShape(QFrame::VLine);
+    group->setFrameShape(QFrame::NoFrame);
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(2, 0, 2, 0);
     column->setSpacing(1);
@@ -91,6 +118,11 @@ QWidget* Ribbon::addGroup(int tab, const QString& objectName, const QString& cap
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
     strip->insertWidget(strip->count() - 1, group);
+    // A line between groups; a VLine shape on the group itself is drawn through its middle.
+    auto* separator = new QFrame(m_stripFrames.value(tab));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    strip->insertWidget(strip->count() - 1, separator);
     return group;
 }
 

@@ -62,6 +62,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_strips = nullptr;
     QList<QHBoxLayout*> m_stripLayouts;
+    QList<QWidget*> m_stripFrames;
     struct TabState {
         bool visible = true;
         int context = -1;
