@@ -293,6 +293,37 @@ TEST_F(ReportTreeTest, SearchFocusesTheMatchAndNextWrapsOnce)
     EXPECT_EQ(tree.txtSearch->text(), "");
 }
 
+TEST_F(ReportTreeTest, SearchTakesTheTurkishCasePairs)
+{
+    env.run({"DELETE FROM RT_REPORTS",
+             "INSERT INTO RT_REPORTS (GUID,MASTERGUID,TITLE,REPORTTYPE,ORDERNO,MODULEID) VALUES "
+             "('{00000000-0000-0000-0000-0000000000E1}','','Isparta',1,1,0),"
+             "('{00000000-0000-0000-0000-0000000000E2}','','İZMİR',1,2,0),"
+             "('{00000000-0000-0000-0000-0000000000E3}','','MÜŞTERİ',1,3,0)"});
+    load();
+    struct Case {
+        const char* typed;
+        const char* found; // the focused title after the search; "Isparta" also where nothing matches
+    };
+    for (const Case& c : {Case{"izm", "İZMİR"}, Case{"ısp", "Isparta"}, Case{"müşteri", "MÜŞTERİ"},
+                          Case{"isp", "Isparta"}, Case{"ızm", "Isparta"}}) {
+        tree.TTree->setCurrentItem(tree.TTree->topLevelItem(0));
+        tree.txtSearch->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(tree.TTree->currentItem()->text(TfrmTree::colTITLE), QString::fromUtf8(c.found)) << c.typed;
+    }
+    // The found part is painted, though it differs from the typed text in case.
+    tree.resize(500, 400);
+    tree.show();
+    tree.txtSearch->setText(QStringLiteral("müş"));
+    tree.TTree->setCurrentItem(tree.TTree->topLevelItem(0));
+    const QImage shot = tree.TTree->viewport()->grab().toImage();
+    int yellow = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            yellow += shot.pixel(x, y) == qRgb(255, 255, 0);
+    EXPECT_GT(yellow, 0);
+}
+
 TEST_F(ReportTreeTest, SearchHighlightIsPainted)
 {
     load();

@@ -1,6 +1,7 @@
 #include "reporttool/ui/TfrmTree.h"
 
 #include "core/data/TVelmoraDB.h"
+#include "core/data/TurkishCollation.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/feedback/Messages.h"
 #include "core/feedback/ModalResult.h"
@@ -32,15 +33,6 @@
 namespace velmora {
 namespace {
 
-QString upperAscii(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    }
-    return text;
-}
-
 // Draws the part of a title that holds the search text in highlight colours.
 class SearchHighlightDelegate : public QStyledItemDelegate {
 public:
@@ -51,7 +43,8 @@ public:
         QString needle = m_search->text();
         needle.remove(QLatin1Char('%'));
         const QString title = index.data().toString();
-        const int at = needle.isEmpty() ? -1 : upperAscii(title).indexOf(upperAscii(needle));
+        // Folding keeps every letter in its place, so the index holds in the title as shown.
+        const int at = needle.isEmpty() ? -1 : TurkishCollation::foldCase(title).indexOf(TurkishCollation::foldCase(needle));
         if (at < 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -668,23 +661,26 @@ void TfrmTree::SearchFrom(bool next)
         TTree->viewport()->update();
         return;
     }
-    // The search text followed by "%", where "%" matches any rest.
+    // The search text followed by "%", where "%" matches any rest; letters compared with the
+    // Turkish case pairs (i/İ, ı/I).
     QString pattern = QStringLiteral("^");
     for (const QString& part : text.split(QLatin1Char('%')))
-        pattern += QRegularExpression::escape(part) + QStringLiteral(".*");
-    const QRegularExpression match(pattern, QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::DotMatchesEverythingOption);
+        pattern += QRegularExpression::escape(TurkishCollation::foldCase(part)) + QStringLiteral(".*");
+    const QRegularExpression folded(pattern, QRegularExpression::DotMatchesEverythingOption);
+    const auto matches = [&folded](const QTreeWidgetItem* item) {
+        return folded.match(TurkishCollation::foldCase(item->text(colTITLE))).hasMatch();
+    };
     const QList<QTreeWidgetItem*> items = allItems();
     int start = std::max<qsizetype>(0, items.indexOf(TTree->currentItem()));
     if (next && TTree->currentItem())
         ++start;
     QTreeWidgetItem* found = nullptr;
     for (int i = start; i < items.size() && !found; ++i) {
-        if (match.match(items[i]->text(colTITLE)).hasMatch())
+        if (matches(items[i]))
             found = items[i];
     }
     for (int i = 0; next && i < start && i < items.size() && !found; ++i) {
-        if (match.match(items[i]->text(colTITLE)).hasMatch())
+        if (matches(items[i]))
             found = items[i];
     }
     if (found) {
