@@ -119,10 +119,11 @@ private:
             if (child->kind() == NodeKind::Unknown && child->isVisible())
                 m_renderer.leaveOut(*child);
         }
-        for (PreparedItem item : m_renderer.renderObjects(m_template->pageObjects())) {
-            item.rect.translate(m_origin);
-            if (m_final)
+        if (m_final) {
+            for (PreparedItem item : m_renderer.renderObjects(m_template->pageObjects())) {
+                item.rect.translate(m_origin);
                 m_out->pages.back().items.push_back(std::move(item));
+            }
         }
         for (ReportBand* band : std::vector<ReportBand*>(m_reprint))
             printBand(band, false);
@@ -134,8 +135,10 @@ private:
         ReportBand* footer = m_plan.pageFooter;
         if (footer && footer->isVisible() && (!last || footer->printOnLastPage())
             && (!m_firstPage || footer->printOnFirstPage())) {
-            RenderedBand r = m_renderer.render(*footer, footer->height(), false);
-            place(r, m_pageHeight - footer->height());
+            if (m_final) {
+                RenderedBand r = m_renderer.render(*footer, footer->height(), false);
+                place(r, m_pageHeight - footer->height());
+            }
             m_scope.resetAggregates(*footer);
         }
     }
@@ -189,10 +192,20 @@ private:
         return m_bands.emplace(&band, i).first->second;
     }
 
-    RenderedBand render(ReportBand& band)
+    // The counting pass takes a band that does not stretch at its height: its objects are only
+    // evaluated when they must be split over pages (whole).
+    RenderedBand render(ReportBand& band, bool whole = false)
     {
         const BandInfo& i = info(band);
+        if (!m_final && !i.stretched && !whole)
+            return RenderedBand{i.height, {}};
         return m_renderer.render(band, i.height, i.stretched);
+    }
+
+    // Whether a band of this height goes on over the next pages from where it stands.
+    bool overruns(double height, bool mayBreak) const
+    {
+        return mayBreak && height > limit() - m_y + FitTolerance && limit() - m_y >= MinimumRoom;
     }
 
     void printBand(ReportBand* band, bool mayBreak = true)
@@ -221,7 +234,9 @@ private:
         }
         // A band taller than a page goes on over the next pages (a page whose headers leave it
         // no room cuts it below).
-        while (mayBreak && r.height > limit() - m_y + FitTolerance && limit() - m_y >= MinimumRoom) {
+        if (!m_final && !i.stretched && overruns(r.height, mayBreak))
+            r = render(*band, true);
+        while (overruns(r.height, mayBreak)) {
             BandSplitter splitter(m_measurer, limit() - m_bodyTop);
             RenderedBand rest = splitter.split(r, limit() - m_y);
             for (const QString& object : splitter.cutObjects())

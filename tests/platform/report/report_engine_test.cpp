@@ -375,6 +375,25 @@ TEST_F(SmallDesign, ABandTallerThanAPageStartsWhereItStands)
     }
 }
 
+TEST_F(SmallDesign, AFixedBandOverPagesCountsInTheTotal)
+{
+    // 120 rooms fill two pages and part of a third; a summary of 2500 pixels that does not
+    // stretch goes on from there over two more. The count of pages is the one printed.
+    band(BandKind::PageFooter, 50, QStringLiteral("[Page#]/[TotalPages#]"));
+    band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"ODA\"]"));
+    ReportBand* summary = band(BandKind::ReportSummary, 2500);
+    for (const int top : {0, 1200, 2300}) {
+        auto* part = static_cast<TextObject*>(report.addObject(*summary, NodeKind::Text, QStringLiteral("Part%1").arg(top)));
+        part->setRect(QRectF(0, top, 100, 20));
+        part->setText(QStringLiteral("[SUM(<frDB.\"ODA\">,MasterData1)] %1").arg(top));
+    }
+    const PreparedReport out = prepare();
+    ASSERT_EQ(out.pageCount(), 5);
+    EXPECT_EQ(textsOf(out, QStringLiteral("PageFooter1Text")), QStringList({"1/5", "2/5", "3/5", "4/5", "5/5"}));
+    for (const int top : {0, 1200, 2300})
+        EXPECT_EQ(textsOf(out, QStringLiteral("Part%1").arg(top)), QStringList{QStringLiteral("19260 %1").arg(top)});
+}
+
 TEST_F(SmallDesign, ABandThatFitsAPageOfItsOwnMovesThereWhole)
 {
     // 800 pixels do not fit below a 300-pixel title, but do fit a page without it.
