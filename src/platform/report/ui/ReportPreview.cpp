@@ -4,9 +4,9 @@
 #include "platform/report/CsvExport.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/ImageExport.h"
-#include "platform/report/ReportPainter.h"
 #include "platform/report/RtfExport.h"
 #include "platform/report/TextExport.h"
+#include "platform/report/ui/PageView.h"
 #include "platform/report/XlsxExport.h"
 #include "platform/report/XmlSpreadsheetExport.h"
 
@@ -19,9 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -63,9 +60,6 @@ FormatInfo infoOf(ReportPreview::ExportFormat format)
 
 ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
 {
-    m_printer = new QPrinter(QPrinter::ScreenResolution);
-    m_printer->setFullPage(true);
-
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPreview"));
     const auto action = [&](const char* name, const char* caption, auto slot) {
@@ -118,10 +112,9 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     bar->addWidget(m_zoomBox);
     action("actZoomIn", "Büyüt", &ReportPreview::zoomIn);
 
-    m_view = new QPrintPreviewWidget(m_printer, this);
+    m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("previewArea"));
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, [this] {
+    connect(m_view, &PageView::viewChanged, this, [this] {
         updateStatus();
         showZoom();
     });
@@ -155,12 +148,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     updateStatus();
 }
 
-ReportPreview::~ReportPreview()
-{
-    delete m_view; // before the printer it previews
-    m_view = nullptr;
-    delete m_printer;
-}
+ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::setSaveFileAsker(std::function<QString(const QString&, const QString&)> asker)
 {
@@ -250,28 +238,9 @@ void ReportPreview::stop()
 void ReportPreview::setReport(PreparedReport report)
 {
     m_report = std::move(report);
-    if (!m_report.pages.empty())
-        m_printer->setPageLayout(ReportPainter::pageLayout(m_report.pages.front()));
     m_pageBox->setRange(m_report.pages.empty() ? 0 : 1, m_report.pageCount());
-    m_view->updatePreview();
-    m_view->setCurrentPage(1);
+    m_view->setPages(&m_report.pages);
     updateStatus();
-}
-
-void ReportPreview::paintPages(QPrinter* printer)
-{
-    if (m_report.pages.empty())
-        return;
-    QPainter painter(printer);
-    const QSizeF paper = printer->pageLayout().fullRectPixels(printer->resolution()).size();
-    for (size_t p = 0; p < m_report.pages.size(); ++p) {
-        if (p > 0)
-            printer->newPage();
-        // The preview has one paper size: a page of another size or orientation is fitted in.
-        const QSizeF size = m_report.pages[p].sizePx;
-        const double scale = std::min(paper.width() / size.width(), paper.height() / size.height());
-        ReportPainter::paintPage(painter, m_report.pages[p], scale);
-    }
 }
 
 int ReportPreview::currentPage() const
@@ -311,7 +280,6 @@ double ReportPreview::zoom() const
 
 void ReportPreview::setZoom(double zoom)
 {
-    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_view->setZoomFactor(std::clamp(zoom, kMinZoom, kMaxZoom));
     showZoom();
 }

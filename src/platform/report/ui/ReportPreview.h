@@ -13,17 +13,17 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QPrintPreviewWidget;
-class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 namespace velmora::report {
 
-// Shows prepared pages over a print preview: print, export (PDF, HTML, xlsx, XML spreadsheet,
-// CSV, RTF, text, JPEG), zoom from 25 % to 200 %, page width and whole page, first, previous,
-// next and last page and a page box. While a report is prepared the status line says
+class PageView;
+
+// Shows prepared pages (each painted as it comes into sight): print, export (PDF, HTML, xlsx,
+// XML spreadsheet, CSV, RTF, text, JPEG), zoom from 25 % to 200 %, page width and whole page,
+// first, previous, next and last page and a page box. While a report is prepared the status line says
 // "Hazırlanıyor...", the progress bar counts pages and "Durdur" stops it; the busy flag holds
 // meanwhile.
 class ReportPreview : public QWidget {
@@ -79,7 +79,6 @@ signals:
     void busyChanged(bool busy);
 
 private:
-    void paintPages(QPrinter* printer);
     void setBusy(bool busy);
     void pumpEvents();
     void updateStatus();
@@ -97,8 +96,7 @@ private:
     bool m_stopRequested = false;
     QElapsedTimer m_sincePump;
 
-    QPrinter* m_printer = nullptr;
-    QPrintPreviewWidget* m_view = nullptr;
+    PageView* m_view = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_status = nullptr;
