@@ -129,13 +129,22 @@ bool PrivateCupsServer::setDefault(const QString& name, QString* error)
     return runLpadmin({QStringLiteral("-d"), name}, error);
 }
 
+bool PrivateCupsServer::refuseJobs(const QString& name, QString* error)
+{
+    return runTool(QStringLiteral("cupsreject"), {name}, error);
+}
+
 bool PrivateCupsServer::runLpadmin(const QStringList& arguments, QString* error)
 {
-    QProcess lpadmin;
-    lpadmin.start(QStringLiteral("lpadmin"), QStringList({QStringLiteral("-h"), address()}) + arguments);
-    if (!lpadmin.waitForFinished(20000) || lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
-        *error = QStringLiteral("lpadmin failed: %1\n%2")
-                     .arg(QString::fromUtf8(lpadmin.readAllStandardError()), log());
+    return runTool(QStringLiteral("lpadmin"), arguments, error);
+}
+
+bool PrivateCupsServer::runTool(const QString& tool, const QStringList& arguments, QString* error)
+{
+    QProcess process;
+    process.start(tool, QStringList({QStringLiteral("-h"), address()}) + arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("%1 failed: %2\n%3").arg(tool, QString::fromUtf8(process.readAllStandardError()), log());
         return false;
     }
     return true;

@@ -25,12 +25,15 @@ public:
     bool addRawQueue(const QString& name, quint16 devicePort, QString* error);
     // Makes the queue the server's default printer.
     bool setDefault(const QString& name, QString* error);
+    // The queue refuses new jobs (cupsreject), as a printer taken out of service does.
+    bool refuseJobs(const QString& name, QString* error);
 
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     QString log() const;
 
 private:
     bool runLpadmin(const QStringList& arguments, QString* error);
+    bool runTool(const QString& tool, const QStringList& arguments, QString* error);
 
     QTemporaryDir m_dir;
     mutable QProcess m_cupsd; // its error output is read for the log

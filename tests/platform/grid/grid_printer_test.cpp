@@ -1,6 +1,7 @@
 // A grid view printed as the list forms print it: the pages as PDF read back by poppler
 // (pdftotext, pdfinfo), once written directly and once sent through a private CUPS queue.
 #include "platform/Clock.h"
+#include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/ui/GridPrinter.h"
@@ -130,6 +131,33 @@ TEST_F(GridPrinterTest, PagesGoThroughACupsQueueToThePrinter)
     EXPECT_TRUE(hasPageOf(text, 1, 2) && hasPageOf(text, 2, 2)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Misafir 60")));
     EXPECT_TRUE(text.contains(sqlSum()));
+}
+
+TEST_F(GridPrinterTest, AQueueThatRefusesJobsIsAnErrorAndNothingPrinted)
+{
+    fill(3);
+    test::PrivateCupsServer cups;
+    test::RawPrintDevice device;
+    QString error;
+    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("kapali"), device.port(), &error)) << error.toStdString();
+    ASSERT_TRUE(cups.refuseJobs(QStringLiteral("kapali"), &error)) << error.toStdString();
+    report::PrintRequest request;
+    request.printerName = QStringLiteral("kapali");
+    struct Catalog : report::PrinterCatalog {
+        QStringList printerNames() const override { return {QStringLiteral("kapali")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("kapali"); }
+    } catalog;
+    request.catalog = &catalog;
+    try {
+        GridPrinter(view, QStringLiteral("Liste")).print(request);
+        ADD_FAILURE() << "reported as printed";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("kapali"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("accepting"), Qt::CaseInsensitive)) << e.message().toStdString();
+    }
+    QByteArray job;
+    EXPECT_FALSE(device.receiveJob(&job, 300));
 }
 
 TEST_F(GridPrinterTest, WorkbookCellsAreValuesOrTheTextTheGridShows)

@@ -1,6 +1,7 @@
 #include "platform/report/ui/ReportPrinter.h"
 
 #include "platform/Errors.h"
+#include "platform/print/CupsDocumentPrinter.h"
 #include "platform/print/ui/PrinterList.h"
 #include "platform/report/CharacterGrid.h"
 #include "platform/report/ReportPainter.h"
@@ -8,10 +9,41 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 namespace velmora::report {
+
+namespace {
+
+// The pages as one PDF job on the printer's queue. Qt's own spooling drops the queue's
+// refusal, so a job a printer would not take was reported as printed.
+void spoolPages(QPrinter& printer, const PreparedReport& report)
+{
+    const QString name = printer.printerName();
+    CupsDocumentPrinter::Options options;
+    options.emplace_back("copies", QByteArray::number(std::max(1, printer.copyCount())));
+    if (printer.copyCount() > 1)
+        options.emplace_back("multiple-document-handling", printer.collateCopies() ? "separate-documents-collated-copies"
+                                                                              : "separate-documents-uncollated-copies");
+    if (printer.duplex() == QPrinter::DuplexLongSide)
+        options.emplace_back("sides", "two-sided-long-edge");
+    else if (printer.duplex() == QPrinter::DuplexShortSide)
+        options.emplace_back("sides", "two-sided-short-edge");
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw AppError(QStringLiteral("Yazdırma dosyası oluşturulamadı: %1").arg(folder.errorString()));
+    const QString path = folder.filePath(QStringLiteral("job.pdf"));
+    printer.setOutputFileName(path);
+    printer.setCopyCount(1);
+    ReportPrinter::printPages(printer, report);
+    QString error;
+    if (CupsDocumentPrinter::printFile(name, path, printer.docName(), options, &error) == 0)
+        throw AppError(QStringLiteral("Yazıcı işi kabul etmedi: %1: %2").arg(name, error));
+}
+
+} // namespace
 
 QStringList PrinterCatalog::printerNames() const
 {
@@ -79,7 +111,10 @@ PrintOutcome ReportPrinter::print(const PreparedReport& report, const PrintReque
     }
     if (request.prepareDevice)
         request.prepareDevice(printer);
-    printPages(printer, report);
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        spoolPages(printer, report);
+    else
+        printPages(printer, report);
     outcome.printed = true;
     return outcome;
 }
