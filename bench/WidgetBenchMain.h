@@ -4,6 +4,8 @@
 // registered benchmarks; release frees what the benchmarks kept (databases, folders) while
 // the application still exists.
 
+#include "platform/LocalTimeZone.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@ namespace velmora::bench {
 inline int runWidgetBenchmarks(int argc, char** argv, const std::function<void()>& release)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    readLocalTimeZoneOnce(); // as the program's main does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -20,12 +20,22 @@ using namespace report;
 const QString kLink = QStringLiteral("GRID");
 
 // The rows a grid view shows, groups expanded: "C<n>" the text of visible column n as shown,
-// "N<n>" its number for the sums (NULL on group rows and for other columns).
+// "N<n>" the number of a numeric column n for the sums (NULL on group and footer rows). The
+// engine reads a row's fields several times (to keep the row, for each text, for each sum):
+// each row is read from the view once.
 class GridRows final : public BandDataSource {
 public:
     GridRows(GridModel& model, const std::vector<int>& columns, const std::vector<bool>& numeric)
-        : m_model(model), m_columns(columns), m_numeric(numeric)
+        : m_model(model), m_columns(columns)
     {
+        for (size_t i = 0; i < columns.size(); ++i)
+            m_names.append(QStringLiteral("C%1").arg(i));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!numeric[i])
+                continue;
+            m_numberOf.push_back(int(i));
+            m_names.append(QStringLiteral("N%1").arg(i));
+        }
         for (const GridGroup& group : m_model.groups())
             m_expanded.push_back(group.expanded);
         if (m_model.isGrouped())
@@ -39,45 +49,71 @@ public:
             m_model.setExpanded(int(g), m_expanded[g]);
     }
 
-    int fieldCount() const override { return int(m_columns.size()) * 2; }
-    QString fieldName(int index) const override
-    {
-        const int column = index / 2;
-        return (index % 2 == 0 ? QStringLiteral("C%1") : QStringLiteral("N%1")).arg(column);
-    }
+    int fieldCount() const override { return int(m_names.size()); }
+    QString fieldName(int index) const override { return m_names.at(index); }
     BandFieldKind fieldKind(int index) const override
     {
-        return index % 2 == 0 ? BandFieldKind::Text : BandFieldKind::Float;
+        return index < int(m_columns.size()) ? BandFieldKind::Text : BandFieldKind::Float;
     }
     QVariant value(int index) const override
     {
-        const int column = m_columns[size_t(index / 2)];
-        if (const int group = m_model.groupAt(m_row); group >= 0) {
-            if (index == 0)
-                return m_model.groupText(group);
-            return index % 2 == 0 ? QVariant(QString()) : QVariant();
-        }
-        if (const int footer = m_model.footerAt(m_row); footer >= 0)
-            return index % 2 == 0 ? QVariant(m_model.groupFooterText(footer, column)) : QVariant();
-        const QModelIndex cell = m_model.index(m_row, column);
-        if (index % 2 == 0)
-            return m_model.data(cell, Qt::DisplayRole).toString();
-        if (!m_numeric[size_t(index / 2)])
-            return QVariant();
-        const QVariant number = m_model.data(cell, Qt::EditRole);
-        return number.isNull() ? QVariant() : QVariant(number.toDouble());
+        read();
+        return index < int(m_columns.size()) ? QVariant(m_texts[size_t(index)]) : m_numbers[size_t(index) - m_columns.size()];
     }
-    void first() override { m_row = 0; }
+    // Sums print by their own format; a number's text is the grid's.
+    QString displayText(int index) const override
+    {
+        read();
+        const size_t column = index < int(m_columns.size()) ? size_t(index) : size_t(m_numberOf[size_t(index) - m_columns.size()]);
+        return m_texts[column];
+    }
+    void first() override
+    {
+        m_row = 0;
+        m_readRow = -1;
+    }
     void next() override { ++m_row; }
     bool eof() const override { return m_row >= m_model.rowCount(); }
     int count() const override { return m_model.rowCount(); }
 
 private:
+    void read() const
+    {
+        if (m_readRow == m_row)
+            return;
+        m_readRow = m_row;
+        m_texts.assign(m_columns.size(), QString());
+        m_numbers.assign(m_numberOf.size(), QVariant());
+        if (m_row >= m_model.rowCount())
+            return;
+        if (const int group = m_model.groupAt(m_row); group >= 0) {
+            if (!m_texts.empty())
+                m_texts[0] = m_model.groupText(group);
+            return;
+        }
+        if (const int footer = m_model.footerAt(m_row); footer >= 0) {
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                m_texts[i] = m_model.groupFooterText(footer, m_columns[i]);
+            return;
+        }
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            m_texts[i] = m_model.data(m_model.index(m_row, m_columns[i]), Qt::DisplayRole).toString();
+        for (size_t n = 0; n < m_numberOf.size(); ++n) {
+            const QVariant number = m_model.data(m_model.index(m_row, m_columns[size_t(m_numberOf[n])]), Qt::EditRole);
+            if (!number.isNull())
+                m_numbers[n] = number.toDouble();
+        }
+    }
+
     GridModel& m_model;
     const std::vector<int>& m_columns;
-    const std::vector<bool>& m_numeric;
+    QStringList m_names;
+    std::vector<int> m_numberOf; // the column of each number field
     std::vector<bool> m_expanded;
     int m_row = 0;
+    mutable int m_readRow = -1;
+    mutable std::vector<QString> m_texts;
+    mutable std::vector<QVariant> m_numbers;
 };
 
 ReportFont fontOf(const QString& family, double points, bool bold = false)
