@@ -9,6 +9,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -233,10 +234,17 @@ void GridReport::build()
     const ReportFont bold = fontOf(settings.fontFamily, points, true);
 
     const QStringList headerLines = settings.headerRight;
-    const double headerHeight =
-        std::max(ReportPage::mmToPixels(headerGap), headerLines.size() * line + (headerLines.isEmpty() ? 0 : 2));
+    const double titleHeight = std::ceil(settings.titlePt * 96.0 / 72.0 * 1.6);
+    const double pageTitleHeight = settings.titleOnEveryPage ? titleHeight : 0;
+    const double headerHeight = std::max({ReportPage::mmToPixels(headerGap), pageTitleHeight,
+                                          headerLines.size() * line + (headerLines.isEmpty() ? 0 : 2)});
     if (headerHeight > 0) {
         ReportBand* top = addBand(design, page, BandKind::PageHeader, QStringLiteral("PageHeader1"), headerHeight, width);
+        if (settings.titleOnEveryPage) {
+            TextObject* heading = addText(design, *top, QRectF(0, 2, width, titleHeight - 4), m_title,
+                                          fontOf(settings.titleFamily, settings.titlePt));
+            heading->setHAlign(TextObject::HAlign::Center);
+        }
         for (int i = 0; i < headerLines.size(); ++i) {
             TextObject* text = addText(design, *top, QRectF(width - 240, i * line, 240, line),
                                        GridPrintSettings::reportText(headerLines.at(i)), plain);
@@ -244,11 +252,12 @@ void GridReport::build()
         }
     }
 
-    const double titleHeight = std::ceil(settings.titlePt * 96.0 / 72.0 * 1.6);
-    ReportBand* title = addBand(design, page, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), titleHeight, width);
-    TextObject* heading = addText(design, *title, QRectF(0, 2, width, titleHeight - 4), m_title,
-                                  fontOf(settings.titleFamily, settings.titlePt, true));
-    heading->setHAlign(TextObject::HAlign::Center);
+    if (!settings.titleOnEveryPage) {
+        ReportBand* title = addBand(design, page, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), titleHeight, width);
+        TextObject* heading = addText(design, *title, QRectF(0, 2, width, titleHeight - 4), m_title,
+                                      fontOf(settings.titleFamily, settings.titlePt, true));
+        heading->setHAlign(TextObject::HAlign::Center);
+    }
 
     ReportBand* header = addBand(design, page, BandKind::Header, QStringLiteral("Header1"), line + 4, width);
     header->setFlag(QStringLiteral("ReprintOnNewPage"), true);

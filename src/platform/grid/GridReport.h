@@ -39,6 +39,8 @@ struct GridPrintSettings {
     double fontPx = 11;
     QString titleFamily = QStringLiteral("Arial");
     double titlePt = 12;
+    // The title centred in the page header of every page; otherwise once, over the first page.
+    bool titleOnEveryPage = false;
     QStringList headerRight;                              // one text a line, on the right
     QString footerRight = QStringLiteral("[Sayfa #] / [Toplam Sayfalar]"); // on the right
 
@@ -49,10 +51,10 @@ struct GridPrintSettings {
     static QString reportText(const QString& text);
 };
 
-// A grid view as a band report built in memory: the title, the captions on every page, one
-// line per row the view shows (groups expanded, a group row as its text), the sums of the
-// numeric columns after the last row, and "page / pages" under every page. Cells print as
-// the grid shows them.
+// A grid view as a band report built in memory: the title (once or on every page), the
+// captions on every page, one line per row the view shows (groups expanded, a group row as its
+// text), the sums of the numeric columns after the last row, and "page / pages" under every
+// page. Cells print as the grid shows them.
 class GridReport {
 public:
     GridReport(GridModel& model, QString title, GridPrintSettings settings = {});

@@ -373,7 +373,7 @@ TEST_F(WorkbenchTest, ExportThatCannotBeWrittenNamesThePathAndLeavesNoFile)
     EXPECT_EQ(left, QStringList{QStringLiteral("Rapor Tasarim .xlsx")});
 }
 
-TEST_F(WorkbenchTest, PrintedTableHoldsTheVisibleColumnsInViewOrderUnderTheTitle)
+TEST_F(WorkbenchTest, PrintedTableHoldsTheVisibleColumnsInViewOrderUnderTheTitleOnEveryPage)
 {
     QStringList rows;
     for (int i = 0; i < 150; ++i)
@@ -394,8 +394,9 @@ TEST_F(WorkbenchTest, PrintedTableHoldsTheVisibleColumnsInViewOrderUnderTheTitle
     QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
     ASSERT_GE(pages.size(), 2);
-    EXPECT_TRUE(pages.front().contains(QLatin1String("Kasa Dokumu"))) << pages.front().left(300).toStdString();
     for (const QString& page : pages) {
+        EXPECT_EQ(page.count(QLatin1String("Kasa Dokumu")), 1) << page.left(300).toStdString();
+        EXPECT_LT(page.indexOf(QLatin1String("Kasa Dokumu")), page.indexOf(QLatin1String("TUTAR")));
         EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("TUTAR\\s+KODU"))));
         EXPECT_FALSE(page.contains(QLatin1String("Urun")));
     }

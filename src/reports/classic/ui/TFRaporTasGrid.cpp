@@ -75,7 +75,11 @@ void TFRaporTas::Yazdir()
 {
     if (!DBG->dataSet() || !DBG->dataSet()->isActive())
         throw AppError(m_services.Translate(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız.")));
-    GridPrinter printer(*DBG, EBaslik->text());
+    // The title heads every page, 12 points in the middle of the page header.
+    GridPrintSettings settings;
+    settings.titleOnEveryPage = true;
+    settings.titlePt = 12;
+    GridPrinter printer(*DBG, EBaslik->text(), settings);
     Preview(printer);
 }
 
