@@ -367,6 +367,34 @@ TEST_F(ReportTreeTest, DropsOnlyOntoCategories)
     EXPECT_EQ(shown(), "C(R2 R1) N(R3)");
 }
 
+TEST_F(ReportTreeTest, AMoveOrRenameThatCannotBeWrittenIsUndone)
+{
+    load();
+    tree.show();
+    env.run({"CREATE TRIGGER RT_NO_WRITE BEFORE UPDATE ON RT_REPORTS BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"});
+    const QStringList before = rows();
+    focus(R1);
+    tree.ATreeMoveUp->trigger();
+    focus(R2);
+    tree.ATreeMoveLeft->trigger();
+    focus(R3);
+    EXPECT_ANY_THROW(tree.DropOnto(node(N)));
+    EXPECT_EQ(shown(), "C(R2 R1) R3 N");
+    EXPECT_EQ(node(R3)->text(TfrmTree::colMASTERGUID), "{00000000-0000-0000-0000-0000000000FF}");
+    EXPECT_EQ(tree.TTree->currentItem(), node(R3));
+
+    tree.ATreeRename->trigger();
+    auto* editor = tree.TTree->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Yeni Ad"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), "C(R2 R1) R3 N");
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(env.prompter().shownTexts().size(), 3); // the actions' errors shown, one each
+}
+
 TEST_F(ReportTreeTest, AFailingLoadKeepsTheNodes)
 {
     load();

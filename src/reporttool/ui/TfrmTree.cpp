@@ -284,7 +284,14 @@ TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent)
                     return;
                 FRenaming = false;
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                SaveNode(item);
+                try {
+                    SaveNode(item);
+                } catch (...) {
+                    // A title that could not be written goes back to the stored one.
+                    const QSignalBlocker block(TTree);
+                    item->setText(colTITLE, FRenamedFrom);
+                    throw;
+                }
             }));
     TTree->onDrop = [this](QTreeWidgetItem* target) { DropOnto(target); };
     UpdateActions();
@@ -544,6 +551,7 @@ void TfrmTree::ATreeRenameExecute()
         return;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     FRenaming = true;
+    FRenamedFrom = item->text(colTITLE);
     TTree->editItem(item, colTITLE);
 }
 
@@ -551,16 +559,27 @@ void TfrmTree::moveTo(QTreeWidgetItem* item, QTreeWidgetItem* newParent, int ind
 {
     const bool expanded = item->isExpanded();
     QTreeWidgetItem* oldRoot = item->parent() ? item->parent() : TTree->invisibleRootItem();
+    const int oldIndex = oldRoot->indexOfChild(item);
+    const QString oldMaster = item->text(colMASTERGUID);
     QTreeWidgetItem* newRoot = newParent ? newParent : TTree->invisibleRootItem();
-    {
-        const QSignalBlocker block(TTree);
-        oldRoot->removeChild(item);
-        newRoot->insertChild(std::min(index, newRoot->childCount()), item);
-        item->setText(colMASTERGUID, newParent ? newParent->text(colGUID) : QString());
+    const auto place = [&](QTreeWidgetItem* from, QTreeWidgetItem* to, int at, const QString& master) {
+        {
+            const QSignalBlocker block(TTree);
+            from->removeChild(item);
+            to->insertChild(std::min(at, to->childCount()), item);
+            item->setText(colMASTERGUID, master);
+        }
+        item->setExpanded(expanded);
+        TTree->setCurrentItem(item);
+    };
+    place(oldRoot, newRoot, index, newParent ? newParent->text(colGUID) : QString());
+    try {
+        SaveNode(item);
+    } catch (...) {
+        // The tree shows what is stored: a move that could not be written is undone.
+        place(newRoot, oldRoot, oldIndex, oldMaster);
+        throw;
     }
-    item->setExpanded(expanded);
-    TTree->setCurrentItem(item);
-    SaveNode(item);
 }
 
 void TfrmTree::ATreeMoveUpExecute()

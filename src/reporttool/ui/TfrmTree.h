@@ -154,6 +154,7 @@ private:
     TVelmoraDB* FDB = nullptr;
     bool FLoading = false;
     bool FRenaming = false;
+    QString FRenamedFrom;
     QString FDatabaseName = QStringLiteral("RAVUVIRIVA");
     QIcon FIcons[2];
     QFont FBold;
