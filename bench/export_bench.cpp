@@ -3,6 +3,8 @@
 // CSV file in 0.5 s; "target_ratio" above 1 is faster than the target. "peak_rss_mb" is the
 // process's peak resident memory after the runs (the rows themselves included).
 
+#include "platform/LocalTimeZone.h"
+#include "platform/report/HeapSettings.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/export/SpreadsheetExport.h"
@@ -101,4 +103,13 @@ BENCHMARK(BM_ExportToCsv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the program's main does first thing.
+    velmora::report::keepFreedMemoryForReuse();
+    velmora::readLocalTimeZoneOnce();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

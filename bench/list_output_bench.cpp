@@ -5,6 +5,8 @@
 #include "ResidentMemory.h"
 #include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
+#include "platform/LocalTimeZone.h"
+#include "platform/report/HeapSettings.h"
 
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
@@ -88,5 +90,8 @@ BENCHMARK(BM_ListPrintedToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    // As the program's main does first thing.
+    velmora::report::keepFreedMemoryForReuse();
+    velmora::readLocalTimeZoneOnce();
     return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_database.reset(); });
 }

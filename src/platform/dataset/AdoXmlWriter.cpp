@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStringEncoder>
 
 namespace velmora {
 
@@ -83,6 +84,21 @@ void appendEscaped(QString& out, const QString& value)
     }
 }
 
+// Moves a piece of the document into its UTF-8 bytes, encoded in place at their end; the
+// bytes grow by doubling, the piece keeps its room for the next one.
+void appendUtf8(QByteArray& bytes, QString& piece)
+{
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype used = bytes.size();
+    const qsizetype needed = used + utf8.requiredSpace(piece.size());
+    if (needed > bytes.capacity())
+        bytes.reserve(std::max(needed, 2 * bytes.capacity()));
+    bytes.resize(needed);
+    char* end = utf8.appendToBuffer(bytes.data() + used, piece);
+    bytes.resize(end - bytes.constData());
+    piece.resize(0);
+}
+
 QString numberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -120,6 +136,7 @@ QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow
     // Written by hand: a large result is a million attributes, and the fixed form needs no
     // general writer.
     QString out;
+    out.reserve((1 << 18) + 4096);
     const auto attribute = [&out](QLatin1String name, const QString& value) {
         out += QLatin1Char(' ');
         out += name;
@@ -171,13 +188,11 @@ QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow
             out += QLatin1Char('"');
         }
         out += QLatin1String("/>\n");
-        if (out.size() > 1 << 20) {
-            document += out.toUtf8();
-            out.clear();
-        }
+        if (out.size() > 1 << 18)
+            appendUtf8(document, out);
     }
     out += QLatin1String(" </rs:data>\n</xml>\n");
-    document += out.toUtf8();
+    appendUtf8(document, out);
     return document;
 }
 

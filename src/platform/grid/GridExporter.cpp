@@ -6,6 +6,7 @@
 #include "platform/xlsx/XlsxWorkbook.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QXmlStreamWriter>
 
 namespace velmora {
@@ -44,10 +45,60 @@ QString elementName(const QString& name)
     return out;
 }
 
-QString htmlEscaped(const QString& text)
+// Markup characters of a cell's text as entities, appended to out as the text is read.
+void appendHtmlEscaped(QString& out, QStringView text)
 {
-    return text.toHtmlEscaped();
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+        case u'<': entity = QLatin1String("&lt;"); break;
+        case u'>': entity = QLatin1String("&gt;"); break;
+        case u'&': entity = QLatin1String("&amp;"); break;
+        case u'"': entity = QLatin1String("&quot;"); break;
+        default: continue;
+        }
+        out.append(text.mid(plain, i - plain));
+        out.append(entity);
+        plain = i + 1;
+    }
+    out.append(text.mid(plain));
 }
+
+// A document built as text and handed on as UTF-8 a piece at a time, so that a large export
+// never holds the whole of it twice.
+class Utf8Document {
+public:
+    Utf8Document() { m_text.reserve(kPiece + 4096); }
+    QString& text() { return m_text; }
+    void pieceDone()
+    {
+        if (m_text.size() >= kPiece)
+            flush();
+    }
+    QByteArray take()
+    {
+        flush();
+        return std::move(m_bytes);
+    }
+
+private:
+    static constexpr qsizetype kPiece = 256 * 1024;
+    void flush()
+    {
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        const qsizetype used = m_bytes.size();
+        const qsizetype needed = used + utf8.requiredSpace(m_text.size());
+        if (needed > m_bytes.capacity())
+            m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
+        m_bytes.resize(needed);
+        char* end = utf8.appendToBuffer(m_bytes.data() + used, m_text);
+        m_bytes.resize(end - m_bytes.constData());
+        m_text.resize(0);
+    }
+    QString m_text;
+    QByteArray m_bytes;
+};
 
 void replaceWhole(const QString& path, const QByteArray& bytes)
 {
@@ -62,8 +113,10 @@ GridExporter::GridExporter(GridModel& model) : m_model(model)
 {
     for (int c = 0; c < m_model.columnCount(); ++c) {
         const GridColumn* column = m_model.gridColumn(c);
-        if (column && column->visible)
-            m_columns.push_back(c);
+        if (!column || !column->visible)
+            continue;
+        const DataField* field = m_model.field(c);
+        m_columns.push_back({c, field ? field->index() : -1, cellTypeOf(field) != CellType::Text});
     }
 }
 
@@ -82,14 +135,19 @@ GridExporter::Format GridExporter::formatOf(const QString& path)
 QStringList GridExporter::captions() const
 {
     QStringList out;
-    for (const int c : m_columns) {
-        const GridColumn* column = m_model.gridColumn(c);
+    for (const Column& c : m_columns) {
+        const GridColumn* column = m_model.gridColumn(c.model);
         out.append(column->caption.isEmpty() ? column->fieldName : column->caption);
     }
     return out;
 }
 
 void GridExporter::forEachRow(const std::function<void(const Row&)>& sink)
+{
+    walk(Need::Both, sink);
+}
+
+void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink)
 {
     // Expanded for the export, then each group as it was.
     std::vector<bool> expanded;
@@ -109,34 +167,44 @@ void GridExporter::forEachRow(const std::function<void(const Row&)>& sink)
         }
     } restore{m_model, expanded};
 
-    const int rows = m_model.rowCount();
+    // One row filled in place for every row: the cells' texts and values are the only
+    // allocations left per cell.
+    const qsizetype width = qsizetype(m_columns.size());
     Row row;
+    row.texts.resize(width);
+    row.typed.resize(width);
+    const DataSet& data = m_model.dataSet();
+    const int rows = m_model.rowCount();
     for (int r = 0; r < rows; ++r) {
-        row.texts.clear();
-        row.typed.clear();
         row.dataRow = -1;
         if (const int group = m_model.groupAt(r); group >= 0) {
             row.kind = Row::Kind::Group;
-            row.texts.append(m_model.groupText(group));
-            row.typed.append(QVariant());
-            for (size_t i = 1; i < m_columns.size(); ++i) {
-                row.texts.append(QString());
-                row.typed.append(QVariant());
+            for (qsizetype i = 0; i < width; ++i) {
+                row.texts[i] = i == 0 ? m_model.groupText(group) : QString();
+                row.typed[i] = QVariant();
             }
         } else if (const int footer = m_model.footerAt(r); footer >= 0) {
             row.kind = Row::Kind::Footer;
-            for (const int c : m_columns) {
-                row.texts.append(m_model.groupFooterText(footer, c));
-                row.typed.append(QVariant());
+            for (qsizetype i = 0; i < width; ++i) {
+                row.texts[i] = m_model.groupFooterText(footer, m_columns[size_t(i)].model);
+                row.typed[i] = QVariant();
             }
         } else {
             row.kind = Row::Kind::Data;
             row.dataRow = m_model.dataRow(r);
-            for (const int c : m_columns) {
-                const QModelIndex index = m_model.index(r, c);
-                row.texts.append(m_model.data(index, Qt::DisplayRole).toString());
-                const CellType type = cellTypeOf(m_model.field(c));
-                row.typed.append(type == CellType::Text ? QVariant() : m_model.data(index, Qt::EditRole));
+            for (qsizetype i = 0; i < width; ++i) {
+                const Column& column = m_columns[size_t(i)];
+                QVariant& value = row.typed[i];
+                if (need == Need::Texts || !column.typed)
+                    value = QVariant();
+                else if (row.dataRow >= 0)
+                    value = data.rowValue(row.dataRow, column.field);
+                else // the row being inserted
+                    value = m_model.data(m_model.index(r, column.model), Qt::EditRole);
+                if (need == Need::Values && !value.isNull())
+                    row.texts[i] = QString();
+                else
+                    row.texts[i] = m_model.data(m_model.index(r, column.model), Qt::DisplayRole).toString();
             }
         }
         sink(row);
@@ -188,17 +256,18 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
     }
     ++line;
     std::vector<CellType> types;
-    for (const int c : m_columns)
-        types.push_back(m_cellsAsShown ? CellType::Text : cellTypeOf(m_model.field(c)));
-    forEachRow([&](const Row& row) {
+    for (const Column& column : m_columns)
+        types.push_back(cellTypeOf(m_model.field(column.model)));
+    // Shown as text, typed cells come without values and so go out as their texts.
+    walk(m_cellsAsShown ? Need::Texts : Need::Values, [&](const Row& row) {
         if (line >= XlsxWorksheet::MaxRows)
             throw AppError(QStringLiteral("Liste bir çalışma sayfasına sığmıyor: %1").arg(path));
+        const int look = row.kind == Row::Kind::Data ? -1 : groupFormat;
         for (int c = 0; c < row.texts.size(); ++c) {
             const QVariant& value = row.typed.at(c);
-            if (row.kind != Row::Kind::Data || types[size_t(c)] == CellType::Text || value.isNull()) {
+            if (row.kind != Row::Kind::Data || value.isNull()) {
                 if (!row.texts.at(c).isEmpty())
-                    sheet.writeText(line, c, row.texts.at(c).left(XlsxWorksheet::MaxTextLength),
-                                    row.kind == Row::Kind::Data ? -1 : groupFormat);
+                    sheet.writeText(line, c, row.texts.at(c), look);
                 continue;
             }
             switch (types[size_t(c)]) {
@@ -224,26 +293,36 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
 
 QByteArray GridExporter::html(const QString& title)
 {
-    QString out;
-    out += QStringLiteral("<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\r\n")
-               .arg(htmlEscaped(title));
-    out += QStringLiteral("<table border=\"1\" cellspacing=\"0\">\r\n<tr>");
-    for (const QString& caption : captions())
-        out += QStringLiteral("<th>") + htmlEscaped(caption) + QStringLiteral("</th>");
-    out += QStringLiteral("</tr>\r\n");
-    const int width = int(m_columns.size());
-    forEachRow([&](const Row& row) {
-        out += QStringLiteral("<tr>");
+    Utf8Document document;
+    QString& out = document.text();
+    out += QLatin1String("<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>");
+    appendHtmlEscaped(out, title);
+    out += QLatin1String("</title></head><body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<tr>");
+    for (const QString& caption : captions()) {
+        out += QLatin1String("<th>");
+        appendHtmlEscaped(out, caption);
+        out += QLatin1String("</th>");
+    }
+    out += QLatin1String("</tr>\r\n");
+    const QString groupCell = QStringLiteral("<td colspan=\"%1\"><b>").arg(m_columns.size());
+    walk(Need::Texts, [&](const Row& row) {
+        out += QLatin1String("<tr>");
         if (row.kind == Row::Kind::Group) {
-            out += QStringLiteral("<td colspan=\"%1\"><b>%2</b></td>").arg(width).arg(htmlEscaped(row.texts.value(0)));
+            out += groupCell;
+            appendHtmlEscaped(out, row.texts.value(0));
+            out += QLatin1String("</b></td>");
         } else {
-            for (const QString& text : row.texts)
-                out += QStringLiteral("<td>") + htmlEscaped(text) + QStringLiteral("</td>");
+            for (const QString& text : row.texts) {
+                out += QLatin1String("<td>");
+                appendHtmlEscaped(out, text);
+                out += QLatin1String("</td>");
+            }
         }
-        out += QStringLiteral("</tr>\r\n");
+        out += QLatin1String("</tr>\r\n");
+        document.pieceDone();
     });
-    out += QStringLiteral("</table>\r\n</body></html>\r\n");
-    return out.toUtf8();
+    out += QLatin1String("</table>\r\n</body></html>\r\n");
+    return document.take();
 }
 
 QByteArray GridExporter::xml()
@@ -254,9 +333,9 @@ QByteArray GridExporter::xml()
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("Rows"));
     QStringList names;
-    for (const int c : m_columns)
-        names.append(elementName(m_model.gridColumn(c)->fieldName));
-    forEachRow([&](const Row& row) {
+    for (const Column& column : m_columns)
+        names.append(elementName(m_model.gridColumn(column.model)->fieldName));
+    walk(Need::Values, [&](const Row& row) {
         if (row.kind == Row::Kind::Group) {
             writer.writeTextElement(QStringLiteral("Group"), row.texts.value(0));
             return;
@@ -264,17 +343,15 @@ QByteArray GridExporter::xml()
         writer.writeStartElement(row.kind == Row::Kind::Footer ? QStringLiteral("Footer") : QStringLiteral("Row"));
         for (int c = 0; c < row.texts.size(); ++c) {
             const QVariant& value = row.typed.at(c);
-            QString text = row.texts.at(c);
             // Typed values in a form any reader parses: "." decimals, ISO dates.
-            if (!value.isNull()) {
-                if (value.typeId() == QMetaType::QDate)
-                    text = value.toDate().toString(Qt::ISODate);
-                else if (value.typeId() == QMetaType::QDateTime)
-                    text = value.toDateTime().toString(Qt::ISODate);
-                else
-                    text = value.toString();
-            }
-            writer.writeTextElement(names.at(c), text);
+            if (value.isNull())
+                writer.writeTextElement(names.at(c), row.texts.at(c));
+            else if (value.typeId() == QMetaType::QDate)
+                writer.writeTextElement(names.at(c), value.toDate().toString(Qt::ISODate));
+            else if (value.typeId() == QMetaType::QDateTime)
+                writer.writeTextElement(names.at(c), value.toDateTime().toString(Qt::ISODate));
+            else
+                writer.writeTextElement(names.at(c), value.toString());
         }
         writer.writeEndElement();
     });
@@ -283,49 +360,70 @@ QByteArray GridExporter::xml()
     return bytes;
 }
 
+namespace {
+
+// A cell of copied rows: as it stands, or in double quotes with its quotes doubled when it
+// holds a TAB, a line break or a double quote.
+void appendCopiedCell(QString& out, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'"') {
+            out += QLatin1Char('"');
+            out += QString(text).replace(QLatin1String("\""), QLatin1String("\"\""));
+            out += QLatin1Char('"');
+            return;
+        }
+    }
+    out += text;
+}
+
+// A cell of the text file: a TAB or line break inside it would split it, so each becomes a
+// blank.
+void appendTextCell(QString& out, QStringView text)
+{
+    for (const QChar c : text)
+        out += c == u'\t' || c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+}
+
+} // namespace
+
 QString GridExporter::copyText(const std::function<bool(int dataRow)>& take)
 {
-    const auto cell = [](const QString& text) -> QString {
-        for (const QChar c : text)
-            if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'"')
-                return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-        return text;
+    QString out;
+    const auto line = [&out](const QStringList& cells) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                out += QLatin1Char('\t');
+            appendCopiedCell(out, cells.at(c));
+        }
+        out += QLatin1String("\r\n");
     };
-    const auto line = [&](const QStringList& cells) {
-        QStringList out;
-        for (const QString& text : cells)
-            out.append(cell(text));
-        return out.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    };
-    QString out = line(captions());
-    forEachRow([&](const Row& row) {
+    line(captions());
+    walk(Need::Texts, [&](const Row& row) {
         if (row.kind == Row::Kind::Data && (!take || take(row.dataRow)))
-            out += line(row.texts);
+            line(row.texts);
     });
     return out;
 }
 
 QByteArray GridExporter::text()
 {
-    QString out;
-    const auto clean = [](QString cell) {
-        // A tab or line break inside a cell would split it.
-        cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return cell;
+    Utf8Document document;
+    QString& out = document.text();
+    const auto line = [&out](const QStringList& cells) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                out += QLatin1Char('\t');
+            appendTextCell(out, cells.at(c));
+        }
+        out += QLatin1String("\r\n");
     };
-    QStringList heads = captions();
-    for (QString& head : heads)
-        head = clean(head);
-    out += heads.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    forEachRow([&](const Row& row) {
-        QStringList cells;
-        for (const QString& cell : row.texts)
-            cells.append(clean(cell));
-        out += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    line(captions());
+    walk(Need::Texts, [&](const Row& row) {
+        line(row.texts);
+        document.pieceDone();
     });
-    return out.toUtf8();
+    return document.take();
 }
 
 } // namespace velmora

@@ -51,13 +51,23 @@ public:
     void forEachRow(const std::function<void(const Row&)>& sink);
 
 private:
+    // What a walk over the rows fills in a data row: every shown text; or the values of typed
+    // cells and the texts of the others (a typed cell without a value gets its text too); or
+    // both for every cell.
+    enum class Need { Texts, Values, Both };
+    struct Column {
+        int model = 0;  // the model's column
+        int field = -1; // the dataset's field, -1 when it lacks one
+        bool typed = false;
+    };
+    void walk(Need need, const std::function<void(const Row&)>& sink);
     void writeXlsx(const QString& path, const QString& title);
     QByteArray html(const QString& title);
     QByteArray xml();
     QByteArray text();
 
     GridModel& m_model;
-    std::vector<int> m_columns; // the model's visible columns, in order
+    std::vector<Column> m_columns; // the model's visible columns, in order
     bool m_cellsAsShown = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace velmora;
 
@@ -146,6 +147,66 @@ TEST_F(GridExporterTest, AFailedExportLeavesTheOldFile)
     }
     EXPECT_THROW(GridExporter(*view.model()).exportTo(path(QStringLiteral("nope/liste.xlsx"))), AppError);
     EXPECT_TRUE(QDir(data.folder().path()).entryList({QStringLiteral("*.new")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A list read in pages and long enough that the documents are handed on in several pieces:
+// every row arrives once and in order, and a column's cells add up to the database's sum.
+TEST_F(GridExporterTest, ALongPagedListArrivesWholeInEveryFormat)
+{
+    constexpr int kRows = 3000;
+    data.run({QStringLiteral("CREATE TABLE L (ID INT PRIMARY KEY, ADI NVARCHAR(60), TUTAR FLOAT)")});
+    data.db().beginTransaction();
+    for (int i = 1; i <= kRows; ++i)
+        data.db().execute(QStringLiteral("INSERT INTO L VALUES (?, ?, ?)"),
+                          {i, QStringLiteral("Şükrü Çağlayan <%1> & oğulları ğğğğğğğğğğğğğğğğğğğğ").arg(i), i * 0.25});
+    data.db().commitTransaction();
+    DataSet list;
+    list.setConnection(&data.db());
+    list.setCommandText(QStringLiteral("SELECT * FROM L ORDER BY ID"));
+    list.setPaged(true);
+    list.open();
+    GridView listView;
+    listView.setDataSet(&list);
+    GridExporter exporter(*listView.model());
+    const QString expectedSum = data.text(QStringLiteral("SELECT SUM(TUTAR) FROM L"));
+
+    const auto idsIn = [](const QString& document, const QString& before, const QString& after) {
+        std::vector<int> ids;
+        for (qsizetype at = document.indexOf(before); at >= 0; at = document.indexOf(before, at + 1)) {
+            const qsizetype start = at + before.size();
+            ids.push_back(document.mid(start, document.indexOf(after, start) - start).toInt());
+        }
+        return ids;
+    };
+    std::vector<int> expected(kRows);
+    std::iota(expected.begin(), expected.end(), 1);
+
+    exporter.exportTo(path(QStringLiteral("uzun.html")));
+    const QString html = QString::fromUtf8(read(path(QStringLiteral("uzun.html"))));
+    EXPECT_GT(html.size(), 300000); // more than one piece
+    EXPECT_EQ(idsIn(html, QStringLiteral("<td>Şükrü Çağlayan &lt;"), QStringLiteral("&gt;")), expected);
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\r\n</body></html>\r\n")));
+
+    exporter.exportTo(path(QStringLiteral("uzun.txt")));
+    const QString text = QString::fromUtf8(read(path(QStringLiteral("uzun.txt"))));
+    EXPECT_EQ(idsIn(text, QStringLiteral("\tŞükrü Çağlayan <"), QStringLiteral(">")), expected);
+    double sum = 0;
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kRows + 1);
+    for (qsizetype l = 1; l < lines.size(); ++l)
+        sum += lines.at(l).section(QLatin1Char('\t'), 2, 2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    EXPECT_DOUBLE_EQ(sum, expectedSum.toDouble());
+
+    exporter.exportTo(path(QStringLiteral("uzun.xlsx")));
+    const test::XlsxReadBack book(path(QStringLiteral("uzun.xlsx")));
+    ASSERT_TRUE(book.ok());
+    EXPECT_EQ(book.lastRow(), kRows + 1);
+    EXPECT_EQ(book.cell(QStringLiteral("A%1").arg(kRows + 1)).value, QString::number(kRows));
+    EXPECT_EQ(book.cell(QStringLiteral("C%1").arg(kRows + 1)).value, QStringLiteral("750"));
 }
 
 } // namespace
