@@ -102,16 +102,19 @@ SplitSelect split(const QString& select)
     return out;
 }
 
-// The order completed by the key columns that are not in it yet.
+// The order completed by the key columns that are not in it yet. They run in the direction
+// of the order's last term, so that one index on the order's columns and the key reads the
+// page in either direction (a descending date, then an ascending key, sorted each day's rows).
 QList<OrderItem> completed(const SplitSelect& s, const QStringList& keys)
 {
     QList<OrderItem> items = s.order;
+    const bool descending = !items.isEmpty() && items.back().descending;
     for (const QString& key : keys) {
         const bool present = std::any_of(items.begin(), items.end(), [&key](const OrderItem& i) {
             return i.field.compare(key, Qt::CaseInsensitive) == 0;
         });
         if (!present)
-            items.append(OrderItem{PagedSql::column(key), key, false});
+            items.append(OrderItem{PagedSql::column(key), key, descending});
     }
     return items;
 }

@@ -20,12 +20,15 @@ TEST(PagedSqlTest, PagesKeepTheOrderCompletedByTheKeyInEachDialect)
 {
     const QStringList key{QStringLiteral("NO")};
     const PageCase cases[] = {
+        // The key runs as the last term does, so that an index on (TARIH, NO) serves the page.
         {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", false, false,
-         "SELECT * FROM [SANTRAL] ORDER BY TARIH DESC, [NO] LIMIT 50 OFFSET 100"},
+         "SELECT * FROM [SANTRAL] ORDER BY TARIH DESC, [NO] DESC LIMIT 50 OFFSET 100"},
         {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", true, false,
-         "SELECT * FROM [SANTRAL] ORDER BY TARIH DESC, [NO] OFFSET 100 ROWS FETCH NEXT 50 ROWS ONLY"},
+         "SELECT * FROM [SANTRAL] ORDER BY TARIH DESC, [NO] DESC OFFSET 100 ROWS FETCH NEXT 50 ROWS ONLY"},
         {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", false, true,
-         "SELECT * FROM [SANTRAL] ORDER BY TARIH, [NO] DESC LIMIT 50 OFFSET 100"},
+         "SELECT * FROM [SANTRAL] ORDER BY TARIH, [NO] LIMIT 50 OFFSET 100"},
+        {"SELECT * FROM [SANTRAL] ORDER BY ICHAT DESC, TARIH", false, false,
+         "SELECT * FROM [SANTRAL] ORDER BY ICHAT DESC, TARIH, [NO] LIMIT 50 OFFSET 100"},
         // The key in the order already is not added again; S.NO counts as NO.
         {"SELECT S.* FROM SANTRAL S ORDER BY S.ICHAT, S.NO DESC;", false, false,
          "SELECT S.* FROM SANTRAL S ORDER BY S.ICHAT, S.NO DESC LIMIT 50 OFFSET 100"},
@@ -83,6 +86,11 @@ TEST(PagedSqlTest, RowsBeforeARowFollowTheOrderWithNullsWhereTheyAreSorted)
     QStringList bound;
     EXPECT_EQ(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC"), {"NO"}, &bound),
               "SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ([TARIH] > ?) OR "
+              "([TARIH] = ? AND [NO] > ?)");
+    EXPECT_EQ(bound, (QStringList{"TARIH", "TARIH", "NO"}));
+    bound.clear();
+    EXPECT_EQ(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC, NO"), {"NO"}, &bound),
+              "SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ([TARIH] > ?) OR "
               "([TARIH] = ? AND ([NO] IS NULL OR [NO] < ?))");
     EXPECT_EQ(bound, (QStringList{"TARIH", "TARIH", "NO"}));
     bound.clear();
@@ -99,8 +107,9 @@ TEST(PagedSqlTest, RowsPastARowAreSoughtByItsValuesInRunsOfTheFirstTerm)
     const QString select = QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC");
     const QString q = QStringLiteral("SELECT * FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ");
     const PagedSql local(false);
-    const QList<SortTerm> order = local.pageOrder(select, {"NO"});
-    EXPECT_EQ(order, (QList<SortTerm>{{"TARIH", true}, {"NO", false}}));
+    EXPECT_EQ(local.pageOrder(select, {"NO"}), (QList<SortTerm>{{"TARIH", true}, {"NO", true}}));
+    // Terms in both directions, as "ORDER BY TARIH DESC, NO" gives them.
+    const QList<SortTerm> order{{"TARIH", true}, {"NO", false}};
     EXPECT_TRUE(local.pageOrder(QStringLiteral("SELECT * FROM SANTRAL ORDER BY LEN(ICHAT)"), {"NO"}).isEmpty());
     struct Case {
         bool sqlServer;

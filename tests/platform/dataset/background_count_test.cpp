@@ -57,7 +57,7 @@ protected:
     }
     int numberAt(int position)
     {
-        return data.text(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO LIMIT 1 OFFSET %1").arg(position))
+        return data.text(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO DESC LIMIT 1 OFFSET %1").arg(position))
             .toInt();
     }
     int no() { return calls.fieldByName("NO").asInteger(); }

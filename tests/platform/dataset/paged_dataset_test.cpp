@@ -38,7 +38,7 @@ protected:
     // NO of the row at a 0-based position of the list, by SQL.
     int numberAt(int position)
     {
-        return data.text(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO LIMIT 1 OFFSET %1")
+        return data.text(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO DESC LIMIT 1 OFFSET %1")
                              .arg(position))
             .toInt();
     }
@@ -130,7 +130,7 @@ TEST_F(PagedDataSetTest, LocateAndBookmarksFindRowsOfPagesNotInMemory)
     // Not a key: the first of the rows that hold the value, in the list's order.
     EXPECT_TRUE(calls.locate("ICHAT", {"117"}));
     EXPECT_EQ(calls.fieldByName("ICHAT").asString(), "117");
-    EXPECT_EQ(no(), data.text("SELECT NO FROM SANTRAL WHERE ICHAT = '117' ORDER BY TARIH DESC, NO LIMIT 1").toInt());
+    EXPECT_EQ(no(), data.text("SELECT NO FROM SANTRAL WHERE ICHAT = '117' ORDER BY TARIH DESC, NO DESC LIMIT 1").toInt());
     EXPECT_FALSE(calls.locate("ICHAT", {"5"}));
     // Options other than exact match go page by page.
     EXPECT_TRUE(calls.locate("ICHAT", {"13"}, LocatePartialKey));
@@ -237,9 +237,11 @@ TEST_F(PagedDataSetTest, PagesSoughtFromARowNextToThemEqualTheCountedPages)
     const int noField = 0;
     for (const char* order : {"ICHAT, KONTUR DESC", "KONTUR DESC, NOTE", "NOTE DESC, ICHAT DESC", "TARIH DESC"}) {
         SCOPED_TRACE(order);
+        // Ties are broken by the key in the direction of the last term.
+        const QString key = QString::fromLatin1(order).endsWith(QLatin1String("DESC")) ? "NO DESC" : "NO";
         std::vector<int> expected;
         for (const QVector<QVariant>& row :
-             data.db().execute(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY %1, NO").arg(order)).rows)
+             data.db().execute(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY %1, %2").arg(order, key)).rows)
             expected.push_back(row.value(0).toInt());
         ASSERT_EQ(expected.size(), size_t(kRows));
         calls.close();

@@ -34,7 +34,7 @@ TEST(GridViewTest, AHundredThousandCallsShowPageByPageAndAnEditKeepsItsRow)
     constexpr int kRows = 100000;
     test::SqliteTestDatabase data;
     test::createSantral(data.db(), kRows);
-    const QString lastNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH, NO DESC LIMIT 1");
+    const QString lastNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1");
     DataSet calls;
     calls.setConnection(&data.db());
     calls.setUpdateTableName("SANTRAL");
