@@ -77,6 +77,9 @@ BackgroundConnection::BackgroundConnection(Target target)
             throw AppError(QStringLiteral("Liste özeti için ikinci bağlantı açılamadı: SQL işlevleri tanımlanamadı."));
         }
         m_handle = db;
+        // Its reads pass over a table once (counts, sums): a small page cache serves them as
+        // well as a large one, and fresh memory is slow to touch while the list paints.
+        sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
         // An interrupt that comes before the statement starts stops it all the same.
         sqlite3_progress_handler(
             db, 1000, [](void* self) { return static_cast<BackgroundConnection*>(self)->m_interrupted.load() ? 1 : 0; },
