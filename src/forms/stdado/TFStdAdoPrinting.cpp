@@ -237,6 +237,12 @@ void TFStdAdo::PrintRecClick()
         if (!list)
             throw AppError(QStringLiteral("Form seçme penceresinde liste (LB) yok."));
         list->addItems(keys);
+        // "+" opens the text layout of the entry chosen, in "Tsr".
+        if (auto* file = chooser->findChild<QLabel*>(QStringLiteral("LDosya"))) {
+            connect(list, &QListWidget::currentTextChanged, file, [&ini, section, file](const QString& key) {
+                file->setText(tsrPath(ini.readString(section, key) + QStringLiteral(".Rpf")));
+            });
+        }
         list->setCurrentRow(0);
         const int result = PrintDialogRun ? PrintDialogRun(*chooser) : chooser->exec();
         if (result == 10 || !list->currentItem())

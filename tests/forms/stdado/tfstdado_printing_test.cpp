@@ -4,6 +4,7 @@
 #include "forms/stdado/TFStdAdo.h"
 
 #include "core/data/TDDSet.h"
+#include "core/datamodule/DataModuleGlobals.h"
 #include "core/feedback/ModalResult.h"
 #include "core/i18n/Translate.h"
 #include "core/settings/SettingsStore.h"
@@ -14,14 +15,18 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/grid/ui/GridView.h"
+#include "reports/classic/ui/TFLCTuru.h"
+#include "reports/classic/ui/TFRPFSec.h"
 #include "support/FsdmTestEnvironment.h"
 
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -64,6 +69,7 @@ protected:
         else
             qputenv("VELMORA_EDITOR", savedEditor);
         TranslationActive = false;
+        ListOutputType = 0;
         for (const char* name : {"TFRPFSec", "TFLCTuru"})
             FormRegistry::unregisterClass(QLatin1String(name));
     }
@@ -329,6 +335,46 @@ TEST_F(StdAdoPrinting, TwoChoicesAreOfferedAndCancellingPrintsNothing)
     EXPECT_EQ(texts[0].layout, QStringLiteral("FMakbuz.Rpf"));
     EXPECT_EQ(texts[0].master, form->tDBG.get());
     EXPECT_EQ(texts[0].detail, &detail);
+}
+
+TEST_F(StdAdoPrinting, TheProgramsChoiceDialogsDecideWhatPrints)
+{
+    FormRegistry::registerClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
+    FormRegistry::registerClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
+    designFile(QStringLiteral("[Raporlar]\r\nFatura=FFatura\r\nMakbuz=FMakbuz\r\n[Yazdır]\r\nFRF Dizaynı Kullan=0\r\n"));
+    auto form = makeForm();
+    bool choose = false;
+    QString plusOpens;
+    form->PrintDialogRun = [&](QDialog& dialog) {
+        dialog.show();
+        if (auto* chooser = qobject_cast<TFRPFSec*>(&dialog)) {
+            chooser->LB->setCurrentRow(1);
+            plusOpens = chooser->layoutFile();
+            if (choose)
+                chooser->BtnPost->click();
+            else
+                chooser->close(); // the window's close box
+        } else if (auto* type = qobject_cast<TFLCTuru*>(&dialog)) {
+            type->Cikti->button(3)->click();
+            (choose ? type->BtnRaporla : type->BtnKapat)->click();
+        }
+        return dialog.result();
+    };
+    ListOutputType = 0;
+    form->PrintRecClick();
+    form->ReportClick();
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(ListOutputType, 0);
+    EXPECT_EQ(plusOpens, env.folder().filePath(QStringLiteral("Tsr/FMakbuz.Rpf")));
+
+    choose = true;
+    env.prompter().results = {ModalResult::Yes};
+    form->PrintRecClick();
+    form->ReportClick();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].layout, QStringLiteral("FMakbuz.Rpf"));
+    EXPECT_EQ(texts[1].layout, QStringLiteral("FGorusme.Lst"));
+    EXPECT_EQ(ListOutputType, 3);
 }
 
 TEST_F(StdAdoPrinting, DetailPrintsWriteTheirLayoutsAndTheEditorsOpenThem)
