@@ -6,6 +6,7 @@
 #include "core/rights/FormGlobals.h"
 #include "core/settings/SettingsStore.h"
 #include "platform/grid/ui/GridView.h"
+#include "reporttool/ReportGuid.h"
 #include "reporttool/ui/Ribbon.h"
 #include "reporttool/ui/TFReportingToolMain.h"
 #include "reporttool/ui/TfrmDesign.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -173,6 +176,39 @@ TEST_F(ReportToolTabsTest, TheGridContextFollowsTheFocusInTheDesignWindow)
             w->reject();
         },
         [&] { TFReportingToolMain::DesignReport(report.get(), QStringLiteral("RAVUVIRIVA")); });
+}
+
+TEST_F(ReportToolTabsTest, TheColumnCaptionFollowsEveryKeystrokeAndIsSaved)
+{
+    auto report = newReport(QStringLiteral("SELECT 1 AS X, 2 AS Y"));
+    report->SetDefaultReportType(TVlmReportTypes::tvlmRTExcel);
+    report->SetDesigned(false);
+    QStringList captions;
+    whileModal(
+        [&](QWidget& shown) {
+            auto* w = qobject_cast<TFReportingToolMain*>(&shown);
+            ASSERT_NE(w, nullptr);
+            TfrmDesign* d = w->frmDesign1;
+            EXPECT_EQ(w->cbDefaultOutput->currentText(), "Excel");
+            d->FGridView->table()->setFocus();
+            d->AFocusNextColumn->trigger();
+            EXPECT_EQ(w->txtColCaption->text(), "Y");
+            w->txtColCaption->setFocus();
+            w->txtColCaption->selectAll();
+            for (const QChar ch : QStringLiteral("Tutar")) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(w->txtColCaption, &key);
+                captions << d->FGridView->columns()[1].caption;
+            }
+            EXPECT_TRUE(d->ASaveReport->isEnabled());
+            d->ASaveReport->trigger();
+            w->reject();
+        },
+        [&] { TFReportingToolMain::DesignReport(report.get(), QStringLiteral("RAVUVIRIVA")); });
+    EXPECT_EQ(captions, (QStringList{"T", "Tu", "Tut", "Tuta", "Tutar"}));
+    const QString guid = reportGuidText(report->ReportId());
+    EXPECT_TRUE(stored("GRIDDESIGN", guid).toString().contains("Caption=Tutar")) << stored("GRIDDESIGN", guid).toString().toStdString();
+    EXPECT_EQ(stored("DEFAULTFORMAT", guid).toInt(), int(TVlmReportTypes::tvlmRTExcel));
 }
 
 TEST_F(ReportToolTabsTest, TheTreeContextFollowsTheFocusButItsTabStaysHiddenInTreeMode)

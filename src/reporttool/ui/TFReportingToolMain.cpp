@@ -156,6 +156,11 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
             if (frmDesign1->FGridView && c >= 0 && c < int(frmDesign1->FGridView->columns().size())) {
                 frmDesign1->FGridView->columns()[c].caption = text;
                 frmDesign1->FGridView->update();
+                // A changed caption is a change of the design: "Kaydet" must take it.
+                if (TVlmReportDesigner* designed = frmDesign1->designer()) {
+                    designed->SetDesigned(true);
+                    frmDesign1->updateActions();
+                }
             }
         });
     });
