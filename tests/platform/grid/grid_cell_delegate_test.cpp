@@ -63,7 +63,7 @@ protected:
     QStyleOptionViewItem shown(const QModelIndex& index)
     {
         QStyleOptionViewItem option;
-        option.widget = view.table()->viewport();
+        option.widget = view.table();
         option.rect = QRect(0, 0, 120, 20);
         delegate()->initStyleOption(&option, index);
         return option;
@@ -219,5 +219,8 @@ TEST_F(GridCellDelegateTest, ACheckBoxColumnTicksOnItsValuesAndFlipsThem)
     EXPECT_EQ(shown(cell("YAS")).checkState, Qt::Checked);
     EXPECT_TRUE(delegate()->editorEvent(&space, view.model(), option, cell("YAS")));
     EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "0");
+    view.table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(delegate()->editorEvent(&space, view.model(), option, cell("YAS")));
+    EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "0") << "a view that takes no edits keeps its ticks";
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
@@ -146,7 +147,9 @@ bool GridCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
         const QRect tick = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &shown, option.widget);
         flip = tick.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
     }
-    if (!flip || !(model->flags(index) & Qt::ItemIsEditable))
+    // A view that takes no edits (a report's result) keeps its ticks as they are.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!flip || !(model->flags(index) & Qt::ItemIsEditable) || (view && view->editTriggers() == QAbstractItemView::NoEditTriggers))
         return false;
     const bool ticked = checkStateOf(column->checkBox, index.data(Qt::EditRole)) == Qt::Checked;
     model->setData(index, checkValueOf(column->checkBox, !ticked), Qt::EditRole);
