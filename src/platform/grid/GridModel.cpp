@@ -31,6 +31,7 @@ void GridModel::columnsChanged()
 {
     beginResetModel();
     m_fieldIndex.clear();
+    m_lookupTexts.clear();
     for (const GridColumn& column : m_columns) {
         const DataField* field = m_dataSet.findField(column.fieldName);
         m_fieldIndex.push_back(field ? field->index() : -1);
@@ -299,6 +300,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant value = valueAt(index.row(), field->index());
+        if (const QString shown = lookupText(index.column(), value); !shown.isNull())
+            return shown;
         // A layout's editor format formats a numeric column over the field's own.
         const QString& format = m_columns[size_t(index.column())].properties.displayFormat;
         if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
@@ -325,6 +328,32 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString GridModel::lookupText(int column, const QVariant& key) const
+{
+    const DataSet* list = m_columns[size_t(column)].lookupList;
+    if (!list || !list->isActive() || key.isNull())
+        return {};
+    if (m_lookupTexts.size() < m_columns.size())
+        m_lookupTexts.resize(m_columns.size());
+    LookupTexts& texts = m_lookupTexts[size_t(column)];
+    if (texts.list != list || texts.rows != list->recordCount()) {
+        // The first of the key and of the shown field names ("KOD;ADI").
+        const auto firstName = [](const QString& names) { return names.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0).trimmed(); };
+        const EditorProperties& p = m_columns[size_t(column)].properties;
+        const DataField* keyField = list->findField(firstName(p.keyFieldNames));
+        const DataField* shownField = list->findField(firstName(p.listFieldNames));
+        texts = {list, list->recordCount(), {}};
+        for (int r = 0; keyField && shownField && r < list->recordCount(); ++r) {
+            const QString k = list->rowValue(r, keyField->index()).toString();
+            if (!texts.byKey.contains(k))
+                texts.byKey.insert(k, shownField->displayText(list->rowValue(r, shownField->index())));
+        }
+    }
+    // A key the list lacks shows as it is.
+    const auto found = texts.byKey.constFind(key.toString());
+    return found == texts.byKey.constEnd() ? QString() : *found;
 }
 
 QVariant GridModel::valueAt(int viewRow, int fieldIndex) const

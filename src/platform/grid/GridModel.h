@@ -5,6 +5,7 @@
 #include "platform/grid/GroupTree.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <vector>
 
 namespace velmora {
@@ -102,6 +103,8 @@ private:
     void setLookupKeys(const DataField& field, const QVariant& shown);
     void rebuildStarts();
     void indexColumns();
+    // The shown text of a look-up column's key (see GridColumn::lookupList); null for none.
+    QString lookupText(int column, const QVariant& key) const;
 
     DataSet& m_dataSet;
     const std::vector<GridColumn>& m_columns;
@@ -118,6 +121,13 @@ private:
     int m_insertingRow = -1;
     bool m_changing = false;
     QString m_lastError;
+    // Each look-up column's keys and shown texts, read again when its list changes.
+    struct LookupTexts {
+        const DataSet* list = nullptr;
+        int rows = -1;
+        QHash<QString, QString> byKey;
+    };
+    mutable std::vector<LookupTexts> m_lookupTexts;
     QString m_dateFormat;
 };
 

@@ -166,6 +166,7 @@ TEST_F(GridCellDelegateTest, AColumnWithALookUpListOffersItsShownFieldAndWritesT
     EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "65");
     EXPECT_EQ(qobject_cast<QComboBox*>(editorOf("YAS").get())->currentText(), "Emekli");
     EXPECT_EQ(shown(cell("YAS")).text, "Emekli") << "the cell shows the shown field, not the key";
+    EXPECT_EQ(view.model()->data(cell("YAS")).toString(), "Emekli") << "so do printing and export";
     people.edit();
     people.fieldByName("YAS").setValue(30);
     people.post();

@@ -69,17 +69,6 @@ const GridColumn* columnAt(const QModelIndex& index)
     return model->gridColumn(index.column());
 }
 
-// The row of a look-up list whose key is the value; -1 for none.
-int lookupRow(const DataSet& list, const DataField& key, const QVariant& value)
-{
-    const QString text = value.toString();
-    for (int r = 0; r < list.recordCount(); ++r) {
-        if (list.rowValue(r, key.index()).toString() == text)
-            return r;
-    }
-    return -1;
-}
-
 QString booleanText(const DataField& field, bool value)
 {
     const QString shown = field.displayText(value);
@@ -114,21 +103,12 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     const GridColumn* column = columnAt(index);
     if (!column)
         return;
-    const QVariant value = index.data(Qt::EditRole);
+    // A look-up column's shown text comes from the model's display.
     if (isCheckBoxColumn(*column)) {
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
-        option->checkState = checkStateOf(column->checkBox, value);
+        option->checkState = checkStateOf(column->checkBox, index.data(Qt::EditRole));
         option->features &= ~QStyleOptionViewItem::HasDisplay;
         option->text.clear();
-        return;
-    }
-    if (column->lookupList && column->lookupList->isActive() && !value.isNull()) {
-        // The key stands for the list's shown field; a key the list lacks shows as it is.
-        const DataSet& list = *column->lookupList;
-        const DataField* key = list.findField(firstFieldName(column->properties.keyFieldNames));
-        const DataField* shown = list.findField(firstFieldName(column->properties.listFieldNames));
-        if (const int row = key && shown ? lookupRow(list, *key, value) : -1; row >= 0)
-            option->text = shown->displayText(list.rowValue(row, shown->index()));
     }
 }
 
