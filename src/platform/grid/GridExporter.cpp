@@ -116,7 +116,9 @@ GridExporter::GridExporter(GridModel& model) : m_model(model)
         if (!column || !column->visible)
             continue;
         const DataField* field = m_model.field(c);
-        m_columns.push_back({c, field ? field->index() : -1, cellTypeOf(field) != CellType::Text});
+        // A look-up column goes out as the name it shows, never its key.
+        const bool typed = cellTypeOf(field) != CellType::Text && !column->lookupList;
+        m_columns.push_back({c, field ? field->index() : -1, typed});
     }
 }
 

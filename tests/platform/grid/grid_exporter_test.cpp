@@ -74,6 +74,29 @@ TEST_F(GridExporterTest, WorkbookHoldsVisibleColumnsInViewOrderWithTypedCells)
     EXPECT_DOUBLE_EQ(sum, data.text(QStringLiteral("SELECT SUM(TUTAR) FROM K")).toDouble());
 }
 
+TEST_F(GridExporterTest, ALookUpColumnGoesOutAsTheNameItShows)
+{
+    data.run({QStringLiteral("CREATE TABLE TANIM (NO INT, ACIKLAMA NVARCHAR(10))"),
+              QStringLiteral("INSERT INTO TANIM VALUES (1, 'Deniz')"), QStringLiteral("INSERT INTO TANIM VALUES (2, 'Bahçe')")});
+    DataSet list;
+    list.setConnection(&data.db());
+    list.setCommandText(QStringLiteral("SELECT NO, ACIKLAMA FROM TANIM"));
+    list.open();
+    GridColumn* id = view.column(QStringLiteral("ID"));
+    id->visible = true;
+    id->properties.keyFieldNames = QStringLiteral("NO");
+    id->properties.listFieldNames = QStringLiteral("ACIKLAMA");
+    id->lookupList = &list;
+    view.columnsChanged();
+    GridExporter(*view.model()).exportTo(path(QStringLiteral("liste.xlsx")));
+    const test::XlsxReadBack back(path(QStringLiteral("liste.xlsx")));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.cell(QStringLiteral("B1")).value, QStringLiteral("ID"));
+    EXPECT_EQ(back.cell(QStringLiteral("B2")).value, QStringLiteral("Deniz"));
+    EXPECT_EQ(back.cell(QStringLiteral("B3")).value, QStringLiteral("Bahçe"));
+    EXPECT_EQ(back.cell(QStringLiteral("B4")).value, QStringLiteral("3")) << "a key the list lacks goes out as it is";
+}
+
 TEST_F(GridExporterTest, GroupsAreExportedExpandedAndLeftAsTheyWere)
 {
     view.groupBy({QStringLiteral("ODA")});
