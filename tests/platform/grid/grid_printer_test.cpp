@@ -6,6 +6,8 @@
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "platform/report/ui/ReportPreviewWindow.h"
 #include "support/PrivateCupsServer.h"
 #include "support/SqliteTestDatabase.h"
 #include "support/XlsxReadBack.h"
@@ -156,6 +158,16 @@ TEST_F(GridPrinterTest, AQueueThatRefusesJobsIsAnErrorAndNothingPrinted)
         EXPECT_TRUE(e.message().contains(QStringLiteral("kapali"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("accepting"), Qt::CaseInsensitive)) << e.message().toStdString();
     }
+    // From the preview window: the error is shown there.
+    QStringList shown;
+    GridPrinter(view, QStringLiteral("Liste")).preview(nullptr, [&](QDialog& dialog) {
+        report::ReportPreview& preview = static_cast<report::ReportPreviewWindow&>(dialog).preview();
+        preview.setErrorHandler([&](const QString& message) { shown << message; });
+        preview.printRequest() = request;
+        preview.print();
+    });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("kapali"))) << shown[0].toStdString();
     QByteArray job;
     EXPECT_FALSE(device.receiveJob(&job, 300));
 }
