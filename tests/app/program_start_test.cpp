@@ -16,6 +16,8 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
+
 namespace velmora {
 namespace {
 
@@ -68,6 +70,8 @@ TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
                     + info.lastModified().toString(Qt::ISODateWithMs);
         return state;
     };
+    // The first program is held still meanwhile: its own later writes are not the second's.
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGSTOP), 0);
     const QStringList before = folderState();
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -84,6 +88,7 @@ TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
     second.kill();
     second.waitForFinished(10000);
     EXPECT_EQ(folderState(), before);
+    ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
     EXPECT_TRUE(exchange.linked());
 
     program.terminate();
@@ -129,11 +134,21 @@ TEST(ProgramStartTest, AFullDiskUnderTheRunningProgramHoldsTheRecordUntilThereIs
         ASSERT_TRUE(fileSizeLimit(RLIM_INFINITY));
     }
     EXPECT_TRUE(pumpUntil([&] { return exchange.acknowledgedRecords() >= 1 || program.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(exchange.acknowledgedRecords(), 1);
+    EXPECT_GE(exchange.acknowledgedRecords(), 1);
 
     program.terminate();
     if (!program.waitForFinished(10000))
         program.kill();
+    const QStringList frameLists =
+        QDir(folder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.snt")}, QDir::Files);
+    ASSERT_EQ(frameLists.size(), 1);
+    // A slow answer makes the exchange send again, and every copy is acknowledged; the record
+    // is kept once, the copies only as resends.
+    const QByteArray kept = "S: <STX>" + test::Ds200Records::call(4).chopped(2);
+    int received = 0;
+    for (const QByteArray& line : folder.readFile(QStringLiteral("Actions/") + frameLists.first()).split('\n'))
+        received += line.startsWith(kept) ? 1 : 0;
+    EXPECT_EQ(received, 1);
 }
 
 } // namespace
