@@ -168,7 +168,7 @@ QVariant evaluate(const ExprNode& node, ExpressionContext& context)
     switch (node.type) {
     case ExprNode::Type::Literal: return node.value;
     case ExprNode::Type::Name: return context.name(node.name);
-    case ExprNode::Type::Path: return context.path(node.path);
+    case ExprNode::Type::Path: return context.pathOf(node);
     case ExprNode::Type::Unary: {
         const QVariant v = evaluate(*node.args[0], context);
         if (node.name == QLatin1String("not"))

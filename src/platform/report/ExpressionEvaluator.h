@@ -13,6 +13,8 @@ public:
     virtual ~ExpressionContext() = default;
     virtual QVariant name(const QString& name) = 0;
     virtual QVariant path(const QStringList& path) = 0;
+    // A path node of a parsed expression: a context that binds a node's path once overrides it.
+    virtual QVariant pathOf(const ExprNode& node) { return path(node.path); }
     virtual QVariant call(const QString& name, const QVariantList& args) = 0;
     virtual QVariant aggregate(const ExprNode& call) = 0;
 };

@@ -101,6 +101,9 @@ private:
         page.dotMatrix = m_template->isDotMatrix();
         page.sizePx = QSizeF(ReportPage::mmToPixels(page.paperSizeMm.width()),
                              m_pageHeight + ReportPage::mmToPixels(margins.top() + margins.bottom()));
+        // Pages of a report hold about as many items as the one before: room for as many, at once.
+        if (m_final && !m_out->pages.empty())
+            page.items.reserve(m_out->pages.back().items.size());
         m_out->pages.push_back(std::move(page));
         m_origin = QPointF(ReportPage::mmToPixels(margins.left()), ReportPage::mmToPixels(margins.top()));
         m_y = 0;

@@ -184,6 +184,7 @@ void ReportScope::compile(ReportNode& node)
         if (band->bandKind() == BandKind::GroupHeader && !band->condition().trimmed().isEmpty()) {
             auto condition = parse(band->condition(), *band);
             registerAggregates(*condition, *band, band->condition());
+            addBindings(*condition);
             m_conditions[band] = std::move(condition);
         }
         return;
@@ -202,6 +203,7 @@ void ReportScope::compile(ReportNode& node)
         if (segment.expression) {
             segment.source = part;
             registerAggregates(*segment.expression, node, part);
+            addBindings(*segment.expression);
         } else {
             segment.literal = isExpression ? QLatin1Char('[') + part + QLatin1Char(']') : part;
         }
@@ -213,6 +215,7 @@ void ReportScope::compile(ReportNode& node)
     if (text && !text->highlightCondition().trimmed().isEmpty()) {
         compiled.highlight = parse(text->highlightCondition(), node);
         registerAggregates(*compiled.highlight, node, text->highlightCondition());
+        addBindings(*compiled.highlight);
     }
     m_texts[&node] = std::move(compiled);
 }
@@ -243,6 +246,30 @@ void ReportScope::registerAggregates(ExprNode& node, const ReportNode& owner, co
     }
     node.aggregate = static_cast<int>(m_accumulators.size());
     m_accumulators.push_back(std::move(acc));
+}
+
+void ReportScope::addBindings(const ExprNode& node)
+{
+    for (const auto& arg : node.args)
+        addBindings(*arg);
+    if (node.type == ExprNode::Type::Path && node.path.size() == 2)
+        m_bindings.emplace(&node, FieldBinding());
+}
+
+const ReportScope::FieldBinding* ReportScope::binding(const ExprNode& node)
+{
+    const auto it = m_bindings.find(&node);
+    if (it == m_bindings.end())
+        return nullptr;
+    FieldBinding& b = it->second;
+    if (!b.source) {
+        BandDataSource* src = source(node.path[0]);
+        const int index = src ? src->fieldIndex(node.path[1]) : -1;
+        if (index < 0)
+            return nullptr;
+        b = FieldBinding{src, index};
+    }
+    return &b;
 }
 
 const CompiledText* ReportScope::compiled(const ReportNode& node) const
@@ -411,12 +438,30 @@ QVariant ReportScope::path(const QStringList& path)
     throw AppError(QStringLiteral("Bilinmeyen ad: %1").arg(path.join(QLatin1Char('.'))));
 }
 
-bool ReportScope::fieldDisplayText(const ExprNode& expression, QString* text) const
+QVariant ReportScope::pathOf(const ExprNode& node)
+{
+    const FieldBinding* b = binding(node);
+    if (!b)
+        return path(node.path);
+    const auto it = m_rows.find(b->source);
+    if (it == m_rows.end())
+        return b->source->eof() ? QVariant() : b->source->value(b->index);
+    return it->second.values.value(b->index);
+}
+
+bool ReportScope::fieldDisplayText(const ExprNode& expression, QString* text)
 {
     if (expression.type != ExprNode::Type::Path || expression.path.size() != 2)
         return false;
-    BandDataSource* src = source(expression.path[0]);
-    const int index = src ? src->fieldIndex(expression.path[1]) : -1;
+    BandDataSource* src = nullptr;
+    int index = -1;
+    if (const FieldBinding* b = binding(expression)) {
+        src = b->source;
+        index = b->index;
+    } else {
+        src = source(expression.path[0]);
+        index = src ? src->fieldIndex(expression.path[1]) : -1;
+    }
     if (index < 0)
         return false;
     const auto it = m_rows.find(src);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora::report {
@@ -49,7 +50,7 @@ public:
     // Evaluates, raising AppError that names the object and the expression.
     QVariant evaluate(const ExprNode& expression, const ReportNode& owner, const QString& source);
     // A field path's display text; false when the expression is not a field of a data link.
-    bool fieldDisplayText(const ExprNode& expression, QString* text) const;
+    bool fieldDisplayText(const ExprNode& expression, QString* text);
 
     // The current row of a source: captured when the engine moves to a row, so that group
     // footers still see the rows of their group after the source has moved on.
@@ -78,11 +79,20 @@ public:
 
     QVariant name(const QString& name) override;
     QVariant path(const QStringList& path) override;
+    QVariant pathOf(const ExprNode& node) override;
     QVariant call(const QString& name, const QVariantList& args) override;
     QVariant aggregate(const ExprNode& call) override;
 
 private:
     struct Accumulator;
+    // A field path of a compiled expression: its link and field, found at its first use.
+    struct FieldBinding {
+        BandDataSource* source = nullptr;
+        int index = -1;
+    };
+    void addBindings(const ExprNode& node);
+    // Null for a path that names no field of a link (path() raises the error then).
+    const FieldBinding* binding(const ExprNode& node);
     void registerAggregates(ExprNode& node, const ReportNode& owner, const QString& source);
     std::unique_ptr<ExprNode> parse(const QString& text, const ReportNode& owner);
     // The expression of a "[...]" in a text; nullptr when the brackets hold plain text.
@@ -99,6 +109,9 @@ private:
     std::map<const ReportBand*, std::unique_ptr<ExprNode>> m_conditions;
     std::map<BandDataSource*, Row> m_rows;
     std::vector<std::unique_ptr<Accumulator>> m_accumulators;
+    // Only the nodes compiled here, which live as long as the scope: a variable's expression,
+    // parsed as it is evaluated, looks its fields up by name each time.
+    std::unordered_map<const ExprNode*, FieldBinding> m_bindings;
     int m_page = 1;
     int m_totalPages = 0;
     int m_line = 0;

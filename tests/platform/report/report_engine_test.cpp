@@ -510,6 +510,30 @@ TEST_F(SmallDesign, BracketsThatHoldNoExpressionPrintAsWritten)
     }
 }
 
+TEST_F(SmallDesign, SameFieldNamesOfTwoLinksStayApart)
+{
+    // The second link has the first one's field names in another order; a variable reads one too.
+    MemoryBandSource other;
+    other.addField(QStringLiteral("TUTAR"), BandFieldKind::Float);
+    other.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+    other.addRow({2.5, 7});
+    report.setVariable(QStringLiteral("Oda2"), QStringLiteral("frDB2.\"ODA\" + 1"));
+    band(BandKind::MasterData, 20,
+         QStringLiteral("[frDB.\"ODA\"] [frDB2.\"ODA\"] [frDB.\"TUTAR\"] [frDB2.\"TUTAR\"] [Oda2]"));
+    FixedMeasurer measurer;
+    PrepareOptions options;
+    options.measurer = &measurer;
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &rooms);
+    engine.setDataSource(QStringLiteral("frDB2"), &other);
+    PreparedReport out;
+    ASSERT_TRUE(engine.prepare(out, options));
+    const QStringList texts = textsOf(out, QStringLiteral("MasterData1Text"));
+    ASSERT_EQ(texts.size(), 120);
+    EXPECT_EQ(texts.first(), QStringLiteral("101 7 10,5 2,5 8"));
+    EXPECT_EQ(texts.last(), QStringLiteral("220 7 1260 2,5 8"));
+}
+
 TEST_F(SmallDesign, APageLaidOutToBeExactlyFullHoldsEveryRowItWasMadeFor)
 {
     // Row heights that fill the page to the pixel (their sum rounds a hair above it): the
