@@ -187,7 +187,8 @@ GridReport::GridReport(GridModel& model, QString title, GridPrintSettings settin
             continue;
         m_columns.push_back(c);
         const DataField* field = m_model.field(c);
-        m_numeric.push_back(field && FieldKinds::isNumeric(field->kind()));
+        // A look-up column prints the names it shows: its keys are never summed.
+        m_numeric.push_back(field && FieldKinds::isNumeric(field->kind()) && !column->lookupList);
     }
     m_design = std::make_unique<Report>();
     m_rows = std::make_unique<GridRows>(m_model, m_columns, m_numeric);

@@ -89,6 +89,27 @@ TEST_F(GridPrinterTest, FewRowsPrintTitleCaptionsSumAndOnePage)
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1);
 }
 
+TEST_F(GridPrinterTest, ALookUpColumnPrintsItsNamesAndNoSumOfItsKeys)
+{
+    fill(3);
+    data.run({QStringLiteral("CREATE TABLE L (NO INT PRIMARY KEY, ACIKLAMA NVARCHAR(20))"),
+              QStringLiteral("INSERT INTO L VALUES (1, 'Deniz')"), QStringLiteral("INSERT INTO L VALUES (2, 'Bahçe')")});
+    DataSet list;
+    list.setConnection(&data.db());
+    list.setCommandText(QStringLiteral("SELECT * FROM L ORDER BY NO"));
+    list.open();
+    GridColumn* id = view.column(QStringLiteral("ID"));
+    id->properties.keyFieldNames = QStringLiteral("NO");
+    id->properties.listFieldNames = QStringLiteral("ACIKLAMA");
+    id->lookupList = &list;
+    view.columnsChanged();
+    GridPrinter(view, QStringLiteral("Liste")).exportPdf(path(QStringLiteral("liste.pdf")));
+    const QString text = pdfText(path(QStringLiteral("liste.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Deniz")) && text.contains(QStringLiteral("Bahçe"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(sqlSum())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("6,00"))) << "the keys summed:\n" << text.toStdString();
+}
+
 TEST_F(GridPrinterTest, ListSettingsGiveLandscapeA4PagesWithDateTimeAndPageOfPages)
 {
     fill(60);
