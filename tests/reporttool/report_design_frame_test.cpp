@@ -338,6 +338,12 @@ TEST_F(DesignFrameTest, CopiedLayoutsPasteOnlyFromAReportId)
         second.Load(other.get());
         second.focusColumn(second.FGridView->columnIndex("TUTAR"));
         second.cxVerticalGrid1->editValue("Başlık", "Tutar TL");
+        // KODU shows the name of its row through a look-up.
+        second.focusColumn(second.FGridView->columnIndex("KODU"));
+        second.cxVerticalGrid1->editValue("Tip", "TcxLookupComboBoxProperties");
+        second.cxVerticalGrid1->editValue("Sorgu", "XLISTE");
+        second.cxVerticalGrid1->editValue("AnahtarAlan", "KODU");
+        second.cxVerticalGrid1->editValue("ListelenecekAlan", "ADI");
         second.SaveReport();
         second.CopySettings();
     }
@@ -364,6 +370,8 @@ TEST_F(DesignFrameTest, CopiedLayoutsPasteOnlyFromAReportId)
     frame.PasteSettings();
     EXPECT_EQ(column("TUTAR").caption, "Tutar TL");
     EXPECT_TRUE(report->isDesigned());
+    QTableView* table = frame.FGridView->table();
+    EXPECT_EQ(table->model()->index(0, indexOf("KODU")).data().toString(), "Ayşe") << "the pasted look-up has its list";
 
     frame.ReportIdButtonClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ShowReport('" + reportGuidText(report->ReportId()) + "')");

@@ -88,7 +88,10 @@ void TfrmDesign::PasteSettings()
         return;
     ++m_refreshing;
     LoadGridDesign(FGridView, source);
+    // As after a load: the pasted look-ups get their lists, the check boxes their values.
+    PrepareLookupColumns(*FGridView, *FDesigner);
     dropVanishedColumns();
+    SetCheckBoxValues(*FGridView);
     --m_refreshing;
     restoreCurrentCell();
     markDesigned();
