@@ -49,6 +49,8 @@ public:
                 continue;
             m_template = page;
             m_plan = BandPlan::build(*page);
+            // Read once: the limit is asked for several times a band.
+            m_footerRoom = m_plan.pageFooter && m_plan.pageFooter->isVisible() ? m_plan.pageFooter->height() : 0;
             m_bands.clear();
             m_reprint.clear();
             beginPage(true);
@@ -68,11 +70,7 @@ private:
             m_out->notes << text;
     }
 
-    double limit() const
-    {
-        const bool footer = m_plan.pageFooter && m_plan.pageFooter->isVisible();
-        return m_pageHeight - (footer ? m_plan.pageFooter->height() : 0);
-    }
+    double limit() const { return m_pageHeight - m_footerRoom; }
 
     // The height a band has on a page of its own: below the page header and the headers printed
     // again on every page.
@@ -387,6 +385,7 @@ private:
     std::unordered_map<const ReportBand*, BandInfo> m_bands;
     int m_pageNo = 0;
     double m_pageHeight = 0;
+    double m_footerRoom = 0; // the page footer's height, when it prints
     double m_y = 0;
     double m_bodyTop = 0;
     bool m_firstPage = true;
