@@ -4,7 +4,6 @@
 // "target_ratio" above 1 is faster than the target.
 
 #include "WidgetBenchMain.h"
-#include "platform/LocalTimeZone.h"
 #include "platform/report/HeapSettings.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
@@ -106,8 +105,6 @@ BENCHMARK(BM_ResultToXml)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // As the program's main does first thing.
-    velmora::report::keepFreedMemoryForReuse();
-    velmora::readLocalTimeZoneOnce();
+    velmora::report::keepFreedMemoryForReuse(); // as the program's main does
     return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_workbench.reset(); });
 }

@@ -5,7 +5,6 @@
 #include "ResidentMemory.h"
 #include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
-#include "platform/LocalTimeZone.h"
 #include "platform/report/HeapSettings.h"
 
 #include "core/data/TVelmoraDB.h"
@@ -90,8 +89,6 @@ BENCHMARK(BM_ListPrintedToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // As the program's main does first thing.
-    velmora::report::keepFreedMemoryForReuse();
-    velmora::readLocalTimeZoneOnce();
+    velmora::report::keepFreedMemoryForReuse(); // as the program's main does
     return velmora::bench::runWidgetBenchmarks(argc, argv, [] { g_database.reset(); });
 }
