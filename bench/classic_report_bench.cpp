@@ -1,7 +1,8 @@
 // A classic report's result of 100,000 rows x 10 columns in a SQLite file, read in pages.
 // Targets: the result written into the report's workbook (the query form's Excel choice) in
-// 2 s; its chart summary (50 slices: the summary statement and the pie) in 0.3 s; the grid
-// printed as a band report into a PDF file in 20 s with resident memory under 500 MB.
+// 2 s; its chart summary (50 slices: the summary statement and the pie, drawn) in 0.3 s; the
+// grid printed as a band report into a PDF file in 20 s with resident memory under 500 MB.
+// The chart's detail view (a slice per row) is timed over the first rows, without a target.
 // "target_ratio" above 1 is faster than the target; "rss_mb" is the resident memory after
 // the run, "peak_mb" the most the process had (the workbook and chart cases run first and
 // hold far less).
@@ -19,7 +20,7 @@
 #include "reports/classic/ui/TFGrafik.h"
 #include "support/SqliteTestDatabase.h"
 
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -78,27 +79,62 @@ void BM_ResultToWorkbook(benchmark::State& state)
 }
 BENCHMARK(BM_ResultToWorkbook)->Unit(benchmark::kMillisecond);
 
+// The chart form over the report's first `rows` rows (all of them when 0), as the query form
+// opens it.
+struct ChartForm {
+    TDDSet result{&database().db()};
+    std::unique_ptr<TFGrafik> form;
+    explicit ChartForm(int rows = 0)
+    {
+        result.setCommandText(rows > 0 ? QStringLiteral("SELECT GRUP, TUTAR FROM RAPOR WHERE ID <= %1 ORDER BY ID").arg(rows)
+                                       : QStringLiteral("SELECT GRUP, TUTAR FROM RAPOR ORDER BY ID"));
+        result.open();
+        form = std::make_unique<TFGrafik>(result);
+        form->resize(1000, 700);
+    }
+    // The chart laid out and painted as the screen would have it.
+    void paint()
+    {
+        QCoreApplication::processEvents();
+        form->repaint();
+    }
+};
+
+// The summary view of the 100,000-row result: the summary statement read and its pie drawn.
+// The form is switched to the summary before it is first shown, so that it never draws the
+// detail view of a slice per row (see BM_ChartDetail).
 void BM_ChartSummary(benchmark::State& state)
 {
     database();
-    TDDSet result(&database().db());
-    result.setCommandText(QStringLiteral("SELECT GRUP, TUTAR FROM RAPOR ORDER BY ID"));
-    result.open();
-    TFGrafik form(result);
-    form.resize(1000, 700);
-    form.show();
+    ChartForm chart;
+    chart.form->setView(1);
+    chart.form->show();
+    chart.paint();
     int slices = 0;
     for (auto _ : state) {
-        form.setView(1);
-        slices = int(form.values().size());
-        state.PauseTiming();
-        form.setView(0);
-        state.ResumeTiming();
+        chart.form->setView(1);
+        chart.paint();
+        slices = int(chart.form->values().size());
     }
     state.counters["slices"] = slices;
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 0.3, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChartSummary)->Unit(benchmark::kMillisecond);
+
+// The chart shown on its detail view, a slice and a legend entry per row, over the first
+// rows of the result: the chart library lays out its legend and labels in time that grows
+// with the square of the slices, so the whole result is out of reach.
+void BM_ChartDetail(benchmark::State& state)
+{
+    database();
+    ChartForm chart(int(state.range(0)));
+    for (auto _ : state) {
+        chart.form->show();
+        chart.paint();
+    }
+    state.counters["slices"] = double(chart.form->values().size());
+}
+BENCHMARK(BM_ChartDetail)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(2000)->Iterations(1);
 
 void BM_GridToPdf(benchmark::State& state)
 {

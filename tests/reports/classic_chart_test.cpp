@@ -60,11 +60,27 @@ TEST_F(ClassicChartTest, TextXGivesAPieAndTheSummaryOneSlicePerValue)
     EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
     EXPECT_TRUE(form.legendVisible());
 
+    EXPECT_EQ(form.legendTexts(), QStringList({QStringLiteral("1 5"), QStringLiteral("1 7"), QStringLiteral("2 1")}));
+
     form.tcDetayOzet->setCurrentIndex(1);
     EXPECT_EQ(form.values(), QList<double>({12, 1}));
     EXPECT_EQ(form.labels(), QStringList({QStringLiteral("1 92,3%"), QStringLiteral("2 7,7%")}));
+    EXPECT_EQ(form.legendTexts(), QStringList({QStringLiteral("1 12"), QStringLiteral("2 1")}));
     form.tcDetayOzet->setCurrentIndex(0);
     EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
+}
+
+// The summary chosen before the form is first shown names the first fields, and the form then
+// opens on it without ever drawing the detail.
+TEST_F(ClassicChartTest, SummaryChosenBeforeTheFormIsShown)
+{
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T ORDER BY ODA"));
+    TFGrafik form(q);
+    form.setView(1);
+    EXPECT_EQ(form.qOzet.commandText(),
+              QStringLiteral("SELECT ODA,SUM(TUTAR) AS TUTAR FROM (SELECT ODA,TUTAR FROM T ) AS TBL1 GROUP BY ODA"));
+    form.show();
+    EXPECT_EQ(form.values(), QList<double>({12, 1}));
 }
 
 TEST_F(ClassicChartTest, DateTimeXGivesBarsWithDayMonthLabels)

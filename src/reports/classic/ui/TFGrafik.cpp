@@ -21,6 +21,7 @@
 #include <QLegendMarker>
 #include <QLocale>
 #include <QPainter>
+#include <QPen>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrintDialog>
@@ -35,6 +36,10 @@ namespace velmora {
 namespace {
 
 const QColor kBarColor(0, 128, 255);
+// The slices' colours, in turn.
+const QColor kSliceColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
+                               QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),   QColor(0, 0, 128),
+                               QColor(128, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128), QColor(255, 128, 0)};
 
 QString xText(const QVariant& value)
 {
@@ -155,6 +160,7 @@ void TFGrafik::fillFieldLists()
 
 void TFGrafik::setView(int view)
 {
+    fillFieldLists(); // the summary names the chosen fields, also before the form was shown
     if (view == 1) {
         qOzet.close();
         qOzet.setCommandText(
@@ -180,14 +186,20 @@ void TFGrafik::GrafikCiz()
         return; // nothing to draw: no numeric field, or a field the view lacks
     const int rows = data.recordCount();
 
+    // Values and slices go to their series in one step each: added one by one, every
+    // addition recomputes the whole series, so a result of many rows took hours.
     if (ChartData::isDateTimeField(data, x->fieldName())) {
         auto* set = new QBarSet(QStringLiteral("Bar"));
         set->setColor(kBarColor);
+        QList<qreal> values;
         QStringList categories;
+        values.reserve(rows);
+        categories.reserve(rows);
         for (int r = 0; r < rows; ++r) {
-            *set << data.rowValue(r, y->index()).toDouble();
+            values << data.rowValue(r, y->index()).toDouble();
             categories << xText(data.rowValue(r, x->index()));
         }
+        set->append(values);
         auto* series = new QBarSeries;
         series->append(set);
         series->setLabelsVisible(true);
@@ -204,20 +216,36 @@ void TFGrafik::GrafikCiz()
     } else {
         auto* series = new QPieSeries;
         series->setName(QStringLiteral("Pie"));
-        for (int r = 0; r < rows; ++r)
-            series->append(xText(data.rowValue(r, x->index())), data.rowValue(r, y->index()).toDouble());
-        chart->addSeries(series);
-        // Slices show their label and share; the legend their label and value.
-        const QList<QPieSlice*> slices = series->slices();
-        const QList<QLegendMarker*> markers = chart->legend()->markers(series);
-        for (qsizetype i = 0; i < slices.size(); ++i) {
-            QPieSlice* slice = slices.at(i);
-            const QString label = slice->label();
-            if (i < markers.size())
-                markers.at(i)->setLabel(label + QLatin1Char(' ') + QLocale(QLocale::Turkish).toString(slice->value()));
-            slice->setLabel(QStringLiteral("%1 %2%").arg(label, QLocale(QLocale::Turkish).toString(slice->percentage() * 100, 'f', 1)));
-            slice->setLabelVisible(true);
+        const QLocale turkish(QLocale::Turkish);
+        QStringList names;
+        QList<QPieSlice*> pieces;
+        names.reserve(rows);
+        pieces.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            names << xText(data.rowValue(r, x->index()));
+            pieces << new QPieSlice(names.back(), data.rowValue(r, y->index()).toDouble());
         }
+        series->append(pieces);
+        // Slices show their label and share; the legend their label and value. Each slice gets
+        // its look before the chart has it: a slice the chart's theme colours or relabels is
+        // one signal whose receivers each search every slice's connection, which made a
+        // detail of a few thousand rows take minutes.
+        const QPen edge(Qt::white);
+        const QBrush labelBrush(Qt::black);
+        const QFont labelFont = chart->font();
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            QPieSlice* slice = pieces.at(i);
+            slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label(), turkish.toString(slice->percentage() * 100, 'f', 1)));
+            slice->setLabelVisible(true);
+            slice->setPen(edge);
+            slice->setBrush(kSliceColors[size_t(i) % std::size(kSliceColors)]);
+            slice->setLabelBrush(labelBrush);
+            slice->setLabelFont(labelFont);
+        }
+        chart->addSeries(series);
+        const QList<QLegendMarker*> markers = chart->legend()->markers(series);
+        for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
+            markers.at(i)->setLabel(names.at(i) + QLatin1Char(' ') + turkish.toString(pieces.at(i)->value()));
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setVisible(true);
     }
@@ -299,6 +327,14 @@ QStringList TFGrafik::labels() const
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
             out.append(categories->categories());
     }
+    return out;
+}
+
+QStringList TFGrafik::legendTexts() const
+{
+    QStringList out;
+    for (QLegendMarker* marker : GChart->chart()->legend()->markers())
+        out.append(marker->label());
     return out;
 }
 

@@ -49,6 +49,7 @@ public:
     QString seriesKind() const;
     QList<double> values() const;
     QStringList labels() const;
+    QStringList legendTexts() const;
     bool legendVisible() const;
     QColor barColor() const;
 
