@@ -338,13 +338,14 @@ QString GridModel::lookupText(int column, const QVariant& key) const
     if (m_lookupTexts.size() < m_columns.size())
         m_lookupTexts.resize(m_columns.size());
     LookupTexts& texts = m_lookupTexts[size_t(column)];
-    if (texts.list != list || texts.rows != list->recordCount()) {
+    const EditorProperties& p = m_columns[size_t(column)].properties;
+    const QString names = p.keyFieldNames + QLatin1Char('|') + p.listFieldNames;
+    if (texts.list != list || texts.rows != list->recordCount() || texts.names != names) {
         // The first of the key and of the shown field names ("KOD;ADI").
         const auto firstName = [](const QString& names) { return names.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0).trimmed(); };
-        const EditorProperties& p = m_columns[size_t(column)].properties;
         const DataField* keyField = list->findField(firstName(p.keyFieldNames));
         const DataField* shownField = list->findField(firstName(p.listFieldNames));
-        texts = {list, list->recordCount(), {}};
+        texts = {list, list->recordCount(), names, {}};
         for (int r = 0; keyField && shownField && r < list->recordCount(); ++r) {
             const QString k = list->rowValue(r, keyField->index()).toString();
             if (!texts.byKey.contains(k))

@@ -125,6 +125,7 @@ private:
     struct LookupTexts {
         const DataSet* list = nullptr;
         int rows = -1;
+        QString names; // the key and shown field names read
         QHash<QString, QString> byKey;
     };
     mutable std::vector<LookupTexts> m_lookupTexts;

@@ -167,6 +167,9 @@ TEST_F(GridCellDelegateTest, AColumnWithALookUpListOffersItsShownFieldAndWritesT
     EXPECT_EQ(qobject_cast<QComboBox*>(editorOf("YAS").get())->currentText(), "Emekli");
     EXPECT_EQ(shown(cell("YAS")).text, "Emekli") << "the cell shows the shown field, not the key";
     EXPECT_EQ(view.model()->data(cell("YAS")).toString(), "Emekli") << "so do printing and export";
+    age->properties.listFieldNames = "KOD"; // changed in place, as a design frame does
+    EXPECT_EQ(view.model()->data(cell("YAS")).toString(), "65");
+    age->properties.listFieldNames = "ACIKLAMA;KOD";
     people.edit();
     people.fieldByName("YAS").setValue(30);
     people.post();
