@@ -1,6 +1,7 @@
 #include "reporttool/GridPageSettings.h"
 
 #include "platform/IniFile.h"
+#include "platform/grid/GridReport.h"
 
 namespace velmora {
 namespace {
@@ -62,6 +63,33 @@ bool GridPageSettings::fromBytes(const QByteArray& bytes)
         return false;
     *this = s;
     return true;
+}
+
+GridPrintSettings GridPageSettings::printSettings(double margin) const
+{
+    const GridPageSettings& s = *this;
+    GridPrintSettings page;
+    page.paperMm = QSizeF(s.paperWidth / 1000.0, s.paperHeight / 1000.0);
+    page.landscape = s.landscape;
+    page.marginsMm = margin >= 0 ? QMarginsF(margin, margin, margin, margin)
+                                 : QMarginsF(s.marginLeft / 1000.0, s.marginTop / 1000.0, s.marginRight / 1000.0,
+                                             s.marginBottom / 1000.0);
+    page.headerMm = s.headerDistance / 1000.0;
+    page.footerMm = s.footerDistance / 1000.0;
+    // The printed page has its texts on the right: the titles over the page one a line, the
+    // footer's before the page number.
+    for (const QString& title : {s.headerLeft, s.headerCenter, s.headerRight}) {
+        if (!title.isEmpty())
+            page.headerRight.append(title);
+    }
+    QStringList footer;
+    for (const QString& title : {s.footerLeft, s.footerCenter, s.footerRight}) {
+        if (!title.isEmpty())
+            footer.append(title);
+    }
+    footer.append(QStringLiteral("Sayfa : [Sayfa #]/[Toplam Sayfalar]"));
+    page.footerRight = footer.join(QStringLiteral("   "));
+    return page;
 }
 
 } // namespace velmora

@@ -5,6 +5,8 @@
 
 namespace velmora {
 
+struct GridPrintSettings;
+
 // The page of the report grid's print: paper, orientation, margins and header and footer
 // distances in thousandths of a millimetre, and the titles of the page header and footer.
 // Kept in a definition's PAGEDESIGN as a text of ours.
@@ -23,6 +25,9 @@ struct GridPageSettings {
 
     // The paper's width as it is turned, in thousandths of a millimetre.
     int orientedWidth() const { return landscape ? paperHeight : paperWidth; }
+
+    // The grid printer's page: these margins, or all four at margin when one is given.
+    GridPrintSettings printSettings(double margin = -1) const;
 
     QByteArray toBytes() const;
     // Reads a text written by toBytes; false (and nothing changed) for any other stream.

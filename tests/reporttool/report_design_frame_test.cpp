@@ -506,6 +506,29 @@ TEST_F(DesignFrameTest, TheWizardReplacesTheSqlOnlyWithAResult)
     EXPECT_EQ(fields(), QStringList({"KODU"}));
 }
 
+TEST_F(DesignFrameTest, GridPreviewIsOnTheReportsGridPage)
+{
+    frame.Load(report.get());
+    frame.AExecuteQuery->trigger();
+    GridPageSettings& page = fReportToolDM().CompPrinterLink1;
+    const GridPageSettings kept = page;
+    page.landscape = false;
+    page.marginLeft = 20000;
+    QSizeF paper;
+    QMarginsF margins;
+    frame.showModal = [&](QWidget* window) {
+        auto* preview = qobject_cast<report::ReportPreviewWindow*>(window);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_GE(preview->preview().pageCount(), 1);
+        paper = preview->preview().report().pages.front().paperSizeMm;
+        margins = preview->preview().report().pages.front().marginsMm;
+    };
+    frame.AShowGridPreview->trigger();
+    page = kept;
+    EXPECT_LT(paper.width(), paper.height()); // portrait, as the page says
+    EXPECT_DOUBLE_EQ(margins.left(), 20.0);
+}
+
 TEST_F(DesignFrameTest, DesignActionsGenerateOpenAndShowTheDesign)
 {
     frame.Load(report.get());

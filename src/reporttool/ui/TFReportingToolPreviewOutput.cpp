@@ -170,32 +170,6 @@ void TFReportingToolPreview::RestoreView(int n)
 
 namespace {
 
-GridPrintSettings printPage(const GridPageSettings& s, double margin = -1)
-{
-    GridPrintSettings page;
-    page.paperMm = QSizeF(s.paperWidth / 1000.0, s.paperHeight / 1000.0);
-    page.landscape = s.landscape;
-    page.marginsMm = margin >= 0 ? QMarginsF(margin, margin, margin, margin)
-                                 : QMarginsF(s.marginLeft / 1000.0, s.marginTop / 1000.0, s.marginRight / 1000.0,
-                                             s.marginBottom / 1000.0);
-    page.headerMm = s.headerDistance / 1000.0;
-    page.footerMm = s.footerDistance / 1000.0;
-    // The printed page has its texts on the right: the titles over the page one a line, the
-    // footer's before the page number.
-    for (const QString& title : {s.headerLeft, s.headerCenter, s.headerRight}) {
-        if (!title.isEmpty())
-            page.headerRight.append(title);
-    }
-    QStringList footer;
-    for (const QString& title : {s.footerLeft, s.footerCenter, s.footerRight}) {
-        if (!title.isEmpty())
-            footer.append(title);
-    }
-    footer.append(QStringLiteral("Sayfa : [Sayfa #]/[Toplam Sayfalar]"));
-    page.footerRight = footer.join(QStringLiteral("   "));
-    return page;
-}
-
 // The spreadsheet's print: the sheet holds the grid's rows, on margins of 12.7 mm.
 constexpr double kSheetMargin = 12.7;
 
@@ -213,7 +187,7 @@ void TFReportingToolPreview::PreviewCommand()
         seams.showPrintPreview(*this);
         return;
     }
-    GridPrinter printer(*FGridView, m_designer->ReportCaption(), printPage(m_page, page == PageExcel ? kSheetMargin : -1));
+    GridPrinter printer(*FGridView, m_designer->ReportCaption(), m_page.printSettings(page == PageExcel ? kSheetMargin : -1));
     printer.preview(this);
 }
 
@@ -222,7 +196,7 @@ void TFReportingToolPreview::PrintCommand()
     const int page = m_pc->currentIndex();
     if (page == PageGrid || page == PageExcel) {
         GridPrinter printer(*FGridView, m_designer->ReportCaption(),
-                            printPage(m_page, page == PageExcel ? kSheetMargin : -1));
+                            m_page.printSettings(page == PageExcel ? kSheetMargin : -1));
         printer.print(m_frxPreview->printRequest());
         return;
     }
@@ -250,7 +224,7 @@ void TFReportingToolPreview::PdfCommand()
     const QString path = askSave(QStringLiteral("PDF"), QStringLiteral("PDF Dosyası (*.pdf)|*.pdf"));
     if (path.isEmpty())
         return;
-    GridPrinter printer(*FGridView, m_designer->ReportCaption(), printPage(m_page, page == PageExcel ? kSheetMargin : -1));
+    GridPrinter printer(*FGridView, m_designer->ReportCaption(), m_page.printSettings(page == PageExcel ? kSheetMargin : -1));
     printer.exportPdf(withSuffix(path, QStringLiteral("pdf")));
 }
 

@@ -300,7 +300,8 @@ void TfrmDesign::pageSetup()
 void TfrmDesign::showGridPreview()
 {
     if (FGridView)
-        GridPrinter(*FGridView, txtReportTitle->text()).preview(this);
+        GridPrinter(*FGridView, txtReportTitle->text(), fReportToolDM().CompPrinterLink1.printSettings())
+            .preview(this, [this](QDialog& window) { showModal(&window); });
 }
 
 void TfrmDesign::openRpr()
