@@ -8,6 +8,8 @@
 // SQL once the step is timed: the list's count, the found row.
 
 #include "FreshProcess.h"
+#include "platform/LocalTimeZone.h"
+#include "platform/report/HeapSettings.h"
 #include "exchange/ui/TFGorusmeler.h"
 #include "support/FsdmTestEnvironment.h"
 
@@ -143,6 +145,9 @@ BENCHMARK(BM_CallListBul) SIZES;
 
 int main(int argc, char** argv)
 {
+    // As the program's main does first thing.
+    velmora::report::keepFreedMemoryForReuse();
+    velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc >= 6 && QByteArray(argv[1]) == "--child") {

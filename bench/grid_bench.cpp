@@ -4,11 +4,14 @@
 //   open     from the dataset's open to the first painted rows           50 ms
 //            (in a process that has painted text before, as the main window has)
 //   scroll   20 painted steps of the scroll bar to the end               500 ms
-//   grouped  grouping by ICHAT with a SUM footer on FIYAT, until painted  2x SQLite's own
+//   grouped  grouping by ICHAT with a SUM on FIYAT in each group row, until painted with its
+//            sums ("counts_ms": until the tree shows with its counts)  2x SQLite's own
 //            GROUP BY on the file (timed in the same process, warm; "sqlite_ms" in the label)
 // and every figure's peak memory ("peak_mb"), goal 80 MB.
 
 #include "FreshProcess.h"
+#include "platform/LocalTimeZone.h"
+#include "platform/report/HeapSettings.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
 
@@ -93,8 +96,15 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             }
             sqliteMs = std::min(sqliteMs, timer.nsecsElapsed() / 1e6);
         }
+        // The tree shows with its counts first, and its sums when they come.
         timer.start();
         view.groupBy({QStringLiteral("ICHAT")});
+        while (view.model()->groups().empty() && view.groupsPending() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        view.grab();
+        const double countsMs = timer.nsecsElapsed() / 1e6;
+        while (view.groupsPending() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         view.grab();
         const double ms = timer.nsecsElapsed() / 1e6;
         int total = 0;
@@ -104,7 +114,8 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             reportFailure(QStringLiteral("groups count %1 rows of %2").arg(total).arg(rows));
             return false;
         }
-        reportFigure(ms, QStringLiteral("sqlite_ms=%1 ratio_to_2x_sqlite=%2")
+        reportFigure(ms, QStringLiteral("counts_ms=%1 sqlite_ms=%2 ratio_to_2x_sqlite=%3")
+                             .arg(countsMs, 0, 'f', 1)
                              .arg(sqliteMs, 0, 'f', 1)
                              .arg(2 * sqliteMs / ms, 0, 'f', 2));
         return true;
@@ -127,6 +138,9 @@ BENCHMARK(BM_GridGroupedSum) SIZES;
 
 int main(int argc, char** argv)
 {
+    // As the program's main does first thing.
+    velmora::report::keepFreedMemoryForReuse();
+    velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc >= 5 && QByteArray(argv[1]) == "--child") {

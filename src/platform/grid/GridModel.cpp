@@ -74,7 +74,7 @@ const DataField* GridModel::fieldOf(int column) const
     return &m_dataSet.field(m_fieldIndex[size_t(column)]);
 }
 
-void GridModel::setGroups(std::vector<GridGroup> groups)
+void GridModel::setGroups(std::vector<GridGroup> groups, bool withSummaries)
 {
     beginResetModel();
     m_grouped = !groups.empty();
@@ -83,6 +83,8 @@ void GridModel::setGroups(std::vector<GridGroup> groups)
     m_summariesRead.clear();
     m_footersRead.clear();
     for (const GridColumn& column : m_columns) {
+        if (!withSummaries)
+            break;
         if (column.groupKind != SummaryKind::None)
             m_summariesRead.append(summaryKey(column.fieldName, column.groupKind));
         if (column.groupFooterKind != SummaryKind::None)

@@ -33,8 +33,9 @@ public:
     // A group row's level (0 the first), for its indent; null on other rows.
     static constexpr int GroupLevelRole = Qt::UserRole + 40;
 
-    // Grouping: an empty list shows the rows ungrouped.
-    void setGroups(std::vector<GridGroup> groups);
+    // Grouping: an empty list shows the rows ungrouped. Groups read without their summaries
+    // (counts alone, the sums still being read) show none.
+    void setGroups(std::vector<GridGroup> groups, bool withSummaries = true);
     const std::vector<GridGroup>& groups() const { return m_tree.groups(); }
     bool isGrouped() const { return m_grouped; }
     void setExpanded(int group, bool expanded);

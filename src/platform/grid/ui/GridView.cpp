@@ -125,6 +125,7 @@ GridView::~GridView()
     m_table->onRowKey = nullptr;
     if (m_dataSet)
         m_dataSet->cancelBackgroundReads(footerSlot(this));
+    cancelGroupReads();
 }
 
 void GridView::dataSetDestroyed()
@@ -141,6 +142,8 @@ void GridView::setDataSet(DataSet* dataSet)
 {
     if (m_dataSet) {
         m_dataSet->cancelBackgroundReads(footerSlot(this));
+        cancelGroupReads();
+        m_pendingGrouping.clear();
         m_dataSet->removeObserver(this);
     }
     m_table->setModel(nullptr);
@@ -707,6 +710,9 @@ void GridView::dataSetReset()
                 m_regroupQueued = false;
                 rebuildGroups();
             }
+            // Groups being read for a grouping not yet shown are read again from these rows.
+            if (!m_grouping && !m_pendingGrouping.isEmpty() && m_model && m_dataSet && m_dataSet->isActive())
+                requestGroups(m_pendingGrouping, true);
             followDataSet();
         },
         Qt::QueuedConnection);

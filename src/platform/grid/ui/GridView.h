@@ -119,6 +119,10 @@ public:
     // Releases a column's level; the column is shown again.
     void releaseGroupLevel(const QString& fieldName);
     QStringList groupedFields() const;
+    // A list that counts in the background reads its groups there too: groupBy() and a list
+    // read again return at once, the tree shows with its counts when they come and with its
+    // sums after them. True while they are being read.
+    bool groupsPending() const { return m_groupCountsPending || m_groupSumsPending; }
     void expandGroup(int group, bool expanded);
     void expandAll(bool expanded);
 
@@ -153,9 +157,15 @@ private:
     void currentChanged(const QModelIndex& current);
     void followDataSet();
     void rebuildGroups();
-    bool readGroups(std::vector<GridGroup>* groups);
+    std::vector<GroupMeasure> groupMeasures(size_t* rowMeasures) const;
+    bool readGroups(const QStringList& fields, std::vector<GridGroup>* groups);
+    bool groupsInBackground() const;
+    void requestGroups(const QStringList& fields, bool commit);
+    void groupsRead(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries, bool commit);
+    void cancelGroupReads();
+    void commitGrouping(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries);
     void rememberOpenGroups();
-    void showGroups(std::vector<GridGroup> groups);
+    void showGroups(std::vector<GridGroup> groups, bool withSummaries = true);
     void applySpans();
     void updateGroupBox();
     void updateFooter();
@@ -187,6 +197,9 @@ private:
     bool m_showGroupFooters = false;
     QString m_dateFormat;
     QSet<QString> m_openGroups; // the open groups, by their values
+    QStringList m_pendingGrouping; // levels asked for whose groups are being read
+    bool m_groupCountsPending = false;
+    bool m_groupSumsPending = false;
 };
 
 } // namespace velmora

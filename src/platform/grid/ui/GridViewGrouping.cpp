@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <memory>
 
 namespace velmora {
 
@@ -23,8 +24,45 @@ QStringList GridView::groupedFields() const
     return out;
 }
 
+namespace {
+
+// The background reads of one view's groups: their counts, and their summaries.
+QString countsSlot(const GridView* view)
+{
+    return QStringLiteral("groups-%1").arg(quintptr(view), 0, 16);
+}
+
+QString sumsSlot(const GridView* view)
+{
+    return QStringLiteral("groupsums-%1").arg(quintptr(view), 0, 16);
+}
+
+} // namespace
+
 void GridView::groupBy(const QStringList& fieldNames)
 {
+    QStringList fields; // the levels: columns of the view, each once
+    for (const QString& name : fieldNames) {
+        const GridColumn* c = column(name);
+        if (c && !fields.contains(c->fieldName, Qt::CaseInsensitive))
+            fields.append(c->fieldName);
+    }
+    const bool active = m_model && m_dataSet && m_dataSet->isActive();
+    if (!fields.isEmpty() && active && groupsInBackground()) {
+        requestGroups(fields, true);
+        return;
+    }
+    cancelGroupReads();
+    // The groups first: a GROUP BY that fails leaves the list as it was.
+    std::vector<GridGroup> groups;
+    if (!fields.isEmpty() && active && !readGroups(fields, &groups))
+        return;
+    commitGrouping(fields, std::move(groups), true);
+}
+
+void GridView::commitGrouping(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries)
+{
+    m_pendingGrouping.clear();
     std::vector<int> before;
     for (const GridColumn& c : m_columns)
         before.push_back(c.groupIndex);
@@ -35,12 +73,10 @@ void GridView::groupBy(const QStringList& fieldNames)
     for (GridColumn& c : m_columns)
         c.groupIndex = -1;
     int level = 0;
-    for (const QString& name : fieldNames) {
-        GridColumn* c = column(name);
-        if (c && c->groupIndex < 0)
+    for (const QString& name : fields) {
+        if (GridColumn* c = column(name))
             c->groupIndex = level++;
     }
-    const QStringList fields = groupedFields();
     if (fields.isEmpty()) {
         m_openGroups.clear();
         if (m_model)
@@ -70,12 +106,6 @@ void GridView::groupBy(const QStringList& fieldNames)
         m_baseOrder = baseBefore;
         columnsChanged();
     };
-    // The groups first: a GROUP BY that fails leaves the list as it was.
-    std::vector<GridGroup> groups;
-    if (m_model && m_dataSet && m_dataSet->isActive() && !readGroups(&groups)) {
-        undo();
-        return;
-    }
     QList<SortTerm> full;
     for (const QString& field : fields)
         full.append(SortTerm{field, false});
@@ -98,7 +128,7 @@ void GridView::groupBy(const QStringList& fieldNames)
     }
     m_grouping = false;
     if (m_model)
-        showGroups(std::move(groups));
+        showGroups(std::move(groups), withSummaries);
     columnsChanged();
 }
 
@@ -145,19 +175,25 @@ void GridView::updateGroupBox()
         m_groupBox->setLevels(fields, captions);
 }
 
-bool GridView::readGroups(std::vector<GridGroup>* groups)
+std::vector<GroupMeasure> GridView::groupMeasures(size_t* rowMeasures) const
 {
-    const QStringList fields = groupedFields();
     std::vector<GroupMeasure> measures;
     for (const GridColumn& c : m_columns) {
         if (c.groupKind != SummaryKind::None)
             measures.push_back({c.groupKind, c.fieldName});
     }
-    const size_t rowMeasures = measures.size();
+    *rowMeasures = measures.size();
     for (const GridColumn& c : m_columns) {
         if (c.groupFooterKind != SummaryKind::None)
             measures.push_back({c.groupFooterKind, c.fieldName});
     }
+    return measures;
+}
+
+bool GridView::readGroups(const QStringList& fields, std::vector<GridGroup>* groups)
+{
+    size_t rowMeasures = 0;
+    const std::vector<GroupMeasure> measures = groupMeasures(&rowMeasures);
     try {
         const QueryResult result = m_dataSet->aggregate(GroupTree::terms(measures), fields);
         *groups = GroupTree::build(result, static_cast<int>(fields.size()), measures, rowMeasures);
@@ -166,6 +202,78 @@ bool GridView::readGroups(std::vector<GridGroup>* groups)
         return false;
     }
     return true;
+}
+
+bool GridView::groupsInBackground() const
+{
+    return m_dataSet && m_dataSet->countsInBackground() && m_dataSet->statements();
+}
+
+void GridView::requestGroups(const QStringList& fields, bool commit)
+{
+    size_t rowMeasures = 0;
+    const std::vector<GroupMeasure> measures = groupMeasures(&rowMeasures);
+    const PagedStatements* writer = m_dataSet->statements();
+    const QString select = m_dataSet->commandText();
+    const int levels = static_cast<int>(fields.size());
+    m_pendingGrouping = commit ? fields : QStringList();
+    // A failure says so once and leaves the view as it was (a later read of the sums leaves
+    // the tree with its counts).
+    auto failedOnce = std::make_shared<bool>(false);
+    const auto failed = [this, failedOnce](const QString& message) {
+        *failedOnce = true;
+        m_pendingGrouping.clear();
+        cancelGroupReads();
+        showError(message);
+    };
+    m_groupCountsPending = !measures.empty();
+    m_groupSumsPending = true;
+    try {
+        // The grouping columns alone are often read from an index, far sooner than the sums.
+        if (!measures.empty()) {
+            m_dataSet->readInBackground(
+                countsSlot(this), writer->aggregateStatement(select, {}, fields), {},
+                [this, fields, levels, commit](const QueryResult& result) {
+                    m_groupCountsPending = false;
+                    groupsRead(fields, GroupTree::build(result, levels, {}, 0), false, commit);
+                },
+                failed);
+        }
+        if (*failedOnce)
+            return;
+        m_dataSet->readInBackground(
+            measures.empty() ? countsSlot(this) : sumsSlot(this),
+            writer->aggregateStatement(select, GroupTree::terms(measures), fields), {},
+            [this, fields, levels, measures, rowMeasures, commit](const QueryResult& result) {
+                m_groupSumsPending = false;
+                groupsRead(fields, GroupTree::build(result, levels, measures, rowMeasures), true, commit);
+            },
+            failed);
+    } catch (const AppError& e) { // the statement could not be written
+        failed(e.message());
+    }
+}
+
+void GridView::groupsRead(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries, bool commit)
+{
+    if (!m_model)
+        return;
+    if (commit && m_pendingGrouping == fields) {
+        commitGrouping(fields, std::move(groups), withSummaries);
+    } else if (groupedFields() == fields) {
+        rememberOpenGroups();
+        showGroups(std::move(groups), withSummaries);
+    }
+}
+
+void GridView::cancelGroupReads()
+{
+    m_groupCountsPending = false;
+    m_groupSumsPending = false;
+    if (m_dataSet) {
+        m_dataSet->cancelBackgroundReads(countsSlot(this));
+        m_dataSet->cancelBackgroundReads(sumsSlot(this));
+    }
 }
 
 namespace {
@@ -192,12 +300,12 @@ void GridView::rememberOpenGroups()
     }
 }
 
-void GridView::showGroups(std::vector<GridGroup> groups)
+void GridView::showGroups(std::vector<GridGroup> groups, bool withSummaries)
 {
     // Groups that were open stay open.
     for (GridGroup& g : groups)
         g.expanded = m_openGroups.contains(openKey(g));
-    m_model->setGroups(std::move(groups));
+    m_model->setGroups(std::move(groups), withSummaries);
     applySpans();
 }
 
@@ -211,14 +319,22 @@ void GridView::rebuildGroups()
     for (qsizetype i = 0; !order.isEmpty() && i < fields.size(); ++i) {
         if (i >= order.size() || order.at(i).descending
             || order.at(i).field.compare(fields.at(i), Qt::CaseInsensitive) != 0) {
+            cancelGroupReads();
             m_model->setGroups({});
             applySpans();
             return;
         }
     }
     rememberOpenGroups();
+    if (groupsInBackground()) {
+        // The old groups no longer fit the rows: the rows show ungrouped until the new come.
+        m_model->setGroups({});
+        applySpans();
+        requestGroups(fields, false);
+        return;
+    }
     std::vector<GridGroup> groups;
-    if (readGroups(&groups))
+    if (readGroups(fields, &groups))
         showGroups(std::move(groups));
 }
 
