@@ -7,27 +7,17 @@
 #include "forms/stddev/ListDateRange.h"
 #include "forms/stddev/ListQuery.h"
 #include "forms/stddev/RecordPage.h"
+#include "forms/stddev/StdDevComponents.h"
 #include "platform/grid/FilterCriteria.h"
 
-#include <QHash>
 #include <functional>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
 
-class QAction;
 class QDialog;
 class QKeyEvent;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QMenuBar;
-class QStatusBar;
-class QTabBar;
-class QTabWidget;
-class QToolBar;
-class QToolButton;
 class QWidget;
 
 namespace velmora {
@@ -50,58 +40,21 @@ class TVelmoraDB;
 // Creation: the bare form runs FormCreate at the end of its constructor. A descendant
 // constructs the base with runFormCreate false, adds its own components and then calls
 // FormCreate itself, so that creation sees them.
-class TFStdDev : public TFormML, public ListForm {
+class TFStdDev : public TFormML, public ListForm, public StdDevComponents {
     Q_OBJECT
 public:
     explicit TFStdDev(QWidget* parent = nullptr, bool runFormCreate = true);
     ~TFStdDev() override;
 
-    // Components, by the names the other parts look them up with (also their objectName).
-    QTabWidget* PC = nullptr;
-    QWidget* TSG = nullptr;
-    QWidget* TSR = nullptr;
-    QWidget* TSD = nullptr;
-    ListGridView* DBG = nullptr;
-    ListGridView* RDBD = nullptr;
-    ListGridView* DBD = nullptr;
-    QWidget* cxStdGrid = nullptr;
-    QWidget* cxStdRGrid = nullptr;
-    QWidget* cxStdDGrid = nullptr;
-    QTabBar* TabG = nullptr;
-    QWidget* GBAlt = nullptr;
-    QLabel* LCount = nullptr;
-    QWidget* Panel3 = nullptr;
-    QWidget* LC = nullptr;
-    QWidget* Panel5 = nullptr;
-    QWidget* PAltToplam = nullptr;
+    // The list's and the detail's datasets and their sources (the widgets: StdDevComponents).
     DataSourceLink* dsDBG = nullptr;
     DataSourceLink* dsDBD = nullptr;
     DataSourceLink* dsRDBD = nullptr;
     std::unique_ptr<TDDSet> tDBG;
     std::unique_ptr<TDDSet> TDBD;
-    QToolBar* BMBarCaption = nullptr;
-    QToolBar* BMBarSmlStd = nullptr;
-    QToolBar* PStdT = nullptr;
-    QToolBar* BMBarDBNav = nullptr;
-    QMenu* bbislem = nullptr;
-    QLabel* mnuFormCaption = nullptr;
-    QLineEdit* BESubeler = nullptr;
-    QAction* BESubelerAction = nullptr; // the box's place on its bar (shown or hidden)
-    QToolButton* mnuDateSetter = nullptr;
-    QMenu* mnuDatePeriods = nullptr;
-    QDateEdit* SDTP1 = nullptr;
-    QDateEdit* SDTP2 = nullptr;
-    QLabel* mnuRecInfo = nullptr;
-    QMenuBar* StdMenu = nullptr;
-    QStatusBar* SBar = nullptr;
-    QLabel* SBarPanel0 = nullptr;
-    QLabel* SBarPanel1 = nullptr;
     // The navigators of the record-page grid and of the detail grid.
     QPointer<GridNavigator> RDBDNavigator;
     QPointer<GridNavigator> DBDNavigator;
-    // The actions of StdActList, by name ("AEkle", "AFilitre", ...).
-    QAction* action(const QString& name) const;
-    QList<QAction*> StdActList;
 
     // What restricts the list; FGridFilter, TarihFilitresi, TabFilitresi and
     // FormMaxKayitSayisi name its parts.
@@ -327,9 +280,6 @@ protected:
 
 private:
     void buildComponents();
-    void buildBars();
-    void buildPages();
-    void buildActions();
     void wireDataSets();
     void buildTabs();
     void openList();
@@ -337,7 +287,6 @@ private:
     void removeEmptyPages();
     void dsDBGStateChange();
     void applyDateRange(const ListDateRange& range);
-    QAction* addAction(const QString& name, const QString& caption);
 
     void wireRecordActions();
     void wireEditingActions();
@@ -355,7 +304,6 @@ private:
     void showSaveError(const QString& text);
 
     FormRights m_rights;
-    QHash<QString, QAction*> m_actions;
     bool m_created = false;
     QSize m_designSize{800, 600};
     bool m_resizing = false;

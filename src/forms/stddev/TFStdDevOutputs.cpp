@@ -151,7 +151,7 @@ void TFStdDev::wireOutputs()
     action(QStringLiteral("AShowSQL"))->setIconText(QStringLiteral("SQL"));
     // Read, and written when missing; the form makes no further use of it.
     GetConfig(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("1"));
-    addAction(QStringLiteral("btnFormBoyutlariniKaydet"), QStringLiteral("Form Boyutlarını Kaydet"));
+    addListAction(QStringLiteral("btnFormBoyutlariniKaydet"), QStringLiteral("Form Boyutlarını Kaydet"));
 
     const auto on = [this](const char* name, void (TFStdDev::*fn)()) {
         connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));

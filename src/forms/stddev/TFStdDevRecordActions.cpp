@@ -87,7 +87,7 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
 
 void TFStdDev::UpdateRecordActions()
 {
-    if (!tGrid || m_actions.isEmpty())
+    if (!tGrid || !hasActions())
         return;
     RecordActionInputs in;
     in.rights = m_rights;

@@ -108,8 +108,8 @@ void TFStdDev::wireTools()
     const auto on = [this](const char* name, auto fn) {
         connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
     };
-    addAction(QStringLiteral("btnFormCalismaParametreleri"), QStringLiteral("Form Çalışma Parametreleri"));
-    addAction(QStringLiteral("BBDosyadanOku"), QStringLiteral("Dosyadan Oku"));
+    addListAction(QStringLiteral("btnFormCalismaParametreleri"), QStringLiteral("Form Çalışma Parametreleri"));
+    addListAction(QStringLiteral("BBDosyadanOku"), QStringLiteral("Dosyadan Oku"));
     on("AZorunlu", &TFStdDev::AZorunluExecute);
     on("AKayitGecmisi", &TFStdDev::AKayitGecmisiExecute);
     on("AKayitGecmisi2", &TFStdDev::AKayitGecmisiExecute);
