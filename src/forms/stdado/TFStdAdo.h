@@ -4,6 +4,7 @@
 #include "core/ui/TFormML.h"
 #include "forms/stdado/FormLayout.h"
 #include "forms/stdado/FilterBoxSql.h"
+#include "forms/stdado/StdAdoComponents.h"
 #include "forms/stddev/ListQuery.h"
 
 #include "platform/dataset/FieldKind.h"
@@ -15,20 +16,10 @@
 #include <optional>
 #include <vector>
 
-class QAction;
-class QCheckBox;
 class QDialog;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QMenuBar;
-class QPushButton;
-class QScrollArea;
-class QTabBar;
-class QTabWidget;
-class QToolButton;
 class QWidget;
 
 namespace velmora {
@@ -49,59 +40,13 @@ class TFKolonD;
 // A descendant constructs the base with runFormCreate false, sets its table and then calls
 // FormCreate itself. The record-page grid RDBD and the detail grid DBD have no dataset in the
 // base form: a descendant binds them (setDataSet) to datasets of its own.
-class TFStdAdo : public TFormML, public ListForm {
+class TFStdAdo : public TFormML, public ListForm, public StdAdoComponents {
     Q_OBJECT
 public:
     explicit TFStdAdo(QWidget* parent = nullptr, bool runFormCreate = true);
     ~TFStdAdo() override;
 
-    // Components, by name (also their objectName).
-    QGroupBox* Panel1 = nullptr;
-    QLabel* LOGO = nullptr;
-    QLabel* RapImg = nullptr;
-    QLabel* LogImage = nullptr;
-    QLabel* GuvenlikImage = nullptr;
-    QTabWidget* PC = nullptr;
-    QWidget* TSG = nullptr;
-    QWidget* TSR = nullptr;
-    QWidget* TSD = nullptr;
-    QWidget* Panel4 = nullptr;
-    QPushButton *NewRec = nullptr, *EditRec = nullptr, *DeleteRec = nullptr, *SelectRec = nullptr,
-                *CloneRec = nullptr, *BtnDetay = nullptr, *PrintRec = nullptr, *Report = nullptr,
-                *btnFilitrele = nullptr, *BtnPost = nullptr, *SelectRecBYKCHE = nullptr;
-    QWidget* Panel2 = nullptr;
-    QWidget* PFilter = nullptr;
-    QWidget* PFilitreSil = nullptr;
-    QToolButton* SBSil = nullptr;
-    GridView* DBG = nullptr;
-    QTabBar* TabG = nullptr;
-    QGroupBox* GBALt = nullptr;
-    QPushButton* BBul = nullptr;
-    QLineEdit* EAra = nullptr;
-    QLabel* LCount = nullptr;
-    QLabel* LBul = nullptr;
-    QCheckBox* cbTarihFiltreVar = nullptr;
-    QLabel* EkFilitre = nullptr;
-    QToolButton* SBEkFilitre = nullptr;
-    QWidget* Panel3 = nullptr;
-    GridView* RDBD = nullptr;
-    QWidget* PAltToplam = nullptr;
-    QScrollArea* SCB = nullptr;
-    QWidget* Panel5 = nullptr;
-    QPushButton *BitBtn10 = nullptr, *KYaz = nullptr, *BitBtn22 = nullptr, *BtnKaydet = nullptr,
-                *BtnVazgec = nullptr;
-    QWidget* Panel8 = nullptr;
-    QPushButton *BtnAdd = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr,
-                *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn9 = nullptr, *BitBtn8 = nullptr,
-                *BitBtn1 = nullptr;
-    GridView* DBD = nullptr;
-    QGroupBox* GB1 = nullptr;
-    QLabel* LCountD = nullptr;
-    QLineEdit* EAraD = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QLabel* DBakiye = nullptr;
-    QMenu* PupM = nullptr;
-    QMenuBar* StdMenu = nullptr;
+    // The widgets: StdAdoComponents.
     std::unique_ptr<TDDSet> tDBG;
     DataSourceLink* dsDBG = nullptr;
 
@@ -318,10 +263,7 @@ private:
     void openLayout(const QString& fileName);
     // BtnKaydetClick; whether the row was saved.
     bool saveRecord();
-    void buildList();
-    void buildRecordAndDetail();
-    void buildMenu();
-    void wireGrid(GridView* grid);
+    void wireComponents();
     void openList();
     void placeFilterBoxes();
     void applyColumns();
