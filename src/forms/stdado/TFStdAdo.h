@@ -5,6 +5,7 @@
 #include "forms/stdado/FormLayout.h"
 #include "forms/stdado/FilterBoxSql.h"
 #include "forms/stdado/StdAdoComponents.h"
+#include "forms/stdado/StdAdoRecordPage.h"
 #include "forms/stddev/ListQuery.h"
 
 #include "platform/dataset/FieldKind.h"
@@ -53,6 +54,8 @@ public:
     // What restricts the list: the boxes' conditions, the tab (TabFilitresi), the extra
     // filter and the row limit. AllFilter is the WHERE of the last statement.
     ListQuery listQuery;
+    // The record actions' work on the list's, the record grid's and the detail's rows.
+    StdAdoRecordPage recordPage{*tDBG};
 
     // Public fields.
     QString AllFilter;

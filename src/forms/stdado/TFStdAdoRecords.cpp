@@ -3,10 +3,7 @@
 // rights entries.
 #include "forms/stdado/TFStdAdo.h"
 
-#include "core/data/DeleteRefusal.h"
 #include "core/data/TDDSet.h"
-#include "core/data/TVelmoraDB.h"
-#include "core/data/AtomicWork.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/i18n/Translate.h"
 #include "core/schema/SchemaInstaller.h"
@@ -54,26 +51,6 @@ std::set<int> selectedRows(const GridView* grid, const DataSet& data)
     if (data.recNo() > 0)
         rows.insert(data.recNo() - 1);
     return rows;
-}
-
-void cancelChanges(DataSet& data)
-{
-    if (data.cachedUpdates()) {
-        if (data.isEditingOrInserting())
-            data.cancel();
-        data.cancelUpdates();
-    } else {
-        data.cancel();
-    }
-}
-
-QVariantMap rowValues(const DataSet& data)
-{
-    QVariantMap values;
-    for (int i = 0; i < data.fieldCount(); ++i)
-        if (data.field(i).isData())
-            values.insert(data.field(i).fieldName(), data.field(i).value());
-    return values;
 }
 
 // Makes page the active page; the page logic (PCChange) runs once either way.
@@ -182,12 +159,12 @@ void TFStdAdo::wireRecordActions()
 
 bool TFStdAdo::listReadOnly() const
 {
-    return !(tDBG->eAllowedUpdateKinds & (ukModify | ukInsert | ukDelete));
+    return recordPage.listReadOnly();
 }
 
 bool TFStdAdo::listInBatch() const
 {
-    return tDBG->cachedUpdates();
+    return recordPage.listInBatch();
 }
 
 QList<int> TFStdAdo::selectedListRows() const
@@ -268,35 +245,7 @@ void TFStdAdo::KayitSil()
         RecordNoShow();
         return;
     }
-    QList<QVariantMap> deleted;
-    TVelmoraDB* db = tDBG->db();
-    const auto deleteRows = [&] {
-        // From the last to the first, so the positions still to visit stay where they were.
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            tDBG->setRecNo(*row + 1);
-            deleted.append(rowValues(*tDBG));
-            tDBG->deleteRecord();
-        }
-        if (listInBatch())
-            tDBG->applyUpdates();
-    };
-    try {
-        if (db)
-            runAtomically(*db, QStringLiteral("KAYITSIL"), deleteRows);
-        else
-            deleteRows();
-    } catch (const AppError& error) {
-        // Nothing was deleted: the list shows every row again.
-        if (listInBatch())
-            tDBG->cancelUpdates();
-        tDBG->refresh();
-        DeleteRefusal::of(error, db, tDBG->TableNameFind(), deleted).raise(TranslateMessage);
-    } catch (const SilentAbort&) {
-        if (listInBatch())
-            tDBG->cancelUpdates();
-        tDBG->refresh();
-        throw;
-    }
+    recordPage.deleteRows(rows);
     RecordNoShow();
 }
 
@@ -344,43 +293,17 @@ void TFStdAdo::ZorunluAlanKontrol()
 {
     if (!isVisible() || !tDBG->isActive())
         return;
-    for (const QString& name : ZorunluAlanlar) {
-        // Empty text is stored as NULL: it fills nothing either.
-        const DataField* field = tDBG->findField(name);
-        if (field && (field->isNull() || field->asString().isEmpty()))
-            throw AppError(name + Translate(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
-    }
+    if (const std::optional<QString> name = recordPage.emptyRequiredField(ZorunluAlanlar))
+        throw AppError(*name + Translate(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
 }
 
 bool TFStdAdo::saveRecord()
 {
     ZorunluAlanKontrol();
     DataSet* recordGrid = recordData();
-    if (tDBG->isEditingOrInserting()) {
-        try {
-            if (listInBatch()) {
-                if (recordGrid && recordGrid->cachedUpdates()) {
-                    recordGrid->checkBrowseMode();
-                    recordGrid->applyUpdates();
-                }
-                tDBG->checkBrowseMode();
-                tDBG->applyUpdates();
-            } else {
-                tDBG->post();
-            }
-        } catch (const AppError& error) {
-            ShowMsg(QStringLiteral("Kayıt yapılamadı : ") + error.message());
-            return false;
-        }
-    }
-    if (!listInBatch() && recordGrid && recordGrid->cachedUpdates()) {
-        try {
-            recordGrid->checkBrowseMode();
-            recordGrid->applyUpdates();
-        } catch (const AppError& error) {
-            ShowMsg(QStringLiteral("Detay kaydı yapılamadı : ") + error.message());
-            return false;
-        }
+    if (const std::optional<QString> refused = recordPage.save(recordGrid)) {
+        ShowMsg(*refused);
+        return false;
     }
     if (recordGrid && !tAcikRD)
         recordGrid->close();
@@ -402,14 +325,7 @@ void TFStdAdo::BtnKaydetClick()
 
 void TFStdAdo::BtnVazgecClick()
 {
-    if (DataSet* recordGrid = recordData()) {
-        if (recordGrid->isActive())
-            cancelChanges(*recordGrid);
-        if (!tAcikRD)
-            recordGrid->close();
-    }
-    if (tDBG->isActive())
-        cancelChanges(*tDBG);
+    recordPage.drop(recordData(), !tAcikRD);
     if (AP == 1) {
         close();
     } else {
@@ -506,10 +422,7 @@ void TFStdAdo::BitBtn4Click()
     const std::set<int> rows = selectedRows(DBD, *detail);
     if (!ConfirmBox(QString::number(rows.size()) + QLatin1Char(' ') + Translate(DeleteQuestion)))
         return;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        detail->setRecNo(*row + 1);
-        detail->deleteRecord();
-    }
+    StdAdoRecordPage::deleteDetailRows(*detail, rows);
 }
 
 void TFStdAdo::BitBtn6Click()
@@ -517,15 +430,7 @@ void TFStdAdo::BitBtn6Click()
     DataSet* detail = detailData();
     if (!detail || !detail->isActive() || detail->isEmpty())
         return;
-    std::vector<QVariant> values;
-    for (int i = 0; i < detail->fieldCount(); ++i)
-        values.push_back(detail->field(i).value());
-    detail->insert();
-    for (int i = 0; i < detail->fieldCount(); ++i) {
-        DataField& field = detail->field(i);
-        if (field.isData() && !field.isAutoIncrement() && !values[size_t(i)].isNull())
-            field.setValue(values[size_t(i)]);
-    }
+    StdAdoRecordPage::cloneDetailRow(*detail);
 }
 
 void TFStdAdo::BitBtn9Click()
