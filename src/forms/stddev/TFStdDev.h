@@ -5,6 +5,7 @@
 #include "forms/stddev/FormPlacement.h"
 #include "forms/stddev/FormRights.h"
 #include "forms/stddev/ListDateRange.h"
+#include "forms/stddev/ListFormLayout.h"
 #include "forms/stddev/ListQuery.h"
 #include "forms/stddev/RecordPage.h"
 #include "forms/stddev/StdDevComponents.h"
@@ -22,6 +23,7 @@ class QWidget;
 
 namespace velmora {
 
+class ListOutputs;
 class ReportServices;
 class DataField;
 class DataSet;
@@ -61,6 +63,8 @@ public:
     ListQuery listQuery;
     // The record page's data: tGrid, tRec(), Browser and KaydettenSonraKapatma are its parts.
     RecordPage recordPage;
+    // The column layout file (TnmFile2) and the form's size in its settings row.
+    ListFormLayout formLayout;
 
     // Public fields of the form.
     TDDSet*& tGrid = recordPage.list;
@@ -86,7 +90,7 @@ public:
          YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
     bool TasarimAktif = true;
     bool KayitSayfasiAktif = false;
-    QString TnmFile2;
+    QString& TnmFile2 = formLayout.file;
     QString RaporDizin;
     bool& Browser = recordPage.browser;
     bool& KaydettenSonraKapatma = recordPage.closeAfterSave;
@@ -292,7 +296,7 @@ private:
     void wireEditingActions();
     void wireTools();
     void wireOutputs();
-    ReportServices& outputServices() const;
+    ListOutputs outputs() const;
     void exportGrid(const QString& extension);
     void placeOverHost();
     bool onRecordPage() const;

@@ -20,6 +20,7 @@
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/FormSettingsRow.h"
+#include "forms/stddev/ListFormLayout.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
@@ -209,20 +210,12 @@ void TFStdDev::FormShow()
 {
     PrintTexts = FormPlacement::printTexts(IsTurkishSystem());
     // Size from the settings row, limited to the screen's work area.
-    if (FSDM) {
-        RunSQL(QStringLiteral("SELECT WIDTH ,HEIGHT, WSTATE FROM FORMLAR WHERE FORMADI=") + SQLQuote(objectName()));
-        TDDSet& q = FSDM->q;
-        if (q.isActive() && !q.isEmpty()) {
-            if (q.fieldByName(QStringLiteral("WSTATE")).asInteger() == 2) {
-                setWindowState(Qt::WindowMaximized);
-            } else {
-                const int w = q.fieldByName(QStringLiteral("WIDTH")).asInteger();
-                const int h = q.fieldByName(QStringLiteral("HEIGHT")).asInteger();
-                if (w != 0 && h != 0) {
-                    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, w, h);
-                    resize(qMin(w, area.width()), qMin(h, area.height()));
-                }
-            }
+    if (const auto stored = ListFormLayout::storedSize(objectName())) {
+        if (stored->maximized) {
+            setWindowState(Qt::WindowMaximized);
+        } else if (!stored->size.isEmpty()) {
+            const QRect area = screen() ? screen()->availableGeometry() : QRect(QPoint(), stored->size);
+            resize(stored->size.boundedTo(area.size()));
         }
     }
     placeOverHost();

@@ -4,7 +4,6 @@
 #include "forms/stddev/TFStdDev.h"
 
 #include "core/data/TDDSet.h"
-#include "core/data/TVelmoraDB.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/feedback/Messages.h"
@@ -12,35 +11,22 @@
 #include "core/rights/PasswordGates.h"
 #include "core/settings/SettingsStore.h"
 #include "core/ui/FormOpener.h"
-#include "core/ui/WaitDisplay.h"
 #include "core/util/ProgramFolders.h"
 #include "forms/documents/DocumentsWindow.h"
 #include "forms/stddev/ListGridView.h"
+#include "forms/stddev/ListOutputs.h"
 #include "forms/stddev/ReportWorkbench.h"
-#include "platform/Clock.h"
 #include "platform/Errors.h"
-#include "platform/IniFile.h"
-#include "platform/PathResolver.h"
-#include "platform/grid/GridExporter.h"
-#include "platform/grid/ui/GridLayoutStore.h"
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
-#include "reports/CoreReportServices.h"
-#include "reports/ReportContext.h"
 #include "reports/band/ui/TFRaporSec.h"
-#include "reports/export/SpreadsheetExport.h"
-#include "reports/text/DataSetRowSource.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -87,23 +73,6 @@ private:
     std::vector<DataSet*> m_disabled;
 };
 
-// A caption as a file name: "/" and "\" would name folders.
-QString fileSafe(QString caption)
-{
-    caption.replace(QLatin1Char('/'), QLatin1Char('_'));
-    caption.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return caption;
-}
-
-// The user's folder, created when missing; an error with its path when it cannot be.
-QString userFolder()
-{
-    const QString folder = PathResolver::resolve(GetProgramSubFolder(QString()), UserFolder);
-    if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("Kullanıcı klasörü oluşturulamadı: %1").arg(folder));
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 GridPrintSettings listPrintSettings(const FormPlacement::PrintTexts& texts)
 {
     return GridPrintSettings::standardList(texts.header, texts.footer);
@@ -111,9 +80,9 @@ GridPrintSettings listPrintSettings(const FormPlacement::PrintTexts& texts)
 
 } // namespace
 
-ReportServices& TFStdDev::outputServices() const
+ListOutputs TFStdDev::outputs() const
 {
-    return OutputServices ? *OutputServices : CoreReportServices::program();
+    return ListOutputs(OutputServices, ExportRandom);
 }
 
 void TFStdDev::wireOutputs()
@@ -277,37 +246,14 @@ void TFStdDev::AListeleExecute()
 
 QString TFStdDev::ExcelExportFileName() const
 {
-    const QDate today = Clock::instance().now().date();
-    const int number = ExportRandom ? ExportRandom() : QRandomGenerator::global()->bounded(100);
-    return userFolder() + fileSafe(windowTitle()).left(25) + QStringLiteral("_%1_%2_%3%4.xlsx")
-                                                                  .arg(today.year())
-                                                                  .arg(today.month())
-                                                                  .arg(today.day())
-                                                                  .arg(number);
+    return outputs().excelFileName(windowTitle());
 }
 
 void TFStdDev::exportGrid(const QString& extension)
 {
     AktifGridBul();
-    if (!AktifTblView || !AktifTblView->gridView()->model())
-        return;
-    ReportServices& services = outputServices();
-    GridExporter exporter(*AktifTblView->gridView()->model());
-    QString path;
-    if (extension == QLatin1String(".xlsx")) {
-        // Always a workbook named ".xlsx": "XLSX Formatinda Olsun" is read, and an ".xls"
-        // name would only hide what the file is.
-        services.GetConfig(QStringLiteral("Excel"), QStringLiteral("XLSX Formatinda Olsun"), QString());
-        exporter.setCellsAsShown(
-            services.GetConfig(QStringLiteral("Excel"), QStringLiteral("Sayi Formati Griddeki Gibi Olsun"), QStringLiteral("0"))
-            != QLatin1String("0"));
-        path = ExcelExportFileName();
-    } else {
-        path = userFolder() + fileSafe(windowTitle()) + extension;
-    }
-    exporter.exportTo(path, GridExporter::formatOf(path), windowTitle());
-    if (!services.OpenDocument(path))
-        ShowMsg(QStringLiteral("%s dosyası açılamadı; dosya yazıldı."), {path});
+    if (AktifTblView)
+        outputs().exportGrid(*AktifTblView->gridView(), extension, windowTitle());
 }
 
 void TFStdDev::AExceleGonderExecute()
@@ -334,31 +280,14 @@ void TFStdDev::AVmExcelExecute()
 {
     AktifTblViewBul();
     AktifTableBul();
-    if (!AktifTblView || !AktifTable)
-        return;
-    StartWait();
-    struct Restore {
-        TDDSet* table;
-        ~Restore()
-        {
-            for (int i = 0; i < table->fieldCount(); ++i)
-                table->field(i).setVisible(true);
-            StopWait();
-        }
-    } restore{AktifTable};
-    for (const GridColumn& column : AktifTblView->gridView()->columns())
-        if (DataField* field = AktifTable->findField(column.fieldName))
-            field->setVisible(column.visible);
-    DataSetRowSource rows(*AktifTable);
-    SpreadsheetExport(outputServices(), ReportContext::current()).ExportListToExcel(rows, mnuFormCaption->text());
+    if (AktifTblView && AktifTable)
+        outputs().exportShownColumns(*AktifTable, *AktifTblView->gridView(), mnuFormCaption->text());
 }
 
 void TFStdDev::ADexcelExecute()
 {
-    if (!tDetay)
-        return;
-    DataSetRowSource rows(*tDetay);
-    SpreadsheetExport(outputServices(), ReportContext::current()).ExportListToExcel(rows, mnuFormCaption->text());
+    if (tDetay)
+        outputs().exportDataSet(*tDetay, mnuFormCaption->text());
 }
 
 void TFStdDev::ARaporlamaExecute()
@@ -373,25 +302,13 @@ void TFStdDev::ARaporlamaExecute()
 
 void TFStdDev::AShowSQLExecute()
 {
-    QStringList lines;
-    DataSet* list = DBG ? DBG->dataSet() : nullptr;
-    lines << (list ? list->commandText() : QString());
     const auto grid = [this](const char* name) -> DataSet* {
         for (auto* view : findChildren<ListGridView*>())
             if (view->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 return view->dataSource() ? view->dataSet() : nullptr;
         return nullptr;
     };
-    if (DataSet* detail = grid("dbd"))
-        lines << (detail->isActive() ? QStringLiteral("Detay : (Acık) ") : QStringLiteral("Detay : (Kapalı) "))
-                     + detail->commandText();
-    if (DataSet* record = grid("rdbd"))
-        lines << (record->isActive() ? QStringLiteral("Record : (Acık) ") : QStringLiteral("Record : (Kapalı) "))
-                     + record->commandText();
-    const auto* connection = dynamic_cast<TDDSet*>(list);
-    lines << QStringLiteral("DB: ") + (connection && connection->db() ? connection->db()->defaultDatabase() : QString());
-    lines << QStringLiteral("FormName ") + objectName();
-    ShowMsg(lines.join(QLatin1Char('\r')));
+    ShowMsg(ListOutputs::sqlText(DBG ? DBG->dataSet() : nullptr, grid("dbd"), grid("rdbd"), objectName()));
 }
 
 void TFStdDev::ACopyClipExecute()
@@ -405,22 +322,8 @@ void TFStdDev::ACopyClipExecute()
         view = DBD;
         selectedOnly = false;
     }
-    GridView& grid = *view->gridView();
-    if (!grid.model())
-        return;
-    std::function<bool(int)> take;
-    if (selectedOnly) {
-        QList<QPair<int, int>> ranges = grid.selectedRanges();
-        if (ranges.isEmpty() && grid.dataSet() && !grid.dataSet()->isEmpty())
-            ranges.append({grid.dataSet()->recNo() - 1, grid.dataSet()->recNo() - 1});
-        take = [ranges](int row) {
-            for (const auto& [first, last] : ranges)
-                if (row >= first && row <= last)
-                    return true;
-            return false;
-        };
-    }
-    QGuiApplication::clipboard()->setText(GridExporter(*grid.model()).copyText(take));
+    if (view->gridView()->model())
+        QGuiApplication::clipboard()->setText(ListOutputs::copyText(*view->gridView(), selectedOnly));
 }
 
 void TFStdDev::ADilTabloExecute()
@@ -434,25 +337,14 @@ void TFStdDev::ListeAlanlariniKaydet()
             == QLatin1String("1")
         && !AskSystemPassword())
         return;
-    const QString file = PathResolver::resolve(GetProgramSubFolder(QString()), TnmFile2);
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("Klasör oluşturulamadı: %1").arg(folder));
-    IniFile ini(file);
-    if (ini.exists() && !ini.reload())
-        throw AppError(QStringLiteral("Kolon tasarım dosyası okunamadı: %1").arg(file));
-    for (const auto& [name, view] : {std::pair{"DBG", DBG}, std::pair{"DBD", DBD}, std::pair{"RDBD", RDBD}})
-        if (view)
-            GridLayoutStore::save(*view->gridView(), ini, QLatin1String(name));
-    if (!ini.save())
-        throw AppError(QStringLiteral("Kolon tasarım dosyası yazılamadı: %1").arg(file));
+    formLayout.save({{QStringLiteral("DBG"), DBG ? DBG->gridView() : nullptr},
+                     {QStringLiteral("DBD"), DBD ? DBD->gridView() : nullptr},
+                     {QStringLiteral("RDBD"), RDBD ? RDBD->gridView() : nullptr}});
 }
 
 void TFStdDev::AKolonTasSifirlaExecute()
 {
-    const QString file = PathResolver::resolve(GetProgramSubFolder(QString()), TnmFile2);
-    if (QFile::exists(file) && !QFile::remove(file))
-        throw AppError(QStringLiteral("Kolon tasarım dosyası silinemedi: %1").arg(file));
+    formLayout.remove();
     AlanlariOku();
 }
 
@@ -493,14 +385,9 @@ void TFStdDev::AFormSilExecute()
         return;
     const QString reopen = QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız");
     try {
-        const QString name = SQLQuote(objectName().toUpper());
-        RunSQL(QStringLiteral("DELETE FROM FORMDETAY WHERE FORMADI=") + name);
-        RunSQL(QStringLiteral("DELETE FROM FORMLAR WHERE FORMADI=") + name);
-        if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?"))) {
-            const QString file = PathResolver::resolve(GetProgramSubFolder(QString()), TnmFile2);
-            if (QFile::exists(file) && !QFile::remove(file))
-                throw AppError(QStringLiteral("Kolon tasarım dosyası silinemedi: %1").arg(file));
-        }
+        ListFormLayout::deleteSettings(objectName());
+        if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
+            formLayout.remove();
     } catch (...) {
         ShowMsg(reopen);
         throw;
@@ -513,11 +400,7 @@ void TFStdDev::btnFormBoyutlariniKaydetClick()
     if (!Confirm(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")))
         return;
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    RunSQL(QStringLiteral("UPDATE FORMLAR SET WSTATE=%1, WIDTH = %2,HEIGHT = %3 WHERE FORMADI=")
-               .arg(state)
-               .arg(width())
-               .arg(height())
-           + SQLQuote(objectName()));
+    ListFormLayout::saveSize(objectName(), state, size());
 }
 
 void TFStdDev::ABelgelerExecute()

@@ -21,6 +21,7 @@
 #include "core/util/ProgramIdentity.h"
 #include "forms/stddev/AdminFilters.h"
 #include "forms/stddev/GridNavigator.h"
+#include "forms/stddev/ListFormLayout.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/dataset/DataSetXmlFile.h"
 #include "platform/grid/ui/FilterRow.h"
@@ -177,8 +178,7 @@ void TFStdDev::AZorunluExecute()
         if (ticked.at(i))
             text += names.at(i) + u',';
     }
-    RunSQL(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SQLQuote(text) + QStringLiteral(" WHERE FORMADI=")
-           + SQLQuote(objectName()));
+    ListFormLayout::saveRequiredFields(objectName(), text);
     ZorunluAlan = text;
 }
 
