@@ -13,25 +13,21 @@
 #include "core/ui/FormRegistry.h"
 #include "core/util/Launchers.h"
 #include "core/util/ProgramFolders.h"
+#include "forms/stdado/PrintLayouts.h"
 #include "forms/stddev/AdminFilters.h"
 #include "forms/stddev/ReportWorkbench.h"
-#include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/FileWriter.h"
-#include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/grid/ui/GridView.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 #include "reports/band/DesignRunners.h"
-#include "reports/band/ui/GridTsr.h"
 #include "reports/export/SpreadsheetExport.h"
 #include "reports/text/DataSetRowSource.h"
 #include "reports/text/ProgramTextReport.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -106,58 +102,16 @@ private:
     std::vector<DataSet*> m_opened;
 };
 
-QString tsrPath(const QString& fileName)
-{
-    return PathResolver::resolve(GetProgramSubFolder(QString()), QStringLiteral("Tsr\\") + fileName);
-}
-
-// The folder "Tsr", created when missing.
-void makeTsrFolder()
-{
-    const QString folder = PathResolver::resolve(GetProgramSubFolder(QString()), QStringLiteral("Tsr"));
-    if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("Tsr klasörü oluşturulamadı: %1").arg(folder));
-}
-
-// Whether a layout can be used as it is: false when missing; an error with its path when it
-// exists but cannot be read (it is then never written over).
-bool layoutReadable(const QString& fileName)
-{
-    const QString path = tsrPath(fileName);
-    if (!QFileInfo::exists(path))
-        return false;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Çıktı dizaynı okunamadı: %1").arg(path));
-    return true;
-}
-
-// The detail record layout: one line per field, its name and its marker.
-void writeDetailRecordLayout(DataSet& detail, const QString& fileName)
-{
-    QStringList lines;
-    for (int i = 0; i < detail.fieldCount(); ++i) {
-        const QString name = detail.field(i).fieldName();
-        lines << name.leftJustified(20) + QStringLiteral(" : [") + name + QLatin1Char(']');
-    }
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += CodePage::fromUnicode(line) + "\r\n";
-    QString error;
-    if (!FileWriter::replaceFile(tsrPath(fileName), bytes, true, &error))
-        throw AppError(QStringLiteral("%1 yazılamadı: %2").arg(tsrPath(fileName), error));
-}
-
 } // namespace
 
 QString TFStdAdo::N8() const
 {
-    return objectName().left(8);
+    return PrintLayouts(objectName()).N8();
 }
 
 QString TFStdAdo::D7() const
 {
-    return QLatin1Char('D') + objectName().left(7);
+    return PrintLayouts(objectName()).D7();
 }
 
 void TFStdAdo::wirePrinting()
@@ -216,15 +170,7 @@ void TFStdAdo::PrintRecClick()
     const QString tnm = PathResolver::resolve(GetProgramSubFolder(QString()), QStringLiteral("Tnm"));
     if (!QFileInfo(tnm).isDir() || !m_layout.file().exists())
         return;
-    IniFile& ini = m_layout.file().ini();
-    ini.reload();
-    // 2. The choices, seeded once.
-    const QString section = QStringLiteral("Raporlar");
-    QStringList keys = ini.keys(section);
-    if (keys.isEmpty()) {
-        ini.writeString(section, objectName() + QStringLiteral(" Formu"), objectName());
-        m_layout.file().save();
-    }
+    const QStringList keys = PrintLayouts(objectName()).recordEntries(m_layout.file());
     // 3. The layout: the form's own, or the chosen entry's.
     QString layout = objectName();
     if (keys.size() >= 2) {
@@ -239,23 +185,19 @@ void TFStdAdo::PrintRecClick()
         list->addItems(keys);
         // "+" opens the text layout of the entry chosen, in "Tsr".
         if (auto* file = chooser->findChild<QLabel*>(QStringLiteral("LDosya"))) {
-            connect(list, &QListWidget::currentTextChanged, file, [&ini, section, file](const QString& key) {
-                file->setText(tsrPath(ini.readString(section, key) + QStringLiteral(".Rpf")));
+            connect(list, &QListWidget::currentTextChanged, file, [this, file](const QString& key) {
+                const QString layout = m_layout.file().ini().readString(QStringLiteral("Raporlar"), key);
+                file->setText(PrintLayouts::path(layout + QStringLiteral(".Rpf")));
             });
         }
         list->setCurrentRow(0);
         const int result = PrintDialogRun ? PrintDialogRun(*chooser) : chooser->exec();
         if (result == 10 || !list->currentItem())
             return;
-        layout = ini.readString(section, list->currentItem()->text());
+        layout = m_layout.file().ini().readString(QStringLiteral("Raporlar"), list->currentItem()->text());
     }
     // 4. Design or text layout.
-    QString useDesign = ini.readString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"));
-    if (useDesign.isEmpty()) {
-        useDesign = QStringLiteral("1");
-        ini.writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), useDesign);
-        m_layout.file().save();
-    }
+    const bool useDesign = PrintLayouts::recordUsesDesign(m_layout.file());
     // 5-7.
     DataSet* record = recordData();
     DataSet* detail = detailData();
@@ -263,7 +205,7 @@ void TFStdAdo::PrintRecClick()
     scope.disable(tDBG.get());
     scope.openAndDisable(record);
     scope.openAndDisable(detail);
-    if (useDesign == QLatin1String("1"))
+    if (useDesign)
         runFastReport(layout + QStringLiteral(".FR3"), tDBG.get(), record, detail);
     else
         runTextReport(layout + QStringLiteral(".Rpf"), tDBG.get(), detail ? detail : record ? record : tDBG.get());
@@ -324,21 +266,14 @@ void TFStdAdo::ReportClick()
 
 void TFStdAdo::RaporOlustur(GridView* D)
 {
-    makeTsrFolder();
-    const QString fileName = N8() + QStringLiteral(".Lst");
-    if (layoutReadable(fileName) || !D)
-        return;
-    CreateTsrFromGrid(*D, fileName, CTSG);
+    PrintLayouts(objectName()).writeListLayout(D, CTSG);
 }
 
 void TFStdAdo::ListektsnOtomaikDizaynEt1Click()
 {
     if (!Confirm(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak")))
         return;
-    const QString path = tsrPath(N8() + QStringLiteral(".Lst"));
-    if (QFileInfo(path).isFile() && !QFile::remove(path))
-        throw AppError(QStringLiteral("Çıktı dizaynı silinemedi: %1").arg(path));
-    RaporOlustur(DBG);
+    PrintLayouts(objectName()).rewriteListLayout(*DBG, CTSG);
     ShowMsg(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı"));
 }
 
@@ -346,8 +281,8 @@ void TFStdAdo::openLayout(const QString& fileName)
 {
     if (!AskSystemPassword())
         return;
-    makeTsrFolder();
-    OpenInNotepad(tsrPath(fileName));
+    PrintLayouts::makeFolder();
+    OpenInNotepad(PrintLayouts::path(fileName));
 }
 
 void TFStdAdo::RaporFormat1Click()
@@ -375,12 +310,9 @@ void TFStdAdo::BitBtn7Click()
     DataSet* detail = detailData();
     if (!hasRows() || !detail)
         return;
-    makeTsrFolder();
-    const QString fileName = D7() + QStringLiteral(".Rpf");
     if (!detail->isActive())
         detail->open();
-    if (!layoutReadable(fileName))
-        writeDetailRecordLayout(*detail, fileName);
+    const QString fileName = PrintLayouts(objectName()).detailRecordLayout(*detail);
     if (!Confirm(QStringLiteral("Kayıt Yazdırılacaktır. Emin misiniz ? ")))
         return;
     runTextReport(fileName, detail, nullptr);
@@ -401,10 +333,7 @@ void TFStdAdo::BitBtn8Click()
         SpreadsheetExport(CoreReportServices::program(), ReportContext::current()).ExportDataSetToExcel(rows, Panel1->title());
         return;
     }
-    makeTsrFolder();
-    const QString fileName = D7() + QStringLiteral(".Lst");
-    if (!layoutReadable(fileName))
-        CreateTsrFromGrid(*DBD, fileName, Panel1->title() + QStringLiteral(" Raporu"));
+    const QString fileName = PrintLayouts(objectName()).detailListLayout(*DBD, Panel1->title() + QStringLiteral(" Raporu"));
     if (!ConfirmBox(Panel1->title() + QLatin1Char(' ') + Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return;
     runTextReport(fileName, detail, detail);
