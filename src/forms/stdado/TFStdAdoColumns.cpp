@@ -8,6 +8,7 @@
 #include "core/feedback/Messages.h"
 #include "core/feedback/StatusOutput.h"
 #include "core/ui/WaitDisplay.h"
+#include "forms/stdado/DesignColumnLook.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -26,44 +27,11 @@ namespace velmora {
 
 namespace {
 
-// A colour written as $00BBGGRR.
-QColor bgr(unsigned value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 const char* const kDateBoxTag = "tag";
-
-enum class TitleStyle { List, Detail, Record };
-
-void styleTitle(GridColumn& column, TitleStyle style)
-{
-    QFont font(style == TitleStyle::List ? QStringLiteral("Tahoma") : QStringLiteral("Arial"));
-    if (style == TitleStyle::List) {
-        font.setBold(true);
-        column.titleBackground = bgr(0x000080); // dark red
-    } else {
-        font.setPointSize(9);
-        column.titleBackground = bgr(style == TitleStyle::Detail ? 0x800000 : 0xFF0000); // navy, blue
-    }
-    column.titleFont = font;
-    column.titleColor = Qt::white;
-}
 
 QDate today()
 {
     return Clock::instance().now().date();
-}
-
-// A Boolean field without texts of its own reads "Evet" and "Hayır".
-void yesNoTexts(const GridView* grid, int index)
-{
-    DataSet* data = grid ? grid->dataSet() : nullptr;
-    if (!data || index < 0 || index >= static_cast<int>(grid->columns().size()))
-        return;
-    DataField* field = data->findField(grid->columns()[size_t(index)].fieldName);
-    if (field && field->kind() == FieldKind::Boolean && field->displayValues().isEmpty())
-        field->setDisplayValues(QStringLiteral("Evet;Hayır"));
 }
 
 } // namespace
@@ -74,7 +42,7 @@ void TFStdAdo::showBooleanTexts()
     for (const GridView* grid : {static_cast<const GridView*>(DBG), static_cast<const GridView*>(RDBD),
                                  static_cast<const GridView*>(DBD)})
         for (int i = 0; grid && i < static_cast<int>(grid->columns().size()); ++i)
-            yesNoTexts(grid, i);
+            DesignColumnLook::yesNoTexts(grid, i);
 }
 
 void TFStdAdo::learnFields()
@@ -195,15 +163,8 @@ void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool reco
         FieldEditButton = keys.editButton;
         FieldDown = keys.autoOpen;
     }
-    grid->columns().clear();
-    for (const DesignColumn& design : designed) {
-        GridColumn column;
-        column.fieldName = design.field;
-        column.caption = design.caption;
-        column.width = design.width;
-        styleTitle(column, recordGrid ? TitleStyle::Record : TitleStyle::Detail);
-        grid->columns().push_back(column);
-    }
+    grid->columns() = DesignColumnLook::columns(designed, recordGrid ? DesignColumnLook::Grid::Record
+                                                                      : DesignColumnLook::Grid::Detail);
     for (int i = 0; i < static_cast<int>(grid->columns().size()); ++i)
         KolonAyarla(grid, i);
     grid->columnsChanged();
@@ -219,19 +180,14 @@ void TFStdAdo::applyColumns()
         for (GridColumn& column : columns)
             column.width = DBG->table()->horizontalHeader()->defaultSectionSize();
     }
-    for (const DesignColumn& design : designed) {
-        GridColumn column;
-        column.fieldName = design.field;
-        column.caption = design.caption;
-        column.width = design.width;
+    for (const GridColumn& column : DesignColumnLook::columns(designed, DesignColumnLook::Grid::List))
         columns.push_back(column);
-    }
     for (QWidget* old : PFilter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (qobject_cast<QLineEdit*>(old) || qobject_cast<QDateEdit*>(old))
             delete old;
     PMargin = 13;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        styleTitle(columns[size_t(i)], TitleStyle::List);
+        DesignColumnLook::styleTitle(columns[size_t(i)], DesignColumnLook::Grid::List);
         if (!designed.empty())
             KolonAyarla(DBG, i);
         columns[size_t(i)].titleColor = Qt::white;
@@ -249,32 +205,8 @@ void TFStdAdo::KolonAyarla(GridView* grid, int index)
     const FieldRole role = list ? known.role : field ? field->role() : FieldRole::Data;
     const FieldKind kind = list ? known.kind : field ? field->kind() : FieldKind::WideString;
     try {
-        // A day typed into a mask; a time of day (a name with "SAAT") keeps the plain editor.
-        if ((kind == FieldKind::DateTime || kind == FieldKind::Date)
-            && !column.fieldName.toUpper().contains(QLatin1String("SAAT")))
-            column.editMask = QStringLiteral("!99/99/0000;1;_");
-        switch (kind) {
-        case FieldKind::SmallInt:
-        case FieldKind::Integer:
-        case FieldKind::Word:
-        case FieldKind::Float:
-        case FieldKind::Currency:
-        case FieldKind::AutoInc:
-            column.titleAlignment = Qt::AlignRight;
-            break;
-        default:
-            break;
-        }
-        yesNoTexts(grid, index);
-        if (role != FieldRole::Data)
-            column.titleColor = bgr(0x00FFFF); // yellow
-        if (role == FieldRole::Lookup && !column.color.isValid()) {
-            column.color = bgr(0x80FFFF);
-            column.titleColor = bgr(0x00FFFF);
-        } else if (role == FieldRole::Calculated && !column.color.isValid()) {
-            column.color = bgr(0xFFFF80);
-            column.titleColor = bgr(0xFF0000);
-        }
+        DesignColumnLook::styleByField(column, kind, role);
+        DesignColumnLook::yesNoTexts(grid, index);
         if (!list)
             return;
         if (index == 0)
