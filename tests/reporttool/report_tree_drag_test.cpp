@@ -4,6 +4,7 @@
 // what the tree's own drag carries.
 
 #include "ReportToolFixture.h"
+#include "ReportTreeShape.h"
 
 #include "reporttool/ui/TfrmTree.h"
 
@@ -20,19 +21,6 @@ const QString C = QStringLiteral("{00000000-0000-0000-0000-00000000000C}");
 const QString S = QStringLiteral("{00000000-0000-0000-0000-00000000000D}");
 const QString R1 = QStringLiteral("{00000000-0000-0000-0000-0000000000A1}");
 const QString R2 = QStringLiteral("{00000000-0000-0000-0000-0000000000A2}");
-
-QString shape(QTreeWidgetItem* parent)
-{
-    QStringList parts;
-    for (int i = 0; i < parent->childCount(); ++i) {
-        QTreeWidgetItem* c = parent->child(i);
-        QString text = c->text(TfrmTree::colTITLE);
-        if (c->childCount())
-            text += QLatin1Char('(') + shape(c) + QLatin1Char(')');
-        parts << text;
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 class ReportTreeDragTest : public ReportToolTest {
 protected:
@@ -57,7 +45,7 @@ protected:
         return nullptr;
     }
     QPoint centre(const QString& guid) { return tree.TTree->visualItemRect(node(guid)).center(); }
-    QString shown() { return shape(tree.TTree->invisibleRootItem()); }
+    QString shown() { return treeShape(tree.TTree->invisibleRootItem()); }
 };
 
 // The drag events as the platform hands them to the tree; true when the drop was taken.

@@ -2,6 +2,7 @@
 // write, copy, delete, new nodes, search and drops.
 
 #include "ReportToolFixture.h"
+#include "ReportTreeShape.h"
 
 #include "core/feedback/ModalResult.h"
 #include "reporttool/ReportGuid.h"
@@ -24,20 +25,6 @@ const QString R2 = QStringLiteral("{00000000-0000-0000-0000-0000000000A2}");
 const QString R3 = QStringLiteral("{00000000-0000-0000-0000-0000000000A3}");
 const QString N = QStringLiteral("{00000000-0000-0000-0000-0000000000B0}");
 const QString M1 = QStringLiteral("{00000000-0000-0000-0000-0000000000D1}");
-
-// The shown tree as "Title(child child) Title".
-QString shape(QTreeWidgetItem* parent)
-{
-    QStringList parts;
-    for (int i = 0; i < parent->childCount(); ++i) {
-        QTreeWidgetItem* c = parent->child(i);
-        QString text = c->text(TfrmTree::colTITLE);
-        if (c->childCount())
-            text += QLatin1Char('(') + shape(c) + QLatin1Char(')');
-        parts << text;
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 class ReportTreeTest : public ReportToolTest {
 protected:
@@ -68,7 +55,7 @@ protected:
         return nullptr;
     }
     void focus(const QString& guid) { tree.TTree->setCurrentItem(node(guid)); }
-    QString shown() { return shape(tree.TTree->invisibleRootItem()); }
+    QString shown() { return treeShape(tree.TTree->invisibleRootItem()); }
     // Every stored row as GUID:MASTERGUID:ORDERNO, to see what a step wrote.
     QStringList rows()
     {
