@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <atomic>
+#include <limits>
 #include <dlfcn.h>
 #include <sqlite3.h>
 
@@ -97,6 +98,16 @@ BackgroundConnection::~BackgroundConnection()
 
 QueryResult BackgroundConnection::run(const QString& sql, const QVariantList& values)
 {
+    QueryResult whole;
+    runInBatches(sql, values, 0, 0, [&whole](QueryResult&& part, bool) { whole = std::move(part); });
+    return whole;
+}
+
+// Without firstRows every row comes in one part. A full part is handed over when the row after
+// it has been read, so that the last part is known as such.
+void BackgroundConnection::runInBatches(const QString& sql, const QVariantList& values, int firstRows, int batchRows,
+                                        const Part& part)
+{
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
@@ -116,22 +127,37 @@ QueryResult BackgroundConnection::run(const QString& sql, const QVariantList& va
     ok = ok && query.exec();
     if (ok && m_target.hook)
         m_target.hook(true);
-    QueryResult result;
+    QueryResult current;
+    bool first = true;
+    const auto hand = [&](bool last) {
+        // The first part settles the kinds of untyped columns; the others keep them.
+        if (first)
+            ColumnTypes::inferUnknownKinds(current);
+        first = false;
+        QueryResult next{current.columns, {}, -1, current.isSelect};
+        part(std::move(current), last);
+        current = std::move(next);
+    };
     if (ok) {
-        result.isSelect = query.isSelect();
-        result.columns = m_target.sqlServer ? ColumnTypes::describeOdbc(query)
-                                            : ColumnTypes::describeSqlite(query, m_handle.load());
-        const int count = result.columns.size();
+        current.isSelect = query.isSelect();
+        current.columns = m_target.sqlServer ? ColumnTypes::describeOdbc(query)
+                                             : ColumnTypes::describeSqlite(query, m_handle.load());
+        const int count = current.columns.size();
+        const auto limit = [&] {
+            const int rows = first ? firstRows : batchRows;
+            return size_t(rows > 0 ? rows : std::numeric_limits<int>::max());
+        };
         while (query.next()) {
+            if (current.rows.size() >= limit())
+                hand(false);
             QVector<QVariant> row(count);
             for (int i = 0; i < count; ++i) {
                 const QVariant v = query.value(i);
-                const FieldKind kind = result.columns.at(i).kind;
+                const FieldKind kind = current.columns.at(i).kind;
                 row[i] = FieldKinds::isDateTime(kind) || kind == FieldKind::Boolean ? DataField::convert(v, kind) : v;
             }
-            result.rows.push_back(std::move(row));
+            current.rows.push_back(std::move(row));
         }
-        ColumnTypes::inferUnknownKinds(result);
     }
     const QSqlError error = query.lastError();
     {
@@ -141,7 +167,7 @@ QueryResult BackgroundConnection::run(const QString& sql, const QVariantList& va
     query.finish();
     if (!ok || error.isValid())
         throw AppError(errorText(error) + QLatin1Char('\n') + sql);
-    return result;
+    hand(true);
 }
 
 void BackgroundConnection::interrupt()

@@ -25,6 +25,8 @@ public:
     ~BackgroundConnection() override;
 
     QueryResult run(const QString& sql, const QVariantList& values) override;
+    void runInBatches(const QString& sql, const QVariantList& values, int firstRows, int batchRows,
+                      const Part& part) override;
     void interrupt() override;
     void clearInterrupt() override { m_interrupted = false; }
 

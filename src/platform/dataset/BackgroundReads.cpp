@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 namespace velmora {
 
@@ -30,11 +31,24 @@ void BackgroundReads::start(const QString& slot, const QString& sql, const QVari
                             Failed failed)
 {
     cancel(slot);
-    Request request{0, slot, m_prepare ? m_prepare(sql) : sql, values};
+    enqueue(Request{0, slot, m_prepare ? m_prepare(sql) : sql, values, 0, 0},
+            Callbacks{slot, std::move(done), std::move(failed), {}});
+}
+
+void BackgroundReads::startBatches(const QString& slot, const QString& sql, const QVariantList& values, int firstRows,
+                                   int batchRows, Batch batch, Done done, Failed failed)
+{
+    cancel(slot);
+    enqueue(Request{0, slot, m_prepare ? m_prepare(sql) : sql, values, std::max(1, firstRows), std::max(1, batchRows)},
+            Callbacks{slot, std::move(done), std::move(failed), std::move(batch)});
+}
+
+void BackgroundReads::enqueue(Request request, Callbacks callbacks)
+{
     {
         std::lock_guard lock(m_mutex);
         request.id = m_nextId++;
-        m_callbacks[request.id] = Callbacks{slot, std::move(done), std::move(failed)};
+        m_callbacks[request.id] = std::move(callbacks);
         m_queue.push_back(std::move(request));
         if (!m_thread.joinable())
             m_thread = std::thread([this] { work(); });
@@ -86,36 +100,117 @@ void BackgroundReads::work()
         }
         QueryResult result;
         QString error = runnerError;
+        bool ended = false; // the last part went with the end
         if (runner) {
             try {
-                result = runner->run(request.sql, request.values);
+                if (request.firstRows > 0) {
+                    runner->runInBatches(request.sql, request.values, request.firstRows, request.batchRows,
+                                         [this, id = request.id, &ended](QueryResult&& part, bool last) {
+                                             std::vector<Delivery> out;
+                                             out.push_back(Delivery{id, Delivery::Kind::Part, std::move(part), {}});
+                                             if (last)
+                                                 out.push_back(Delivery{id, Delivery::Kind::Done, {}, {}});
+                                             ended = last;
+                                             post(std::move(out));
+                                         });
+                } else {
+                    result = runner->run(request.sql, request.values);
+                }
             } catch (const AppError& e) {
                 error = e.message();
             }
         }
         const bool ok = error.isEmpty();
-        QMetaObject::invokeMethod(
-            m_context.get(),
-            [this, id = request.id, result = std::move(result), error, ok] { deliver(id, ok ? &result : nullptr, error); },
-            Qt::QueuedConnection);
+        if (!ok || !ended) {
+            std::vector<Delivery> out;
+            out.push_back(Delivery{request.id, ok ? Delivery::Kind::Done : Delivery::Kind::Failed, std::move(result), error});
+            post(std::move(out));
+        }
     }
     std::lock_guard lock(m_mutex);
     m_runner = nullptr;
     runner.reset();
 }
 
-void BackgroundReads::deliver(quint64 id, const QueryResult* result, const QString& error)
+void BackgroundReads::post(std::vector<Delivery> deliveries)
 {
-    const auto it = m_callbacks.find(id);
+    {
+        std::lock_guard lock(m_mutex);
+        for (Delivery& d : deliveries)
+            m_outbox.push_back(std::move(d));
+    }
+    m_delivered.notify_all();
+    QMetaObject::invokeMethod(m_context.get(), [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void BackgroundReads::flush()
+{
+    for (;;) {
+        Delivery delivery;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_outbox.empty())
+                return;
+            delivery = std::move(m_outbox.front());
+            m_outbox.pop_front();
+        }
+        handOver(delivery);
+    }
+}
+
+void BackgroundReads::handOver(Delivery& delivery)
+{
+    const auto it = m_callbacks.find(delivery.id);
     if (it == m_callbacks.end())
-        return; // cancelled: said nothing
+        return; // cancelled: says nothing
+    if (delivery.kind == Delivery::Kind::Part) {
+        const Batch batch = it->second.batch;
+        if (batch)
+            batch(delivery.result);
+        return;
+    }
     Callbacks callbacks = std::move(it->second);
     m_callbacks.erase(it);
-    if (result) {
+    if (delivery.kind == Delivery::Kind::Done) {
         if (callbacks.done)
-            callbacks.done(*result);
+            callbacks.done(delivery.result);
     } else if (callbacks.failed) {
-        callbacks.failed(error);
+        callbacks.failed(delivery.error);
+    }
+}
+
+// Hands over, in order, what comes up to the slot's next part (with the end when it came with
+// it), or up to its end; what comes after stays for the event loop.
+void BackgroundReads::waitFor(const QString& slot, bool toEnd)
+{
+    quint64 id = 0;
+    for (const auto& [key, callbacks] : m_callbacks) {
+        if (callbacks.slot == slot)
+            id = key;
+    }
+    while (id != 0 && m_callbacks.count(id) != 0) {
+        Delivery delivery;
+        {
+            std::unique_lock lock(m_mutex);
+            m_delivered.wait(lock, [this] { return !m_outbox.empty(); });
+            delivery = std::move(m_outbox.front());
+            m_outbox.pop_front();
+        }
+        const bool awaited = delivery.id == id && (!toEnd || delivery.kind != Delivery::Kind::Part);
+        const bool part = delivery.kind == Delivery::Kind::Part;
+        handOver(delivery);
+        if (!awaited)
+            continue;
+        if (part) {
+            std::unique_lock lock(m_mutex);
+            if (!m_outbox.empty() && m_outbox.front().id == id && m_outbox.front().kind != Delivery::Kind::Part) {
+                Delivery end = std::move(m_outbox.front());
+                m_outbox.pop_front();
+                lock.unlock();
+                handOver(end);
+            }
+        }
+        return;
     }
 }
 

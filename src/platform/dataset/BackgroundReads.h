@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace velmora {
 
@@ -22,6 +23,12 @@ public:
     virtual ~StatementRunner() = default;
     // Raises AppError on failure, and when interrupted.
     virtual QueryResult run(const QString& sql, const QVariantList& values) = 0;
+    // Runs a SELECT and hands its rows over in parts as they are read: the first of firstRows
+    // rows, then of batchRows (every part carries the columns; only an empty result gives a
+    // part with no rows). last is true for the part after which the statement has ended well.
+    using Part = std::function<void(QueryResult&&, bool last)>;
+    virtual void runInBatches(const QString& sql, const QVariantList& values, int firstRows, int batchRows,
+                              const Part& part) = 0;
     // Stops the statement running now, or about to run, until clearInterrupt(); thread-safe.
     virtual void interrupt() = 0;
     virtual void clearInterrupt() = 0;
@@ -38,7 +45,10 @@ public:
     ~BackgroundReads() override;
 
     void start(const QString& slot, const QString& sql, const QVariantList& values, Done done, Failed failed) override;
+    void startBatches(const QString& slot, const QString& sql, const QVariantList& values, int firstRows,
+                      int batchRows, Batch batch, Done done, Failed failed) override;
     void cancel(const QString& slot = {}) override;
+    void waitFor(const QString& slot, bool toEnd) override;
 
 private:
     struct Request {
@@ -46,14 +56,29 @@ private:
         QString slot;
         QString sql;
         QVariantList values;
+        int firstRows = 0; // above 0: read in batches
+        int batchRows = 0;
     };
     struct Callbacks {
         QString slot;
         Done done;
         Failed failed;
+        Batch batch;
     };
+    // What the worker hands back: a part, the end, or the failure.
+    struct Delivery {
+        enum class Kind { Part, Done, Failed };
+        quint64 id = 0;
+        Kind kind = Kind::Done;
+        QueryResult result;
+        QString error;
+    };
+    void enqueue(Request request, Callbacks callbacks);
     void work();
-    void deliver(quint64 id, const QueryResult* result, const QString& error);
+    void post(std::vector<Delivery> deliveries);
+    // Hands over what has come, one delivery at a time (a callback may start or cancel reads).
+    void flush();
+    void handOver(Delivery& delivery);
 
     RunnerFactory m_factory;
     Prepare m_prepare;
@@ -62,6 +87,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_delivered;
+    std::deque<Delivery> m_outbox;
     std::deque<Request> m_queue;
     quint64 m_nextId = 1;
     quint64 m_running = 0;

@@ -62,6 +62,17 @@ public:
                        Failed failed) = 0;
     // Cancels the slot's read; an empty slot cancels every read.
     virtual void cancel(const QString& slot = {}) = 0;
+
+    // A part of a read in batches, its rows in the columns' order; every part carries the columns.
+    using Batch = std::function<void(QueryResult&)>;
+    // Reads one statement's rows in parts: the first of firstRows rows, then parts of batchRows.
+    // batch runs for each part (the first may have no rows), done after the last with no rows.
+    // One statement: the rows are those of one moment, never a row twice.
+    virtual void startBatches(const QString& slot, const QString& sql, const QVariantList& values, int firstRows,
+                              int batchRows, Batch batch, Done done, Failed failed) = 0;
+    // Blocks until the slot's read has its next part (its end when toEnd), then hands over
+    // everything that has come, in order, as the event loop would.
+    virtual void waitFor(const QString& slot, bool toEnd) = 0;
 };
 
 // What a dataset needs of its database: the core's connection class implements it.

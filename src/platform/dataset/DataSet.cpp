@@ -111,6 +111,12 @@ QueryResult DataSet::runStatement(const QString& sql, const QVariantList& extra)
 {
     checkConnection();
     m_connection->ensureConnected();
+    const auto [positional, values] = boundStatement(sql, extra);
+    return m_connection->read(positional, values);
+}
+
+std::pair<QString, QVariantList> DataSet::boundStatement(const QString& sql, const QVariantList& extra) const
+{
     const PositionalSql positional = toPositionalParameters(sql);
     QVariantList values;
     for (const QString& name : positional.names) {
@@ -123,7 +129,7 @@ QueryResult DataSet::runStatement(const QString& sql, const QVariantList& extra)
             values.append(QVariant());
     }
     values.append(extra);
-    return m_connection->read(positional.sql, values);
+    return {positional.sql, values};
 }
 
 void DataSet::readRows()
@@ -132,10 +138,15 @@ void DataSet::readRows()
     m_countPending = false;
     cancelBackgroundReads(QStringLiteral("count"));
     cancelBackgroundReads(QStringLiteral("position"));
+    cancelBackgroundReads(QStringLiteral("batches"));
+    m_fetching = false;
+    m_fetchError.clear();
     if (startPaging())
         return;
     m_paging = false;
     m_pagedRows.clear();
+    if (startBatches())
+        return;
     loadResult(runCommand());
 }
 
@@ -289,6 +300,8 @@ void DataSet::close()
     m_paging = false;
     m_pagedRows.clear();
     m_countPending = false;
+    m_fetching = false;
+    m_fetchError.clear();
     cancelBackgroundReads();
     m_cursor = -1;
     m_bof = m_eof = true;

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -37,6 +38,8 @@ struct DataSetEvents {
     Handler onCalcFields;
     // When set and the dataset is filtered, a row is visible when this returns true.
     std::function<bool(DataSet&)> filterRecord;
+    // Reading in batches: after each part that came from the event loop, and at the end.
+    Handler onFetchProgress;
 };
 
 class DataSet;
@@ -244,6 +247,18 @@ public:
     const PagedStatements* statements() const;
     // Aggregates over every row of the command text (see PagedStatements::aggregateStatement).
     QueryResult aggregate(const QList<AggregateTerm>& terms, const QStringList& groupBy = {});
+    // Reading in batches, for a list that shows its first screen at once: open waits for the
+    // first firstRows rows; the rest come from the event loop in parts of batchRows, added at
+    // the end (observers: rowsCounted), until a close or a new read stops them. Used where the
+    // connection has a background reader and the list is neither paged nor cached; else every
+    // row is read at open. firstRows 0 turns it off.
+    void setReadInBatches(int firstRows, int batchRows = 5000);
+    int batchFirstRows() const { return m_batchFirst; }
+    // True while rows are still coming.
+    bool fetching() const { return m_fetching; }
+    // Waits for the rest of the rows; raises the error of a read that failed.
+    void fetchAll();
+
     // Replaces the order of the command text and reads again.
     void setOrder(const QList<SortTerm>& order);
     QList<SortTerm> order() const;
@@ -283,7 +298,12 @@ private:
     void checkConnection() const;
     QueryResult runCommand();
     QueryResult runStatement(const QString& sql, const QVariantList& extra = {});
+    // The statement with its named parameters as "?" and their values, in order.
+    std::pair<QString, QVariantList> boundStatement(const QString& sql, const QVariantList& extra = {}) const;
     void readRows();
+    bool startBatches();
+    void appendBatch(const QueryResult& part);
+    void endBatches(const QString& error);
     bool startPaging();
     void countInBackground();
     std::vector<Row> readPage(const PagedRows::Request& request);
@@ -369,6 +389,12 @@ private:
     QString m_positionStatement; // counts the rows before the row placeFound() shows
     QVariantList m_positionValues;
     std::unique_ptr<BackgroundReader> m_background;
+    int m_batchFirst = 0;
+    int m_batchRows = 5000;
+    bool m_fetching = false;
+    bool m_batchOpening = false; // waiting for the first part inside open or refresh
+    bool m_batchColumnsBound = false;
+    QString m_fetchError;
 
     bool m_cachedUpdates = false;
     bool m_filtered = false;
