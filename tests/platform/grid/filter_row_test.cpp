@@ -135,3 +135,37 @@ TEST_F(FilterRowTest, DatesStepADayAndEnterAppliesWhenAsked)
     emit row.editor(0)->returnPressed();
     EXPECT_EQ(last, "ICHAT = QString:117 & TARIH = QDate:2026-12-30");
 }
+
+TEST_F(FilterRowTest, AFilterShownInTheEditorsReadsBackAsItselfAndOutlivesANewSetOfColumns)
+{
+    // What the row makes from these inputs, shown again from the tree alone.
+    row.setOperator(0, "<>");
+    type(0, "abc");
+    type(1, "5");
+    row.setOperator(2, "=");
+    type(2, "01.12.2026..05.12.2026");
+    row.setOperator(3, "IS NULL");
+    row.setTickedValues("KONTUR", {7, 9});
+    const FilterCriteria made = row.criteria();
+    const QString text = describe(made.root);
+    const int before = changes;
+
+    row.clear();
+    row.setCriteria(made);
+    EXPECT_EQ(changes, before + 1); // the clear alone: showing hands nothing over
+    EXPECT_EQ(row.editor(0)->text(), "abc");
+    EXPECT_EQ(row.operatorBox(0)->currentText(), "<>");
+    EXPECT_EQ(row.editor(2)->text(), "01.12.2026..05.12.2026");
+    EXPECT_EQ(row.operatorBox(3)->currentText(), "IS NULL");
+    EXPECT_EQ(row.tickedValues("KONTUR"), (QVariantList{7, 9}));
+    EXPECT_EQ(describe(row.criteria().root), text);
+    EXPECT_FALSE(row.filterText().isEmpty()); // the filter box shows it
+
+    // Columns moved: each value stays over its own column.
+    row.setColumns({{"NOTE", FieldKind::WideString}, {"ICHAT", FieldKind::WideString},
+                    {"KONTUR", FieldKind::Integer}, {"TARIH", FieldKind::DateTime}});
+    EXPECT_EQ(row.editor(1)->text(), "abc");
+    EXPECT_EQ(row.operatorBox(0)->currentText(), "IS NULL");
+    EXPECT_EQ(row.editor(3)->text(), "01.12.2026..05.12.2026");
+    EXPECT_EQ(changes, before + 1);
+}

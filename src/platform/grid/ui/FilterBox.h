@@ -24,9 +24,10 @@ public:
     void setEnabledByOwner(bool enabled);
     // Shown also while no filter is set.
     void setAlwaysShown(bool always);
+    // Shows the row's filter again (after FilterRow::setCriteria, which hands nothing over).
+    void refresh();
 
 private:
-    void refresh();
 
     FilterRow* m_row;
     QCheckBox* m_active = nullptr;

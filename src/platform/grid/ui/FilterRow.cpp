@@ -51,6 +51,25 @@ QVariant typedValue(const QString& text, FieldKind kind)
     return t;
 }
 
+// A value as typedValue reads it back.
+QString editorText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return formatShortDate(value.toDate());
+    case QMetaType::QDateTime:
+        return formatShortDate(value.toDateTime().date());
+    case QMetaType::QTime:
+        return value.toTime().toString(FormatSettings::current().shortTimeFormat);
+    case QMetaType::Double:
+        return formatGeneral(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+    default:
+        return value.toString();
+    }
+}
+
 QString example(FieldKind kind)
 {
     if (FieldKinds::isInteger(kind))
@@ -102,6 +121,8 @@ FilterRow::FilterRow(QWidget* parent)
 
 void FilterRow::setColumns(const std::vector<Column>& columns)
 {
+    // The filter in use stays shown over the new columns (a column hidden, moved or restored).
+    const FilterCriteria kept = m_applied;
     for (Cell& cell : m_cells)
         delete cell.box;
     m_cells.clear();
@@ -124,7 +145,7 @@ void FilterRow::setColumns(const std::vector<Column>& columns)
         connect(cell.op, &QComboBox::currentIndexChanged, this, [this, column] { edited(column, false); });
         m_cells.push_back(cell);
     }
-    m_applied = criteria();
+    setCriteria(kept);
     layoutCells();
 }
 
@@ -320,6 +341,69 @@ void FilterRow::clear()
         cell.edit->setStyleSheet(QString());
     }
     emitChanged();
+}
+
+void FilterRow::setCriteria(const FilterCriteria& criteria)
+{
+    m_ticked.clear();
+    for (Cell& cell : m_cells) {
+        const QSignalBlocker blockOp(cell.op);
+        const QSignalBlocker blockEdit(cell.edit);
+        cell.edit->clear();
+        cell.op->setCurrentIndex(0);
+        cell.hint.clear();
+        cell.valid = true;
+        cell.edit->setStyleSheet(QString());
+        cell.edit->setToolTip(QString());
+    }
+    const auto columnOf = [this](const QString& field) {
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].fieldName.compare(field, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(c);
+        }
+        return -1;
+    };
+    for (const FilterCriteriaItem& item : criteria.root.items) {
+        if (item.isList) {
+            QVariantList values;
+            QString field;
+            bool oneColumn = item.list.op == FilterListOperator::Or && !item.list.items.empty();
+            for (const FilterCriteriaItem& sub : item.list.items) {
+                oneColumn = oneColumn && !sub.isList && sub.criterion.operatorText == QLatin1String("=")
+                    && !sub.criterion.expression
+                    && (field.isEmpty() || field.compare(sub.criterion.fieldName, Qt::CaseInsensitive) == 0);
+                if (!oneColumn)
+                    break;
+                field = sub.criterion.fieldName;
+                values.append(sub.criterion.value);
+            }
+            const int column = oneColumn ? columnOf(field) : -1;
+            if (column >= 0)
+                m_ticked.insert(m_columns[size_t(column)].fieldName.toUpper(), values);
+            continue;
+        }
+        const FilterCriterion& c = item.criterion;
+        const int column = columnOf(c.fieldName);
+        if (column < 0)
+            continue;
+        Cell& cell = m_cells[size_t(column)];
+        const QSignalBlocker blockOp(cell.op);
+        const QSignalBlocker blockEdit(cell.edit);
+        QString op = c.operatorText;
+        QString text;
+        if (c.expression) {
+            op = op == QLatin1String("=") ? QStringLiteral("IS NULL") : QStringLiteral("IS NOT NULL");
+        } else if (c.isRange()) {
+            op = op == QLatin1String("BETWEEN") ? QStringLiteral("=") : QStringLiteral("<>");
+            text = editorText(c.first()) + kRange + editorText(c.second());
+        } else {
+            text = editorText(c.value);
+        }
+        cell.op->setCurrentIndex(static_cast<int>(operators().indexOf(op)));
+        cell.edit->setText(text);
+    }
+    m_active = criteria.active;
+    m_applied = criteria;
 }
 
 void FilterRow::emitChanged()

@@ -59,6 +59,10 @@ public:
     void clear();
 
     FilterCriteria criteria() const;
+    // Shows a filter in the editors (a restored layout's), as the row would have made it,
+    // without handing it over: a criterion of the root list goes to its column's editor, an OR
+    // list of "=" on one column to its ticked values; what the row cannot show stays applied.
+    void setCriteria(const FilterCriteria& criteria);
 
 signals:
     void filterChanged(const velmora::FilterCriteria& criteria);
