@@ -15,6 +15,7 @@
 #include "support/SqliteTestDatabase.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
@@ -93,24 +94,46 @@ void BM_KeyedMillionFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_KeyedMillionFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Without key fields the rows are read whole before the window shows: the first screen and
-// every row are the same wait.
-void BM_DataAwareFirstScreenAndAllRows(benchmark::State& state)
+// Without key fields the window shows after the first batch of rows; the rest come from the
+// event loop. Both waits are measured from the one show: to the first screen and to every row.
+void dataAwareShows(benchmark::State& state, bool allRows)
 {
     auto report = definition(QStringLiteral("SELECT * FROM WIDE"), QString());
+    int firstRows = 0;
     int rows = 0;
     for (auto _ : state) {
-        const double ms = showOnce(report, TVlmReportTypes::tvlmRTGrid, &rows);
+        QElapsedTimer clock;
+        clock.start();
+        TFReportingToolPreview* window = TFReportingToolPreview::ShowReport(report, nullptr, TVlmReportTypes::tvlmRTGrid, true);
+        double ms = double(clock.nsecsElapsed()) / 1e6;
+        firstRows = window->gridData()->recordCount();
+        if (allRows) {
+            while (window->QAdo()->fetching())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            ms = double(clock.nsecsElapsed()) / 1e6;
+        }
+        rows = window->gridData()->recordCount();
+        delete window;
         state.SetIterationTime(ms / 1000);
     }
+    state.counters["first_rows"] = firstRows;
     state.counters["rows"] = rows;
     state.counters["peak_mb"] = peakResidentMb();
-    state.counters["first_screen_target_ratio"] =
-        benchmark::Counter(double(state.iterations()) * 0.3, benchmark::Counter::kIsRate);
-    state.counters["all_rows_target_ratio"] =
-        benchmark::Counter(double(state.iterations()) * 1.5, benchmark::Counter::kIsRate);
+    state.counters["target_ratio"] =
+        benchmark::Counter(double(state.iterations()) * (allRows ? 1.5 : 0.3), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DataAwareFirstScreenAndAllRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DataAwareFirstScreen(benchmark::State& state)
+{
+    dataAwareShows(state, false);
+}
+BENCHMARK(BM_DataAwareFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DataAwareAllRows(benchmark::State& state)
+{
+    dataAwareShows(state, true);
+}
+BENCHMARK(BM_DataAwareAllRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LaserDesignOfTenThousandRows(benchmark::State& state)
 {

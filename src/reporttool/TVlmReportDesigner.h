@@ -167,6 +167,8 @@ public:
     void SetCnnList(TVelmoraDB* value) { FCnnList = value; }
     ReportFilter* FrameFilter() const { return FFrameFilter.get(); }
     void SetFrameFilter(std::unique_ptr<ReportFilter> filter);
+    // Expires when the definition is freed: a window that borrows it checks before writing.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
     // Public fields.
     // The first and second default value of each filter field, by the grid column's name.
@@ -180,6 +182,7 @@ public:
     bool FLoading = false;
 
 private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>(0);
     static int index(int n) { return n < 1 ? 0 : (n > 5 ? 4 : n - 1); }
     struct Row;
     void applyRow(const Row& row, bool forPreview);

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/ui/GridView.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/xlsx/XlsxSheetReader.h"
@@ -15,18 +16,24 @@
 #include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TFReportingToolPreview.h"
 #include "reporttool/ui/TfrmFilter.h"
+#include "platform/report/ui/ReportPrinter.h"
+#include "support/PrivateCupsServer.h"
 #include "support/ReportTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,6 +59,70 @@ void runEvents(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A desktop mail program of the test's own, first on PATH: it writes its arguments, one a
+// line, to a file.
+class FakeXdgEmail {
+public:
+    FakeXdgEmail() : m_path(qgetenv("PATH"))
+    {
+        QFile script(m_dir.filePath(QStringLiteral("xdg-email")));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$XDG_FAKE_LOG\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_dir.path().toLocal8Bit());
+        qputenv("XDG_FAKE_LOG", m_dir.filePath(QStringLiteral("args")).toLocal8Bit());
+    }
+    ~FakeXdgEmail()
+    {
+        qputenv("PATH", m_path);
+        qunsetenv("XDG_FAKE_LOG");
+    }
+    QStringList arguments() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("args")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<not run>")};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        lines.removeLast();
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+};
+
+// The queue of a private CUPS scheduler and the device behind it.
+struct CupsQueue {
+    static constexpr const char* kName = "rapor_yazici";
+    PrivateCupsServer cups;
+    RawPrintDevice device;
+    struct Catalog : report::PrinterCatalog {
+        QStringList printerNames() const override { return {QString::fromLatin1(kName)}; }
+        QString defaultPrinterName() const override { return QString::fromLatin1(kName); }
+    } catalog;
+
+    bool start(QString* error)
+    {
+        return cups.start(error) && cups.addRawQueue(QString::fromLatin1(kName), device.port(), error);
+    }
+    void useFor(TFReportingToolPreview& w)
+    {
+        report::PrintRequest& request = w.frxPreview1()->printRequest();
+        request.printerName = QString::fromLatin1(kName);
+        request.catalog = &catalog;
+    }
+};
+
+QString pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 class ReportPreviewWindowTest : public ReportToolTest {
@@ -126,6 +197,48 @@ TEST_F(ReportPreviewWindowTest, AKeyedReportIsReadInPagesByItsKeyAndAnotherWhole
     EXPECT_FALSE(plain.QAdo()->readsInPages());
     EXPECT_EQ(ids().size(), 4);
     EXPECT_EQ(plain.windowTitle(), QStringLiteral("Satışlar"));
+}
+
+TEST_F(ReportPreviewWindowTest, ALongListShowsItsFirstScreenWhileTheRestComes)
+{
+    env.run({QStringLiteral("CREATE TABLE D (N INT)"),
+             QStringLiteral("INSERT INTO D VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"),
+             QStringLiteral("INSERT INTO T_SATIS (ID, ADI, TUTAR) SELECT 10 + A.N + 10 * B.N + 100 * C.N, "
+                            "'Ad ' + CAST(A.N + 10 * B.N + 100 * C.N AS NVARCHAR(10)), 1 "
+                            "FROM D A CROSS JOIN D B CROSS JOIN D C")});
+    const auto settle = [](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(20000); // a bound against hanging, not a measure
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    };
+    TFReportingToolPreview& w = show();
+    DataSet& q = *w.QAdo();
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    EXPECT_EQ(q.recordCount(), 500);
+    EXPECT_TRUE(q.fetching());
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_TRUE(settle([&] { return !q.fetching(); }));
+    EXPECT_EQ(ids().size(), 1004);
+    EXPECT_EQ(w.gridView()->table()->model()->rowCount(), 1004);
+    EXPECT_FALSE(bar->isVisible());
+
+    // A new read stops the rows still coming: the filtered rows come once.
+    filter(FilterCriteria());
+    EXPECT_TRUE(q.fetching());
+    filter(filterOf({criterion("ADI", "=", QStringLiteral("Ad 99"))}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(q.fetching());
+    EXPECT_EQ(ids().size(), 11); // "Ad 99" and "Ad 990" to "Ad 999"
+    EXPECT_FALSE(bar->isVisible());
+
+    // So does a close: the window goes while rows are coming.
+    filter(FilterCriteria());
+    ASSERT_TRUE(q.fetching());
+    EXPECT_TRUE(w.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(ReportPreviewWindowTest, BugunRunsAsTheLatestProgramDate)
@@ -277,6 +390,17 @@ TEST_F(ReportPreviewWindowTest, TheRibbonsTabsShowTheirPages)
     EXPECT_GT(w.frxPreview1()->pageCount(), 0);
 }
 
+TEST_F(ReportPreviewWindowTest, APivotRunShowsTheGridAndThePivotPageStaysUnbound)
+{
+    TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTPivot);
+    EXPECT_EQ(w.ribbon()->currentTab(), TFReportingToolPreview::PageGrid);
+    EXPECT_EQ(w.findChild<QStackedWidget*>(QStringLiteral("PC"))->currentIndex(), TFReportingToolPreview::PageGrid);
+    EXPECT_FALSE(w.ribbon()->isTabVisible(TFReportingToolPreview::PagePivot));
+    EXPECT_EQ(ids().size(), 4);
+    ASSERT_NE(w.pivotGrid(), nullptr);
+    EXPECT_EQ(w.pivotGrid()->model(), nullptr);
+}
+
 TEST_F(ReportPreviewWindowTest, FilteringAgainRunsTheFilterFramesConditions)
 {
     TFReportingToolPreview::defaultSeams().showFilterForm = [](TfrmFilter* frame) {
@@ -362,6 +486,11 @@ TEST_F(ReportPreviewWindowTest, ASavedViewComesBackWithItsFilterSummariesAndMarg
 
     w.RestoreView(3);
     EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
+    // The filter row shows the restored filter where it was typed.
+    FilterRow& filterRow = *view.filterRow();
+    EXPECT_EQ(filterRow.editor(view.columnIndex(QStringLiteral("ADI")))->text(), QStringLiteral("Ali"));
+    EXPECT_EQ(filterRow.operatorBox(view.columnIndex(QStringLiteral("ADI")))->currentText(), QStringLiteral("="));
+    EXPECT_EQ(filterRow.criteria().root.items.size(), 1u);
     EXPECT_EQ(ids(), (QList<int>{1, 2}));
     EXPECT_EQ(view.columnIndex(QStringLiteral("TUTAR")), 0);
     EXPECT_EQ(view.column(QStringLiteral("TUTAR"))->footerKind, SummaryKind::Sum);
@@ -381,6 +510,22 @@ TEST_F(ReportPreviewWindowTest, ASavedViewComesBackWithItsFilterSummariesAndMarg
     }
     EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
     EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isChecked());
+}
+
+TEST_F(ReportPreviewWindowTest, AViewIsSavedAfterTheCallerFreedItsDefinition)
+{
+    report->FForPreview = true;
+    report->SaveReport();
+    const QString guid = reportGuidText(report->ReportId());
+    TFReportingToolPreview& w = show();
+    ASSERT_EQ(w.OrgDesigner(), report.get());
+    report.reset(); // the caller is done with its definition; the window runs on
+    EXPECT_EQ(w.OrgDesigner(), nullptr);
+    viewRow = 1;
+    w.SaveViewCommand();
+    EXPECT_EQ(w.Designer()->PreviewCaption(2), QStringLiteral("Görünüm 2"));
+    EXPECT_EQ(stored(QStringLiteral("VIEW2_TITLE"), guid).toString(), QStringLiteral("Görünüm 2"));
+    EXPECT_TRUE(w.action(QStringLiteral("AView2"))->isChecked());
 }
 
 TEST_F(ReportPreviewWindowTest, SavingAViewOfADefinitionReadWithoutViewsKeepsTheOthers)
@@ -500,6 +645,68 @@ TEST_F(ReportPreviewWindowTest, ThePdfIsA4LandscapeWithPageNumbers)
     EXPECT_TRUE(pages.contains(QStringLiteral("Sayfa : 1/1"))) << pages.toStdString();
     EXPECT_TRUE(pages.contains(QStringLiteral("Satışlar")));
     EXPECT_TRUE(pages.contains(QStringLiteral("Alim")));
+}
+
+TEST_F(ReportPreviewWindowTest, PrintingTheGridGoesThroughTheQueueWithItsTitleAndPageNumbers)
+{
+    CupsQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(&error)) << error.toStdString();
+    TFReportingToolPreview& w = show();
+    queue.useFor(w);
+    w.action(QStringLiteral("APrint"))->trigger();
+    EXPECT_TRUE(env.prompter().shownTexts().isEmpty()) << env.prompter().shownTexts().join(u'\n').toStdString();
+    QByteArray job;
+    ASSERT_TRUE(queue.device.receiveJob(&job)) << queue.cups.log().toStdString();
+    QFile out(dir.filePath(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(job);
+    out.close();
+    const QString text = pdfText(out.fileName());
+    EXPECT_TRUE(text.contains(QStringLiteral("Satışlar"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Alim")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sayfa : 1/1")));
+}
+
+TEST_F(ReportPreviewWindowTest, PrintingADotMatrixDesignSendsItsLinesRaw)
+{
+    CupsQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(&error)) << error.toStdString();
+    TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTDynDotMatrix);
+    ASSERT_GT(w.frxPreview1()->pageCount(), 0);
+    queue.useFor(w);
+    w.action(QStringLiteral("APrint"))->trigger();
+    QByteArray job;
+    ASSERT_TRUE(queue.device.receiveJob(&job)) << queue.cups.log().toStdString();
+    EXPECT_FALSE(job.startsWith("%PDF"));
+    EXPECT_TRUE(job.contains("Alim"));
+    EXPECT_TRUE(job.contains("Veli"));
+    EXPECT_TRUE(job.contains('\f'));
+}
+
+TEST_F(ReportPreviewWindowTest, MailHandsThePreviewAsAPdfToTheMailProgram)
+{
+    QStringList nothing;
+    QStringList args;
+    {
+        FakeXdgEmail program; // the only program on PATH while it lives
+        TFReportingToolPreview& w = show();
+        w.MailCommand(); // the grid page has no prepared pages: nothing is sent
+        nothing = program.arguments();
+        w.RunDynamic(false);
+        w.action(QStringLiteral("AMail"))->trigger();
+        args = program.arguments();
+    }
+    EXPECT_EQ(nothing, QStringList{QStringLiteral("<not run>")});
+    const qsizetype attach = args.indexOf(QStringLiteral("--attach"));
+    ASSERT_GE(attach, 0) << args.join(u'|').toStdString();
+    ASSERT_EQ(args.first(), QStringLiteral("--subject"));
+    const QString pdf = args.value(attach + 1);
+    EXPECT_TRUE(pdf.endsWith(reportGuidText(report->ReportId()) + QStringLiteral(".pdf"))) << pdf.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Alim")));
+    EXPECT_TRUE(env.prompter().shownTexts().isEmpty());
+    QFile::remove(pdf);
 }
 
 } // namespace

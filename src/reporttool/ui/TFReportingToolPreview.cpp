@@ -38,6 +38,10 @@ namespace velmora {
 
 namespace {
 
+// Rows of the first screen and of each later batch of QAdo.
+constexpr int kFirstScreenRows = 500;
+constexpr int kBatchRows = 5000;
+
 QAction* makeAction(QObject* owner, QHash<QString, QAction*>& actions, const char* name, const QString& caption)
 {
     auto* action = new QAction(caption, owner);
@@ -225,8 +229,16 @@ void TFReportingToolPreview::buildPages()
     gridLayout->addWidget(m_title, 1);
     m_pc->addWidget(gridPage);
 
+    // The pivot page holds a pivot grid bound to no data: no choice of the program leads
+    // there, its tab stays hidden.
     auto* pivot = new QWidget(m_pc);
     pivot->setObjectName(QStringLiteral("tabPivot"));
+    m_pivotGrid = new QTableView(pivot);
+    m_pivotGrid->setObjectName(QStringLiteral("PivotGrid"));
+    m_pivotGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* pivotLayout = new QVBoxLayout(pivot);
+    pivotLayout->setContentsMargins(0, 0, 0, 0);
+    pivotLayout->addWidget(m_pivotGrid);
     m_pc->addWidget(pivot);
 
     m_frxPreview = new report::ReportPreview(m_pc);
@@ -349,6 +361,7 @@ void TFReportingToolPreview::prepare(TVlmReportDesigner* designer, TVlmReportDes
 {
     m_designer = designer;
     m_orgDesigner = org;
+    m_orgAlive = org->lifetime();
     // The window frees the working definition: a copy, or the definition taken over.
     m_ownedDesigner = std::move(owned);
     const int tab = type == TVlmReportTypes::tvlmRTCustom || type == TVlmReportTypes::tvlmRTDynLaser
@@ -369,12 +382,16 @@ void TFReportingToolPreview::prepare(TVlmReportDesigner* designer, TVlmReportDes
     qAdo->setConnection(designer->Cnn());
     m_qAdo = qAdo.get();
     designer->SetAdoQuery(std::move(qAdo));
+    // In grid mode the first screen shows after the first batch; the rest follow from the
+    // event loop, ProgressBar1 shown until the last has come.
+    m_qAdo->setReadInBatches(m_gridMode ? kFirstScreenRows : 0, kBatchRows);
     m_qAdo->events.beforeOpen = [this](DataSet& data) {
         data.setCommandText(QAdoStatement());
         m_progressBar1->setRange(0, 0);
         m_progressBar1->show();
     };
-    m_qAdo->events.afterOpen = [this](DataSet&) { m_progressBar1->hide(); };
+    m_qAdo->events.afterOpen = [this](DataSet& data) { m_progressBar1->setVisible(data.fetching()); };
+    m_qAdo->events.onFetchProgress = [this](DataSet& data) { m_progressBar1->setVisible(data.fetching()); };
     m_qAdo->events.beforeClose = [this](DataSet&) {
         if (FBusy)
             m_frxPreview->stop();
@@ -610,6 +627,17 @@ void TFReportingToolPreview::RefreshQuery()
 void TFReportingToolPreview::SetGridMode(bool on)
 {
     m_gridMode = on;
+    if (!m_qAdo)
+        return;
+    m_qAdo->setReadInBatches(on ? kFirstScreenRows : 0, kBatchRows);
+    if (!on)
+        allRows(); // whole reading
+}
+
+void TFReportingToolPreview::allRows()
+{
+    if (m_qAdo && m_qAdo->isActive())
+        m_qAdo->fetchAll();
 }
 
 void TFReportingToolPreview::HideAllColumns()

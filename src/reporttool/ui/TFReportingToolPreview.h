@@ -19,6 +19,7 @@ class QLabel;
 class QProgressBar;
 class QSpinBox;
 class QStackedWidget;
+class QTableView;
 class QTableWidget;
 class QToolButton;
 class QWidget;
@@ -77,7 +78,8 @@ public:
     static Seams& defaultSeams();
 
     TVlmReportDesigner* Designer() const { return m_designer; }
-    TVlmReportDesigner* OrgDesigner() const { return m_orgDesigner; }
+    // The caller's definition; null once the caller has freed it.
+    TVlmReportDesigner* OrgDesigner() const { return m_orgAlive.expired() ? nullptr : m_orgDesigner; }
     TfrmFilter* Filter() const { return FFilter.get(); }
     void SetFilter(TfrmFilter* Value);
     const QString& FinalSql() const { return FFinalSql; }
@@ -94,6 +96,7 @@ public:
     Ribbon* ribbon() const { return m_ribbon; }
     report::ReportPreview* frxPreview1() const { return m_frxPreview; }
     QTableWidget* dxSpreadSheet1() const { return m_sheet; }
+    QTableView* pivotGrid() const { return m_pivotGrid; }
     QAction* action(const QString& objectName) const;
     QString statusText(int panel) const;
     const GridPageSettings& pageSettings() const { return m_page; }
@@ -152,6 +155,8 @@ private:
     void PrepareGridData();
     void openGridData();
     void reopen(DataSet& data);
+    // Waits for the rows of QAdo still coming: what prints, exports or lays out takes them all.
+    void allRows();
     QString gridFilterText(const FilterCriteria& criteria) const;
     void RefreshServerMode();
     void RefreshQuery();
@@ -169,6 +174,7 @@ private:
 
     TVlmReportDesigner* m_designer = nullptr;
     TVlmReportDesigner* m_orgDesigner = nullptr;
+    std::weak_ptr<const void> m_orgAlive; // the caller frees its definition when it likes
     std::unique_ptr<TVlmReportDesigner> m_ownedDesigner;
     std::unique_ptr<TfrmFilter> FFilter;
     QString FGridFilter;
@@ -190,6 +196,7 @@ private:
     QProgressBar* m_progressBar1 = nullptr;
     report::ReportPreview* m_frxPreview = nullptr;
     QTableWidget* m_sheet = nullptr;
+    QTableView* m_pivotGrid = nullptr;
     QLabel* m_panel0 = nullptr;
     QWidget* m_panel1 = nullptr;
     QProgressBar* m_prgrs = nullptr;

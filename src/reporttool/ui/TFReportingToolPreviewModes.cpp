@@ -93,6 +93,7 @@ void TFReportingToolPreview::RunCustomDesign()
     m_frxPreview->stop();
     if (!m_qAdo->isActive())
         m_qAdo->open();
+    allRows();
     report::Report& frx = *m_designer->frxR();
     m_designer->LoadFRDesign(frx);
     fReportToolDM().applyReportValues(frx);
@@ -121,6 +122,7 @@ void TFReportingToolPreview::RunDynamic(bool dotMatrix)
     dm.applyReportValues(frx);
     if (!m_qAdo->isActive())
         m_qAdo->open();
+    allRows();
     if (dotMatrix) {
         m_frxPreview->printRequest().printRaw = [this](const QString& printer, const QList<QStringList>& pages) {
             QStringList lines;

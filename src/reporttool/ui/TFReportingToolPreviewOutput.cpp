@@ -9,6 +9,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/FilterCriteriaText.h"
 #include "platform/grid/GridExporter.h"
+#include "platform/grid/ui/FilterBox.h"
+#include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/ui/GridLayoutStore.h"
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
@@ -120,7 +122,7 @@ void TFReportingToolPreview::SaveView(int index)
         stored.FDBName = m_designer->FDBName;
         if (!stored.LoadReport(reportGuidText(m_designer->ReportId()), true))
             abortSilently(); // its message has been shown
-        for (TVlmReportDesigner* definition : {m_designer, m_orgDesigner}) {
+        for (TVlmReportDesigner* definition : {m_designer, OrgDesigner()}) {
             if (!definition)
                 continue;
             for (int other = 1; other <= 5; ++other) {
@@ -130,7 +132,7 @@ void TFReportingToolPreview::SaveView(int index)
             definition->FForPreview = true;
         }
     }
-    for (TVlmReportDesigner* definition : {m_designer, m_orgDesigner}) {
+    for (TVlmReportDesigner* definition : {m_designer, OrgDesigner()}) {
         if (!definition)
             continue;
         definition->Preview(n) = stream;
@@ -163,6 +165,11 @@ void TFReportingToolPreview::RestoreView(int n)
     m_page = view->page;
     GridLayoutStore::restore(*FGridView, ini, name);
     m_criteria = *criteria;
+    // The filter row's editors show the restored filter, as if typed.
+    if (FilterRow* row = FGridView->filterRow())
+        row->setCriteria(m_criteria);
+    if (FilterBox* box = FGridView->filterBox())
+        box->refresh();
     FGridFilter = gridFilterText(m_criteria);
     FGridOrder = GridOrderText(FGridView->sortOrder());
     reopen(*gridData());
@@ -183,6 +190,7 @@ void TFReportingToolPreview::PreviewCommand()
     const int page = m_pc->currentIndex();
     if (page != PageGrid && page != PageExcel)
         return;
+    allRows();
     if (seams.showPrintPreview) {
         seams.showPrintPreview(*this);
         return;
@@ -195,6 +203,7 @@ void TFReportingToolPreview::PrintCommand()
 {
     const int page = m_pc->currentIndex();
     if (page == PageGrid || page == PageExcel) {
+        allRows();
         GridPrinter printer(*FGridView, m_designer->ReportCaption(),
                             m_page.printSettings(page == PageExcel ? kSheetMargin : -1));
         printer.print(m_frxPreview->printRequest());
@@ -224,6 +233,7 @@ void TFReportingToolPreview::PdfCommand()
     const QString path = askSave(QStringLiteral("PDF"), QStringLiteral("PDF Dosyası (*.pdf)|*.pdf"));
     if (path.isEmpty())
         return;
+    allRows();
     GridPrinter printer(*FGridView, m_designer->ReportCaption(), m_page.printSettings(page == PageExcel ? kSheetMargin : -1));
     printer.exportPdf(withSuffix(path, QStringLiteral("pdf")));
 }
@@ -239,6 +249,7 @@ void TFReportingToolPreview::ExcelCommand()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral("xlsx"));
+    allRows();
     GridExporter(*FGridView->model()).exportTo(path, GridExporter::Format::Xlsx, m_designer->ReportCaption());
     openAfterPause(path);
 }
@@ -252,6 +263,7 @@ void TFReportingToolPreview::HtmlCommand()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral("html"));
+    allRows();
     GridExporter(*FGridView->model()).exportTo(path, GridExporter::Format::Html, m_designer->ReportCaption());
     openAfterPause(path);
 }
@@ -269,8 +281,9 @@ void TFReportingToolPreview::MailCommand()
         out.fromName = info.fromName;
         out.company = info.company;
         out.text = info.message;
+        // Each entry is the file's path, "=" and a text of its own; the path goes before "=".
         for (const QString& file : files)
-            out.exportedFiles.append(QStringLiteral("path=") + file);
+            out.exportedFiles.append(file + QLatin1Char('='));
         return ReportMail::instance().frxMailExport1SendMail(out, nullptr, nullptr);
     };
     const QString path = QDir(QDir::tempPath()).filePath(reportGuidText(m_designer->ReportId()) + QStringLiteral(".pdf"));
@@ -289,6 +302,7 @@ void TFReportingToolPreview::LoadExcelPage(bool Reload)
     const QString path = excelWorkFile();
     if (Reload || !QFileInfo::exists(path)) {
         // The cells hold the texts the grid shows, every row, groups expanded.
+        allRows();
         GridExporter exporter(*FGridView->model());
         XlsxWorkbook book(path);
         XlsxWorksheet& sheet = book.addSheet(QString());
