@@ -41,30 +41,39 @@ bool DataSet::startBatches()
         bool& waiting;
         ~Opening() { waiting = false; }
     } opening{m_batchOpening};
-    m_background->startBatches(
-        kSlot, sql, values, m_batchFirst, m_batchRows,
-        [this](QueryResult& part) {
-            // Nothing may leave here: parts come from the event loop.
-            QString error;
-            try {
-                appendBatch(part);
-                return;
-            } catch (const AppError& e) {
-                error = e.message();
-            } catch (const std::exception& e) {
-                error = QString::fromLocal8Bit(e.what());
-            }
-            cancelBackgroundReads(kSlot);
-            endBatches(error);
-        },
-        [this](const QueryResult&) { endBatches(QString()); },
-        [this](const QString& message) { endBatches(message); });
-    // The first screen.
-    m_background->waitFor(kSlot, false);
+    try {
+        m_background->startBatches(
+            kSlot, sql, values, m_batchFirst, m_batchRows,
+            [this](QueryResult& part) {
+                // Nothing may leave here: parts come from the event loop.
+                QString error;
+                try {
+                    appendBatch(part);
+                    return;
+                } catch (const AppError& e) {
+                    error = e.message();
+                } catch (const std::exception& e) {
+                    error = QString::fromLocal8Bit(e.what());
+                }
+                cancelBackgroundReads(kSlot);
+                endBatches(error);
+            },
+            [this](const QueryResult&) { endBatches(QString()); },
+            [this](const QString& message) { endBatches(message); });
+        // The first screen.
+        m_background->waitFor(kSlot, false);
+    } catch (const AppError& e) { // the statement could not be made for the reader
+        m_fetchError = e.message();
+    }
     if (!m_fetchError.isEmpty()) {
+        // What the reader's connection cannot run (a routine of the local file, say) is read
+        // whole on the dataset's own, which raises the error when it has one too.
         m_fetching = false;
+        m_fetchError.clear();
         cancelBackgroundReads(kSlot);
-        throw AppError(m_fetchError);
+        m_rows.clear();
+        m_view.clear();
+        return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -122,4 +123,16 @@ TEST_F(BatchReadTest, AStatementThatFailsFailsTheOpen)
     EXPECT_THROW(calls.open(), AppError);
     EXPECT_FALSE(calls.isActive());
     EXPECT_FALSE(calls.fetching());
+}
+
+TEST_F(BatchReadTest, WhatOnlyTheListsOwnConnectionCanRunIsReadWhole)
+{
+    // A temporary table lives on the connection that made it alone.
+    QSqlQuery make(data.db().database());
+    ASSERT_TRUE(make.exec(QStringLiteral("CREATE TEMP TABLE GECICI AS SELECT NO FROM SANTRAL WHERE NO <= 700")));
+    calls.setCommandText(QStringLiteral("SELECT NO FROM GECICI ORDER BY NO"));
+    calls.open();
+    EXPECT_FALSE(calls.fetching());
+    EXPECT_EQ(calls.recordCount(), 700);
+    EXPECT_TRUE(observer.failures.isEmpty());
 }
