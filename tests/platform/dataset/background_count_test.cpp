@@ -1,5 +1,6 @@
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
+#include "support/Settle.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
 
@@ -10,6 +11,7 @@
 #include <semaphore>
 
 using namespace velmora;
+using test::settle;
 
 namespace {
 
@@ -30,15 +32,6 @@ public:
     int resets = 0;
     QStringList failures;
 };
-
-// Runs events until `done` holds; a bound against hanging, not a measure.
-bool settle(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 class BackgroundCountTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "support/Settle.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
 
@@ -14,6 +15,7 @@
 #include <set>
 
 using namespace velmora;
+using test::settle;
 
 namespace {
 
@@ -24,15 +26,6 @@ public:
     std::vector<std::pair<int, int>> added;
     QStringList failures;
 };
-
-// Runs events until `done` holds; a bound against hanging, not a measure.
-bool settle(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 class BatchReadTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
+#include "support/Settle.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
 
@@ -13,6 +14,7 @@
 #include <semaphore>
 
 using namespace velmora;
+using test::settle;
 
 namespace {
 
@@ -32,15 +34,6 @@ struct Gate {
         }
     }
 };
-
-// Runs events until `done` holds; a bound against hanging, not a measure.
-bool settle(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // 5,000 calls (extension 100 + n % 40, KONTUR n % 7) in a view over a list that counts and
 // groups on the background reader, with a sum of FIYAT in each group row.
