@@ -53,7 +53,7 @@ inline void fillCalls(TVelmoraDB& db, int rows)
         "INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT, AKTARILDI) "
         "SELECT date('2026-12-01', printf('%+d days', n / 2500 - %2)) || ' 00:00:00', "
         "'1899-12-30 ' || time((n % 2500) * 34, 'unixepoch'), "
-        "CASE WHEN n % 10 < 9 THEN CAST(100 + (n * 7919) % 460 AS TEXT) ELSE CAST(1000 + n % 60 AS TEXT) END, "
+        "CASE WHEN n % 10 < 9 THEN CAST(100 + (n * 7919) % 460 AS TEXT) ELSE CAST(1000 + (n / 10) % 60 AS TEXT) END, "
         "'0' || CAST(2120000000 + (n * 104729) % 900000000 AS TEXT), '00:01:00', n % 7, (n % 50) / 2.0, n % 2 "
         "FROM c")
                             .arg(rows)
