@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/SettingsSeams.h"
+#include "core/feedback/ModalResult.h"
 #include "core/ui/ListForm.h"
 #include "core/rights/RightsSource.h"
 #include "core/ui/TFormML.h"
@@ -8,6 +9,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -133,6 +135,31 @@ public:
 
 private:
     Kind m_kind;
+};
+
+// A list form registered under a form's class name: records the filter of each opening and
+// closes at once, cancelled.
+class FilterRecordingList : public QDialog, public ListForm {
+public:
+    static inline QStringList filters;
+    int exec() override
+    {
+        filters << m_filter;
+        return ModalResult::Cancel;
+    }
+    Kind listKind() const override { return Kind::StdDev; }
+    QString eFilter() const override { return m_filter; }
+    void setEFilter(const QString& filter) override { m_filter = filter; }
+    void closeData() override {}
+    void reopenData() override {}
+    void insertRow() override {}
+    void editRow() override {}
+    bool hasRows() const override { return true; }
+    QString commandText() const override { return {}; }
+    void setTableSource(const QString&) override {}
+
+private:
+    QString m_filter;
 };
 
 class PlainForm : public TFormML {

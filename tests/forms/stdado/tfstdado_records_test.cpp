@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/grid/ui/GridView.h"
+#include "support/UiTestSupport.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QCoreApplication>
@@ -28,31 +29,6 @@
 namespace velmora {
 namespace {
 
-// A list form registered under another form's class name: records the filter it was opened
-// with and closes at once.
-class StandInList : public QDialog, public ListForm {
-public:
-    static inline QStringList filters;
-    int exec() override
-    {
-        filters << eFilter();
-        return ModalResult::Cancel;
-    }
-    Kind listKind() const override { return Kind::StdDev; }
-    QString eFilter() const override { return m_filter; }
-    void setEFilter(const QString& filter) override { m_filter = filter; }
-    void closeData() override {}
-    void reopenData() override {}
-    void insertRow() override {}
-    void editRow() override {}
-    bool hasRows() const override { return true; }
-    QString commandText() const override { return {}; }
-    void setTableSource(const QString&) override {}
-
-private:
-    QString m_filter;
-};
-
 class StdAdoRecords : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,7 +44,7 @@ protected:
     {
         for (const QString& formClass : registered)
             FormRegistry::unregisterClass(formClass);
-        StandInList::filters.clear();
+        test::FilterRecordingList::filters.clear();
         SelectedValue.clear();
         RightsFormCaption.clear();
     }
@@ -99,7 +75,7 @@ protected:
     }
     void registerStandIn(const QString& formClass)
     {
-        FormRegistry::registerClass(formClass, [] { return new StandInList; });
+        FormRegistry::registerClass(formClass, [] { return new test::FilterRecordingList; });
         registered << formClass;
     }
     QStringList ids() { return rows("SELECT KARTID FROM KART ORDER BY KARTID"); }
@@ -375,16 +351,16 @@ TEST_F(StdAdoRecords, TheChangeLogAndRightsEntriesOpenTheirListsFiltered)
     auto form = makeForm("KOD", "KODU");
     form->show();
     form->KaytTarihesiLog1Click();
-    ASSERT_EQ(StandInList::filters.size(), 1);
-    EXPECT_EQ(StandInList::filters[0], "KAYITNO='O''B' AND [TABLOADI]='KOD'");
+    ASSERT_EQ(test::FilterRecordingList::filters.size(), 1);
+    EXPECT_EQ(test::FilterRecordingList::filters[0], "KAYITNO='O''B' AND [TABLOADI]='KOD'");
 
     SetConfig("Sistem", "Sistem Şifresi", "4321");
     prompter().texts = {QString("1111"), QString("4321")};
     form->YetkiTanmlar1Click();
-    EXPECT_EQ(StandInList::filters.size(), 1) << "a wrong password opens nothing";
+    EXPECT_EQ(test::FilterRecordingList::filters.size(), 1) << "a wrong password opens nothing";
     form->YetkiTanmlar1Click();
-    ASSERT_EQ(StandInList::filters.size(), 2);
-    EXPECT_EQ(StandInList::filters[1], "(FORM='Kartlar' OR FORM='Kartlar Menu')");
+    ASSERT_EQ(test::FilterRecordingList::filters.size(), 2);
+    EXPECT_EQ(test::FilterRecordingList::filters[1], "(FORM='Kartlar' OR FORM='Kartlar Menu')");
     EXPECT_EQ(RightsFormCaption, "Kartlar");
 }
 

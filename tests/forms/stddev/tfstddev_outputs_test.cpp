@@ -18,6 +18,7 @@
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "reports/band/ui/TFRaporSec.h"
+#include "support/UiTestSupport.h"
 #include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/ReportTestSupport.h"
@@ -162,38 +163,18 @@ TEST_F(StdDevOutputsTest, AFileNoProgramOpensIsKeptAndSaidSo)
 }
 
 // The form definitions editor as the program registers it: notes how it was opened.
-struct StandInFormList : QDialog, ListForm {
-    static inline QStringList filters;
-    int exec() override
-    {
-        filters << m_filter;
-        return 2;
-    }
-    Kind listKind() const override { return Kind::StdDev; }
-    QString eFilter() const override { return m_filter; }
-    void setEFilter(const QString& filter) override { m_filter = filter; }
-    void closeData() override {}
-    void reopenData() override {}
-    void insertRow() override {}
-    void editRow() override {}
-    bool hasRows() const override { return true; }
-    QString commandText() const override { return {}; }
-    void setTableSource(const QString&) override {}
-    QString m_filter;
-};
-
 TEST_F(StdDevOutputsTest, TheFormDefinitionsOpenOnThisFormAfterTheSystemPassword)
 {
     auto form = openForm();
-    FormRegistry::registerClass<StandInFormList>(QStringLiteral("TFFormList"));
-    StandInFormList::filters.clear();
+    FormRegistry::registerClass<test::FilterRecordingList>(QStringLiteral("TFFormList"));
+    test::FilterRecordingList::filters.clear();
     SetConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("s1"));
     env.prompter().texts = {QStringLiteral("yanlis"), QStringLiteral("s1")};
     form->AFormTasAcExecute();
-    EXPECT_TRUE(StandInFormList::filters.isEmpty());
+    EXPECT_TRUE(test::FilterRecordingList::filters.isEmpty());
     form->AFormTasAcExecute();
     FormRegistry::unregisterClass(QStringLiteral("TFFormList"));
-    EXPECT_EQ(StandInFormList::filters, QStringList{QStringLiteral("FORMADI='FKART'")});
+    EXPECT_EQ(test::FilterRecordingList::filters, QStringList{QStringLiteral("FORMADI='FKART'")});
 }
 
 TEST_F(StdDevOutputsTest, AnUnwritableUserFolderIsAnErrorWithItsPathAndNoFile)
