@@ -8,6 +8,26 @@
 
 namespace velmora {
 
+namespace {
+
+// The values a seek statement binds, in the order of the fields it names: each the value of
+// that order term.
+QVariantList seekValues(const QList<SortTerm>& order, const QVariantList& values, const QStringList& fields)
+{
+    QVariantList bound;
+    for (const QString& name : fields) {
+        for (qsizetype t = 0; t < order.size(); ++t) {
+            if (order[t].field.compare(name, Qt::CaseInsensitive) == 0) {
+                bound.append(values.value(t));
+                break;
+            }
+        }
+    }
+    return bound;
+}
+
+} // namespace
+
 void DataSet::setPageSize(int rows, int cachedPages)
 {
     m_pageSize = std::max(1, rows);
@@ -195,16 +215,7 @@ std::vector<DataSet::Row> DataSet::readPage(const PagedRows::Request& request)
             seek.count = rows;
             QStringList fields;
             const QString sql = writer->seekStatement(m_commandText, seek, &fields);
-            QVariantList bound;
-            for (const QString& name : fields) {
-                for (qsizetype t = 0; t < m_pageOrder.size(); ++t) {
-                    if (m_pageOrder[t].field.compare(name, Qt::CaseInsensitive) == 0) {
-                        bound.append(values.value(t));
-                        break;
-                    }
-                }
-            }
-            return runStatement(sql, bound);
+            return runStatement(sql, seekValues(m_pageOrder, values, fields));
         };
         bool found = true;
         if (skip > 0) {
@@ -317,16 +328,7 @@ std::vector<DataSet::Row> DataSet::rowsFrom(Row found)
     }
     QStringList fields;
     const QString sql = statements()->seekStatement(m_commandText, seek, &fields);
-    QVariantList bound;
-    for (const QString& name : fields) {
-        for (qsizetype t = 0; t < m_pageOrder.size(); ++t) {
-            if (m_pageOrder[t].field.compare(name, Qt::CaseInsensitive) == 0) {
-                bound.append(values.value(t));
-                break;
-            }
-        }
-    }
-    const QueryResult after = runStatement(sql, bound);
+    const QueryResult after = runStatement(sql, seekValues(m_pageOrder, values, fields));
     std::vector<Row> rows;
     rows.reserve(after.rows.size() + 1);
     rows.push_back(std::move(found));
