@@ -8,6 +8,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
+#include "support/FileSizeLimit.h"
 #include "support/PrivateCupsServer.h"
 #include "support/SqliteTestDatabase.h"
 #include "support/XlsxReadBack.h"
@@ -191,6 +192,30 @@ TEST_F(GridPrinterTest, AQueueThatRefusesJobsIsAnErrorAndNothingPrinted)
     EXPECT_TRUE(shown[0].contains(QStringLiteral("kapali"))) << shown[0].toStdString();
     QByteArray job;
     EXPECT_FALSE(device.receiveJob(&job, 300));
+}
+
+TEST_F(GridPrinterTest, APrintFileCutShortByAFullDiskIsAnErrorAndNothingPrinted)
+{
+    fill(60);
+    test::PrivateCupsServer cups;
+    test::RawPrintDevice device;
+    QString error;
+    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("tam"), device.port(), &error)) << error.toStdString();
+    report::PrintRequest request;
+    request.printerName = QStringLiteral("tam");
+    struct Catalog : report::PrinterCatalog {
+        QStringList printerNames() const override { return {QStringLiteral("tam")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("tam"); }
+    } catalog;
+    request.catalog = &catalog;
+    {
+        test::FileSizeLimit full(2000);
+        ASSERT_TRUE(full.active());
+        EXPECT_THROW(GridPrinter(view, QStringLiteral("Liste")).print(request), AppError);
+    }
+    QByteArray job;
+    EXPECT_FALSE(device.receiveJob(&job, 300)) << "a cut print file went to the printer";
 }
 
 TEST_F(GridPrinterTest, WorkbookCellsAreValuesOrTheTextTheGridShows)

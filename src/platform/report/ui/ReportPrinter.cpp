@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -38,6 +39,13 @@ void spoolPages(QPrinter& printer, const PreparedReport& report)
     printer.setOutputFileName(path);
     printer.setCopyCount(1);
     ReportPrinter::printPages(printer, report);
+    // The PDF writer goes on past a failed write (a full disk): a file without its end is
+    // never sent, as the printer would print a part of it or nothing.
+    QFile written(path);
+    const qint64 size = written.size();
+    if (!written.open(QIODevice::ReadOnly) || !written.seek(std::max<qint64>(0, size - 64))
+        || !written.readAll().contains("%%EOF"))
+        throw AppError(QStringLiteral("Yazdırma dosyası yazılamadı: %1").arg(path));
     QString error;
     if (CupsDocumentPrinter::printFile(name, path, printer.docName(), options, &error) == 0)
         throw AppError(QStringLiteral("Yazıcı işi kabul etmedi: %1: %2").arg(name, error));
