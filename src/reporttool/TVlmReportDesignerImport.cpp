@@ -2,13 +2,12 @@
 #include "reporttool/TVlmReportDesigner.h"
 
 #include "core/feedback/Prompter.h"
-#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
 #include "reports/classic/ClassicReportFile.h"
+#include "reports/text/TextLinesFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace velmora {
@@ -39,15 +38,9 @@ bool isTitleLine(const QString& line)
 
 QStringList fileLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QStringList lines;
+    if (!TextLinesFile::load(path, &lines) || !TextLinesFile::isText(lines))
         throw AppError(kUnreadable + QLatin1Char('\n') + path);
-    QString text = CodePage::decodeFileText(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
     return lines;
 }
 

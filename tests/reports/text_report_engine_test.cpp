@@ -126,6 +126,22 @@ TEST_F(TextReportEngineTest, MissingLayoutRaisesWithItsPath)
     }
 }
 
+TEST_F(TextReportEngineTest, AFileThatIsNoTextIsRefusedAsALayoutAndNothingIsPrinted)
+{
+    // A picture saved under a layout's name: its bytes would go to the printer as lines.
+    folder.writeFile(QStringLiteral("Tsr/RESIM.LST"), QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{[ADI ]}\r\n"));
+    for (const int type : {0, 3}) { // the window, a text file
+        try {
+            run(QStringLiteral("RESIM.LST"), type);
+            ADD_FAILURE() << type;
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), folder.filePath(QStringLiteral("Tsr/RESIM.LST")) + QStringLiteral(" bir metin tasarımı değil"));
+        }
+    }
+    EXPECT_TRUE(sinks.calls.empty());
+    EXPECT_FALSE(QFileInfo::exists(savedTo));
+}
+
 TEST_F(TextReportEngineTest, EditingOpensTheLayoutWhenThePasswordGateLetsThrough)
 {
     EXPECT_FALSE(run(QStringLiteral("LISTE.LST"), 4));

@@ -81,6 +81,18 @@ TEST_F(ReportImportTest, ARulerAsTheLastLineImportsNothing)
     }
 }
 
+TEST_F(ReportImportTest, AFileThatIsNoTextImportsNothing)
+{
+    // A PDF saved as a report file: its first line would become the statement.
+    env.folder().writeFile("RPR/BELGE.RPR", QByteArrayLiteral("%PDF-1.4\n -- --\nstream\nx\x9c\0\x03\nendstream\n"));
+    try {
+        TVlmReportDesigner::CreateNewReportFromRprFile(4, env.folder().filePath("RPR/BELGE.RPR"), QString());
+        ADD_FAILURE() << "imported";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), "Rpr dosyası okunamadı.\n" + env.folder().filePath("RPR/BELGE.RPR"));
+    }
+}
+
 TEST_F(ReportImportTest, AskedForAFileImportsOnlyAReportFile)
 {
     env.folder().writeFile("RPR/A.TXT", cp1254Lines({"SELECT 1", "x"}));

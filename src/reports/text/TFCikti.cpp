@@ -260,6 +260,8 @@ void TFCikti::Ac()
     QStringList lines;
     if (!TextLinesFile::load(path, &lines))
         throw AppError(QStringLiteral("%1 Dosyası Açılamadı").arg(path));
+    if (!TextLinesFile::isText(lines))
+        throw AppError(QStringLiteral("%1 bir metin dosyası değil").arg(path));
     M->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace velmora {
 
 bool TextLinesFile::load(const QString& path, QStringList* lines, CodePage::TextEncoding* encoding)
@@ -58,6 +60,11 @@ QString TextLinesFile::joinLines(const QStringList& lines)
         text += QLatin1String("\r\n");
     }
     return text;
+}
+
+bool TextLinesFile::isText(const QStringList& lines)
+{
+    return std::none_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(QChar(0)); });
 }
 
 } // namespace velmora

@@ -22,6 +22,9 @@ public:
     static QStringList splitLines(const QString& text);
     // Every line followed by CR LF.
     static QString joinLines(const QStringList& lines);
+    // Whether lines that load() read are text: a NUL, which no text file holds, marks another
+    // kind of file (a picture, a PDF, a workbook) opened in the place of one.
+    static bool isText(const QStringList& lines);
 };
 
 } // namespace velmora

@@ -62,6 +62,8 @@ bool TextReportEngine::RunTextReport(const QString& fileName, ReportRowSource* m
     CodePage::TextEncoding encoding = CodePage::TextEncoding::Cp1254;
     if (!TextLinesFile::load(path, &lines, &encoding))
         throw AppError(QStringLiteral("%1 Form Dosyasi Bulunamadi").arg(path));
+    if (!TextLinesFile::isText(lines))
+        throw AppError(QStringLiteral("%1 bir metin tasarımı değil").arg(path));
 
     lines = fillLayout(std::move(lines), fileName, master, detail);
     dispatch(fileName, lines, encoding, master, detail, printerName);

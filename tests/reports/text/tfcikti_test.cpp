@@ -1,6 +1,7 @@
 #include "reports/text/TFCikti.h"
 
 #include "core/feedback/ModalResult.h"
+#include "platform/Errors.h"
 #include "support/ReportTestSupport.h"
 #include "reports/text/TFDosCikti.h"
 #include "reports/text/TFPrnSetup.h"
@@ -191,6 +192,16 @@ TEST_F(TFCiktiTest, SaveAsksForTheFileAndConfirms)
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_EQ(prompter.dialogs.at(0).text, path + QStringLiteral(".TXT Kaydedilsin mi ?"));
     EXPECT_EQ(folder.readFile(QStringLiteral("Text/rapor.TXT")), QByteArray("Satir 0.............\r\nSatir 1.............\r\nOda  Tutar\r\n---- -----\r\n"));
+}
+
+TEST_F(TFCiktiTest, OpeningAFileThatIsNoTextKeepsTheReportShown)
+{
+    open(report(4));
+    const QString shown = window.findChild<QPlainTextEdit*>()->toPlainText();
+    folder.writeFile(QStringLiteral("Text/resim.txt"), QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+    prompter.fileNames = {folder.filePath(QStringLiteral("Text/resim.txt"))};
+    EXPECT_THROW(window.Ac(), AppError);
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>()->toPlainText(), shown);
 }
 
 TEST_F(TFCiktiTest, FunctionKeysReachTheWindowThroughTheEditorButNotWithAlt)
