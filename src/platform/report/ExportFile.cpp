@@ -29,4 +29,14 @@ void removeAll(const QStringList& paths)
         QFile::remove(path);
 }
 
+QString documentText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
 } // namespace velmora::report::ExportFile

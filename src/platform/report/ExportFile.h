@@ -15,6 +15,9 @@ void write(const QString& path, const QByteArray& bytes);
 QString sibling(const QString& path, const QString& suffix, const QString& extension);
 // Removes files written earlier in a failed export.
 void removeAll(const QStringList& paths);
+// The text with each control character but TAB, LF and CR as U+FFFD: XML cannot carry them,
+// HTML reads them as errors and RTF readers may end the document at a NUL.
+QString documentText(const QString& text);
 
 } // namespace ExportFile
 } // namespace velmora::report

@@ -72,7 +72,7 @@ QString textStyle(const PreparedItem& item)
 
 QString textContent(const QString& text)
 {
-    QString escaped = text.toHtmlEscaped();
+    QString escaped = ExportFile::documentText(text).toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     return escaped;
 }
@@ -126,7 +126,7 @@ QString HtmlExport::toHtml(const PreparedReport& report, const QString& title, c
                       "section>*{position:absolute;box-sizing:border-box;overflow:hidden}\n"
                       ".t{padding:1px 2px}\n"
                       "</style>\n</head>\n<body>\n")
-                      .arg(title.toHtmlEscaped());
+                      .arg(ExportFile::documentText(title).toHtmlEscaped());
     int picture = 0;
     for (const PreparedPage& page : report.pages) {
         out += QStringLiteral("<section style=\"width:%1;height:%2\">\n").arg(px(page.sizePx.width()), px(page.sizePx.height()));

@@ -20,7 +20,7 @@ int twips(double pixels)
 QByteArray escaped(const QString& text)
 {
     QByteArray out;
-    for (const QChar c : text) {
+    for (const QChar c : ExportFile::documentText(text)) {
         const char16_t u = c.unicode();
         if (u == '\\' || u == '{' || u == '}') {
             out += '\\';

@@ -105,7 +105,7 @@ QByteArray XmlSpreadsheetExport::toBytes(const PreparedReport& report)
             xml.writeAttribute(ss, QStringLiteral("StyleID"), cell.style);
             xml.writeStartElement(ss, QStringLiteral("Data"));
             xml.writeAttribute(ss, QStringLiteral("Type"), cell.number ? QStringLiteral("Number") : QStringLiteral("String"));
-            xml.writeCharacters(cell.number ? QString::number(cell.value, 'g', 15) : cell.item->text);
+            xml.writeCharacters(cell.number ? QString::number(cell.value, 'g', 15) : ExportFile::documentText(cell.item->text));
             xml.writeEndElement();
             xml.writeEndElement();
             next = cell.column + 1;

@@ -12,13 +12,17 @@
 #include "platform/report/CsvExport.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/ImageExport.h"
+#include "platform/report/RtfExport.h"
 #include "platform/report/TextExport.h"
 #include "platform/report/XlsxExport.h"
+#include "platform/report/XmlSpreadsheetExport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 
 namespace velmora::test {
@@ -116,6 +120,44 @@ TEST(CsvExport, TextsAnOfficeProgramReadsAsFormulasStayText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CsvExport::field(QString::fromUtf8(c.value)), QString::fromUtf8(c.field)) << c.value;
+}
+
+TEST(DocumentExports, ControlCharactersOfATextReachNoDocumentRaw)
+{
+    // A guest's name as an exchange frame or an import left it, and a title like it.
+    const QString name = QStringLiteral("Ali <&> ") + QChar(0) + QChar(1) + QChar(0x1b) + QStringLiteral(" Veli");
+    const QString shown = QStringLiteral("Ali <&> \uFFFD\uFFFD\uFFFD Veli");
+    PreparedReport report;
+    PreparedPage page;
+    page.paperSizeMm = QSizeF(210, 297);
+    page.sizePx = QSizeF(794, 1123);
+    PreparedItem item;
+    item.rect = QRectF(10, 10, 300, 20);
+    item.text = name;
+    page.items.push_back(item);
+    report.pages.push_back(page);
+    const auto controls = [](const QByteArray& bytes) {
+        return std::count_if(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x20 && c != '\n' && c != '\r'; });
+    };
+
+    const QByteArray xml = XmlSpreadsheetExport::toBytes(report);
+    QXmlStreamReader reader(xml);
+    QStringList texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Data"))
+            texts << reader.readElementText();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(texts, QStringList{shown});
+
+    const QByteArray html = HtmlExport::toHtml(report, name).toUtf8();
+    EXPECT_EQ(controls(html), 0);
+    EXPECT_TRUE(html.contains("<title>Ali &lt;&amp;&gt; \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD Veli</title>"));
+    EXPECT_TRUE(html.contains("<span>Ali &lt;&amp;&gt; \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD Veli</span>"));
+
+    const QByteArray rtf = RtfExport::toBytes(report);
+    EXPECT_EQ(controls(rtf), 0);
+    EXPECT_TRUE(rtf.contains("Ali <&> \\u-3?\\u-3?\\u-3? Veli"));
 }
 
 TEST(CellMatrix, NumbersAsTheReportShowsThem)
