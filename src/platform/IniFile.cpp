@@ -269,11 +269,15 @@ bool IniFile::save() const
     const QFileInfo info(m_path);
     if (!info.exists() || folderTakesNewFiles(info.absolutePath()))
         return false;
-    // A writable file in a folder that takes no new files is written where it stands.
+    // A writable file in a folder that takes no new files is written where it stands. Room for
+    // what the text grows by is set aside first, so a full disk leaves the old text, never the
+    // new text's head over the old one's length.
     QFile file(m_path);
     if (!file.open(QIODevice::ReadWrite))
         return false;
-    return FileWriter::current().write(file, bytes) && file.resize(bytes.size()) && FileWriter::current().sync(file);
+    FileWriter& writer = FileWriter::current();
+    return writer.reserve(file, bytes.size() - file.size()) && writer.write(file, bytes) && file.resize(bytes.size())
+        && writer.sync(file);
 }
 
 IniFile::Section* IniFile::findSection(const QString& name)

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileWriter.h"
+
 #include "support/AsOtherUser.h"
 #include "support/TempProgramFolder.h"
 
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,6 +236,39 @@ TEST_F(IniFileTest, AWritableFileInAFolderThatTakesNoNewFilesIsSavedWhereItStand
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7700)));
     EXPECT_EQ(onDisk(), "[Hotel]\r\nServer=Y\r\nDatabase=OTEL\r\n") << "the old text's tail is cut off";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Database.Ini")});
+}
+
+// A disk that holds the file as it is and not a byte more: no room can be set aside, and a
+// write past the file's end stops there.
+class FullDisk : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        const qint64 room = std::max<qint64>(0, file.size() - file.pos());
+        return FileWriter::write(file, bytes.first(std::min<qint64>(bytes.size(), room))) && bytes.size() <= room;
+    }
+    bool reserve(QFileDevice&, qint64 bytes) override { return bytes <= 0; }
+};
+
+TEST_F(IniFileTest, AFileSavedWhereItStandsOnAFullDiskKeepsItsOldText)
+{
+    const QByteArray old("[Hotel]\r\nServer=ESKI\r\nDatabase=OTEL\r\n");
+    write(old);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions(0x6666)));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7755)));
+    {
+        test::AsOtherUser other;
+        FullDisk full;
+        ScopedFileWriter scoped(full);
+        IniFile ini(path());
+        ini.writeString(QStringLiteral("Hotel"), QStringLiteral("Server"), QStringLiteral("YENISUNUCU01"));
+        EXPECT_FALSE(ini.save());
+        EXPECT_EQ(onDisk(), old);
+        ini.writeString(QStringLiteral("Hotel"), QStringLiteral("Server"), QStringLiteral("Y"));
+        EXPECT_TRUE(ini.save()) << "a shorter text needs no room";
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7700)));
+    EXPECT_EQ(onDisk(), "[Hotel]\r\nServer=Y\r\nDatabase=OTEL\r\n");
 }
 
 TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
