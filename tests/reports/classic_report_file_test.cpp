@@ -99,6 +99,24 @@ TEST_F(ClassicReportFileTest, TooShortOrMissingFileCannotBeOpened)
     EXPECT_TRUE(report.title().isEmpty());
 }
 
+TEST_F(ClassicReportFileTest, FileThatIsNotTextIsRefusedBeforeAnythingIsWritten)
+{
+    // A PDF's and a PNG's first bytes: each has a NUL before its second line ends.
+    const QByteArray documents[] = {QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 3 >>\nstream\n\x00\x01\x02\nendstream\n", 60),
+                                    QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR\x00\x00\x00\x10", 24)};
+    for (const QByteArray& bytes : documents) {
+        folder.writeFile(QStringLiteral("RPR/BELGE.RPR"), bytes);
+        try {
+            read(QStringLiteral("BELGE.RPR"));
+            FAIL() << bytes.left(8).constData();
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), folder.filePath(QStringLiteral("RPR/BELGE.RPR")) + QStringLiteral(" Rapor Dosyasi Hatali"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Rprs/BELGE.RPR"))));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Tsr/BELGE.RPR"))));
+    }
+}
+
 TEST_F(ClassicReportFileTest, FullPathServerCopyAndLanguageFolder)
 {
     writeReport(QStringLiteral("baska/DIS.RPR"), {QStringLiteral("SELECT 2"), QStringLiteral("x")});

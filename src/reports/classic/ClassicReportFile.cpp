@@ -113,6 +113,9 @@ ClassicReportFile ClassicReportFile::read(const QString& reportName, ReportConte
     QStringList lines;
     if (!TextLinesFile::load(report.m_path, &lines, &report.m_encoding))
         throw AppError(report.m_path + QLatin1Char(' ') + services.Translate(QStringLiteral("Rapor Dosyasi Bulunamadi")));
+    // A picture or a PDF put where a report belongs is refused before its bytes are copied anywhere.
+    if (!TextLinesFile::isText(lines))
+        throw AppError(report.m_path + QLatin1Char(' ') + services.Translate(QStringLiteral("Rapor Dosyasi Hatali")));
     TextLinesFile::save(PathResolver::resolve(ensureProgramSubFolder(QStringLiteral("Rprs")), report.m_reportName), lines,
                         report.m_encoding);
     if (lines.size() < 2)
