@@ -51,9 +51,27 @@ bool readsAsFormula(QStringView text)
     }
 }
 
+namespace {
+
+// A formula-like text behind any number of "'": these get one more, so that taking one off
+// always gives the text back.
+bool needsMark(QStringView text)
+{
+    while (text.startsWith(QLatin1Char('\'')))
+        text = text.mid(1);
+    return readsAsFormula(text);
+}
+
+} // namespace
+
 QString defused(const QString& text)
 {
-    return readsAsFormula(text) ? QLatin1Char('\'') + text : text;
+    return needsMark(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString undefused(const QString& text)
+{
+    return text.startsWith(QLatin1Char('\'')) && needsMark(QStringView(text).mid(1)) ? text.mid(1) : text;
 }
 
 } // namespace velmora::SpreadsheetText

@@ -12,8 +12,10 @@ namespace velmora {
 namespace SpreadsheetText {
 
 bool readsAsFormula(QStringView text);
-// The text with "'" before it when it reads as a formula, else as it is.
+// The text with "'" before it when it reads as a formula (also behind "'"), else as it is.
 QString defused(const QString& text);
+// The text a defused one came from: pasted rows that were copied from a list.
+QString undefused(const QString& text);
 
 } // namespace SpreadsheetText
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "forms/stddev/PastedCells.h"
 
+#include "platform/SpreadsheetText.h"
+
 namespace velmora {
 
 namespace {
@@ -56,7 +58,8 @@ QList<QStringList> PastedCells::lines(const QString& text)
                 ++next;
             cell = text.mid(pos, next - pos);
         }
-        line.append(cell);
+        // Rows copied from a list carry "'" before a text a spreadsheet would read as a formula.
+        line.append(SpreadsheetText::undefused(cell));
         pos = next;
         if (pos >= n)
             break;

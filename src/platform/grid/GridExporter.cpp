@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
+#include "platform/SpreadsheetText.h"
 #include "platform/grid/GridModel.h"
 #include "platform/xlsx/XlsxWorkbook.h"
 
@@ -365,9 +366,11 @@ QByteArray GridExporter::xml()
 namespace {
 
 // A cell of copied rows: as it stands, or in double quotes with its quotes doubled when it
-// holds a TAB, a line break or a double quote.
-void appendCopiedCell(QString& out, const QString& text)
+// holds a TAB, a line break or a double quote. A text a spreadsheet would take for a formula
+// gets "'" before it.
+void appendCopiedCell(QString& out, const QString& shown)
 {
+    const QString text = SpreadsheetText::defused(shown);
     for (const QChar c : text) {
         if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'"') {
             out += QLatin1Char('"');
@@ -380,10 +383,10 @@ void appendCopiedCell(QString& out, const QString& text)
 }
 
 // A cell of the text file: a TAB or line break inside it would split it, so each becomes a
-// blank.
-void appendTextCell(QString& out, QStringView text)
+// blank; a text a spreadsheet would take for a formula gets "'" before it.
+void appendTextCell(QString& out, const QString& shown)
 {
-    for (const QChar c : text)
+    for (const QChar c : SpreadsheetText::defused(shown))
         out += c == u'\t' || c == u'\r' || c == u'\n' ? QChar(u' ') : c;
 }
 

@@ -197,6 +197,9 @@ TEST_F(StdDevOutputsTest, AnUnwritableUserFolderIsAnErrorWithItsPathAndNoFile)
 
 TEST_F(StdDevOutputsTest, CopiedRowsPastedThroughTheImportComeBackEqual)
 {
+    // Names a spreadsheet would read as formulas travel as text and come back as they were.
+    env.run({R"(UPDATE KART SET ADI='=HYPERLINK("x","a")' WHERE KODU='K04')", "UPDATE KART SET ADI='@SUM(1+1)' WHERE KODU='K05'",
+             "UPDATE KART SET ADI='''=1+1' WHERE KODU='K07'", "UPDATE KART SET ADI='''düz' WHERE KODU='K08'"});
     auto form = openForm();
     const QStringList before = kart();
     form->ATumunuSecExecute();
@@ -204,6 +207,9 @@ TEST_F(StdDevOutputsTest, CopiedRowsPastedThroughTheImportComeBackEqual)
     clipboard.value = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(clipboard.value.startsWith(QStringLiteral("KODU\tADI\tTUTAR\tTARIH\tSTOKID\r\n")))
         << clipboard.value.toStdString();
+    EXPECT_TRUE(clipboard.value.contains(QStringLiteral("\t\"'=HYPERLINK(\"\"x\"\",\"\"a\"\")\"\t"))) << clipboard.value.toStdString();
+    EXPECT_TRUE(clipboard.value.contains(QStringLiteral("\t'@SUM(1+1)\t")));
+    EXPECT_TRUE(clipboard.value.contains(QStringLiteral("\t''=1+1\t")));
     env.run({"DELETE FROM KART"});
     form->tGrid->CloseOpen();
     env.prompter().results = {Yes, Yes};

@@ -241,13 +241,20 @@ TEST_F(GridPrinterTest, CopyTextQuotesCellsThatWouldSplit)
     data.run({QStringLiteral("CREATE TABLE C (ID INT PRIMARY KEY, ADI NVARCHAR(40))"),
               QStringLiteral("INSERT INTO C VALUES (1, 'düz')"), QStringLiteral("INSERT INTO C VALUES (2, 'a\tb')"),
               QStringLiteral("INSERT INTO C VALUES (3, 'iki' || char(13) || char(10) || 'satır')"),
-              QStringLiteral("INSERT INTO C VALUES (4, '5\" boru')")});
+              QStringLiteral("INSERT INTO C VALUES (4, '5\" boru')"), QStringLiteral("INSERT INTO C VALUES (5, '=1+1')"),
+              QStringLiteral("INSERT INTO C VALUES (6, '-')")});
     rows.setConnection(&data.db());
     rows.setCommandText(QStringLiteral("SELECT * FROM C ORDER BY ID"));
     rows.open();
     view.setDataSet(&rows);
     GridExporter exporter(*view.model());
-    EXPECT_EQ(exporter.copyText(), QStringLiteral("ID\tADI\r\n1\tdüz\r\n2\t\"a\tb\"\r\n3\t\"iki\r\nsatır\"\r\n4\t\"5\"\" boru\"\r\n"));
+    // A text a spreadsheet would take for a formula is marked as text, here and in the text file.
+    EXPECT_EQ(exporter.copyText(), QStringLiteral("ID\tADI\r\n1\tdüz\r\n2\t\"a\tb\"\r\n3\t\"iki\r\nsatır\"\r\n4\t\"5\"\" boru\"\r\n"
+                                                  "5\t'=1+1\r\n6\t'-\r\n"));
+    exporter.exportTo(path(QStringLiteral("liste.txt")));
+    QFile file(path(QStringLiteral("liste.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).endsWith(QStringLiteral("5\t'=1+1\r\n6\t'-\r\n")));
     // Only the rows taken, by dataset position.
     EXPECT_EQ(exporter.copyText([](int row) { return row == 0 || row == 3; }),
               QStringLiteral("ID\tADI\r\n1\tdüz\r\n4\t\"5\"\" boru\"\r\n"));

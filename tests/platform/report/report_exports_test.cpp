@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/report/CellMatrix.h"
+#include "platform/SpreadsheetText.h"
 #include "platform/report/CsvExport.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/ImageExport.h"
@@ -95,7 +96,11 @@ TEST(CsvExport, QuotesOnlyWhatNeedsIt)
         {"", ""},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(CsvExport::field(QString::fromUtf8(c.value)), QString::fromUtf8(c.field)) << c.value;
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(SpreadsheetText::undefused(SpreadsheetText::defused(value)), value) << c.value;
+    }
 }
 
 TEST(CsvExport, TextsAnOfficeProgramReadsAsFormulasStayText)
@@ -117,9 +122,15 @@ TEST(CsvExport, TextsAnOfficeProgramReadsAsFormulasStayText)
         {"-12.5", "-12.5"},
         {"Ali=Veli", "Ali=Veli"},
         {" =1", " =1"},
+        {"'=1", "''=1"}, // already marked: one more, so that taking one off gives it back
+        {"'Ali", "'Ali"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(CsvExport::field(QString::fromUtf8(c.value)), QString::fromUtf8(c.field)) << c.value;
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(SpreadsheetText::undefused(SpreadsheetText::defused(value)), value) << c.value;
+    }
 }
 
 TEST(DocumentExports, ControlCharactersOfATextReachNoDocumentRaw)
