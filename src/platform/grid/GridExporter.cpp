@@ -4,7 +4,8 @@
 #include "platform/FileWriter.h"
 #include "platform/SpreadsheetText.h"
 #include "platform/grid/GridModel.h"
-#include "platform/xlsx/XlsxWorkbook.h"
+#include "platform/xlsx/XlsxStreamWriter.h"
+#include "platform/xlsx/XlsxWorksheet.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -234,29 +235,16 @@ void GridExporter::exportTo(const QString& path, Format format, const QString& t
 
 void GridExporter::writeXlsx(const QString& path, const QString& title)
 {
-    XlsxWorkbook book(path);
-    XlsxWorksheet& sheet = book.addSheet(QString());
-    XlsxCellFormat headLook;
-    headLook.bold = true;
-    const int head = book.addFormat(headLook);
-    XlsxCellFormat dateLook;
-    dateLook.numberFormat = QStringLiteral("dd.mm.yyyy");
-    const int date = book.addFormat(dateLook);
-    XlsxCellFormat dateTimeLook;
-    dateTimeLook.numberFormat = QStringLiteral("dd.mm.yyyy hh:mm:ss");
-    const int dateTime = book.addFormat(dateTimeLook);
-    XlsxCellFormat groupLook;
-    groupLook.bold = true;
-    const int groupFormat = book.addFormat(groupLook);
-
+    using Look = XlsxStreamWriter::Look;
+    XlsxStreamWriter sheet(path);
+    const QStringList heads = captions();
+    for (int c = 0; c < heads.size(); ++c)
+        sheet.setColumnWidth(c, std::max<double>(10, heads.at(c).size() + 2));
     int line = 0;
     if (!title.isEmpty())
-        sheet.writeText(line++, 0, title, head);
-    const QStringList heads = captions();
-    for (int c = 0; c < heads.size(); ++c) {
-        sheet.writeText(line, c, heads.at(c), head);
-        sheet.setColumnWidth(c, c, std::max<double>(10, heads.at(c).size() + 2));
-    }
+        sheet.writeText(line++, 0, title, Look::Bold);
+    for (int c = 0; c < heads.size(); ++c)
+        sheet.writeText(line, c, heads.at(c), Look::Bold);
     ++line;
     std::vector<CellType> types;
     for (const Column& column : m_columns)
@@ -265,7 +253,7 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
     walk(m_cellsAsShown ? Need::Texts : Need::Values, [&](const Row& row) {
         if (line >= XlsxWorksheet::MaxRows)
             throw AppError(QStringLiteral("Liste bir çalışma sayfasına sığmıyor: %1").arg(path));
-        const int look = row.kind == Row::Kind::Data ? -1 : groupFormat;
+        const Look look = row.kind == Row::Kind::Data ? Look::Plain : Look::Bold;
         for (int c = 0; c < row.texts.size(); ++c) {
             const QVariant& value = row.typed.at(c);
             if (row.kind != Row::Kind::Data || value.isNull()) {
@@ -278,11 +266,11 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
                 sheet.writeNumber(line, c, value.toDouble());
                 break;
             case CellType::Date:
-                sheet.writeDateTime(line, c, value.toDate(), QTime(), date);
+                sheet.writeDateTime(line, c, value.toDate(), QTime(), Look::Date);
                 break;
             case CellType::DateTime: {
                 const QDateTime stamp = value.toDateTime();
-                sheet.writeDateTime(line, c, stamp.date(), stamp.time(), dateTime);
+                sheet.writeDateTime(line, c, stamp.date(), stamp.time(), Look::DateTime);
                 break;
             }
             case CellType::Text:
@@ -291,7 +279,7 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
         }
         ++line;
     });
-    book.save();
+    sheet.save();
 }
 
 QByteArray GridExporter::html(const QString& title)

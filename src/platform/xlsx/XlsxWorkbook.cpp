@@ -1,20 +1,13 @@
 #include "platform/xlsx/XlsxWorkbook.h"
 
 #include "platform/Errors.h"
+#include "platform/xlsx/XlsxPartFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <xlsxwriter.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora {
 
@@ -53,58 +46,13 @@ uint8_t alignOf(XlsxCellFormat::Align align)
     return LXW_ALIGN_NONE;
 }
 
-// Flushes a written file to the disk; false on failure.
-bool syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // the rename is durable once the folder is; a failure here loses nothing
-        ::close(fd);
-    }
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// A new file beside the target, "<name>.XXXXXX.part", this workbook's alone. It gets the mode
-// the folder's new files get (0666 less the umask), as every other writer's files: a
-// temporary file's 0600 had kept exported workbooks from the other users of a shared folder.
-QString createPartFile(const QString& target, QString* error)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1.%2.part")
-                                 .arg(target)
-                                 .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    *error = systemError();
-    return QString();
-}
-
 } // namespace
 
 XlsxWorkbook::XlsxWorkbook(const QString& path)
     : m_path(QFileInfo(path).absoluteFilePath())
 {
     QString error;
-    m_partPath = createPartFile(m_path, &error);
+    m_partPath = xlsxfile::createPartFile(m_path, &error);
     if (m_partPath.isEmpty())
         fail(error);
 
@@ -174,25 +122,9 @@ void XlsxWorkbook::save()
         QFile::remove(m_partPath);
         fail(QString::fromUtf8(lxw_strerror(error)));
     }
-    // A workbook exported again keeps the permissions the file it replaces has.
-    struct stat old {};
-    if (::stat(QFile::encodeName(m_path).constData(), &old) == 0
-        && ::chmod(QFile::encodeName(m_partPath).constData(), old.st_mode & 07777) != 0) {
-        const QString reason = systemError();
-        QFile::remove(m_partPath);
+    const QString reason = xlsxfile::putInPlace(m_partPath, m_path);
+    if (!reason.isEmpty())
         fail(reason);
-    }
-    if (!syncFile(m_partPath)) {
-        const QString reason = systemError();
-        QFile::remove(m_partPath);
-        fail(reason);
-    }
-    if (std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        const QString reason = systemError();
-        QFile::remove(m_partPath);
-        fail(reason);
-    }
-    syncFolder(QFileInfo(m_path).absolutePath());
 }
 
 void XlsxWorkbook::fail(const QString& reason) const

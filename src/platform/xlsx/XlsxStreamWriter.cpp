@@ -1,0 +1,502 @@
+#include "platform/xlsx/XlsxStreamWriter.h"
+
+#include "platform/Errors.h"
+#include "platform/xlsx/XlsxPartFile.h"
+#include "platform/xlsx/XlsxWorksheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <zlib.h>
+
+namespace velmora {
+
+namespace {
+
+// The sheet is compressed at zlib's fastest level: about a third of the time of its default
+// level, for a file some 40% larger.
+constexpr int kLevel = Z_BEST_SPEED;
+constexpr qsizetype kChunk = 256 * 1024;
+constexpr quint32 kMax32 = 0xFFFFFFFFu;
+
+// Style indexes of styles.xml's cellXfs, in the order of Look.
+const char* const kStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd.mm.yyyy\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"dd.mm.yyyy hh:mm:ss\"/></numFmts>"
+    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+
+const char* const kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/></Types>";
+
+const char* const kPackageRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+
+const char* const kWorkbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<bookViews><workbookView/></bookViews>"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+
+const char* const kWorkbookRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
+
+const char* const kSheetStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+
+// Sixteen significant digits, as the workbook writer has always stored numbers ("%.16G"): a
+// value such as 57 * 0.02 is stored as 1.14, not 1.1400000000000001.
+void appendNumber(QByteArray& out, double value)
+{
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 16);
+    std::replace(digits, result.ptr, 'e', 'E');
+    out.append(digits, result.ptr - digits);
+}
+
+void appendInt(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr - digits);
+}
+
+template <typename T>
+void put(QByteArray& out, T value)
+{
+    const T little = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+// The stored width of a column the default font shows `width` characters wide (Calibri 11:
+// digits 7 pixels wide, 5 pixels of padding), as the spreadsheet rounds it.
+double storedWidth(double width)
+{
+    constexpr double digit = 7;
+    constexpr double padding = 5;
+    if (width <= 0)
+        return 0;
+    const double pixels = width < 1 ? std::floor(width * (digit + padding) + 0.5) : std::floor(width * digit + 0.5) + padding;
+    return std::floor(pixels / digit * 256.0) / 256.0;
+}
+
+// "A", "Z", "AA": the letters of a 0-based column.
+QByteArray columnLetters(int column)
+{
+    QByteArray letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(char('A' + (n - 1) % 26));
+    return letters;
+}
+
+} // namespace
+
+struct XlsxStreamWriter::Entry {
+    QByteArray name;
+    quint32 crc = 0;
+    quint64 packed = 0;
+    quint64 size = 0;
+    quint64 offset = 0;
+};
+
+struct XlsxStreamWriter::Deflater {
+    z_stream stream{};
+    bool open = false;
+    QByteArray out = QByteArray(kChunk, Qt::Uninitialized);
+    ~Deflater()
+    {
+        if (open)
+            deflateEnd(&stream);
+    }
+};
+
+XlsxStreamWriter::XlsxStreamWriter(const QString& path)
+    : m_path(QFileInfo(path).absoluteFilePath())
+    , m_deflater(std::make_unique<Deflater>())
+{
+    QString error;
+    m_partPath = xlsxfile::createPartFile(m_path, &error);
+    if (m_partPath.isEmpty())
+        fail(error);
+    try {
+        m_file.setFileName(m_partPath);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            fail(m_file.errorString());
+        writeWhole("[Content_Types].xml", kContentTypes);
+        writeWhole("_rels/.rels", kPackageRels);
+        writeWhole("xl/workbook.xml", kWorkbook);
+        writeWhole("xl/_rels/workbook.xml.rels", kWorkbookRels);
+        writeWhole("xl/styles.xml", kStyles);
+        m_xml = QByteArray();
+        m_xml.reserve(kChunk + 64 * 1024);
+        beginEntry("xl/worksheets/sheet1.xml");
+    } catch (...) {
+        m_file.close();
+        QFile::remove(m_partPath);
+        throw;
+    }
+}
+
+XlsxStreamWriter::~XlsxStreamWriter()
+{
+    if (!m_saved && !m_partPath.isEmpty()) {
+        m_file.close();
+        QFile::remove(m_partPath);
+    }
+}
+
+void XlsxStreamWriter::fail(const QString& reason)
+{
+    throw AppError(QStringLiteral("Excel dosyası yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(m_path), reason));
+}
+
+void XlsxStreamWriter::writeBytes(const char* data, qint64 size)
+{
+    if (m_file.write(data, size) != size)
+        fail(m_file.errorString());
+}
+
+void XlsxStreamWriter::beginEntry(const char* name)
+{
+    Entry entry;
+    entry.name = name;
+    entry.offset = quint64(m_file.pos());
+    entry.crc = quint32(crc32(0, nullptr, 0));
+    // Sizes are put in once known; the zip64 field holds them for a sheet past 4 GB.
+    QByteArray header;
+    put<quint32>(header, 0x04034b50);
+    put<quint16>(header, 45); // zip64
+    put<quint16>(header, 0);  // flags
+    put<quint16>(header, 8);  // deflated
+    put<quint16>(header, 0);  // time 00:00
+    put<quint16>(header, 0x21); // date 1 January 1980
+    put<quint32>(header, 0);  // crc
+    put<quint32>(header, kMax32);
+    put<quint32>(header, kMax32);
+    put<quint16>(header, quint16(entry.name.size()));
+    put<quint16>(header, 20);
+    header.append(entry.name);
+    put<quint16>(header, 0x0001);
+    put<quint16>(header, 16);
+    put<quint64>(header, 0);
+    put<quint64>(header, 0);
+    writeBytes(header.constData(), header.size());
+    m_entries.push_back(entry);
+
+    Deflater& d = *m_deflater;
+    d.stream = z_stream{};
+    if (deflateInit2(&d.stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        fail(QStringLiteral("zlib"));
+    d.open = true;
+}
+
+void XlsxStreamWriter::pump(bool finish)
+{
+    Entry& entry = m_entries.back();
+    Deflater& d = *m_deflater;
+    entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(m_xml.constData()), uInt(m_xml.size())));
+    entry.size += quint64(m_xml.size());
+    d.stream.next_in = reinterpret_cast<Bytef*>(m_xml.data());
+    d.stream.avail_in = uInt(m_xml.size());
+    int result = Z_OK;
+    do {
+        d.stream.next_out = reinterpret_cast<Bytef*>(d.out.data());
+        d.stream.avail_out = uInt(d.out.size());
+        result = deflate(&d.stream, finish ? Z_FINISH : Z_NO_FLUSH);
+        if (result == Z_STREAM_ERROR)
+            fail(QStringLiteral("zlib"));
+        const qint64 produced = d.out.size() - qint64(d.stream.avail_out);
+        writeBytes(d.out.constData(), produced);
+        entry.packed += quint64(produced);
+    } while (finish ? result != Z_STREAM_END : d.stream.avail_out == 0);
+    m_xml.resize(0);
+}
+
+void XlsxStreamWriter::endEntry()
+{
+    pump(true);
+    deflateEnd(&m_deflater->stream);
+    m_deflater->open = false;
+    const Entry& entry = m_entries.back();
+    const qint64 end = m_file.pos();
+    QByteArray sums;
+    put<quint32>(sums, entry.crc);
+    put<quint32>(sums, entry.packed >= kMax32 ? kMax32 : quint32(entry.packed));
+    put<quint32>(sums, entry.size >= kMax32 ? kMax32 : quint32(entry.size));
+    QByteArray sizes;
+    put<quint64>(sizes, entry.size);
+    put<quint64>(sizes, entry.packed);
+    if (!m_file.seek(qint64(entry.offset) + 14))
+        fail(m_file.errorString());
+    writeBytes(sums.constData(), sums.size());
+    if (!m_file.seek(qint64(entry.offset) + 30 + entry.name.size() + 4))
+        fail(m_file.errorString());
+    writeBytes(sizes.constData(), sizes.size());
+    if (!m_file.seek(end))
+        fail(m_file.errorString());
+}
+
+void XlsxStreamWriter::writeWhole(const char* name, const QByteArray& content)
+{
+    beginEntry(name);
+    m_xml = content;
+    endEntry();
+}
+
+void XlsxStreamWriter::setColumnWidth(int column, double width)
+{
+    if (m_sheetStarted)
+        fail(QStringLiteral("Sütun genişliği hücrelerden önce verilir."));
+    if (column < 0 || column >= XlsxWorksheet::MaxColumns)
+        fail(QStringLiteral("Sütun %1 yok.").arg(column + 1));
+    if (m_cols.isEmpty())
+        m_cols = "<cols>";
+    m_cols += "<col min=\"";
+    appendInt(m_cols, column + 1);
+    m_cols += "\" max=\"";
+    appendInt(m_cols, column + 1);
+    m_cols += "\" width=\"";
+    appendNumber(m_cols, storedWidth(width));
+    m_cols += "\" customWidth=\"1\"/>";
+}
+
+void XlsxStreamWriter::startCell(int row, int column, Look look)
+{
+    if (row < 0 || row >= XlsxWorksheet::MaxRows || column < 0 || column >= XlsxWorksheet::MaxColumns
+        || row < m_row || (row == m_row && column <= m_column))
+        fail(QStringLiteral("Hücre yazılamadı (satır %1, sütun %2)").arg(row + 1).arg(column + 1));
+    if (!m_sheetStarted) {
+        m_xml += kSheetStart;
+        if (!m_cols.isEmpty())
+            m_xml += m_cols + "</cols>";
+        m_xml += "<sheetData>";
+        m_sheetStarted = true;
+    }
+    if (row != m_row) {
+        if (m_row >= 0)
+            m_xml += "</row>";
+        if (m_xml.size() >= kChunk)
+            pump(false);
+        m_xml += "<row r=\"";
+        appendInt(m_xml, row + 1);
+        m_xml += "\">";
+        m_row = row;
+    }
+    m_column = column;
+    while (int(m_columnNames.size()) <= column)
+        m_columnNames.push_back(columnLetters(int(m_columnNames.size())));
+    m_xml += "<c r=\"";
+    m_xml += m_columnNames[size_t(column)];
+    appendInt(m_xml, row + 1);
+    m_xml += '"';
+    if (look != Look::Plain) {
+        m_xml += " s=\"";
+        m_xml += char('0' + int(look));
+        m_xml += '"';
+    }
+}
+
+// Markup characters as entities; control characters other than TAB and LF, which XML cannot
+// hold, as the spreadsheet's "_xHHHH_".
+void XlsxStreamWriter::appendEscaped(QStringView text)
+{
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const auto encode = [&](QStringView piece) {
+        if (piece.isEmpty())
+            return;
+        const qsizetype used = m_xml.size();
+        m_xml.resize(used + utf8.requiredSpace(piece.size()));
+        char* end = utf8.appendToBuffer(m_xml.data() + used, piece);
+        m_xml.resize(end - m_xml.constData());
+    };
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'&' && c != u'<' && c != u'>')
+            continue;
+        if (c == u'\t' || c == u'\n')
+            continue;
+        encode(text.sliced(plain, i - plain));
+        plain = i + 1;
+        switch (c) {
+        case u'&': m_xml += "&amp;"; break;
+        case u'<': m_xml += "&lt;"; break;
+        case u'>': m_xml += "&gt;"; break;
+        default: {
+            static const char hex[] = "0123456789ABCDEF";
+            const char escaped[] = {'_', 'x', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF], '_'};
+            m_xml.append(escaped, sizeof escaped);
+        }
+        }
+    }
+    encode(text.sliced(plain));
+}
+
+void XlsxStreamWriter::writeText(int row, int column, QStringView text, Look look)
+{
+    if (text.size() > XlsxWorksheet::MaxTextLength) {
+        text = text.first(XlsxWorksheet::MaxTextLength);
+        if (text.back().isHighSurrogate()) // never half a character
+            text.chop(1);
+    }
+    if (text.isEmpty()) {
+        if (look != Look::Plain) {
+            startCell(row, column, look);
+            m_xml += "/>";
+        }
+        return;
+    }
+    startCell(row, column, look);
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+    m_xml += blank(text.front()) || blank(text.back()) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                                       : " t=\"inlineStr\"><is><t>";
+    appendEscaped(text);
+    m_xml += "</t></is></c>";
+}
+
+void XlsxStreamWriter::writeNumber(int row, int column, double value, Look look)
+{
+    if (!std::isfinite(value)) { // no number the sheet holds: its text
+        writeText(row, column, QString::number(value), look);
+        return;
+    }
+    startCell(row, column, look);
+    m_xml += "><v>";
+    appendNumber(m_xml, value);
+    m_xml += "</v></c>";
+}
+
+void XlsxStreamWriter::writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look)
+{
+    writeNumber(row, column, XlsxWorksheet::serialOf(date, time), look);
+}
+
+void XlsxStreamWriter::save()
+{
+    if (!m_sheetStarted) {
+        m_xml += kSheetStart;
+        if (!m_cols.isEmpty())
+            m_xml += m_cols + "</cols>";
+        m_xml += "<sheetData>";
+        m_sheetStarted = true;
+    }
+    if (m_row >= 0)
+        m_xml += "</row>";
+    m_xml += "</sheetData></worksheet>";
+    endEntry();
+
+    const quint64 directory = quint64(m_file.pos());
+    QByteArray central;
+    for (const Entry& e : m_entries) {
+        QByteArray extra;
+        if (e.size >= kMax32)
+            put<quint64>(extra, e.size);
+        if (e.packed >= kMax32)
+            put<quint64>(extra, e.packed);
+        if (e.offset >= kMax32)
+            put<quint64>(extra, e.offset);
+        if (!extra.isEmpty()) {
+            const QByteArray field = extra;
+            extra.clear();
+            put<quint16>(extra, 0x0001);
+            put<quint16>(extra, quint16(field.size()));
+            extra += field;
+        }
+        put<quint32>(central, 0x02014b50);
+        put<quint16>(central, 45); // made by
+        put<quint16>(central, 45); // needed
+        put<quint16>(central, 0);
+        put<quint16>(central, 8);
+        put<quint16>(central, 0);
+        put<quint16>(central, 0x21);
+        put<quint32>(central, e.crc);
+        put<quint32>(central, e.packed >= kMax32 ? kMax32 : quint32(e.packed));
+        put<quint32>(central, e.size >= kMax32 ? kMax32 : quint32(e.size));
+        put<quint16>(central, quint16(e.name.size()));
+        put<quint16>(central, quint16(extra.size()));
+        put<quint16>(central, 0); // comment
+        put<quint16>(central, 0); // disk
+        put<quint16>(central, 0); // internal attributes
+        put<quint32>(central, 0); // external attributes
+        put<quint32>(central, e.offset >= kMax32 ? kMax32 : quint32(e.offset));
+        central += e.name;
+        central += extra;
+    }
+    const quint64 directorySize = quint64(central.size());
+    const quint16 count = quint16(m_entries.size());
+    if (directory >= kMax32) {
+        const quint64 record = directory + directorySize;
+        put<quint32>(central, 0x06064b50);
+        put<quint64>(central, 44);
+        put<quint16>(central, 45);
+        put<quint16>(central, 45);
+        put<quint32>(central, 0);
+        put<quint32>(central, 0);
+        put<quint64>(central, count);
+        put<quint64>(central, count);
+        put<quint64>(central, directorySize);
+        put<quint64>(central, directory);
+        put<quint32>(central, 0x07064b50);
+        put<quint32>(central, 0);
+        put<quint64>(central, record);
+        put<quint32>(central, 1);
+    }
+    put<quint32>(central, 0x06054b50);
+    put<quint16>(central, 0);
+    put<quint16>(central, 0);
+    put<quint16>(central, count);
+    put<quint16>(central, count);
+    put<quint32>(central, quint32(directorySize));
+    put<quint32>(central, directory >= kMax32 ? kMax32 : quint32(directory));
+    put<quint16>(central, 0);
+    writeBytes(central.constData(), central.size());
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+        fail(m_file.errorString());
+    const QString reason = xlsxfile::putInPlace(m_partPath, m_path);
+    if (!reason.isEmpty())
+        fail(reason);
+    m_saved = true;
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QString>
+#include <QTime>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+// A workbook of one sheet written as its rows come, for long lists: the sheet's XML is
+// compressed straight into the file (a fast deflate level, no temporary file, no row kept).
+// Its cells are those XlsxWorkbook writes (inline text, numbers, serial dates, the same
+// column widths). Rows go out in ascending order, a row's cells in ascending columns; rows
+// and columns count from 0. Built under a temporary name beside the target and renamed over
+// it only by save(), once complete and synced: a failure at any point leaves no partial file
+// and an existing file as it was. Failures raise AppError naming the file.
+class XlsxStreamWriter {
+public:
+    enum class Look { Plain, Bold, Date, DateTime };
+
+    // Checks at once that the target's folder takes a new file.
+    explicit XlsxStreamWriter(const QString& path);
+    ~XlsxStreamWriter(); // without save() the workbook is discarded
+    XlsxStreamWriter(const XlsxStreamWriter&) = delete;
+    XlsxStreamWriter& operator=(const XlsxStreamWriter&) = delete;
+
+    // Width in characters of the default font; before the first cell.
+    void setColumnWidth(int column, double width);
+    // Text longer than a cell holds is cut there; an empty text writes no cell.
+    void writeText(int row, int column, QStringView text, Look look = Look::Plain);
+    void writeNumber(int row, int column, double value, Look look = Look::Plain);
+    // Give Look::Date or Look::DateTime.
+    void writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look);
+    // Writes the rest of the workbook and puts it in place.
+    void save();
+
+private:
+    struct Entry;
+    struct Deflater;
+    [[noreturn]] void fail(const QString& reason);
+    void startCell(int row, int column, Look look);
+    void appendEscaped(QStringView text);
+    void pump(bool finish);
+    void writeBytes(const char* data, qint64 size);
+    void writeWhole(const char* name, const QByteArray& content);
+    void beginEntry(const char* name);
+    void endEntry();
+
+    QString m_path;
+    QString m_partPath;
+    QFile m_file;
+    std::vector<Entry> m_entries;
+    std::unique_ptr<Deflater> m_deflater;
+    QByteArray m_xml;  // sheet XML not yet compressed
+    QByteArray m_cols; // the <cols> element while no cell is written
+    std::vector<QByteArray> m_columnNames;
+    int m_row = -1;
+    int m_column = -1;
+    bool m_sheetStarted = false;
+    bool m_saved = false;
+};
+
+} // namespace velmora

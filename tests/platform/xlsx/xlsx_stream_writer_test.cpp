@@ -1,0 +1,218 @@
+#include "platform/Errors.h"
+#include "platform/xlsx/XlsxSheetReader.h"
+#include "platform/xlsx/XlsxStreamWriter.h"
+#include "platform/xlsx/XlsxWorkbook.h"
+#include "support/FileSizeLimit.h"
+#include "support/XlsxReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <variant>
+
+using namespace velmora;
+
+namespace {
+
+using Look = XlsxStreamWriter::Look;
+
+struct DateTimeCell {
+    QDate date;
+    QTime time;
+};
+
+struct Cell {
+    int row;
+    int column;
+    std::variant<QString, double, DateTimeCell> value;
+    Look look = Look::Plain;
+};
+
+// Cells whose writing goes wrong easily: markup, characters XML cannot hold, blanks at the
+// ends, text past a cell's length, numbers with more digits than are stored, dates.
+std::vector<Cell> awkwardCells()
+{
+    const QString longText = QString(XlsxWorksheet::MaxTextLength - 1, QLatin1Char('x')) + QStringLiteral("😀tail");
+    return {
+        {0, 0, QStringLiteral("Başlık"), Look::Bold},
+        {0, 3, QStringLiteral(""), Look::Bold},
+        {1, 0, QStringLiteral("Çağla <Öz> & \"Şen\" 'x'")},
+        {1, 1, 12.5},
+        {1, 2, DateTimeCell{QDate(2024, 3, 1), QTime()}, Look::Date},
+        {1, 3, DateTimeCell{QDate(2024, 3, 1), QTime(13, 45, 30)}, Look::DateTime},
+        {1, 27, QStringLiteral("AB sütunu")},
+        {2, 0, QStringLiteral(" baştan boşluk")},
+        {2, 1, 57 * 0.02},
+        {2, 2, DateTimeCell{QDate(1900, 2, 28), QTime()}, Look::Date},
+        {2, 3, DateTimeCell{QDate(), QTime(6, 0)}, Look::DateTime},
+        {3, 0, QStringLiteral("sonda boşluk\t")},
+        {3, 1, -1e20},
+        {3, 2, QStringLiteral("a\x01" "b\rc\nd\x1f")},
+        {4, 0, longText},
+        {4, 1, 0.1 + 0.2},
+        {4, 2, QStringLiteral("_x0041_ kalır")},
+        {40, 16383, 7.0},
+    };
+}
+
+void writeOld(const QString& path, const std::vector<Cell>& cells)
+{
+    XlsxWorkbook book(path);
+    XlsxWorksheet& sheet = book.addSheet(QString());
+    XlsxCellFormat bold;
+    bold.bold = true;
+    XlsxCellFormat date;
+    date.numberFormat = QStringLiteral("dd.mm.yyyy");
+    XlsxCellFormat dateTime;
+    dateTime.numberFormat = QStringLiteral("dd.mm.yyyy hh:mm:ss");
+    const int formats[] = {-1, book.addFormat(bold), book.addFormat(date), book.addFormat(dateTime)};
+    sheet.setColumnWidth(0, 0, 14);
+    sheet.setColumnWidth(1, 1, 0.5);
+    for (const Cell& c : cells) {
+        const int format = formats[int(c.look)];
+        if (const auto* text = std::get_if<QString>(&c.value))
+            sheet.writeText(c.row, c.column, *text, format);
+        else if (const auto* number = std::get_if<double>(&c.value))
+            sheet.writeNumber(c.row, c.column, *number, format);
+        else if (const auto* stamp = std::get_if<DateTimeCell>(&c.value))
+            sheet.writeDateTime(c.row, c.column, stamp->date, stamp->time, format);
+    }
+    book.save();
+}
+
+void writeNew(const QString& path, const std::vector<Cell>& cells)
+{
+    XlsxStreamWriter sheet(path);
+    sheet.setColumnWidth(0, 14);
+    sheet.setColumnWidth(1, 0.5);
+    for (const Cell& c : cells) {
+        if (const auto* text = std::get_if<QString>(&c.value))
+            sheet.writeText(c.row, c.column, *text, c.look);
+        else if (const auto* number = std::get_if<double>(&c.value))
+            sheet.writeNumber(c.row, c.column, *number, c.look);
+        else if (const auto* stamp = std::get_if<DateTimeCell>(&c.value))
+            sheet.writeDateTime(c.row, c.column, stamp->date, stamp->time, c.look);
+    }
+    sheet.save();
+}
+
+QString refOf(int row, int column)
+{
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+QStringList filesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(XlsxStreamWriterTest, HoldsTheSameCellsAsTheWorkbookWriter)
+{
+    QTemporaryDir dir;
+    const std::vector<Cell> cells = awkwardCells();
+    const QString oldPath = dir.filePath(QStringLiteral("eski.xlsx"));
+    const QString newPath = dir.filePath(QStringLiteral("yeni.xlsx"));
+    writeOld(oldPath, cells);
+    writeNew(newPath, cells);
+    const test::XlsxReadBack before(oldPath);
+    const test::XlsxReadBack after(newPath);
+    ASSERT_TRUE(before.ok());
+    ASSERT_TRUE(after.ok());
+    for (const Cell& c : cells) {
+        const QString ref = refOf(c.row, c.column);
+        SCOPED_TRACE(ref.toStdString());
+        EXPECT_EQ(after.has(ref), before.has(ref));
+        EXPECT_EQ(after.cell(ref).value, before.cell(ref).value);
+        EXPECT_EQ(after.cell(ref).text, before.cell(ref).text);
+        EXPECT_EQ(after.style(ref).bold, before.style(ref).bold);
+        EXPECT_EQ(after.style(ref).numberFormat, before.style(ref).numberFormat);
+    }
+    EXPECT_EQ(after.lastRow(), before.lastRow());
+    EXPECT_EQ(after.width(1), before.width(1));
+    EXPECT_EQ(after.width(2), before.width(2));
+    // What the two hold, in short: text kept whole up to a cell's length, numbers typed.
+    EXPECT_EQ(after.cell(QStringLiteral("A2")).value, QStringLiteral("Çağla <Öz> & \"Şen\" 'x'"));
+    EXPECT_EQ(after.cell(QStringLiteral("A5")).value.size(), XlsxWorksheet::MaxTextLength - 1);
+    EXPECT_EQ(after.cell(QStringLiteral("B3")).value, QStringLiteral("1.14"));
+    EXPECT_FALSE(after.cell(QStringLiteral("B2")).text);
+    // The program's own reader takes it too.
+    const XlsxSheet sheet = XlsxSheet::readFirstSheet(newPath);
+    ASSERT_GE(sheet.rows.size(), 3u);
+    EXPECT_EQ(sheet.rows[2].value(0), QStringLiteral(" baştan boşluk"));
+    EXPECT_EQ(sheet.rows[1].value(2), QStringLiteral("45352"));
+}
+
+TEST(XlsxStreamWriterTest, AnUnsavedOrRefusedWorkbookLeavesTheOldFileAndNoPart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    writeBytes(path, "old");
+    {
+        XlsxStreamWriter sheet(path);
+        sheet.writeText(5, 1, QStringLiteral("a"));
+        EXPECT_THROW(sheet.writeText(5, 0, QStringLiteral("an earlier column")), AppError);
+        EXPECT_THROW(sheet.writeText(4, 3, QStringLiteral("an earlier row")), AppError);
+        EXPECT_THROW(sheet.setColumnWidth(0, 10), AppError) << "widths come before the cells";
+        EXPECT_THROW(sheet.writeNumber(XlsxWorksheet::MaxRows, 0, 1), AppError);
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
+    EXPECT_EQ(readBytes(path), QByteArray("old"));
+}
+
+TEST(XlsxStreamWriterTest, AFullDiskFailsNamingTheFileAndKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    writeBytes(path, "old");
+    QString message;
+    {
+        const test::FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.active());
+        try {
+            XlsxStreamWriter sheet(path);
+            for (int r = 0; r < 100000; ++r) {
+                sheet.writeNumber(r, 0, r * 1.5);
+                sheet.writeText(r, 1, QStringLiteral("satır %1 %2").arg(r).arg(r * 7919 % 104729));
+            }
+            sheet.save();
+        } catch (const AppError& error) {
+            message = error.message();
+        }
+    }
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+    EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
+    EXPECT_EQ(readBytes(path), QByteArray("old"));
+}
+
+TEST(XlsxStreamWriterTest, AMissingFolderFailsAtOnceNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yok/liste.xlsx"));
+    try {
+        XlsxStreamWriter sheet(path);
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
+    }
+}
