@@ -6,6 +6,7 @@
 #include "platform/grid/ui/GridView.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,6 +52,20 @@ GridView* grid(QWidget* parent, const char* name)
 }
 
 } // namespace
+
+QLineEdit* StdAdoComponents::filterBox(const QString& fieldName) const
+{
+    for (QLineEdit* box : PFilter->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        if (box->objectName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return box;
+    return nullptr;
+}
+
+QDateEdit* StdAdoComponents::datePicker(const QString& field) const
+{
+    return field.isEmpty() ? nullptr
+                           : PFilter->findChild<QDateEdit*>(QStringLiteral("dtp") + field, Qt::FindDirectChildrenOnly);
+}
 
 void StdAdoComponents::build(QWidget* form)
 {

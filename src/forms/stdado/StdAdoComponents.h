@@ -1,6 +1,8 @@
 #pragma once
 
 class QCheckBox;
+class QDateEdit;
+class QString;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -69,6 +71,11 @@ public:
     QLabel* DBakiye = nullptr;
     QMenu* PupM = nullptr;
     QMenuBar* StdMenu = nullptr;
+
+    // The filter box of a field (case aside); null when there is none.
+    QLineEdit* filterBox(const QString& fieldName) const;
+    // The date picker over the date filter's box of field; null when there is none.
+    QDateEdit* datePicker(const QString& field) const;
 
 protected:
     void build(QWidget* form);

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QToolButton>
 
 namespace velmora {
@@ -31,6 +33,9 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
     tDBG->setName(QStringLiteral("tDBG"));
     tDBG->setPaged(true);
     build(this);
+    m_keys = std::make_unique<StdAdoKeyTable>(StdAdoKeyTable::Form{
+        *this, *this, *tDBG, *this, TarihFilitrelemeAlani, [this] { Filitrele(); }, [this] { close(); },
+        [this] { SelectRecClick(); }, [this] { RecordNoShow(); }, [this] { focusNextChild(); }});
     wireComponents();
     wireRecordActions();
     wirePrinting();
@@ -97,10 +102,7 @@ void TFStdAdo::wireComponents()
 
 QDateEdit* TFStdAdo::datePicker() const
 {
-    return TarihFilitrelemeAlani.isEmpty()
-               ? nullptr
-               : PFilter->findChild<QDateEdit*>(QStringLiteral("dtp") + TarihFilitrelemeAlani,
-                                                Qt::FindDirectChildrenOnly);
+    return StdAdoComponents::datePicker(TarihFilitrelemeAlani);
 }
 
 DataSet* TFStdAdo::recordData() const
@@ -111,14 +113,6 @@ DataSet* TFStdAdo::recordData() const
 DataSet* TFStdAdo::detailData() const
 {
     return DBD ? DBD->dataSet() : nullptr;
-}
-
-QLineEdit* TFStdAdo::filterBox(const QString& fieldName) const
-{
-    for (QLineEdit* box : PFilter->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        if (box->objectName().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return box;
-    return nullptr;
 }
 
 QString TFStdAdo::eFilter() const
@@ -167,6 +161,63 @@ QString TFStdAdo::commandText() const
 void TFStdAdo::setTableSource(const QString& tableOrSql)
 {
     tDBG->eTableName = tableOrSql;
+}
+
+bool TFStdAdo::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers)
+{
+    return m_keys->keyDown(focus, key, modifiers);
+}
+
+void TFStdAdo::installKeyPreview(QWidget* control)
+{
+    StdAdoKeyTable::installPreview(control, this);
+}
+
+void TFStdAdo::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    bool taken = false;
+    // A control with the preview has had the key already; it reaches the form only untaken.
+    if (!focus || !StdAdoKeyTable::isPreviewed(focus))
+        guarded([&] { taken = FormKeyDown(focus, event->key(), event->modifiers()); });
+    // Esc and Enter never close the dialog or press a default button by themselves.
+    if (taken || event->key() == Qt::Key_Escape || StdAdoKeyTable::isEnter(event->key()))
+        event->accept();
+    else
+        TFormML::keyPressEvent(event);
+}
+
+bool TFStdAdo::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && StdAdoKeyTable::isPreviewed(widget)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool taken = false;
+        guarded([&] { taken = FormKeyDown(widget, key->key(), key->modifiers()); });
+        if (taken)
+            return true;
+    } else if (event->type() == QEvent::KeyRelease && watched == EAra) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool taken = false;
+        guarded([&] { taken = EAraKeyUp(key->key()); });
+        if (taken)
+            return true;
+    } else if (event->type() == QEvent::Wheel && widget) {
+        GridView* grid = StdAdoKeyTable::gridOf(widget);
+        if (grid && (grid == DBG || grid == RDBD || grid == DBD)) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            guarded([&] { DBGridMouseWheel(grid, delta); });
+            return true;
+        }
+    } else if (event->type() == QEvent::Resize && watched == Panel8) {
+        Panel8Resize();
+    } else if (event->type() == QEvent::Resize && watched == TSR) {
+        PCResize();
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == PFilter) {
+        guarded([this] { PFilterDblClick(); });
+        return true;
+    }
+    return TFormML::eventFilter(watched, event);
 }
 
 } // namespace velmora

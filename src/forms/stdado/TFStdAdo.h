@@ -5,6 +5,7 @@
 #include "forms/stdado/FormLayout.h"
 #include "forms/stdado/FilterBoxSql.h"
 #include "forms/stdado/StdAdoComponents.h"
+#include "forms/stdado/StdAdoKeyTable.h"
 #include "forms/stdado/StdAdoRecordPage.h"
 #include "forms/stddev/ListQuery.h"
 
@@ -78,8 +79,6 @@ public:
     StdAdoDesignFile& designFile() { return m_layout.file(); }
     // The list grid's columns as the design file gave them.
     const std::vector<DesignColumn>& listColumns() const { return m_layout.listColumns(); }
-    // The filter box of a field; null when there is none.
-    QLineEdit* filterBox(const QString& fieldName) const;
     // The date picker over the date filter's box; null when there is none.
     QDateEdit* datePicker() const;
     // The datasets of the record-page and detail grids (null while unbound).
@@ -237,26 +236,6 @@ protected:
     void installKeyPreview(QWidget* control);
 
 private:
-    // The key table: each row answers a key it knows (whether it was taken), else nullopt and
-    // the next row is tried.
-    struct KeyPress;
-    using KeyRow = std::optional<bool> (TFStdAdo::*)(const KeyPress&);
-    std::optional<bool> keyCtrlDelete(const KeyPress& press);
-    std::optional<bool> keyCalculator(const KeyPress& press);
-    std::optional<bool> keyDirectory(const KeyPress& press);
-    std::optional<bool> keyEscape(const KeyPress& press);
-    std::optional<bool> keyEndHome(const KeyPress& press);
-    std::optional<bool> keyDateStep(const KeyPress& press);
-    std::optional<bool> keyFilterEnter(const KeyPress& press);
-    std::optional<bool> keyLowerPanel(const KeyPress& press);
-    std::optional<bool> keyAppendRecord(const KeyPress& press);
-    std::optional<bool> keyComboDelete(const KeyPress& press);
-    std::optional<bool> keyComboPopup(const KeyPress& press);
-    std::optional<bool> keyGridLookupDelete(const KeyPress& press);
-    std::optional<bool> keyEnterOnGrid(const KeyPress& press);
-    std::optional<bool> keyEnterMovesOn(const KeyPress& press);
-
-private:
     // Runs the close step unless it runs already for this close, then end.
     void endAfterCloseStep(const std::function<void()>& end);
     void wireRecordActions();
@@ -280,6 +259,7 @@ private:
     std::optional<QVariant> firstValueStartingWith(const DataField& field, const QString& text) const;
     void removeEmptyPages();
 
+    std::unique_ptr<StdAdoKeyTable> m_keys;
     // Follows the controls for the record actions; destroyed before them.
     std::unique_ptr<QObject> m_recordEvents;
     // The form's own caption; the shown one is its translation while translation is on.

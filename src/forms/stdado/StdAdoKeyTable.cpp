@@ -1,11 +1,10 @@
-// TFStdAdo's form-level keys: a table of rows, each taking the keys it knows, tried in order;
-// the key preview of the controls and the events the form follows.
-#include "forms/stdado/TFStdAdo.h"
+#include "forms/stdado/StdAdoKeyTable.h"
 
 #include "core/data/TDDSet.h"
-#include "core/feedback/ErrorHandler.h"
 #include "core/ui/FormOpener.h"
+#include "core/ui/ListForm.h"
 #include "core/util/Launchers.h"
+#include "forms/stdado/StdAdoComponents.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/grid/ui/GridView.h"
@@ -16,8 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -26,7 +25,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
-#include <QWheelEvent>
 
 #include <array>
 
@@ -36,20 +34,6 @@ namespace {
 
 const char* const kDateBoxTag = "tag";
 const char* const kPreviewed = "stdAdoKeyPreview";
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// The grid view a widget belongs to (its table or the table's viewport), else null.
-GridView* gridOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* view = qobject_cast<GridView*>(w))
-            return view;
-    return nullptr;
-}
 
 // Clears the fields (a lookup's key fields, else the field itself) of data when one of them
 // holds a value; whether one did.
@@ -70,7 +54,7 @@ bool clearKeyFields(DataSet& data, const QStringList& names)
 } // namespace
 
 // One key as the form sees it: the key, its modifiers and where the focus stands.
-struct TFStdAdo::KeyPress {
+struct StdAdoKeyTable::Press {
     QWidget* focus = nullptr;
     int key = 0;
     bool ctrl = false;
@@ -85,9 +69,28 @@ struct TFStdAdo::KeyPress {
     GridView* grid = nullptr;    // the grid the focus is in
 };
 
-bool TFStdAdo::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers)
+StdAdoKeyTable::StdAdoKeyTable(Form form)
+    : m_form(std::move(form))
 {
-    KeyPress press;
+}
+
+bool StdAdoKeyTable::isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+GridView* StdAdoKeyTable::gridOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* view = qobject_cast<GridView*>(w))
+            return view;
+    return nullptr;
+}
+
+bool StdAdoKeyTable::keyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifiers)
+{
+    const StdAdoComponents& ui = m_form.ui;
+    Press press;
     press.focus = focus;
     press.key = key;
     press.ctrl = modifiers.testFlag(Qt::ControlModifier);
@@ -98,9 +101,9 @@ bool TFStdAdo::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifi
     if (!press.picker && focus && focus->parentWidget())
         press.picker = qobject_cast<QDateEdit*>(focus->parentWidget());
     press.onFilter = focus
-                     && (focus == PFilter || (press.box && press.box->parentWidget() == PFilter)
-                         || (press.picker && press.picker->parentWidget() == PFilter));
-    press.listPage = PC->currentWidget() == TSG;
+                     && (focus == ui.PFilter || (press.box && press.box->parentWidget() == ui.PFilter)
+                         || (press.picker && press.picker->parentWidget() == ui.PFilter));
+    press.listPage = ui.PC->currentWidget() == ui.TSG;
     // A lookup combo of the record page: a combo box with the property "dataField" naming the
     // list's field it edits, or "lookup" set when it is bound to no dataset.
     auto* combo = qobject_cast<QComboBox*>(focus);
@@ -114,27 +117,27 @@ bool TFStdAdo::FormKeyDown(QWidget* focus, int key, Qt::KeyboardModifiers modifi
     press.grid = gridOf(focus);
 
     // The rows in the order they are tried; the first that knows the key answers.
-    static constexpr std::array<KeyRow, 14> rows = {
-        &TFStdAdo::keyCtrlDelete,    &TFStdAdo::keyCalculator,  &TFStdAdo::keyDirectory,
-        &TFStdAdo::keyEscape,        &TFStdAdo::keyEndHome,     &TFStdAdo::keyDateStep,
-        &TFStdAdo::keyFilterEnter,   &TFStdAdo::keyLowerPanel,  &TFStdAdo::keyAppendRecord,
-        &TFStdAdo::keyComboDelete,   &TFStdAdo::keyComboPopup,  &TFStdAdo::keyGridLookupDelete,
-        &TFStdAdo::keyEnterOnGrid,   &TFStdAdo::keyEnterMovesOn,
+    static constexpr std::array<Row, 14> rows = {
+        &StdAdoKeyTable::ctrlDelete,   &StdAdoKeyTable::calculator,  &StdAdoKeyTable::directory,
+        &StdAdoKeyTable::escape,       &StdAdoKeyTable::endHome,     &StdAdoKeyTable::dateStep,
+        &StdAdoKeyTable::filterEnter,  &StdAdoKeyTable::lowerPanel,  &StdAdoKeyTable::appendRecord,
+        &StdAdoKeyTable::comboDelete,  &StdAdoKeyTable::comboPopup,  &StdAdoKeyTable::gridLookupDelete,
+        &StdAdoKeyTable::enterOnGrid,  &StdAdoKeyTable::enterMovesOn,
     };
-    for (KeyRow row : rows)
+    for (Row row : rows)
         if (const std::optional<bool> answer = (this->*row)(press))
             return *answer;
     return false;
 }
 
-std::optional<bool> TFStdAdo::keyCtrlDelete(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::ctrlDelete(const Press& press)
 {
     if (press.key == Qt::Key_Delete && press.ctrl)
         return true; // swallowed: no row is deleted by Ctrl+Del
     return std::nullopt;
 }
 
-std::optional<bool> TFStdAdo::keyCalculator(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::calculator(const Press& press)
 {
     if (press.key != Qt::Key_F12 || !press.ctrl || !press.shift)
         return std::nullopt;
@@ -142,40 +145,40 @@ std::optional<bool> TFStdAdo::keyCalculator(const KeyPress& press)
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyDirectory(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::directory(const Press& press)
 {
     if (press.key != Qt::Key_F11 || !press.ctrl || !press.shift)
         return std::nullopt;
     QPointer<QDialog> directory;
-    ShowFormModal(QStringLiteral("TFRehber"), directory, 0, this);
+    ShowFormModal(QStringLiteral("TFRehber"), directory, 0, &m_form.widget);
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyEscape(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::escape(const Press& press)
 {
     if (press.key != Qt::Key_Escape)
         return std::nullopt;
-    if (tDBG->isEditingOrInserting())
+    if (m_form.list.isEditingOrInserting())
         return false; // the grid's editor cancels
-    if (press.listPage || AP >= 1)
-        close();
+    if (press.listPage || m_form.mode.AP >= 1)
+        m_form.close();
     else
-        PC->setCurrentWidget(TSG); // PCChange follows
+        m_form.ui.PC->setCurrentWidget(m_form.ui.TSG); // PCChange follows
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyEndHome(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::endHome(const Press& press)
 {
-    if ((press.key != Qt::Key_End && press.key != Qt::Key_Home) || !press.listPage || !tDBG->isActive())
+    if ((press.key != Qt::Key_End && press.key != Qt::Key_Home) || !press.listPage || !m_form.list.isActive())
         return std::nullopt;
-    press.key == Qt::Key_End ? tDBG->last() : tDBG->first();
+    press.key == Qt::Key_End ? m_form.list.last() : m_form.list.first();
     return false; // the focused control sees the key too
 }
 
-std::optional<bool> TFStdAdo::keyDateStep(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::dateStep(const Press& press)
 {
     if ((press.key != Qt::Key_Up && press.key != Qt::Key_Down) || !press.box
-        || press.box->parentWidget() != PFilter || press.box->property(kDateBoxTag).toInt() != 99)
+        || press.box->parentWidget() != m_form.ui.PFilter || press.box->property(kDateBoxTag).toInt() != 99)
         return std::nullopt;
     if (press.box->text().trimmed().isEmpty()) {
         press.box->setText(formatShortDate(Clock::instance().now().date()));
@@ -187,45 +190,46 @@ std::optional<bool> TFStdAdo::keyDateStep(const KeyPress& press)
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyFilterEnter(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::filterEnter(const Press& press)
 {
     if (!isEnter(press.key) || !press.onFilter)
         return std::nullopt;
     if (press.picker) {
-        if (QLineEdit* dateBox = filterBox(TarihFilitrelemeAlani); dateBox && cbTarihFiltreVar->isChecked())
+        if (QLineEdit* dateBox = m_form.ui.filterBox(m_form.dateField);
+            dateBox && m_form.ui.cbTarihFiltreVar->isChecked())
             dateBox->setText(formatShortDate(press.picker->date()));
     }
-    Filitrele();
+    m_form.filter();
     if (press.picker || (press.box && !press.box->text().isEmpty()))
         return true;
     // An empty box: the focus moves on.
-    focusNextChild();
+    m_form.focusNext();
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyLowerPanel(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::lowerPanel(const Press& press)
 {
     // The search row below the list keeps every other key to itself.
-    if (press.focus && GBALt->isAncestorOf(press.focus))
+    if (press.focus && m_form.ui.GBALt->isAncestorOf(press.focus))
         return false;
     return std::nullopt;
 }
 
-std::optional<bool> TFStdAdo::keyAppendRecord(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::appendRecord(const Press& press)
 {
-    if (press.key != Qt::Key_Insert || !press.ctrl || !TSR || PC->currentWidget() != TSR)
+    if (press.key != Qt::Key_Insert || !press.ctrl || !m_form.ui.TSR || m_form.ui.PC->currentWidget() != m_form.ui.TSR)
         return std::nullopt;
-    tDBG->edit();
-    tDBG->post();
-    tDBG->insert();
+    m_form.list.edit();
+    m_form.list.post();
+    m_form.list.insert();
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyComboDelete(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::comboDelete(const Press& press)
 {
     if (press.key != Qt::Key_Delete || !press.plain || !press.combo)
         return std::nullopt;
-    DataField* field = press.comboField.isEmpty() ? nullptr : tDBG->findField(press.comboField);
+    DataField* field = press.comboField.isEmpty() ? nullptr : m_form.list.findField(press.comboField);
     if (!field) {
         if (press.combo->currentIndex() < 0)
             return false;
@@ -235,13 +239,13 @@ std::optional<bool> TFStdAdo::keyComboDelete(const KeyPress& press)
     QStringList targets{field->fieldName()};
     if (field->role() == FieldRole::Lookup && !field->keyFields.isEmpty())
         targets = field->keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (!clearKeyFields(*tDBG, targets))
+    if (!clearKeyFields(m_form.list, targets))
         return false;
     press.combo->setCurrentIndex(-1);
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyComboPopup(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::comboPopup(const Press& press)
 {
     if ((press.key != Qt::Key_Up && press.key != Qt::Key_Down) || !press.plain || !press.combo
         || press.combo->view()->isVisible())
@@ -250,7 +254,7 @@ std::optional<bool> TFStdAdo::keyComboPopup(const KeyPress& press)
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyGridLookupDelete(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::gridLookupDelete(const Press& press)
 {
     GridView* grid = press.grid;
     if (press.key != Qt::Key_Delete || !press.plain || !grid || !grid->dataSet() || !grid->dataSet()->isActive())
@@ -266,12 +270,12 @@ std::optional<bool> TFStdAdo::keyGridLookupDelete(const KeyPress& press)
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyEnterOnGrid(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::enterOnGrid(const Press& press)
 {
     if (!isEnter(press.key))
         return std::nullopt;
-    if (press.listPage && SecModu && press.focus == SelectRec) {
-        SelectRecClick(); // the choice ends pick mode
+    if (press.listPage && m_form.mode.SecModu && press.focus == m_form.ui.SelectRec) {
+        m_form.select(); // the choice ends pick mode
         return true;
     }
     if (!press.grid)
@@ -292,21 +296,25 @@ std::optional<bool> TFStdAdo::keyEnterOnGrid(const KeyPress& press)
         table->setCurrentIndex(table->model()->index(current.row(), next));
     }
     if (press.listPage)
-        RecordNoShow();
+        m_form.showCount();
     return true;
 }
 
-std::optional<bool> TFStdAdo::keyEnterMovesOn(const KeyPress& press)
+std::optional<bool> StdAdoKeyTable::enterMovesOn(const Press& press)
 {
-    if (!isEnter(press.key) || !press.focus || press.focus == this || !isAncestorOf(press.focus))
+    if (!isEnter(press.key) || !press.focus || press.focus == &m_form.widget || !m_form.widget.isAncestorOf(press.focus))
         return std::nullopt;
-    focusNextChild();
+    m_form.focusNext();
     return true;
 }
 
-void TFStdAdo::installKeyPreview(QWidget* control)
+bool StdAdoKeyTable::isPreviewed(const QWidget* widget)
 {
-    // The controls that take keys see the form's keys first; containers only pass them on.
+    return widget && widget->property(kPreviewed).toBool();
+}
+
+void StdAdoKeyTable::installPreview(QWidget* control, QObject* filter)
+{
     QList<QWidget*> controls = control->findChildren<QWidget*>();
     controls.append(control);
     for (QWidget* w : controls) {
@@ -317,58 +325,11 @@ void TFStdAdo::installKeyPreview(QWidget* control)
                                || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
                                || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTabBar*>(w)
                                || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
-        if (!takesKeys || inner || w->property(kPreviewed).toBool())
+        if (!takesKeys || inner || isPreviewed(w))
             continue;
         w->setProperty(kPreviewed, true);
-        w->installEventFilter(this);
+        w->installEventFilter(filter);
     }
-}
-
-void TFStdAdo::keyPressEvent(QKeyEvent* event)
-{
-    QWidget* focus = focusWidget();
-    bool taken = false;
-    // A control with the preview has had the key already; it reaches the form only untaken.
-    if (!focus || !focus->property(kPreviewed).toBool())
-        guarded([&] { taken = FormKeyDown(focus, event->key(), event->modifiers()); });
-    // Esc and Enter never close the dialog or press a default button by themselves.
-    if (taken || event->key() == Qt::Key_Escape || isEnter(event->key()))
-        event->accept();
-    else
-        TFormML::keyPressEvent(event);
-}
-
-bool TFStdAdo::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && widget && widget->property(kPreviewed).toBool()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        bool taken = false;
-        guarded([&] { taken = FormKeyDown(widget, key->key(), key->modifiers()); });
-        if (taken)
-            return true;
-    } else if (event->type() == QEvent::KeyRelease && watched == EAra) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        bool taken = false;
-        guarded([&] { taken = EAraKeyUp(key->key()); });
-        if (taken)
-            return true;
-    } else if (event->type() == QEvent::Wheel && widget) {
-        GridView* grid = gridOf(widget);
-        if (grid && (grid == DBG || grid == RDBD || grid == DBD)) {
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            guarded([&] { DBGridMouseWheel(grid, delta); });
-            return true;
-        }
-    } else if (event->type() == QEvent::Resize && watched == Panel8) {
-        Panel8Resize();
-    } else if (event->type() == QEvent::Resize && watched == TSR) {
-        PCResize();
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == PFilter) {
-        guarded([this] { PFilterDblClick(); });
-        return true;
-    }
-    return TFormML::eventFilter(watched, event);
 }
 
 } // namespace velmora
