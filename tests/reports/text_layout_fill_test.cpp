@@ -221,6 +221,24 @@ TEST_F(TextLayoutFill, ANumberWiderThanItsPlaceholderIsPrintedAsAsterisks)
     EXPECT_EQ(out.at(3), QStringLiteral(" ********* ")) << "the total 1.000.011,50";
 }
 
+TEST_F(TextLayoutFill, AValueBreaksNoLineOnlyTheLayoutsMarkDoes)
+{
+    // A note typed on two lines, a name with "é" (the layout's own break mark), a form feed
+    // and ESC (printer controls): each value stays on its line and in its columns.
+    MemoryRowSource rows({{"ADI", Kind::Text}, {"NOT", Kind::Text}});
+    rows.addRow({QStringLiteral("André"), QStringLiteral("oda\r\nservisi")});
+    rows.addRow({QStringLiteral("Hélène"), QStringLiteral("a\x0c" "b\x1b@c\td")});
+    QStringList out = section(QStringLiteral("{[ADI    ] [NOT         ]}"), &rows);
+    ASSERT_GE(out.size(), 2);
+    EXPECT_EQ(out.at(0), QStringLiteral(" André     oda  servisi   "));
+    EXPECT_EQ(out.at(1), QStringLiteral(" Hélène    a b @c d       "));
+
+    out = section(QStringLiteral("{[ADI    ]é  [NOT         ]}"), &rows);
+    ASSERT_GE(out.size(), 4);
+    EXPECT_EQ(out.mid(0, 4), QStringList({QStringLiteral(" André    "), QStringLiteral("  oda  servisi   "),
+                                          QStringLiteral(" Hélène   "), QStringLiteral("  a b @c d       ")}));
+}
+
 TEST_F(TextLayoutFill, PageHeadingsAreTheTwoLinesAboveTheDetailLine)
 {
     MemoryRowSource rows({{"A", Kind::Text}});

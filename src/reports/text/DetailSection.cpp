@@ -16,7 +16,6 @@ namespace velmora {
 namespace {
 
 const QChar kEuro(0x20AC);
-const QChar kLineBreak(0xE9); // "é" splits a detail line into two output lines
 const QChar kEsc(27);
 
 QString leftOf(const QString& text, qsizetype count)
@@ -346,9 +345,13 @@ void DetailSection::produceRecord()
         subgroupFooter(m_groupCount > 0 ? SubgroupMode::Normal : SubgroupMode::WithoutTotals);
     m_previousSubgroup = m_currentSubgroup;
     ++m_rowCounter;
-    if (m_bold && m_fontField >= 0 && m_detail->value(m_fontField).toInt() == 1)
+    qsizetype breakAt = m_line->breakAt();
+    if (m_bold && m_fontField >= 0 && m_detail->value(m_fontField).toInt() == 1) {
         line = m_boldOn + line + m_boldOff;
-    putSplit(line, false);
+        if (breakAt >= 0)
+            breakAt += m_boldOn.size();
+    }
+    putSplit(line, breakAt, false);
     ++m_printed;
     ++m_groupCount;
     ++m_subgroupCount;
@@ -384,7 +387,7 @@ void DetailSection::closeSection(int minimum, qsizetype openBrace)
         if (m_grandTotals.size() >= 6)
             m_grandTotals[5] = std::max(credit - debit, 0.0);
     }
-    putSplit(totalsLine(m_grandTotals, false, true), true);
+    putSplit(totalsLine(m_grandTotals, false, true), m_line->breakAt(), true);
 
     for (int k = m_printed; k < minimum; ++k)
         put(QString());
@@ -405,7 +408,7 @@ void DetailSection::groupFooter(const QString& newValue)
         const qsizetype end = m_line->breakAt() >= 0 ? m_line->breakAt() + 1 : length;
         put(QLatin1Char(' ') + QString(std::max<qsizetype>(end - 3, 0), QLatin1Char('_')) + QLatin1Char('_'));
         const QString totals = totalsLine(m_groupTotals, true, true);
-        putSplit(QString::asprintf(" Adet : %4d", m_groupCount) + totals.mid(12), true);
+        putSplit(QString::asprintf(" Adet : %4d", m_groupCount) + totals.mid(12), m_line->breakAt(), true);
         put(QString());
     }
     if (!m_detail->eof()) {
@@ -472,10 +475,9 @@ int DetailSection::totalsDecimals(const DetailColumn& column) const
     return decimals;
 }
 
-void DetailSection::putSplit(const QString& line, bool limitSecond)
+void DetailSection::putSplit(const QString& line, qsizetype at, bool limitSecond)
 {
-    const qsizetype at = line.indexOf(kLineBreak);
-    if (at < 0) {
+    if (at < 0 || at >= line.size()) {
         put(line);
         return;
     }

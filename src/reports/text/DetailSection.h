@@ -48,7 +48,8 @@ private:
     bool accountingLayout() const;
 
     void put(const QString& line) { m_out.append(line); }
-    void putSplit(const QString& line, bool limitSecond);
+    // Output as two lines at the layout's break mark (at, -1 without one): a value's "é" is text.
+    void putSplit(const QString& line, qsizetype at, bool limitSecond);
     double column(const std::vector<double>& values, int number) const;
 
     LayoutFillState& m_state;

@@ -31,7 +31,9 @@ void write(QString& line, qsizetype start, int width, QStringView value, Alignme
         out[at] = QLatin1Char(' ');
     for (qsizetype k = 0; k < length; ++k, ++at) {
         const QChar c = value[k];
-        out[at] = c == QLatin1Char('[') || c == QLatin1Char(']') ? QLatin1Char(' ') : c;
+        out[at] = c == QLatin1Char('[') || c == QLatin1Char(']') || c.category() == QChar::Other_Control
+            ? QLatin1Char(' ')
+            : c;
     }
     for (; at < width; ++at)
         out[at] = QLatin1Char(' ');

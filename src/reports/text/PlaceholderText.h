@@ -11,7 +11,8 @@ namespace PlaceholderText {
 enum class Alignment { Left, Right, Centre };
 
 // Cut to width; right alignment pads on the left, centring puts the odd blank on the left;
-// then padded on the right; brackets in the value become blanks.
+// then padded on the right; brackets and control characters (a line break, a form feed, ESC)
+// in the value become blanks, so a value neither moves the columns nor controls the printer.
 QString fit(QStringView value, int width, Alignment alignment);
 // A number as it is written into width columns: asterisks when it does not fit, since a
 // number cut short reads as another amount.
