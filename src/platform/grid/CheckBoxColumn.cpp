@@ -62,4 +62,17 @@ QVariant checkValueOf(const CheckBoxValues& values, bool ticked)
     return text.isEmpty() ? QVariant(ticked) : QVariant(text);
 }
 
+QString checkBoxText(Qt::CheckState state)
+{
+    switch (state) {
+    case Qt::Checked:
+        return QStringLiteral("\u2713");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("\u2013");
+    case Qt::Unchecked:
+        break;
+    }
+    return QString();
+}
+
 } // namespace velmora

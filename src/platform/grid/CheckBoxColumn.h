@@ -13,5 +13,8 @@ bool isCheckBoxColumn(const GridColumn& column);
 Qt::CheckState checkStateOf(const CheckBoxValues& values, const QVariant& value);
 // The value written when the box is ticked or cleared.
 QVariant checkValueOf(const CheckBoxValues& values, bool ticked);
+// What printing and exports write for a tick, as the grid shows it: a tick mark when ticked,
+// nothing when clear, a dash when greyed.
+QString checkBoxText(Qt::CheckState state);
 
 } // namespace velmora

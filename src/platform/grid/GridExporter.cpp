@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
 #include "platform/SpreadsheetText.h"
+#include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/GridModel.h"
 #include "platform/xlsx/XlsxStreamWriter.h"
 #include "platform/xlsx/XlsxWorksheet.h"
@@ -15,7 +16,7 @@ namespace velmora {
 
 namespace {
 
-enum class CellType { Text, Number, Date, DateTime };
+enum class CellType { Text, Number, Date, DateTime, Truth };
 
 CellType cellTypeOf(const DataField* field)
 {
@@ -119,8 +120,9 @@ GridExporter::GridExporter(GridModel& model) : m_model(model)
             continue;
         const DataField* field = m_model.field(c);
         // A look-up column goes out as the name it shows, never its key.
-        const bool typed = cellTypeOf(field) != CellType::Text && !column->lookupList;
-        m_columns.push_back({c, field ? field->index() : -1, typed});
+        const bool checkBox = isCheckBoxColumn(*column);
+        const bool typed = checkBox || (cellTypeOf(field) != CellType::Text && !column->lookupList);
+        m_columns.push_back({c, field ? field->index() : -1, typed, checkBox ? column : nullptr});
     }
 }
 
@@ -151,7 +153,7 @@ void GridExporter::forEachRow(const std::function<void(const Row&)>& sink)
     walk(Need::Both, sink);
 }
 
-void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink)
+void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, bool rawTicks)
 {
     // Expanded for the export, then each group as it was.
     std::vector<bool> expanded;
@@ -199,6 +201,13 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink)
             for (qsizetype i = 0; i < width; ++i) {
                 const Column& column = m_columns[size_t(i)];
                 QVariant& value = row.typed[i];
+                if (column.checkBox && !rawTicks) {
+                    const Qt::CheckState state = checkStateOf(
+                        column.checkBox->checkBox, m_model.data(m_model.index(r, column.model), Qt::EditRole));
+                    value = need == Need::Texts || state == Qt::PartiallyChecked ? QVariant() : QVariant(state == Qt::Checked);
+                    row.texts[i] = need == Need::Values && !value.isNull() ? QString() : checkBoxText(state);
+                    continue;
+                }
                 if (need == Need::Texts || !column.typed)
                     value = QVariant();
                 else if (row.dataRow >= 0)
@@ -248,7 +257,7 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
     ++line;
     std::vector<CellType> types;
     for (const Column& column : m_columns)
-        types.push_back(cellTypeOf(m_model.field(column.model)));
+        types.push_back(column.checkBox ? CellType::Truth : cellTypeOf(m_model.field(column.model)));
     // Shown as text, typed cells come without values and so go out as their texts.
     walk(m_cellsAsShown ? Need::Texts : Need::Values, [&](const Row& row) {
         if (line >= XlsxWorksheet::MaxRows)
@@ -273,6 +282,9 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
                 sheet.writeDateTime(line, c, stamp.date(), stamp.time(), Look::DateTime);
                 break;
             }
+            case CellType::Truth:
+                sheet.writeBoolean(line, c, value.toBool());
+                break;
             case CellType::Text:
                 break;
             }
@@ -392,10 +404,13 @@ QString GridExporter::copyText(const std::function<bool(int dataRow)>& take)
         out += QLatin1String("\r\n");
     };
     line(captions());
-    walk(Need::Texts, [&](const Row& row) {
-        if (row.kind == Row::Kind::Data && (!take || take(row.dataRow)))
-            line(row.texts);
-    });
+    walk(
+        Need::Texts,
+        [&](const Row& row) {
+            if (row.kind == Row::Kind::Data && (!take || take(row.dataRow)))
+                line(row.texts);
+        },
+        true);
     return out;
 }
 

@@ -8,11 +8,13 @@
 namespace velmora {
 
 class GridModel;
+struct GridColumn;
 
 // Writes what a grid view shows: its visible columns in their order under their captions,
 // every row (a paged dataset is read page by page), groups expanded with their group and
 // footer rows. Numbers and dates keep their type where the format has types (the workbook);
-// elsewhere a cell is the text the grid shows. Each file is written aside and renamed into
+// elsewhere a cell is the text the grid shows (a check-box column's tick, see checkBoxText;
+// a truth in the workbook). Each file is written aside and renamed into
 // place once it is whole, so a failure leaves the old file as it was; failures raise AppError.
 class GridExporter {
 public:
@@ -59,8 +61,11 @@ private:
         int model = 0;  // the model's column
         int field = -1; // the dataset's field, -1 when it lacks one
         bool typed = false;
+        const GridColumn* checkBox = nullptr; // a check-box column's own
     };
-    void walk(Need need, const std::function<void(const Row&)>& sink);
+    // A check-box cell is its tick as shown (a truth where values are wanted), or with
+    // rawTicks its value's text, which the import takes back.
+    void walk(Need need, const std::function<void(const Row&)>& sink, bool rawTicks = false);
     void writeXlsx(const QString& path, const QString& title);
     QByteArray html(const QString& title);
     QByteArray xml();

@@ -1,5 +1,6 @@
 #include "platform/grid/GridReport.h"
 
+#include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/GridModel.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/Report.h"
@@ -97,8 +98,13 @@ private:
                 m_texts[i] = m_model.groupFooterText(footer, m_columns[i]);
             return;
         }
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            m_texts[i] = m_model.data(m_model.index(m_row, m_columns[i]), Qt::DisplayRole).toString();
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const QModelIndex cell = m_model.index(m_row, m_columns[i]);
+            const GridColumn* column = m_model.gridColumn(m_columns[i]);
+            m_texts[i] = column && isCheckBoxColumn(*column)
+                ? checkBoxText(checkStateOf(column->checkBox, m_model.data(cell, Qt::EditRole)))
+                : m_model.data(cell, Qt::DisplayRole).toString();
+        }
         for (size_t n = 0; n < m_numberOf.size(); ++n) {
             const QVariant number = m_model.data(m_model.index(m_row, m_columns[size_t(m_numberOf[n])]), Qt::EditRole);
             if (!number.isNull())
@@ -187,8 +193,10 @@ GridReport::GridReport(GridModel& model, QString title, GridPrintSettings settin
             continue;
         m_columns.push_back(c);
         const DataField* field = m_model.field(c);
-        // A look-up column prints the names it shows: its keys are never summed.
-        m_numeric.push_back(field && FieldKinds::isNumeric(field->kind()) && !column->lookupList);
+        // A look-up column prints the names it shows, a check-box column its ticks: their
+        // values are never summed.
+        m_numeric.push_back(field && FieldKinds::isNumeric(field->kind()) && !column->lookupList
+                            && !isCheckBoxColumn(*column));
     }
     m_design = std::make_unique<Report>();
     m_rows = std::make_unique<GridRows>(m_model, m_columns, m_numeric);
@@ -277,7 +285,9 @@ void GridReport::build()
         const GridColumn& column = *m_model.gridColumn(m_columns[i]);
         const double cellWidth = std::max(20, column.width) * scale;
         const QString caption = column.caption.isEmpty() ? column.fieldName : column.caption;
-        const TextObject::HAlign align = m_numeric[i] ? TextObject::HAlign::Right : TextObject::HAlign::Left;
+        const TextObject::HAlign align = isCheckBoxColumn(column) ? TextObject::HAlign::Center
+            : m_numeric[i]                                           ? TextObject::HAlign::Right
+                                                                     : TextObject::HAlign::Left;
         TextObject* head = addText(design, *header, QRectF(left, 2, cellWidth - 2, line), caption, bold);
         head->setFrame(underline);
         head->setHAlign(align);

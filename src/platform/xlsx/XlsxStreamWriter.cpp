@@ -406,6 +406,12 @@ void XlsxStreamWriter::writeNumber(int row, int column, double value, Look look)
     m_xml += "</v></c>";
 }
 
+void XlsxStreamWriter::writeBoolean(int row, int column, bool value, Look look)
+{
+    startCell(row, column, look);
+    m_xml += value ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+}
+
 void XlsxStreamWriter::writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look)
 {
     writeNumber(row, column, XlsxWorksheet::serialOf(date, time), look);

@@ -32,6 +32,8 @@ public:
     // Text longer than a cell holds is cut there; an empty text writes no cell.
     void writeText(int row, int column, QStringView text, Look look = Look::Plain);
     void writeNumber(int row, int column, double value, Look look = Look::Plain);
+    // TRUE or FALSE.
+    void writeBoolean(int row, int column, bool value, Look look = Look::Plain);
     // Give Look::Date or Look::DateTime.
     void writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look);
     // Writes the rest of the workbook and puts it in place.

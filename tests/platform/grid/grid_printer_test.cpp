@@ -260,4 +260,71 @@ TEST_F(GridPrinterTest, CopyTextQuotesCellsThatWouldSplit)
               QStringLiteral("ID\tADI\r\n1\tdüz\r\n4\t\"5\"\" boru\"\r\n"));
 }
 
+TEST_F(GridPrinterTest, CheckBoxColumnsPrintAndExportTheirTicksAndCopyTheirValues)
+{
+    data.run({QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, ADI NVARCHAR(20), DURUM NVARCHAR(5), ONAY INT)"),
+              QStringLiteral("INSERT INTO T VALUES (1, 'Ada', 'EVT', 1)"),
+              QStringLiteral("INSERT INTO T VALUES (2, 'Bora', 'HYR', 0)"),
+              QStringLiteral("INSERT INTO T VALUES (3, 'Cem', NULL, 1)")});
+    rows.setConnection(&data.db());
+    rows.setCommandText(QStringLiteral("SELECT * FROM T ORDER BY ID"));
+    rows.open();
+    view.setDataSet(&rows);
+    GridColumn* state = view.column(QStringLiteral("DURUM"));
+    state->properties.className = QStringLiteral("TcxCheckBoxProperties");
+    state->checkBox.valueChecked = QStringLiteral("EVT");
+    state->checkBox.valueUnchecked = QStringLiteral("HYR");
+    view.column(QStringLiteral("ONAY"))->properties.className = QStringLiteral("TcxCheckBoxProperties");
+    view.columnsChanged();
+    const QString tick = QStringLiteral("\u2713");
+    const QString greyed = QStringLiteral("\u2013");
+
+    GridPrinter(view, QStringLiteral("Liste")).exportPdf(path(QStringLiteral("liste.pdf")));
+    const QString printed = pdfText(path(QStringLiteral("liste.pdf")));
+    EXPECT_EQ(printed.count(tick), 3) << printed.toStdString();
+    EXPECT_EQ(printed.count(greyed), 1) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("EVT")) || printed.contains(QStringLiteral("HYR"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("2,00"))) << "the ticks summed:\n" << printed.toStdString();
+
+    GridExporter values(*view.model());
+    values.exportTo(path(QStringLiteral("degerler.xlsx")));
+    GridExporter shown(*view.model());
+    shown.setCellsAsShown(true);
+    shown.exportTo(path(QStringLiteral("gorunen.xlsx")));
+    const test::XlsxReadBack byValue(path(QStringLiteral("degerler.xlsx")));
+    const test::XlsxReadBack byText(path(QStringLiteral("gorunen.xlsx")));
+    ASSERT_TRUE(byValue.ok() && byText.ok());
+    struct Case {
+        const char* ref;
+        QString value; // as read back; empty: no cell
+        bool text;
+    };
+    const Case asValues[] = {{"C2", QStringLiteral("1"), false}, {"C3", QStringLiteral("0"), false},
+                             {"C4", greyed, true},              {"D2", QStringLiteral("1"), false},
+                             {"D3", QStringLiteral("0"), false}};
+    for (const Case& c : asValues) {
+        EXPECT_EQ(byValue.cell(QLatin1String(c.ref)).value, c.value) << c.ref;
+        EXPECT_EQ(byValue.cell(QLatin1String(c.ref)).text, c.text) << c.ref;
+    }
+    EXPECT_TRUE(test::XlsxReadBack::part(path(QStringLiteral("degerler.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"))
+                    .contains("<c r=\"C2\" t=\"b\"><v>1</v></c>"));
+    const Case asShown[] = {{"C2", tick, true}, {"C3", QString(), false}, {"C4", greyed, true}, {"D4", tick, true}};
+    for (const Case& c : asShown) {
+        EXPECT_EQ(byText.cell(QLatin1String(c.ref)).value, c.value) << c.ref;
+        EXPECT_EQ(byText.has(QLatin1String(c.ref)), !c.value.isEmpty()) << c.ref;
+    }
+
+    for (const char* name : {"liste.html", "liste.txt"}) {
+        GridExporter(*view.model()).exportTo(path(QLatin1String(name)));
+        QFile file(path(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text.count(tick), 3) << name;
+        EXPECT_FALSE(text.contains(QStringLiteral("EVT"))) << name;
+    }
+    // Copied rows keep the values, which the import takes back.
+    EXPECT_EQ(GridExporter(*view.model()).copyText(),
+              QStringLiteral("ID\tADI\tDURUM\tONAY\r\n1\tAda\tEVT\t1\r\n2\tBora\tHYR\t0\r\n3\tCem\t\t1\r\n"));
+}
+
 } // namespace
