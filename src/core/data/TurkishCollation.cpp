@@ -1,5 +1,7 @@
 #include "core/data/TurkishCollation.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace velmora::TurkishCollation {
@@ -43,6 +45,28 @@ int primaryWeight(QChar c)
     if (!decomposed.isEmpty() && decomposed.at(0).unicode() < 0x80 && decomposed.at(0) != c)
         return primaryWeight(decomposed.at(0).toUpper());
     return 100000 + u;
+}
+
+// The folded form and first-level weight of every UTF-16 unit, worked out once: SQLite
+// compares through this for every pair of rows it sorts or groups, and a comparison that
+// folded both texts into new strings spent most of a grouped report's time allocating.
+struct UnitTable {
+    std::array<char16_t, 0x10000> folded;
+    std::array<std::int32_t, 0x10000> weight;
+    UnitTable()
+    {
+        for (std::size_t u = 0; u < folded.size(); ++u) {
+            const QChar f = foldChar(QChar(char16_t(u)));
+            folded[u] = f.unicode();
+            weight[u] = primaryWeight(f);
+        }
+    }
+};
+
+const UnitTable& unitTable()
+{
+    static const UnitTable table;
+    return table;
 }
 
 QStringView trimTrailingBlanks(QStringView text)
@@ -183,22 +207,28 @@ QString foldCase(QStringView text)
 
 int compare(QStringView a, QStringView b)
 {
-    const QString fa = foldCase(trimTrailingBlanks(a));
-    const QString fb = foldCase(trimTrailingBlanks(b));
-    const qsizetype n = std::min(fa.size(), fb.size());
+    a = trimTrailingBlanks(a);
+    b = trimTrailingBlanks(b);
+    const UnitTable& units = unitTable();
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype accent = -1; // the first place the letters agree but their folded forms differ
     for (qsizetype i = 0; i < n; ++i) {
-        const int wa = primaryWeight(fa.at(i));
-        const int wb = primaryWeight(fb.at(i));
+        const char16_t ua = a.at(i).unicode();
+        const char16_t ub = b.at(i).unicode();
+        if (ua == ub)
+            continue;
+        const std::int32_t wa = units.weight[ua];
+        const std::int32_t wb = units.weight[ub];
         if (wa != wb)
             return wa < wb ? -1 : 1;
+        if (accent < 0 && units.folded[ua] != units.folded[ub])
+            accent = i;
     }
-    if (fa.size() != fb.size())
-        return fa.size() < fb.size() ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
     // Same letters: the accents decide.
-    for (qsizetype i = 0; i < n; ++i) {
-        if (fa.at(i) != fb.at(i))
-            return fa.at(i).unicode() < fb.at(i).unicode() ? -1 : 1;
-    }
+    if (accent >= 0)
+        return units.folded[a.at(accent).unicode()] < units.folded[b.at(accent).unicode()] ? -1 : 1;
     return 0;
 }
 
