@@ -83,6 +83,35 @@ TEST_F(ClassicChartTest, SummaryChosenBeforeTheFormIsShown)
     EXPECT_EQ(form.values(), QList<double>({12, 1}));
 }
 
+// More rows than the legend's column can show: every slice keeps its legend entry with its
+// value, and the views switch back and forth over them.
+TEST_F(ClassicChartTest, DetailOfManyRowsKeepsEveryLegendEntryAcrossViews)
+{
+    constexpr int rows = 450;
+    env.db().beginTransaction();
+    for (int i = 1; i <= rows; ++i)
+        env.db().execute(QStringLiteral("INSERT INTO T (ODA, TUTAR) VALUES (?, ?)"), {QString::number(i % 3 + 3), i});
+    env.db().commitTransaction();
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T WHERE ODA >= '3' ORDER BY TUTAR"));
+    TFGrafik form(q);
+    form.show();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(form.values().size(), rows);
+        const QStringList legend = form.legendTexts();
+        ASSERT_EQ(legend.size(), rows);
+        EXPECT_EQ(legend.first(), QStringLiteral("4 1"));
+        EXPECT_EQ(legend.last(), QStringLiteral("3 450"));
+        EXPECT_TRUE(form.legendVisible());
+
+        form.tcDetayOzet->setCurrentIndex(1);
+        // 3: 3+6+...+450, 4: 1+4+...+448, 5: 2+5+...+449
+        EXPECT_EQ(form.values(), QList<double>({33975, 33675, 33825}));
+        EXPECT_EQ(form.legendTexts(),
+                  QStringList({QStringLiteral("3 33.975"), QStringLiteral("4 33.675"), QStringLiteral("5 33.825")}));
+        form.tcDetayOzet->setCurrentIndex(0);
+    }
+}
+
 TEST_F(ClassicChartTest, DateTimeXGivesBarsWithDayMonthLabels)
 {
     openResult(QStringLiteral("SELECT TARIH,TUTAR FROM T"));

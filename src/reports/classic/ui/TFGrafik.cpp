@@ -14,10 +14,13 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
+#include <QGraphicsLayoutItem>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLocale>
 #include <QPainter>
@@ -40,6 +43,58 @@ const QColor kBarColor(0, 128, 255);
 const QColor kSliceColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
                                QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),   QColor(0, 0, 128),
                                QColor(128, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128), QColor(255, 128, 0)};
+
+// Qt Charts (6.4) spends time that grows with the square of the entries of a legend on the
+// right: every entry's size and place asks for the widest marker of all entries, and every
+// entry taken off the legend measures the bounds of all that remain. A detail of 20,000 rows
+// took minutes to show and as long again to leave. The helpers below keep both linear.
+
+// More entries than a screen or the printed page shows in the legend's column; the legend
+// clips the rest, so hiding them changes nothing drawn.
+constexpr qsizetype kShownLegendEntries = 400;
+
+// The legend's group of entries, or null.
+QGraphicsItem* entryGroup(QLegend* legend)
+{
+    for (QGraphicsItem* child : legend->childItems()) {
+        if (child->type() == QGraphicsItemGroup::Type)
+            return child;
+    }
+    return nullptr;
+}
+
+// Hides the entries past those shown and gives them a fixed size of nothing, so that the
+// legend's layout never asks them for their size.
+void hideUnseenEntries(QLegend* legend, const QList<QLegendMarker*>& markers)
+{
+    if (markers.size() <= kShownLegendEntries)
+        return;
+    for (qsizetype i = kShownLegendEntries; i < markers.size(); ++i)
+        markers.at(i)->setVisible(false);
+    if (QGraphicsItem* group = entryGroup(legend)) {
+        for (QGraphicsItem* entry : group->childItems()) {
+            if (entry->isVisible())
+                continue;
+            if (auto* sized = dynamic_cast<QGraphicsLayoutItem*>(entry)) {
+                sized->setMinimumSize(0, 0);
+                sized->setPreferredSize(0, 0);
+                sized->setMaximumSize(0, 0);
+            }
+        }
+    }
+}
+
+// Takes the entries out of the legend's group in one pass (last first, each in constant
+// time) before their series goes: the chart then removes them from a group that is empty.
+void releaseLegendEntries(QChart* chart)
+{
+    QGraphicsItem* group = entryGroup(chart->legend());
+    if (!group)
+        return;
+    const QList<QGraphicsItem*> entries = group->childItems();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i)
+        entries.at(i)->setParentItem(chart->legend());
+}
 
 QString xText(const QVariant& value)
 {
@@ -127,7 +182,11 @@ TFGrafik::TFGrafik(DataSet& result, QWidget* parent) : TFSimple(parent), m_resul
     };
 }
 
-TFGrafik::~TFGrafik() = default;
+TFGrafik::~TFGrafik()
+{
+    releaseLegendEntries(GChart->chart());
+    GChart->chart()->removeAllSeries();
+}
 
 DataSet& TFGrafik::current() const
 {
@@ -175,6 +234,7 @@ void TFGrafik::GrafikCiz()
 {
     fillFieldLists();
     QChart* chart = GChart->chart();
+    releaseLegendEntries(chart);
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
@@ -246,6 +306,7 @@ void TFGrafik::GrafikCiz()
         const QList<QLegendMarker*> markers = chart->legend()->markers(series);
         for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
             markers.at(i)->setLabel(names.at(i) + QLatin1Char(' ') + turkish.toString(pieces.at(i)->value()));
+        hideUnseenEntries(chart->legend(), markers);
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setVisible(true);
     }
