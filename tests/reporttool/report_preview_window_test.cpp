@@ -9,6 +9,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/xlsx/XlsxSheetReader.h"
+#include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/band/PageTextSearch.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
@@ -625,6 +626,26 @@ TEST_F(ReportPreviewWindowTest, TheWorkbookPageReusesItsFileUntilReloaded)
     w.SaveExcelCommand();
     EXPECT_FALSE(QFile::exists(saveAs));
     EXPECT_EQ(XlsxSheet::readFirstSheet(dir.filePath(QStringLiteral("kopya.xlsx"))).rows.size(), 3u);
+}
+
+TEST_F(ReportPreviewWindowTest, TheWorkbookPageOfANewWindowShowsItsOwnRowsNotAFileLeftBefore)
+{
+    // What an earlier run (yesterday's filter, another program folder on this computer) left
+    // under the report's work file name.
+    const QString work = QDir(QDir::tempPath()).filePath(reportGuidText(report->ReportId()) + QStringLiteral(".xlsx"));
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { QFile::remove(path); }
+    } cleanup{work};
+    {
+        XlsxWorkbook stale(work);
+        stale.addSheet(QString()).writeText(0, 0, QStringLiteral("eski"));
+        stale.save();
+    }
+    TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTExcel);
+    ASSERT_EQ(w.excelWorkFile(), work);
+    EXPECT_EQ(w.dxSpreadSheet1()->rowCount(), 5);
+    EXPECT_EQ(XlsxSheet::readFirstSheet(work).rows.size(), 5u);
 }
 
 TEST_F(ReportPreviewWindowTest, ThePdfIsA4LandscapeWithPageNumbers)

@@ -300,7 +300,9 @@ void TFReportingToolPreview::LoadExcelPage(bool Reload)
     if (!m_designer)
         return;
     const QString path = excelWorkFile();
-    if (Reload || !QFileInfo::exists(path)) {
+    // The work file is this window's once it wrote it; one left by an earlier run or by another
+    // program on this computer holds other rows and is written anew.
+    if (Reload || m_sheetPath != path || !QFileInfo::exists(path)) {
         // The cells hold the texts the grid shows, every row, groups expanded.
         allRows();
         GridExporter exporter(*FGridView->model());
