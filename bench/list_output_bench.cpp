@@ -1,5 +1,6 @@
 // The standard list form's outputs over a view of 100,000 rows and 10 columns on a SQLite
-// file: the workbook of the grid's export, and the grid printed with the list's page
+// file: the workbook of the grid's export (goal 1.5 s), with its size and the peak resident
+// memory (the rows' database file included), and the grid printed with the list's page
 // settings (A4 landscape, date, time and "page / pages") into a PDF file, with its pages and
 // the peak resident memory.
 #include "ResidentMemory.h"
@@ -61,6 +62,8 @@ void BM_ListToWorkbook(benchmark::State& state)
         GridExporter(*list.view.model()).exportTo(path, GridExporter::Format::Xlsx, QStringLiteral("Liste"));
     }
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.5, benchmark::Counter::kIsRate);
+    state.counters["file_mb"] = double(QFile(path).size()) / (1024 * 1024);
+    state.counters["peak_mb"] = peakResidentMb();
 }
 BENCHMARK(BM_ListToWorkbook)->Unit(benchmark::kMillisecond);
 

@@ -163,6 +163,19 @@ TEST(XlsxStreamWriterTest, HoldsTheSameCellsAsTheWorkbookWriter)
     EXPECT_EQ(sheet.rows[1].value(2), QStringLiteral("45352"));
 }
 
+TEST(XlsxStreamWriterTest, HalfACharacterBecomesTheReplacementCharacterAndTheRestStays)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    XlsxStreamWriter sheet(path);
+    sheet.writeText(0, 0, QString(QChar(0xD800)) + QStringLiteral("yarım"));
+    sheet.writeText(0, 1, QStringLiteral("tam"));
+    sheet.save();
+    const XlsxSheet back = XlsxSheet::readFirstSheet(path);
+    ASSERT_EQ(back.rows.size(), 1u);
+    EXPECT_EQ(back.rows[0], (QStringList{QStringLiteral("\uFFFDyarım"), QStringLiteral("tam")}));
+}
+
 TEST(XlsxStreamWriterTest, AnUnsavedOrRefusedWorkbookLeavesTheOldFileAndNoPart)
 {
     QTemporaryDir dir;
