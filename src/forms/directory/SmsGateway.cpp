@@ -164,7 +164,14 @@ QString SmsGateway::fillTemplate(QString templateText, const QList<QPair<QString
 
 QString SmsGateway::xmlEscaped(const QString& text)
 {
-    QString escaped = text.toHtmlEscaped(); // & < > "
+    // A control character but TAB, CR and LF cannot stand in an XML document: the gateway
+    // would refuse the whole message.
+    QString plain = text;
+    for (QChar& c : plain) {
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n')
+            c = QLatin1Char(' ');
+    }
+    QString escaped = plain.toHtmlEscaped(); // & < > "
     escaped.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
     return escaped;
 }

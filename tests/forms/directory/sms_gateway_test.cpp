@@ -1,6 +1,8 @@
 #include "forms/directory/SmsGateway.h"
 #include "platform/Errors.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -67,6 +69,18 @@ TEST(SmsGatewayTest, TemplateValuesAreEscapedAndTheLogIsNamedByTheDayNumber)
                              "&apos;e&apos;</b><c>0555</c>[mesaj]"));
     EXPECT_EQ(SmsGateway::logName(QDateTime(QDate(2015, 3, 5), QTime(12, 0))), QStringLiteral("SMS42068500.Txt"));
     EXPECT_EQ(SmsGateway::logName(QDateTime(QDate(2015, 3, 5), QTime(0, 0, 1))), QStringLiteral("SMS42068000.Txt"));
+}
+
+TEST(SmsGatewayTest, AControlCharacterOfAValueLeavesTheDocumentWellFormed)
+{
+    // Text pasted from a word processor carries a vertical tab for its line breaks.
+    const QString document = SmsGateway::fillTemplate(QStringLiteral("<sms><msg>[MESAJ]</msg></sms>"),
+                                                      {{QStringLiteral("MESAJ"), QStringLiteral("Oda\x0bhazır\x01 & <b>\r\nx")}});
+    EXPECT_EQ(document, QStringLiteral("<sms><msg>Oda hazır  &amp; &lt;b&gt;\r\nx</msg></sms>"));
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
 }
 
 } // namespace
