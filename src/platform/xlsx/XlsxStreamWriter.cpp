@@ -312,11 +312,12 @@ void XlsxStreamWriter::startCell(int row, int column, Look look)
         m_xml += "<sheetData>";
         m_sheetStarted = true;
     }
+    // Compressed a piece at a time, so that even one long row is never held whole.
+    if (m_xml.size() >= kChunk)
+        pump(false);
     if (row != m_row) {
         if (m_row >= 0)
             m_xml += "</row>";
-        if (m_xml.size() >= kChunk)
-            pump(false);
         m_xml += "<row r=\"";
         appendInt(m_xml, row + 1);
         m_xml += "\">";
