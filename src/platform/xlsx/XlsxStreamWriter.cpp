@@ -22,7 +22,10 @@ namespace {
 // level, for a file some 40% larger.
 constexpr int kLevel = Z_BEST_SPEED;
 constexpr qsizetype kChunk = 256 * 1024;
-constexpr quint32 kMax32 = 0xFFFFFFFFu;
+// The plain zip format's limit: spreadsheet programs are strict about ZIP64 records, so none
+// is written and a part that would need one is refused (as the workbook writer does).
+constexpr quint64 kMax32 = 0xFFFFFFFFu;
+const char* const kTooLarge = "Liste Excel dosyasının 4 GB sınırını aşıyor.";
 
 // Style indexes of styles.xml's cellXfs, in the order of Look.
 const char* const kStyles =
@@ -202,24 +205,22 @@ void XlsxStreamWriter::beginEntry(const char* name)
     entry.name = name;
     entry.offset = quint64(m_file.pos());
     entry.crc = quint32(crc32(0, nullptr, 0));
-    // Sizes are put in once known; the zip64 field holds them for a sheet past 4 GB.
+    if (entry.offset >= kMax32)
+        fail(QString::fromUtf8(kTooLarge));
+    // The crc and sizes are put in once known.
     QByteArray header;
     put<quint32>(header, 0x04034b50);
-    put<quint16>(header, 45); // zip64
-    put<quint16>(header, 0);  // flags
-    put<quint16>(header, 8);  // deflated
-    put<quint16>(header, 0);  // time 00:00
+    put<quint16>(header, 20);   // version needed
+    put<quint16>(header, 0);    // flags
+    put<quint16>(header, 8);    // deflated
+    put<quint16>(header, 0);    // time 00:00
     put<quint16>(header, 0x21); // date 1 January 1980
-    put<quint32>(header, 0);  // crc
-    put<quint32>(header, kMax32);
-    put<quint32>(header, kMax32);
+    put<quint32>(header, 0);    // crc
+    put<quint32>(header, 0);    // compressed size
+    put<quint32>(header, 0);    // size
     put<quint16>(header, quint16(entry.name.size()));
-    put<quint16>(header, 20);
+    put<quint16>(header, 0); // no extra field
     header.append(entry.name);
-    put<quint16>(header, 0x0001);
-    put<quint16>(header, 16);
-    put<quint64>(header, 0);
-    put<quint64>(header, 0);
     writeBytes(header.constData(), header.size());
     m_entries.push_back(entry);
 
@@ -236,6 +237,8 @@ void XlsxStreamWriter::pump(bool finish)
     Deflater& d = *m_deflater;
     entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(m_xml.constData()), uInt(m_xml.size())));
     entry.size += quint64(m_xml.size());
+    if (entry.size >= kMax32)
+        fail(QString::fromUtf8(kTooLarge));
     d.stream.next_in = reinterpret_cast<Bytef*>(m_xml.data());
     d.stream.avail_in = uInt(m_xml.size());
     int result = Z_OK;
@@ -259,19 +262,15 @@ void XlsxStreamWriter::endEntry()
     m_deflater->open = false;
     const Entry& entry = m_entries.back();
     const qint64 end = m_file.pos();
+    if (entry.packed >= kMax32)
+        fail(QString::fromUtf8(kTooLarge));
     QByteArray sums;
     put<quint32>(sums, entry.crc);
-    put<quint32>(sums, entry.packed >= kMax32 ? kMax32 : quint32(entry.packed));
-    put<quint32>(sums, entry.size >= kMax32 ? kMax32 : quint32(entry.size));
-    QByteArray sizes;
-    put<quint64>(sizes, entry.size);
-    put<quint64>(sizes, entry.packed);
+    put<quint32>(sums, quint32(entry.packed));
+    put<quint32>(sums, quint32(entry.size));
     if (!m_file.seek(qint64(entry.offset) + 14))
         fail(m_file.errorString());
     writeBytes(sums.constData(), sums.size());
-    if (!m_file.seek(qint64(entry.offset) + 30 + entry.name.size() + 4))
-        fail(m_file.errorString());
-    writeBytes(sizes.constData(), sizes.size());
     if (!m_file.seek(end))
         fail(m_file.errorString());
 }
@@ -434,67 +433,37 @@ void XlsxStreamWriter::save()
 
     const quint64 directory = quint64(m_file.pos());
     QByteArray central;
+    if (directory >= kMax32)
+        fail(QString::fromUtf8(kTooLarge));
     for (const Entry& e : m_entries) {
-        QByteArray extra;
-        if (e.size >= kMax32)
-            put<quint64>(extra, e.size);
-        if (e.packed >= kMax32)
-            put<quint64>(extra, e.packed);
-        if (e.offset >= kMax32)
-            put<quint64>(extra, e.offset);
-        if (!extra.isEmpty()) {
-            const QByteArray field = extra;
-            extra.clear();
-            put<quint16>(extra, 0x0001);
-            put<quint16>(extra, quint16(field.size()));
-            extra += field;
-        }
         put<quint32>(central, 0x02014b50);
-        put<quint16>(central, 45); // made by
-        put<quint16>(central, 45); // needed
+        put<quint16>(central, 20); // made by
+        put<quint16>(central, 20); // needed
         put<quint16>(central, 0);
         put<quint16>(central, 8);
         put<quint16>(central, 0);
         put<quint16>(central, 0x21);
         put<quint32>(central, e.crc);
-        put<quint32>(central, e.packed >= kMax32 ? kMax32 : quint32(e.packed));
-        put<quint32>(central, e.size >= kMax32 ? kMax32 : quint32(e.size));
+        put<quint32>(central, quint32(e.packed));
+        put<quint32>(central, quint32(e.size));
         put<quint16>(central, quint16(e.name.size()));
-        put<quint16>(central, quint16(extra.size()));
+        put<quint16>(central, 0); // extra
         put<quint16>(central, 0); // comment
         put<quint16>(central, 0); // disk
         put<quint16>(central, 0); // internal attributes
         put<quint32>(central, 0); // external attributes
-        put<quint32>(central, e.offset >= kMax32 ? kMax32 : quint32(e.offset));
+        put<quint32>(central, quint32(e.offset));
         central += e.name;
-        central += extra;
     }
     const quint64 directorySize = quint64(central.size());
     const quint16 count = quint16(m_entries.size());
-    if (directory >= kMax32) {
-        const quint64 record = directory + directorySize;
-        put<quint32>(central, 0x06064b50);
-        put<quint64>(central, 44);
-        put<quint16>(central, 45);
-        put<quint16>(central, 45);
-        put<quint32>(central, 0);
-        put<quint32>(central, 0);
-        put<quint64>(central, count);
-        put<quint64>(central, count);
-        put<quint64>(central, directorySize);
-        put<quint64>(central, directory);
-        put<quint32>(central, 0x07064b50);
-        put<quint32>(central, 0);
-        put<quint64>(central, record);
-        put<quint32>(central, 1);
-    }
     put<quint32>(central, 0x06054b50);
     put<quint16>(central, 0);
     put<quint16>(central, 0);
     put<quint16>(central, count);
     put<quint16>(central, count);
     put<quint32>(central, quint32(directorySize));
-    put<quint32>(central, directory >= kMax32 ? kMax32 : quint32(directory));
+    put<quint32>(central, quint32(directory));
     put<quint16>(central, 0);
     writeBytes(central.constData(), central.size());
     m_file.close();

@@ -229,3 +229,52 @@ TEST(XlsxStreamWriterTest, AMissingFolderFailsAtOnceNamingTheFile)
         EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
     }
 }
+
+namespace {
+
+quint32 le(const QByteArray& bytes, qsizetype at, int width)
+{
+    quint32 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes.at(at + i));
+    return value;
+}
+
+} // namespace
+
+// Spreadsheet programs refuse ZIP64 records they do not expect: a workbook within the plain
+// zip limits has none, and each local header carries the crc and sizes of its central entry.
+TEST(XlsxStreamWriterTest, WritesPlainZipRecordsThatAgreeWithTheDirectory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    {
+        XlsxStreamWriter writer(path);
+        for (int row = 0; row < 3000; ++row)
+            writer.writeText(row, 0, QStringLiteral("satır %1").arg(row));
+        writer.save();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GT(end, 0);
+    EXPECT_EQ(bytes.indexOf(QByteArray("PK\x06\x06", 4)), -1) << "a ZIP64 end record";
+    const quint32 entries = le(bytes, end + 10, 2);
+    qsizetype at = qsizetype(le(bytes, end + 16, 4));
+    EXPECT_EQ(entries, 6u);
+    for (quint32 i = 0; i < entries; ++i) {
+        ASSERT_EQ(le(bytes, at, 4), 0x02014b50u);
+        const quint32 local = le(bytes, at + 42, 4);
+        const QByteArray name = bytes.mid(at + 46, le(bytes, at + 28, 2));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(le(bytes, at + 30, 2), 0u) << "extra field in the directory";
+        EXPECT_EQ(le(bytes, at + 6, 2), 20u);
+        ASSERT_EQ(le(bytes, local, 4), 0x04034b50u);
+        EXPECT_EQ(le(bytes, local + 4, 2), 20u);
+        EXPECT_EQ(le(bytes, local + 28, 2), 0u) << "extra field in the local header";
+        EXPECT_EQ(bytes.mid(local + 14, 12), bytes.mid(at + 16, 12)) << "crc and sizes";
+        EXPECT_GT(le(bytes, local + 22, 4), 0u);
+        at += 46 + name.size() + qsizetype(le(bytes, at + 30, 2)) + qsizetype(le(bytes, at + 32, 2));
+    }
+}
