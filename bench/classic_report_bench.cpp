@@ -2,7 +2,8 @@
 // Targets: the result written into the report's workbook (the query form's Excel choice) in
 // 2 s; its chart summary (50 slices: the summary statement and the pie, drawn) in 0.3 s; the
 // grid printed as a band report into a PDF file in 20 s with resident memory under 500 MB.
-// The chart's detail view (a slice per row) is timed over the first rows, without a target.
+// The chart's detail view (a slice per row) is timed over the first 2,000 and 20,000 rows,
+// shown and left for the summary, without a target.
 // "target_ratio" above 1 is faster than the target; "rss_mb" is the resident memory after
 // the run, "peak_mb" the most the process had (the workbook and chart cases run first and
 // hold far less).
@@ -122,8 +123,7 @@ void BM_ChartSummary(benchmark::State& state)
 BENCHMARK(BM_ChartSummary)->Unit(benchmark::kMillisecond);
 
 // The chart shown on its detail view, a slice and a legend entry per row, over the first
-// rows of the result: the chart library lays out its legend and labels in time that grows
-// with the square of the slices, so the whole result is out of reach.
+// rows of the result.
 void BM_ChartDetail(benchmark::State& state)
 {
     database();
@@ -134,7 +134,23 @@ void BM_ChartDetail(benchmark::State& state)
     }
     state.counters["slices"] = double(chart.form->values().size());
 }
-BENCHMARK(BM_ChartDetail)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(2000)->Iterations(1);
+BENCHMARK(BM_ChartDetail)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(20000)->Iterations(1);
+
+// The detail view left for the summary: a slice and a legend entry per row taken off the
+// chart, the summary's 50 slices drawn.
+void BM_ChartDetailToSummary(benchmark::State& state)
+{
+    database();
+    ChartForm chart(int(state.range(0)));
+    chart.form->show();
+    chart.paint();
+    for (auto _ : state) {
+        chart.form->setView(1);
+        chart.paint();
+    }
+    state.counters["slices"] = double(chart.form->values().size());
+}
+BENCHMARK(BM_ChartDetailToSummary)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(20000)->Iterations(1);
 
 void BM_GridToPdf(benchmark::State& state)
 {
