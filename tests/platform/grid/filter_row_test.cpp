@@ -169,3 +169,27 @@ TEST_F(FilterRowTest, AFilterShownInTheEditorsReadsBackAsItselfAndOutlivesANewSe
     EXPECT_EQ(row.editor(3)->text(), "01.12.2026..05.12.2026");
     EXPECT_EQ(changes, before + 1);
 }
+
+TEST(FilterRowEditorsTest, AreMadeWhenTheRowIsShownAndShowTheFilterSetWhileHidden)
+{
+    QWidget list;
+    auto* row = new FilterRow(&list);
+    row->hide(); // as a list opens
+    row->setColumns({{"ICHAT", FieldKind::WideString}, {"KONTUR", FieldKind::Integer}});
+    FilterCriteria filter;
+    filter.root.op = FilterListOperator::And;
+    filter.root.items.push_back(FilterCriteriaItem::of(FilterCriterion{"ICHAT", "LIKE", false, QString("12%")}));
+    filter.root.items.push_back(FilterCriteriaItem::of(FilterCriterion{"KONTUR", ">", false, qlonglong(5)}));
+    row->setCriteria(filter);
+    // Columns moved while hidden: each value goes over its own column.
+    row->setColumns({{"KONTUR", FieldKind::Integer}, {"ICHAT", FieldKind::WideString}});
+    EXPECT_TRUE(row->findChildren<QLineEdit*>().isEmpty());
+
+    row->show();
+    ASSERT_EQ(row->findChildren<QLineEdit*>().size(), 2);
+    EXPECT_EQ(row->operatorBox(0)->currentText(), ">");
+    EXPECT_EQ(row->editor(0)->text(), "5");
+    EXPECT_EQ(row->operatorBox(1)->currentText(), "LIKE");
+    EXPECT_EQ(row->editor(1)->text(), "12%");
+    EXPECT_EQ(describe(row->criteria().root), "KONTUR > qlonglong:5 & ICHAT LIKE QString:12%");
+}

@@ -126,27 +126,48 @@ void FilterRow::setColumns(const std::vector<Column>& columns)
     for (Cell& cell : m_cells)
         delete cell.box;
     m_cells.clear();
+    m_cellsMade = false;
     m_columns = columns;
+    setCriteria(kept);
+    if (!isHidden())
+        cells();
+}
+
+void FilterRow::setVisible(bool visible)
+{
+    if (visible)
+        cells();
+    QWidget::setVisible(visible);
+}
+
+std::vector<FilterRow::Cell>& FilterRow::cells() const
+{
+    if (m_cellsMade)
+        return m_cells;
+    // A list opens with its filter row hidden: two editors a column are made only when needed.
+    auto* self = const_cast<FilterRow*>(this);
+    m_cellsMade = true;
     for (size_t c = 0; c < m_columns.size(); ++c) {
         Cell cell;
-        cell.box = new QWidget(this);
+        cell.box = new QWidget(self);
         auto* layout = new QHBoxLayout(cell.box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         cell.op = new QComboBox(cell.box);
         cell.op->addItems(operators());
         cell.edit = new QLineEdit(cell.box);
-        cell.edit->installEventFilter(this);
+        cell.edit->installEventFilter(self);
         layout->addWidget(cell.op);
         layout->addWidget(cell.edit, 1);
         const int column = static_cast<int>(c);
-        connect(cell.edit, &QLineEdit::textEdited, this, [this, column] { edited(column, false); });
-        connect(cell.edit, &QLineEdit::returnPressed, this, [this, column] { edited(column, true); });
-        connect(cell.op, &QComboBox::currentIndexChanged, this, [this, column] { edited(column, false); });
+        connect(cell.edit, &QLineEdit::textEdited, self, [self, column] { self->edited(column, false); });
+        connect(cell.edit, &QLineEdit::returnPressed, self, [self, column] { self->edited(column, true); });
+        connect(cell.op, &QComboBox::currentIndexChanged, self, [self, column] { self->edited(column, false); });
         m_cells.push_back(cell);
     }
-    setCriteria(kept);
-    layoutCells();
+    self->showInEditors(m_shown);
+    self->layoutCells();
+    return m_cells;
 }
 
 void FilterRow::followHeader(QHeaderView* header, int leftMargin)
@@ -161,6 +182,8 @@ void FilterRow::followHeader(QHeaderView* header, int leftMargin)
 
 void FilterRow::layoutCells()
 {
+    if (!m_cellsMade)
+        return;
     const int height = m_cells.empty() ? 0 : m_cells.front().box->sizeHint().height();
     setFixedHeight(height);
     for (size_t c = 0; c < m_cells.size(); ++c) {
@@ -178,29 +201,29 @@ void FilterRow::layoutCells()
 
 QLineEdit* FilterRow::editor(int column) const
 {
-    return m_cells.at(size_t(column)).edit;
+    return cells().at(size_t(column)).edit;
 }
 
 QComboBox* FilterRow::operatorBox(int column) const
 {
-    return m_cells.at(size_t(column)).op;
+    return cells().at(size_t(column)).op;
 }
 
 void FilterRow::setOperator(int column, const QString& op)
 {
-    m_cells.at(size_t(column)).op->setCurrentIndex(static_cast<int>(operators().indexOf(op)));
+    cells().at(size_t(column)).op->setCurrentIndex(static_cast<int>(operators().indexOf(op)));
 }
 
 QString FilterRow::hint(int column) const
 {
-    return m_cells.at(size_t(column)).hint;
+    return cells().at(size_t(column)).hint;
 }
 
 bool FilterRow::parseValue(int column, QVariant* value, QString* hint) const
 {
     const Column& col = m_columns[size_t(column)];
-    const QString text = m_cells[size_t(column)].edit->text();
-    const QString op = m_cells[size_t(column)].op->currentText();
+    const QString text = cells()[size_t(column)].edit->text();
+    const QString op = cells()[size_t(column)].op->currentText();
     const bool textual = !FieldKinds::isNumeric(col.kind) && !FieldKinds::isDateTime(col.kind)
         && col.kind != FieldKind::Boolean;
     const QStringList parts = (op == QLatin1String("=") || op == QLatin1String("<>")) && !textual
@@ -225,7 +248,7 @@ bool FilterRow::parseValue(int column, QVariant* value, QString* hint) const
 
 void FilterRow::edited(int column, bool enter)
 {
-    Cell& cell = m_cells[size_t(column)];
+    Cell& cell = cells()[size_t(column)];
     QVariant value;
     QString hint;
     const QString op = cell.op->currentText();
@@ -247,8 +270,9 @@ FilterCriteria FilterRow::criteria() const
     FilterCriteria out;
     out.active = m_active;
     out.root.op = FilterListOperator::And;
-    for (size_t c = 0; c < m_cells.size(); ++c) {
-        const Cell& cell = m_cells[c];
+    const std::vector<Cell>& made = cells();
+    for (size_t c = 0; c < made.size(); ++c) {
+        const Cell& cell = made[c];
         const QString op = cell.op->currentText();
         const QString field = m_columns[c].fieldName;
         if (op == QLatin1String("IS NULL") || op == QLatin1String("IS NOT NULL")) {
@@ -332,7 +356,7 @@ void FilterRow::setFilterActive(bool active)
 void FilterRow::clear()
 {
     m_ticked.clear();
-    for (Cell& cell : m_cells) {
+    for (Cell& cell : cells()) {
         const QSignalBlocker blockOp(cell.op);
         cell.edit->clear();
         cell.op->setCurrentIndex(0);
@@ -346,6 +370,41 @@ void FilterRow::clear()
 void FilterRow::setCriteria(const FilterCriteria& criteria)
 {
     m_ticked.clear();
+    const auto columnOf = [this](const QString& field) {
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].fieldName.compare(field, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(c);
+        }
+        return -1;
+    };
+    for (const FilterCriteriaItem& item : criteria.root.items) {
+        if (!item.isList)
+            continue;
+        QVariantList values;
+        QString field;
+        bool oneColumn = item.list.op == FilterListOperator::Or && !item.list.items.empty();
+        for (const FilterCriteriaItem& sub : item.list.items) {
+            oneColumn = oneColumn && !sub.isList && sub.criterion.operatorText == QLatin1String("=")
+                && !sub.criterion.expression
+                && (field.isEmpty() || field.compare(sub.criterion.fieldName, Qt::CaseInsensitive) == 0);
+            if (!oneColumn)
+                break;
+            field = sub.criterion.fieldName;
+            values.append(sub.criterion.value);
+        }
+        const int column = oneColumn ? columnOf(field) : -1;
+        if (column >= 0)
+            m_ticked.insert(m_columns[size_t(column)].fieldName.toUpper(), values);
+    }
+    m_active = criteria.active;
+    m_applied = criteria;
+    m_shown = criteria;
+    if (m_cellsMade)
+        showInEditors(criteria);
+}
+
+void FilterRow::showInEditors(const FilterCriteria& criteria)
+{
     for (Cell& cell : m_cells) {
         const QSignalBlocker blockOp(cell.op);
         const QSignalBlocker blockEdit(cell.edit);
@@ -356,34 +415,15 @@ void FilterRow::setCriteria(const FilterCriteria& criteria)
         cell.edit->setStyleSheet(QString());
         cell.edit->setToolTip(QString());
     }
-    const auto columnOf = [this](const QString& field) {
-        for (size_t c = 0; c < m_columns.size(); ++c) {
-            if (m_columns[c].fieldName.compare(field, Qt::CaseInsensitive) == 0)
-                return static_cast<int>(c);
-        }
-        return -1;
-    };
     for (const FilterCriteriaItem& item : criteria.root.items) {
-        if (item.isList) {
-            QVariantList values;
-            QString field;
-            bool oneColumn = item.list.op == FilterListOperator::Or && !item.list.items.empty();
-            for (const FilterCriteriaItem& sub : item.list.items) {
-                oneColumn = oneColumn && !sub.isList && sub.criterion.operatorText == QLatin1String("=")
-                    && !sub.criterion.expression
-                    && (field.isEmpty() || field.compare(sub.criterion.fieldName, Qt::CaseInsensitive) == 0);
-                if (!oneColumn)
-                    break;
-                field = sub.criterion.fieldName;
-                values.append(sub.criterion.value);
-            }
-            const int column = oneColumn ? columnOf(field) : -1;
-            if (column >= 0)
-                m_ticked.insert(m_columns[size_t(column)].fieldName.toUpper(), values);
+        if (item.isList)
             continue;
-        }
         const FilterCriterion& c = item.criterion;
-        const int column = columnOf(c.fieldName);
+        int column = -1;
+        for (size_t i = 0; i < m_columns.size() && column < 0; ++i) {
+            if (m_columns[i].fieldName.compare(c.fieldName, Qt::CaseInsensitive) == 0)
+                column = static_cast<int>(i);
+        }
         if (column < 0)
             continue;
         Cell& cell = m_cells[size_t(column)];
@@ -402,8 +442,6 @@ void FilterRow::setCriteria(const FilterCriteria& criteria)
         cell.op->setCurrentIndex(static_cast<int>(operators().indexOf(op)));
         cell.edit->setText(text);
     }
-    m_active = criteria.active;
-    m_applied = criteria;
 }
 
 void FilterRow::emitChanged()

@@ -64,6 +64,9 @@ public:
     // list of "=" on one column to its ticked values; what the row cannot show stays applied.
     void setCriteria(const FilterCriteria& criteria);
 
+    // The editors are made when the row is first shown or asked for, not with the columns.
+    void setVisible(bool visible) override;
+
 signals:
     void filterChanged(const velmora::FilterCriteria& criteria);
     void valueRefused(int column, const QString& hint);
@@ -80,13 +83,18 @@ private:
         bool valid = true;
     };
 
+    // The cells, made for the columns the first time they are wanted.
+    std::vector<Cell>& cells() const;
+    void showInEditors(const FilterCriteria& criteria);
     void edited(int column, bool enter);
     bool parseValue(int column, QVariant* value, QString* hint) const;
     void emitChanged();
     void layoutCells();
 
     std::vector<Column> m_columns;
-    std::vector<Cell> m_cells;
+    mutable std::vector<Cell> m_cells;
+    mutable bool m_cellsMade = false;
+    FilterCriteria m_shown; // what the editors show once they are made
     QHash<QString, QVariantList> m_ticked; // by upper-cased field name
     FilterCriteria m_applied;
     bool m_applyOnEnter = false;

@@ -1,6 +1,7 @@
 #include "platform/grid/ui/GridTable.h"
 
 #include "platform/grid/ui/GridCellDelegate.h"
+#include "platform/grid/ui/GridHeader.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,6 +14,8 @@ GridTable::GridTable(const CellPainter* painter, QWidget* parent)
     : QTableView(parent)
 {
     setItemDelegate(new GridCellDelegate(painter, this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
 }
 
 void GridTable::paintEvent(QPaintEvent* event)
