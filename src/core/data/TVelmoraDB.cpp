@@ -10,6 +10,7 @@
 #include "core/data/StatementTimeout.h"
 #include "core/data/StatementCache.h"
 #include "core/data/TsqlBatch.h"
+#include "core/data/TsqlEmitter.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
@@ -440,6 +441,12 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
                 throw;
             }
             texts = translation->statements;
+            if (texts.size() == 1 && !translation->byOrder.isEmpty()) {
+                QVariantList boundValues;
+                for (const QVariant& v : values)
+                    boundValues.append(bound(v));
+                texts = QStringList{pageText(*translation, sql, boundValues)};
+            }
             reusable = reusable && texts.size() == 1;
         }
         if (texts.size() > 1 && !values.isEmpty()) {
@@ -505,6 +512,7 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     if (translation && translation->changesSchema) {
         m_catalog->clear();
         m_translator->clear();
+        m_pageByOrder.clear();
     }
     if (!error.isEmpty()
         && (deadline.passed()
@@ -514,6 +522,41 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
     if (!error.isEmpty())
         throw DatabaseError(error, errorCode);
     return result;
+}
+
+QString TVelmoraDB::pageText(const TsqlTranslator::Translation& translation, const QString& sql, const QVariantList& bound)
+{
+    const auto known = m_pageByOrder.constFind(sql);
+    bool byOrder = false;
+    if (known != m_pageByOrder.constEnd()) {
+        byOrder = *known;
+    } else {
+        // The range's rows counted from its index, up to the limit; then whether an index
+        // serves the order (no sort in the page's plan read by order).
+        QSqlQuery probe(m_db);
+        probe.setForwardOnly(true);
+        byOrder = !translation.rangeProbe.contains(QLatin1Char('?')) && probe.exec(translation.rangeProbe) && probe.next()
+            && probe.value(0).toInt() >= std::min(m_pageByOrderRows, tsql::kRangeProbeLimit);
+        probe.finish();
+        if (byOrder) {
+            QSqlQuery plan(m_db);
+            plan.setForwardOnly(true);
+            byOrder = plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + translation.byOrder);
+            for (const QVariant& v : bound)
+                plan.addBindValue(v);
+            byOrder = byOrder && plan.exec();
+            while (byOrder && plan.next())
+                byOrder = !plan.value(3).toString().contains(QLatin1String("FOR ORDER BY"));
+            plan.finish();
+        }
+        if (m_pageByOrder.size() >= 256)
+            m_pageByOrder.clear();
+        m_pageByOrder.insert(sql, byOrder);
+    }
+    if (!byOrder)
+        return translation.statements.front();
+    ++m_pagesReadByOrder;
+    return translation.byOrder;
 }
 
 QueryResult TVelmoraDB::readAtMost(const QString& sql, int maxRows, const QVariantList& values)

@@ -136,6 +136,13 @@ public:
     // its rows not yet fetched). Tests slow a reader with it.
     std::function<void(bool ran)> backgroundReadHook;
 
+    // A page of a list whose filter is a prefix range (LIKE 'ab%') of at least this many rows
+    // (at most tsql::kRangeProbeLimit) is read by its order's index, the range filtering the
+    // rows, where an index serves the order: the first page of a wide range then reads a few
+    // hundred rows in place of sorting the whole range. pagesReadByOrder counts such pages.
+    void setPageByOrderRows(int rows) { m_pageByOrderRows = rows; }
+    int pagesReadByOrder() const { return m_pagesReadByOrder; }
+
 private:
     void openLocalFile(const ConnectionTarget& target);
     void useWriteAheadLog(sqlite3* handle);
@@ -143,6 +150,7 @@ private:
     void dropDatabase();
     void notifyWillExecute(const QString& sql);
     void notifyExecuteComplete(const QString& sql, const QString& error);
+    QString pageText(const TsqlTranslator::Translation& translation, const QString& sql, const QVariantList& bound);
 
     QString m_componentName;
     QString m_connectionName;
@@ -159,6 +167,9 @@ private:
     std::unique_ptr<SqliteCatalog> m_catalog;
     std::unique_ptr<TsqlTranslator> m_translator;
     std::vector<ConnectionObserver*> m_observers;
+    int m_pageByOrderRows = 10000;
+    int m_pagesReadByOrder = 0;
+    QHash<QString, bool> m_pageByOrder; // the choice made for a page statement, by its text
 };
 
 } // namespace velmora

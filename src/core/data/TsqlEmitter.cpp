@@ -63,6 +63,9 @@ Emitted Emitter::write(const Tree& tree)
     Emitted out;
     for (const Statement& s : tree.statements) {
         QStringList extra;
+        m_page = tree.statements.size() == 1 && s.kind == Statement::SelectStatement && s.select
+            && s.select->with.empty() && s.select->cores.size() == 1 && !s.select->orderBy.empty()
+            && (s.select->limit || s.select->cores.front().top.count);
         const QString sql = statement(s, &extra);
         if (!sql.isEmpty())
             out.statements.append(sql);
@@ -74,6 +77,10 @@ Emitted Emitter::write(const Tree& tree)
             out.changesSchema = true;
     }
     out.cacheable = m_cacheable;
+    if (!m_rangeProbe.isEmpty() && !m_rangesAsFilters) {
+        out.rangeProbe = m_rangeProbe;
+        out.byOrder = Emitter(m_catalog, true).write(tree).statements.value(0);
+    }
     return out;
 }
 
@@ -473,9 +480,20 @@ Emitter::SelectOut Emitter::core(const SelectCore& c, Scope* outer, const std::v
     Scope scope;
     scope.outer = outer;
     SelectOut out;
+    struct Nesting {
+        Emitter& e;
+        QString from;
+        ~Nesting()
+        {
+            --e.m_coreDepth;
+            e.m_coreFrom = from;
+        }
+    } nesting{*this, m_coreFrom};
+    ++m_coreDepth;
     QString from;
     if (!c.from.empty())
         from = QStringLiteral(" FROM ") + sources(c.from, scope);
+    m_coreFrom = from;
     QStringList items;
     for (const SelectItem& item : c.items) {
         if (item.expr->kind == Expr::Star) {

@@ -16,7 +16,16 @@ struct Emitted {
     // False when a table was not in the catalogue: its columns were taken for unknown, and
     // the text is not kept for later, when the table may exist.
     bool cacheable = true;
+    // A page (one SELECT with ORDER BY and a row limit) whose filter has a prefix range an
+    // index reads: the rows counted in that range, at most `kRangeProbeLimit`, and the page
+    // written to be read by the order's index with the range as a mere filter. Empty otherwise.
+    QString rangeProbe;
+    QString byOrder;
 };
+
+// Where a prefix range holds at least this many rows, a page is read sooner in its order
+// than by sorting the range (see Emitted::rangeProbe).
+constexpr int kRangeProbeLimit = 10000;
 
 // Writes a parsed T-SQL batch as SQLite. Types come from the catalogue: "+" is "||" between
 // texts, "+" between numbers and TSQL_ADD where only the values can tell; text comparisons,
@@ -25,7 +34,12 @@ struct Emitted {
 // Raises Refusal where SQLite has no equivalent.
 class Emitter {
 public:
-    explicit Emitter(Catalog* catalog) : m_catalog(catalog) {}
+    // rangesAsFilters: prefix ranges are written so that no index serves them.
+    explicit Emitter(Catalog* catalog, bool rangesAsFilters = false)
+        : m_catalog(catalog)
+        , m_rangesAsFilters(rangesAsFilters)
+    {
+    }
     Emitted write(const Tree& tree);
 
 private:
@@ -85,6 +99,11 @@ private:
     QHash<QString, Columns> m_commonTables;
     bool m_cacheable = true;
     bool m_hasParameters = false;
+    bool m_rangesAsFilters = false;
+    bool m_page = false;       // writing the cores of a statement that is a page
+    int m_coreDepth = 0;
+    QString m_coreFrom;        // the FROM of the core being written
+    QString m_rangeProbe;
 };
 
 QString quoteName(const QString& name);

@@ -359,8 +359,17 @@ Emitter::Value Emitter::value(const Expr* e, Scope& scope)
         // at them. Every value with that start compares at or above it and below it followed by
         // the collation's last character.
         if (!e->negated && subject.column && subject.type == ValueType::Text && !plan.start.trimmed().isEmpty()) {
+            const QString range = QStringLiteral("%1 >= %2 AND %1 < %3")
+                                      .arg(subject.sql, quoteLiteral(plan.start), quoteLiteral(plan.start + QChar(0xFFFF)));
+            // A page's rows in a wide range come sooner from the order's index, the range
+            // only filtering them: "+" keeps the column's collation and no index takes it.
+            if (m_page && m_coreDepth == 1 && m_rangeProbe.isEmpty())
+                m_rangeProbe = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1%1 WHERE %2 LIMIT %3)")
+                                   .arg(m_coreFrom, range)
+                                   .arg(kRangeProbeLimit);
+            const QString shown = m_rangesAsFilters && m_page && m_coreDepth == 1 ? QStringLiteral("+") + subject.sql : subject.sql;
             v.sql = QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)")
-                        .arg(subject.sql, quoteLiteral(plan.start), quoteLiteral(plan.start + QChar(0xFFFF)), v.sql);
+                        .arg(shown, quoteLiteral(plan.start), quoteLiteral(plan.start + QChar(0xFFFF)), v.sql);
         }
         return v;
     }

@@ -36,6 +36,8 @@ std::shared_ptr<const TsqlTranslator::Translation> TsqlTranslator::translate(con
     }
     translation->statements = emitted.statements;
     translation->changesSchema = emitted.changesSchema;
+    translation->rangeProbe = emitted.rangeProbe;
+    translation->byOrder = emitted.byOrder;
     if (emitted.cacheable) {
         // Statements written with their values seldom come again: a full cache starts over.
         if (m_cache.size() >= m_capacity)

@@ -19,6 +19,10 @@ public:
     struct Translation {
         QStringList statements; // SQLite statements, run in order
         bool changesSchema = false;
+        // A page whose filter has a prefix range: the range's rows counted up to
+        // tsql::kRangeProbeLimit, and the page read by its order's index (see tsql::Emitted).
+        QString rangeProbe;
+        QString byOrder;
     };
 
     // ownDatabase: the database the connection stands for, the one name "DB..T" may give.

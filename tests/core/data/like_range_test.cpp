@@ -113,3 +113,63 @@ TEST_F(LikeRangeTest, OnlyAFixedStartIsARangeAndOnlyAPatternWithoutLettersIsGlob
         steps += plan.value(3).toString() + QLatin1Char('\n');
     EXPECT_TRUE(steps.contains("IX_T_AD (AD>? AND AD<?)")) << steps.toStdString();
 }
+
+// A page of a list whose prefix range is wide is read by the order's index with the range as
+// a filter; where the order has no index, or the range is narrow, by the range. Either way
+// each page holds the rows our LIKE takes, in the list's order.
+TEST_F(LikeRangeTest, APageOfAWideRangeIsReadInItsOrderAndHoldsTheSameRows)
+{
+    data.run({QStringLiteral("CREATE TABLE P (NO INT NOT NULL PRIMARY KEY, TARIH DATETIME NULL, AD NVARCHAR(20) NULL, "
+                             "NOTE NVARCHAR(20) NULL)"),
+              QStringLiteral("CREATE INDEX IX_P_AD ON P (AD)"), QStringLiteral("CREATE INDEX IX_P_TARIH_NO ON P (TARIH, NO)")});
+    for (qsizetype i = 0; i < values.size(); ++i)
+        data.db().executeStatement(QStringLiteral("INSERT INTO P (NO, TARIH, AD, NOTE) VALUES (?, ?, ?, ?)"),
+                                   {int(i + 1), QDateTime(QDate(2026, 12, 1 + int(i % 5)), QTime()),
+                                    values[i].isNull() ? QVariant() : QVariant(values[i]), QString::number(i % 3)});
+    TVelmoraDB wide(QStringLiteral("Wide"));
+    wide.setConnectionString(test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\VELMORA.MDB")));
+    wide.open();
+    wide.setPageByOrderRows(1); // every range with a row is wide here
+
+    // The reference: our LIKE value by value, in the list's order, a page of three.
+    const auto page = [this](const QString& pattern, bool byDate, int offset) {
+        QList<int> rows = reference(pattern);
+        std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+            const auto key = [&](int no) {
+                return byDate ? std::make_pair((no - 1) % 5, no) : std::make_pair((no - 1) % 3, -no);
+            };
+            return key(a) > key(b);
+        });
+        return rows.mid(offset, 3);
+    };
+    struct Case {
+        const char* pattern;
+        bool byDate;   // ORDER BY TARIH DESC, NO DESC (indexed), else NOTE DESC, NO (not indexed)
+        bool byOrder;  // read by the order's index on the connection that finds it wide
+    };
+    const Case cases[] = {
+        {"i%", true, true},   {"I%", true, true},   {"ıs%", true, true},  {"İS%", true, true},   {"ç%", true, true},
+        {"Ş%", true, true},   {"gü%", true, true},  {"5%", true, true},   {"12%", true, true},   {"ab%", true, true},
+        {"zz%", true, false}, {"%an%", true, false}, {"i%", false, false}, {"5%", false, false},
+    };
+    for (const Case& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        const QString order = c.byDate ? QStringLiteral("TARIH DESC, [NO] DESC") : QStringLiteral("NOTE DESC, [NO]");
+        for (int offset : {0, 3}) {
+            const QString sql = QStringLiteral("SELECT * FROM P WHERE AD LIKE N'%1' ORDER BY %2 LIMIT 3 OFFSET %3")
+                                    .arg(pattern, order)
+                                    .arg(offset);
+            const auto numbers = [&sql](TVelmoraDB& db) {
+                QList<int> out;
+                for (const auto& row : db.read(sql).rows)
+                    out.append(row.front().toInt());
+                return out;
+            };
+            const int before = wide.pagesReadByOrder();
+            EXPECT_EQ(numbers(wide), page(pattern, c.byDate, offset)) << c.pattern << " " << offset;
+            EXPECT_EQ(wide.pagesReadByOrder() > before, c.byOrder) << c.pattern;
+            EXPECT_EQ(numbers(data.db()), page(pattern, c.byDate, offset)) << c.pattern << " " << offset;
+        }
+    }
+    EXPECT_EQ(data.db().pagesReadByOrder(), 0); // its ranges are all narrow
+}
