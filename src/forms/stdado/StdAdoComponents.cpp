@@ -53,6 +53,16 @@ GridView* grid(QWidget* parent, const char* name)
 
 } // namespace
 
+DataSet* StdAdoComponents::recordData() const
+{
+    return RDBD ? RDBD->dataSet() : nullptr;
+}
+
+DataSet* StdAdoComponents::detailData() const
+{
+    return DBD ? DBD->dataSet() : nullptr;
+}
+
 QLineEdit* StdAdoComponents::filterBox(const QString& fieldName) const
 {
     for (QLineEdit* box : PFilter->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace velmora {
 
+class DataSet;
 class GridView;
 
 // The older list form's widgets, by name (also their objectName): the header with its
@@ -72,6 +73,9 @@ public:
     QMenu* PupM = nullptr;
     QMenuBar* StdMenu = nullptr;
 
+    // The datasets of the record-page and detail grids (null while unbound or gone).
+    DataSet* recordData() const;
+    DataSet* detailData() const;
     // The filter box of a field (case aside); null when there is none.
     QLineEdit* filterBox(const QString& fieldName) const;
     // The date picker over the date filter's box of field; null when there is none.

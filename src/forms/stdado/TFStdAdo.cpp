@@ -7,6 +7,7 @@
 #include "forms/stddev/DataSourceLink.h"
 #include "platform/grid/ui/GridView.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QToolButton>
+#include <QLabel>
+#include <QMenu>
 
 namespace velmora {
 
@@ -33,13 +36,28 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
     tDBG->setName(QStringLiteral("tDBG"));
     tDBG->setPaged(true);
     build(this);
+    m_columns = std::make_unique<StdAdoColumns>(StdAdoColumns::Form{
+        *this, *this, *tDBG, *this,
+        {TarihFiltresiAktif, TarihFilitrelemeAlani, TarihFiltreAlanSaatIceriyor, ZorunluAlanlar, CTSR, CTSD,
+         FilitrelemeAlani, FieldEditButton, FieldDown, tAcikRD, PMargin},
+        [this] { return ownCaption(); }, [this](QWidget* control) { installKeyPreview(control); },
+        [this] { dtpEFiltreCloseUp(); }});
+    m_filter = std::make_unique<StdAdoListFilter>(
+        StdAdoListFilter::Form{*this, *tDBG, *this, *m_columns, listQuery, AllFilter});
+    m_pages = std::make_unique<StdAdoPages>(StdAdoPages::Form{
+        *this, *this, *tDBG, *this, *m_columns, tAcik, tAcikRD, [this] { Filitrele(); }, [this] { RecordNoShow(); }});
+    m_records = std::make_unique<StdAdoRecordActions>(StdAdoRecordActions::Form{
+        *this, *this, *tDBG, *this, recordPage, *m_columns, tAcikRD, KaydetYeni, [this] { Filitrele(); },
+        [this] { RecordNoShow(); }, [this] { PCChange(); }, [this] { NewRecClick(); }, [this](int result) { done(result); },
+        [this] { close(); }, [this] { focusPreviousChild(); }});
+    m_printing = std::make_unique<StdAdoPrintActions>(StdAdoPrintActions::Form{
+        *this, *this, *tDBG, *this, *m_columns, {FastReportRun, TextReportRun, DataSetExcelRun, PrintDialogRun},
+        [this] { return m_records->save(); }});
+    m_search = std::make_unique<StdAdoSearchBox>(StdAdoSearchBox::Form{*this, *tDBG, *this, *m_filter, AllFilter});
     m_keys = std::make_unique<StdAdoKeyTable>(StdAdoKeyTable::Form{
         *this, *this, *tDBG, *this, TarihFilitrelemeAlani, [this] { Filitrele(); }, [this] { close(); },
         [this] { SelectRecClick(); }, [this] { RecordNoShow(); }, [this] { focusNextChild(); }});
-    wireComponents();
-    wireRecordActions();
-    wirePrinting();
-    connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
+    wire();
     setWindowTitle(QStringLiteral("Formun Adı"));
     installKeyPreview(this);
     if (runFormCreate)
@@ -57,62 +75,83 @@ TFStdAdo::~TFStdAdo()
     delete dsDBG;
 }
 
-void TFStdAdo::wireComponents()
+void TFStdAdo::wire()
 {
-    connect(PupM->findChild<QAction*>(QStringLiteral("AlanlarListedenSe1")), &QAction::triggered, this,
-            [this] { guarded([this] { AlanlarListedenSe1Click(); }); });
-    connect(PupM->findChild<QAction*>(QStringLiteral("ListeAlanlarnKaydet1")), &QAction::triggered, this,
-            [this] { guarded([this] { ListeAlanlarnKaydet1Click(); }); });
-    connect(PupM->findChild<QAction*>(QStringLiteral("ListeAlanlar1")), &QAction::triggered, this,
-            [this] { guarded([this] { ListeAlanlar1Click(); }); });
-    connect(PupM->findChild<QAction*>(QStringLiteral("LanguageDesign1")), &QAction::triggered, this,
-            [this] { guarded([this] { LanguageDesign1Click(); }); });
-    connect(PupM->findChild<QAction*>(QStringLiteral("HepsiniSe1")), &QAction::triggered, this,
-            [this] { guarded([this] { HepsiniSe1Click(); }); });
+    using Handler = void (TFStdAdo::*)();
+    const auto run = [this](Handler handler) { return [this, handler] { guarded([this, handler] { (this->*handler)(); }); }; };
+    const std::pair<const char*, Handler> entries[] = {
+        {"AlanlarListedenSe1", &TFStdAdo::AlanlarListedenSe1Click},
+        {"ListeAlanlarnKaydet1", &TFStdAdo::ListeAlanlarnKaydet1Click},
+        {"ListeAlanlar1", &TFStdAdo::ListeAlanlar1Click},
+        {"LanguageDesign1", &TFStdAdo::LanguageDesign1Click},
+        {"HepsiniSe1", &TFStdAdo::HepsiniSe1Click},
+        {"KaytTarihesiLog1", &TFStdAdo::KaytTarihesiLog1Click},
+        {"YetkiTanmlar1", &TFStdAdo::YetkiTanmlar1Click},
+        {"RaporFormat1", &TFStdAdo::RaporFormat1Click},
+        {"ListektsnOtomaikDizaynEt1", &TFStdAdo::ListektsnOtomaikDizaynEt1Click},
+        {"YazdrFormat1", &TFStdAdo::YazdrFormat1Click},
+        {"DetayRaporFormu1", &TFStdAdo::DetayRaporFormu1Click},
+        {"DetayYazdrFormu1", &TFStdAdo::DetayYazdrFormu1Click},
+        {"RaporTasarm1", &TFStdAdo::RaporTasarm1Click},
+        {"elefonRehberi1", &TFStdAdo::elefonRehberi1Click},
+        {"HesapMakinesi1", &TFStdAdo::HesapMakinesi1Click},
+        {"AktifParametreler1", &TFStdAdo::AktifParametreler1Click},
+    };
+    for (const auto& [name, handler] : entries)
+        if (QAction* entry = PupM->findChild<QAction*>(QLatin1String(name)))
+            connect(entry, &QAction::triggered, this, run(handler));
+    const std::pair<QAbstractButton*, Handler> buttons[] = {
+        {NewRec, &TFStdAdo::NewRecClick},       {EditRec, &TFStdAdo::EditRecClick},
+        {DeleteRec, &TFStdAdo::KayitSil},       {SelectRec, &TFStdAdo::SelectRecClick},
+        {SelectRecBYKCHE, &TFStdAdo::SelectRecClick}, {CloneRec, &TFStdAdo::CloneRecClick},
+        {BtnDetay, &TFStdAdo::BtnDetayClick},   {BtnKaydet, &TFStdAdo::BtnKaydetClick},
+        {BtnVazgec, &TFStdAdo::BtnVazgecClick}, {BitBtn10, &TFStdAdo::BitBtn10Click},
+        {BitBtn22, &TFStdAdo::SatirSil},        {BtnAdd, &TFStdAdo::BtnAddClick},
+        {BitBtn3, &TFStdAdo::BitBtn3Click},     {BitBtn4, &TFStdAdo::BitBtn4Click},
+        {BitBtn6, &TFStdAdo::BitBtn6Click},     {BitBtn9, &TFStdAdo::BitBtn9Click},
+        {BitBtn1, &TFStdAdo::BitBtn1Click},     {Report, &TFStdAdo::ReportClick},
+        {KYaz, &TFStdAdo::KYazClick},           {BitBtn7, &TFStdAdo::BitBtn7Click},
+        {BitBtn8, &TFStdAdo::BitBtn8Click},     {BBul, &TFStdAdo::BBulClick},
+        {cbTarihFiltreVar, &TFStdAdo::cbTarihFiltreVarClick}, {SBEkFilitre, &TFStdAdo::SBEkFilitreClick},
+        {btnFilitrele, &TFStdAdo::Filitrele},   {SBSil, &TFStdAdo::SBSilClick},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QAbstractButton::clicked, this, run(handler));
+    connect(BtnPost, &QPushButton::clicked, this, [this] { close(); });
+    connect(DBG->table(), &QAbstractItemView::doubleClicked, this, run(&TFStdAdo::EditRecClick));
+    connect(DBD->table(), &QAbstractItemView::doubleClicked, this, run(&TFStdAdo::BitBtn3Click));
+    connect(EAra, &QLineEdit::textChanged, this, run(&TFStdAdo::EAraChange));
+    connect(TabG, &QTabBar::currentChanged, this, [this](int index) { guarded([this, index] { TabGChange(index); }); });
+    connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
+
     dsDBG = new DataSourceLink(this);
     dsDBG->setObjectName(QStringLiteral("dsDBG"));
     dsDBG->setDataSet(tDBG.get());
     connect(dsDBG, &DataSourceLink::countArrived, this, [this] { RecordNoShow(); });
     DBG->setDataSet(tDBG.get());
     QHeaderView* titles = DBG->table()->horizontalHeader();
-    connect(titles, &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
-    connect(titles, &QHeaderView::sectionMoved, this, [this] { placeFilterBoxes(); });
+    connect(titles, &QHeaderView::sectionResized, this, [this] { m_columns->placeFilterBoxes(); });
+    connect(titles, &QHeaderView::sectionMoved, this, [this] { m_columns->placeFilterBoxes(); });
     connect(titles, &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGTitleClick(column); }); });
-    connect(DBG->table()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
+    connect(DBG->table()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_columns->placeFilterBoxes(); });
     connect(DBG->table()->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this](const QModelIndex& current) { guarded([this, current] { DBGColEnter(current.column()); }); });
-    connect(EAra, &QLineEdit::textChanged, this, [this] { guarded([this] { EAraChange(); }); });
-    connect(BBul, &QPushButton::clicked, this, [this] { guarded([this] { BBulClick(); }); });
-    connect(cbTarihFiltreVar, &QCheckBox::clicked, this, [this] { guarded([this] { cbTarihFiltreVarClick(); }); });
-    connect(SBEkFilitre, &QToolButton::clicked, this, [this] { guarded([this] { SBEkFilitreClick(); }); });
-    PFilter->installEventFilter(this);
-
-    connect(btnFilitrele, &QPushButton::clicked, this, [this] { guarded([this] { Filitrele(); }); });
-    connect(SBSil, &QToolButton::clicked, this, [this] { guarded([this] { SBSilClick(); }); });
-    connect(TabG, &QTabBar::currentChanged, this, [this](int index) { guarded([this, index] { TabGChange(index); }); });
-    connect(BtnPost, &QPushButton::clicked, this, [this] { close(); });
     // The form sees the grids' mouse wheel, the record page's and detail bar's resizing and
     // the filter panel's double click.
-    for (GridView* view : {DBG, RDBD, DBD})
-        view->table()->viewport()->installEventFilter(this);
-    TSR->installEventFilter(this);
-    Panel8->installEventFilter(this);
+    for (QObject* watched : std::initializer_list<QObject*>{DBG->table()->viewport(), RDBD->table()->viewport(),
+                                                            DBD->table()->viewport(), TSR, Panel8, PFilter})
+        watched->installEventFilter(this);
+    m_records->followControls();
+    m_printing->followHeader();
+    LogImage->setToolTip(QStringLiteral("Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"));
+    GuvenlikImage->setToolTip(QStringLiteral("Güvenlik Sistemi Devrede, Yetkiler İçin Tıklayınız"));
+    RapImg->setToolTip(QStringLiteral("Rapor Hazırlamak İçin Tıklayınız"));
 }
 
 QDateEdit* TFStdAdo::datePicker() const
 {
     return StdAdoComponents::datePicker(TarihFilitrelemeAlani);
-}
-
-DataSet* TFStdAdo::recordData() const
-{
-    return RDBD ? RDBD->dataSet() : nullptr;
-}
-
-DataSet* TFStdAdo::detailData() const
-{
-    return DBD ? DBD->dataSet() : nullptr;
 }
 
 QString TFStdAdo::eFilter() const

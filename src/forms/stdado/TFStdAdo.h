@@ -1,36 +1,36 @@
 #pragma once
 
+#include "core/data/TDDSet.h"
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
-#include "forms/stdado/FormLayout.h"
-#include "forms/stdado/FilterBoxSql.h"
+#include "core/util/Launchers.h"
+#include "forms/stdado/PrintLayouts.h"
+#include "forms/stdado/StdAdoColumns.h"
 #include "forms/stdado/StdAdoComponents.h"
 #include "forms/stdado/StdAdoKeyTable.h"
+#include "forms/stdado/StdAdoListFilter.h"
+#include "forms/stdado/StdAdoPages.h"
+#include "forms/stdado/StdAdoPrintActions.h"
+#include "forms/stdado/StdAdoRecordActions.h"
 #include "forms/stdado/StdAdoRecordPage.h"
+#include "forms/stdado/StdAdoSearchBox.h"
 #include "forms/stddev/ListQuery.h"
 
-#include "platform/dataset/FieldKind.h"
-
-#include <QHash>
-#include <functional>
 #include <QStringList>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QDialog;
 class QDateEdit;
-class QLineEdit;
 class QMenuBar;
 class QWidget;
 
 namespace velmora {
 
-class DataField;
 class DataSet;
 class DataSourceLink;
 class GridView;
-class TDDSet;
 class TFKolonD;
 
 // The older maintenance form of one table: a list page whose plain grid has a row of filter
@@ -42,6 +42,11 @@ class TFKolonD;
 // A descendant constructs the base with runFormCreate false, sets its table and then calls
 // FormCreate itself. The record-page grid RDBD and the detail grid DBD have no dataset in the
 // base form: a descendant binds them (setDataSet) to datasets of its own.
+//
+// The form wires its widgets to its handlers; the work is done by the plain parts it owns:
+// the grids' columns (StdAdoColumns), the list's filter (StdAdoListFilter), the search box
+// (StdAdoSearchBox), the pages (StdAdoPages), the record actions (StdAdoRecordActions), the
+// printing (StdAdoPrintActions) and the keys (StdAdoKeyTable).
 class TFStdAdo : public TFormML, public ListForm, public StdAdoComponents {
     Q_OBJECT
 public:
@@ -76,60 +81,57 @@ public:
 
     // This form's row limit while nothing filters ("Açılırken Max Kayıt").
     const QString& maxRecords() const { return listQuery.maxRecords; }
-    StdAdoDesignFile& designFile() { return m_layout.file(); }
+    StdAdoDesignFile& designFile() { return m_columns->layout().file(); }
     // The list grid's columns as the design file gave them.
-    const std::vector<DesignColumn>& listColumns() const { return m_layout.listColumns(); }
+    const std::vector<DesignColumn>& listColumns() const { return m_columns->layout().listColumns(); }
     // The date picker over the date filter's box; null when there is none.
     QDateEdit* datePicker() const;
-    // The datasets of the record-page and detail grids (null while unbound).
-    DataSet* recordData() const;
-    DataSet* detailData() const;
 
     // Creation and the showing sequence.
     void FormCreate();
-    void AlanlariOku();
-    void KolonAyarla(GridView* grid, int index);
-    void TabAyarlariniOku();
-    virtual void RecordNoShow();
-    virtual void PCChange();
-    virtual void Filitrele();
+    void AlanlariOku() { m_columns->readDesign(); }
+    void KolonAyarla(GridView* grid, int index) { m_columns->styleColumn(grid, index); }
+    void TabAyarlariniOku() { m_columns->readTabs(); }
+    virtual void RecordNoShow() { m_filter->showCount(); }
+    virtual void PCChange() { m_pages->pageChanged(); }
+    virtual void Filitrele() { m_filter->apply(); }
     // Rights of group UG for the caption FC on the buttons and the items of SMenu.
-    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu) { m_pages->applyRights(UG, FC, SMenu); }
     void CaptionKaydet();
     // The detail page's caption: CTSD with each ":FIELD" replaced by the list row's value.
-    QString CTSD_Olustur() const;
-    void FormClose();
+    QString CTSD_Olustur() const { return StdAdoPages::detailCaption(CTSD, *tDBG); }
+    void FormClose() { m_pages->closeData(); }
     // A modal result ends the form through the same close step as the close button.
     void done(int result) override;
     void FormDeactivate();
-    void PCResize();
-    void Panel8Resize();
+    void PCResize() { m_pages->centreRecordPanel(); }
+    void Panel8Resize() { m_pages->spreadDetailButtons(); }
     // The wheel on a grid: its dataset moves by GetNumScrollLines rows a notch.
-    void DBGridMouseWheel(GridView* grid, int angleDelta);
-    static int GetNumScrollLines();
+    void DBGridMouseWheel(GridView* grid, int angleDelta) { StdAdoSearchBox::wheel(grid, angleDelta); }
+    static int GetNumScrollLines() { return StdAdoSearchBox::scrollLines(); }
 
     // Filtering.
-    void SBSilClick();
-    void PFilterDblClick();
-    void TabGChange(int index);
+    void SBSilClick() { m_filter->clearBoxes(); }
+    void PFilterDblClick() { SBSilClick(); }
+    void TabGChange(int index) { m_filter->selectTab(index); }
     // A title click: sort by the column (the marker colour) or drop the sorting.
-    void DBGTitleClick(int column);
-    void cbTarihFiltreVarClick();
-    void dtpEFiltreCloseUp();
+    void DBGTitleClick(int column) { m_filter->titleClicked(column); }
+    void cbTarihFiltreVarClick() { m_filter->dateCheckClicked(); }
+    void dtpEFiltreCloseUp() { m_filter->datePicked(); }
     // "Ek Filitre" behind its password; setExtraFilter applies a condition as typed.
-    void SBEkFilitreClick();
-    void setExtraFilter(const QString& condition);
+    void SBEkFilitreClick() { m_filter->askExtraFilter(); }
+    void setExtraFilter(const QString& condition) { m_filter->setExtraFilter(condition); }
 
     // Search and selection.
-    void Bul();
-    void BBulClick();
-    void EAraChange();
+    void Bul() { m_search->find(); }
+    void BBulClick() { m_search->findClicked(); }
+    void EAraChange() { m_search->textChanged(); }
     // The search box's keys; true when the key was taken.
-    bool EAraKeyUp(int key);
+    bool EAraKeyUp(int key) { return m_search->keyUp(key); }
     // The row limit of search-as-you-type: 100 (2000 in pick mode) unless configured.
-    int searchLimit() const;
-    void HepsiniSe1Click();
-    void DBGColEnter(int column);
+    int searchLimit() const { return m_search->limit(); }
+    void HepsiniSe1Click() { m_search->selectAll(); }
+    void DBGColEnter(int column) { m_search->columnEntered(column); }
 
     // "Formda Gözükecek Alanları Seç": the column chooser, after the system password;
     // runColumnChooser runs it (modally when not set) and returns its modal result.
@@ -143,30 +145,30 @@ public:
     void ListeAlanlar1Click();
     void LanguageDesign1Click();
 
-    // Printing, print layouts and tools (TFStdAdoPrinting.cpp). Layouts live in "Tsr": the
+    // Printing, print layouts and tools. Layouts live in "Tsr": the
     // list's N8 + ".Lst" (N8 the first 8 characters of the form's name), the record's layout
     // + ".Rpf"/".FR3", the detail's D7 + ".Rpf" and D7 + ".Lst" (D7 "D" and 7 characters).
-    void PrintRecClick();
-    void KYazClick();
-    void ReportClick();
+    void PrintRecClick() { m_printing->printRecord(); }
+    void KYazClick() { m_printing->saveAndPrint(); }
+    void ReportClick() { m_printing->printList(); }
     // Writes the list layout from D's columns when the file is missing; an existing file is
     // never changed, and one that cannot be read is an error with its path.
-    void RaporOlustur(GridView* D);
-    void ListektsnOtomaikDizaynEt1Click();
-    void RaporFormat1Click();
-    void YazdrFormat1Click();
-    void DetayRaporFormu1Click();
-    void DetayYazdrFormu1Click();
-    void BitBtn7Click();
-    void BitBtn8Click();
-    void RaporTasarm1Click();
-    void RapImgClick();
-    void LOGOClick();
-    void elefonRehberi1Click();
-    void HesapMakinesi1Click();
-    void AktifParametreler1Click();
-    QString N8() const;
-    QString D7() const;
+    void RaporOlustur(GridView* D) { PrintLayouts(objectName()).writeListLayout(D, CTSG); }
+    void ListektsnOtomaikDizaynEt1Click() { m_printing->redesignListLayout(); }
+    void RaporFormat1Click() { m_printing->openLayout(N8() + QStringLiteral(".Lst")); }
+    void YazdrFormat1Click() { m_printing->openLayout(N8() + QStringLiteral(".Rpf")); }
+    void DetayRaporFormu1Click() { m_printing->openLayout(D7() + QStringLiteral(".Lst")); }
+    void DetayYazdrFormu1Click() { m_printing->openLayout(D7() + QStringLiteral(".Rpf")); }
+    void BitBtn7Click() { m_printing->printDetailRecord(); }
+    void BitBtn8Click() { m_printing->exportDetails(); }
+    void RaporTasarm1Click() { m_printing->openWorkbench(); }
+    void RapImgClick() { RaporTasarm1Click(); }
+    void LOGOClick() { m_printing->showStatements(); }
+    void elefonRehberi1Click() { m_printing->showDirectory(); }
+    void HesapMakinesi1Click() { RunCalculator(); }
+    void AktifParametreler1Click() { m_printing->showParameters(); }
+    QString N8() const { return PrintLayouts(objectName()).N8(); }
+    QString D7() const { return PrintLayouts(objectName()).D7(); }
     // What printing reaches outside the form; the program's own when empty. The dialogs
     // (TFRPFSec, TFLCTuru) are shown by run (exec when empty).
     std::function<void(const QString& design, DataSet* list, DataSet* record, DataSet* detail)> FastReportRun;
@@ -190,39 +192,43 @@ public:
 
     // Record actions of the list page. A descendant's KayitSil makes its own checks and then
     // calls this one; its EditRecClick replaces the edit button and the list's double click.
-    virtual void NewRecClick();
-    virtual void EditRecClick();
-    virtual void KayitSil();
-    void SelectRecClick();
-    void CloneRecClick();
-    void BtnDetayClick();
-    void BtnPostClick();
-    void RecordShow();
+    virtual void NewRecClick() { m_records->newRecord(); }
+    virtual void EditRecClick() { m_records->editRecord(); }
+    virtual void KayitSil() { m_records->deleteRows(); }
+    void SelectRecClick() { m_records->choose(); }
+    void CloneRecClick() { m_records->cloneRecord(); }
+    void BtnDetayClick() { m_records->showDetail(); }
+    void BtnPostClick()
+    {
+        close();
+        unsetCursor();
+    }
+    void RecordShow() { m_records->showRecord(); }
     // The record page.
-    void BtnKaydetClick();
-    void BtnVazgecClick();
-    void BitBtn10Click();
-    void SatirSil();
-    void RDBDEnter();
-    void RDBDColEnter();
-    void ZorunluAlanKontrol();
+    void BtnKaydetClick() { m_records->save(); }
+    void BtnVazgecClick() { m_records->cancel(); }
+    void BitBtn10Click() { m_records->saveAndNew(); }
+    void SatirSil() { m_records->deleteRecordGridRow(); }
+    void RDBDEnter() { m_records->recordGridEntered(); }
+    void RDBDColEnter() { m_records->recordGridColumnEntered(); }
+    void ZorunluAlanKontrol() { m_records->checkRequired(); }
     // The detail page.
-    void BtnAddClick();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn6Click();
-    void BitBtn9Click();
-    void BitBtn1Click();
-    void DBDExit();
+    void BtnAddClick() { m_records->addDetail(); }
+    void BitBtn3Click() { m_records->editDetail(); }
+    void BitBtn4Click() { m_records->deleteDetails(); }
+    void BitBtn6Click() { m_records->cloneDetail(); }
+    void BitBtn9Click() { m_records->refreshDetail(); }
+    void BitBtn1Click() { m_records->leaveDetail(); }
+    void DBDExit() { m_records->detailLeft(); }
     // The change log of the current row and the rights of the form.
-    void KaytTarihesiLog1Click();
-    void YetkiTanmlar1Click();
+    void KaytTarihesiLog1Click() { m_records->showChangeLog(); }
+    void YetkiTanmlar1Click() { m_records->showRights(); }
     // The list dataset takes no insert, edit or delete; it is posted as one batch.
-    bool listReadOnly() const;
-    bool listInBatch() const;
+    bool listReadOnly() const { return recordPage.listReadOnly(); }
+    bool listInBatch() const { return recordPage.listInBatch(); }
     // The rows (1-based record numbers) the list's actions take: those selected in the list
     // grid and the current one, in order.
-    QList<int> selectedListRows() const;
+    QList<int> selectedListRows() const { return m_records->selectedListRows(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -238,35 +244,19 @@ protected:
 private:
     // Runs the close step unless it runs already for this close, then end.
     void endAfterCloseStep(const std::function<void()>& end);
-    void wireRecordActions();
-    void wirePrinting();
-    void runFastReport(const QString& design, DataSet* list, DataSet* record, DataSet* detail);
-    void runTextReport(const QString& layout, DataSet* master, DataSet* detail);
-    void openLayout(const QString& fileName);
-    // BtnKaydetClick; whether the row was saved.
-    bool saveRecord();
-    void wireComponents();
-    void openList();
-    void placeFilterBoxes();
-    void applyColumns();
-    void readGridSection(GridView* grid, const QString& section, bool recordGrid);
-    void learnFields();
-    void showBooleanTexts();
-    QString boxConditions() const;
-    QString sortField() const;
-    void selectRow(int recNo, bool selected);
-    // The list's first value of field that begins with text (case aside), by SQL.
-    std::optional<QVariant> firstValueStartingWith(const DataField& field, const QString& text) const;
-    void removeEmptyPages();
+    // Connects the widgets to the handlers.
+    void wire();
 
-    std::unique_ptr<StdAdoKeyTable> m_keys;
-    // Follows the controls for the record actions; destroyed before them.
-    std::unique_ptr<QObject> m_recordEvents;
     // The form's own caption; the shown one is its translation while translation is on.
     QString ownCaption() const;
     QString m_ownCaption;
-    FormLayout m_layout;
-    QHash<QString, BoxField> m_fields; // upper-case name
+    std::unique_ptr<StdAdoKeyTable> m_keys;
+    std::unique_ptr<StdAdoColumns> m_columns;
+    std::unique_ptr<StdAdoListFilter> m_filter;
+    std::unique_ptr<StdAdoSearchBox> m_search;
+    std::unique_ptr<StdAdoPages> m_pages;
+    std::unique_ptr<StdAdoRecordActions> m_records;
+    std::unique_ptr<StdAdoPrintActions> m_printing;
     bool m_closing = false; // the close step has run for this close
 };
 

@@ -17,7 +17,7 @@ namespace velmora {
 
 void TFStdAdo::applyChosenColumns(const QStringList& chosen)
 {
-    m_layout.applyChosen(chosen, DBG->width());
+    m_columns->layout().applyChosen(chosen, DBG->width());
     AlanlariOku();
     update();
 }
@@ -27,7 +27,7 @@ void TFStdAdo::AlanlarListedenSe1Click()
     if (!AskSystemPassword())
         return;
     TFKolonD chooser(this);
-    const QStringList stored = m_layout.storedListFields();
+    const QStringList stored = m_columns->layout().storedListFields();
     for (int i = 0; i < tDBG->fieldCount(); ++i) {
         const QString name = tDBG->field(i).fieldName();
         if (!stored.contains(name, Qt::CaseInsensitive))
@@ -67,11 +67,11 @@ void TFStdAdo::ListeAlanlarnKaydet1Click()
     };
     QWidget* page = PC->currentWidget();
     if (page == TSG) {
-        m_layout.file().writeColumns(QStringLiteral("Alanlar"), visibleColumns(DBG, 10));
+        m_columns->layout().file().writeColumns(QStringLiteral("Alanlar"), visibleColumns(DBG, 10));
     } else if (TSD && page == TSD && DBD) {
-        m_layout.file().writeColumns(QStringLiteral("Detay Alanlar"), visibleColumns(DBD, 20));
+        m_columns->layout().file().writeColumns(QStringLiteral("Detay Alanlar"), visibleColumns(DBD, 20));
     } else if (TSR && page == TSR && RDBD && recordData()) {
-        m_layout.file().writeColumns(QStringLiteral("Record Form Detay Alanlar"), visibleColumns(RDBD, 20));
+        m_columns->layout().file().writeColumns(QStringLiteral("Record Form Detay Alanlar"), visibleColumns(RDBD, 20));
     } else {
         return;
     }

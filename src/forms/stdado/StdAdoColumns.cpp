@@ -1,22 +1,22 @@
-// TFStdAdo's grids from the design file: the columns of the three grids, their colours, the
-// filter boxes over the list's columns, the date picker and the tabs.
-#include "forms/stdado/TFStdAdo.h"
+#include "forms/stdado/StdAdoColumns.h"
 
 #include "core/data/TDDSet.h"
+#include "core/datamodule/DataModuleGlobals.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/ErrorHandler.h"
-#include "core/feedback/Messages.h"
 #include "core/feedback/StatusOutput.h"
+#include "core/ui/ListForm.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stdado/DesignColumnLook.h"
+#include "forms/stdado/StdAdoComponents.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/grid/ui/GridView.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,20 +36,36 @@ QDate today()
 
 } // namespace
 
-void TFStdAdo::showBooleanTexts()
+StdAdoColumns::StdAdoColumns(Form form)
+    : m_form(std::move(form))
+    , m_ui(m_form.ui)
+    , m_design(m_form.design)
+    , m_list(m_form.list)
+{
+}
+
+QStringList StdAdoColumns::tabTitles(const QStringList& values)
+{
+    QStringList titles{QStringLiteral("&0 HEPSI")};
+    for (int n = 0; n < values.size(); ++n)
+        titles << QLatin1Char('&') + QString::number(n + 1) + QLatin1Char(' ') + values[n];
+    return titles;
+}
+
+void StdAdoColumns::showBooleanTexts()
 {
     // Fields made as a dataset is read lose their texts on close: each open sets them again.
-    for (const GridView* grid : {static_cast<const GridView*>(DBG), static_cast<const GridView*>(RDBD),
-                                 static_cast<const GridView*>(DBD)})
+    for (const GridView* grid : {static_cast<const GridView*>(m_ui.DBG), static_cast<const GridView*>(m_ui.RDBD),
+                                 static_cast<const GridView*>(m_ui.DBD)})
         for (int i = 0; grid && i < static_cast<int>(grid->columns().size()); ++i)
             DesignColumnLook::yesNoTexts(grid, i);
 }
 
-void TFStdAdo::learnFields()
+QHash<QString, BoxField> StdAdoColumns::fieldsOf(const DataSet& list)
 {
-    m_fields.clear();
-    for (int i = 0; i < tDBG->fieldCount(); ++i) {
-        const DataField& field = tDBG->field(i);
+    QHash<QString, BoxField> fields;
+    for (int i = 0; i < list.fieldCount(); ++i) {
+        const DataField& field = list.field(i);
         BoxField box;
         box.name = field.fieldName();
         box.kind = field.kind();
@@ -61,85 +77,91 @@ void TFStdAdo::learnFields()
             if (const auto* source = dynamic_cast<const TDDSet*>(field.lookupDataSet))
                 box.lookupTable = source->TableNameFind();
         }
-        m_fields.insert(field.fieldName().toUpper(), box);
+        fields.insert(field.fieldName().toUpper(), box);
     }
+    return fields;
 }
 
-void TFStdAdo::AlanlariOku()
+void StdAdoColumns::learnFields()
+{
+    m_fields = fieldsOf(m_list);
+}
+
+void StdAdoColumns::readDesign()
 {
     if (!m_layout.isOpen())
-        m_layout.open(objectName());
-    const bool wasOpen = tDBG->isActive();
-    const QString savedFilter = tDBG->eFilter;
-    if (!wasOpen && !tDBG->eTableName.isEmpty()) {
-        tDBG->eFilter = QStringLiteral("1=0");
-        const bool keep = tDBG->eNotClrCT;
-        tDBG->eNotClrCT = false;
-        tDBG->setCommandText(QString());
+        m_layout.open(m_form.widget.objectName());
+    const bool wasOpen = m_list.isActive();
+    const QString savedFilter = m_list.eFilter;
+    if (!wasOpen && !m_list.eTableName.isEmpty()) {
+        m_list.eFilter = QStringLiteral("1=0");
+        const bool keep = m_list.eNotClrCT;
+        m_list.eNotClrCT = false;
+        m_list.setCommandText(QString());
         try {
-            tDBG->open();
+            m_list.open();
         } catch (const AppError&) {
             // Fields stay as declared; opening the list tells the failure (and offers the repair).
         }
-        tDBG->eNotClrCT = keep;
+        m_list.eNotClrCT = keep;
     }
     learnFields();
     // The form's creation may have written the file already, with its settings but no columns:
     // the columns go in now (its other sections as they are), so that the list shows them with
     // their filter boxes.
     std::vector<DesignColumn> fields, required;
-    const int width = DBG->table()->horizontalHeader()->defaultSectionSize();
-    for (int i = 0; i < tDBG->fieldCount(); ++i) {
-        const DataField& field = tDBG->field(i);
+    const int width = m_ui.DBG->table()->horizontalHeader()->defaultSectionSize();
+    for (int i = 0; i < m_list.fieldCount(); ++i) {
+        const DataField& field = m_list.field(i);
         fields.push_back(DesignColumn{field.fieldName(), field.displayLabel(), width});
         if (field.isRequired())
             required.push_back(fields.back());
     }
     m_layout.writeMissingListColumns(fields, required);
     const bool fileExisted = m_layout.file().exists();
-    if (!wasOpen && tDBG->isActive()) {
-        tDBG->close();
-        tDBG->setCommandText(QString());
+    if (!wasOpen && m_list.isActive()) {
+        m_list.close();
+        m_list.setCommandText(QString());
     }
-    tDBG->eFilter = savedFilter;
+    m_list.eFilter = savedFilter;
     m_layout.clearListColumns();
     if (!fileExisted) {
         applyColumns();
         return;
     }
 
-    TarihFiltresiAktif = false;
+    m_design.dateFilterActive = false;
     bool detailReadOnly = false;
-    const DesignSettings s = m_layout.file().readSettings(ownCaption(), detailData() != nullptr, &detailReadOnly);
-    TarihFiltresiAktif = s.dateFilterActive;
-    TarihFilitrelemeAlani = s.dateField;
-    TarihFiltreAlanSaatIceriyor = s.dateFieldHasTime;
-    cbTarihFiltreVar->setVisible(TarihFiltresiAktif);
-    ZorunluAlanlar = s.requiredFields;
+    const DesignSettings s = m_layout.file().readSettings(m_form.caption(), m_ui.detailData() != nullptr, &detailReadOnly);
+    m_design.dateFilterActive = s.dateFilterActive;
+    m_design.dateField = s.dateField;
+    m_design.dateFieldHasTime = s.dateFieldHasTime;
+    m_ui.cbTarihFiltreVar->setVisible(m_design.dateFilterActive);
+    m_design.requiredFields = s.requiredFields;
     m_layout.readListColumns([this](const QString& field) { return m_fields.contains(field.toUpper()); });
-    CTSG = s.listCaption;
-    CTSR = s.recordCaption;
-    CTSD = s.detailCaption;
-    DBG->table()->setEditTriggers(s.listReadOnly ? QAbstractItemView::NoEditTriggers
+    m_form.mode.CTSG = s.listCaption;
+    m_design.recordCaption = s.recordCaption;
+    m_design.detailCaption = s.detailCaption;
+    m_ui.DBG->table()->setEditTriggers(s.listReadOnly ? QAbstractItemView::NoEditTriggers
                                                  : QAbstractItemView::DoubleClicked
                                                        | QAbstractItemView::EditKeyPressed);
     applyColumns();
 
-    if (!DBD || !findChild<GridView*>(QStringLiteral("DBD"))) {
-        BtnDetay->setEnabled(false);
-    } else if (detailData()) {
-        DBD->table()->setEditTriggers(detailReadOnly ? QAbstractItemView::NoEditTriggers
+    if (!m_ui.DBD || !m_form.widget.findChild<GridView*>(QStringLiteral("DBD"))) {
+        m_ui.BtnDetay->setEnabled(false);
+    } else if (m_ui.detailData()) {
+        m_ui.DBD->table()->setEditTriggers(detailReadOnly ? QAbstractItemView::NoEditTriggers
                                                      : QAbstractItemView::DoubleClicked
                                                            | QAbstractItemView::EditKeyPressed);
-        readGridSection(DBD, QStringLiteral("Detay Alanlar"), false);
+        readGridSection(m_ui.DBD, QStringLiteral("Detay Alanlar"), false);
     }
-    if (RDBD && recordData())
-        readGridSection(RDBD, QStringLiteral("Record Form Detay Alanlar"), true);
-    FilitrelemeAlani = s.tabField;
-    TabAyarlariniOku();
+    if (m_ui.RDBD && m_ui.recordData())
+        readGridSection(m_ui.RDBD, QStringLiteral("Record Form Detay Alanlar"), true);
+    m_design.tabField = s.tabField;
+    readTabs();
 }
 
-void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool recordGrid)
+void StdAdoColumns::readGridSection(GridView* grid, const QString& section, bool recordGrid)
 {
     // Written once from the grid's own columns, read from its dataset.
     const std::vector<DesignColumn> designed = m_layout.gridColumns(section, [&] {
@@ -148,7 +170,7 @@ void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool reco
         if (!wasOpen)
             data->open();
         if (recordGrid)
-            tAcikRD = wasOpen;
+            m_design.recordGridWasOpen = wasOpen;
         if (grid->columns().empty())
             grid->syncColumns();
         std::vector<DesignColumn> own;
@@ -160,46 +182,46 @@ void TFStdAdo::readGridSection(GridView* grid, const QString& section, bool reco
     });
     if (recordGrid) {
         const FormLayout::RecordGridKeys keys = m_layout.recordGridKeys(section);
-        FieldEditButton = keys.editButton;
-        FieldDown = keys.autoOpen;
+        m_design.editButtonField = keys.editButton;
+        m_design.autoOpenField = keys.autoOpen;
     }
     grid->columns() = DesignColumnLook::columns(designed, recordGrid ? DesignColumnLook::Grid::Record
                                                                       : DesignColumnLook::Grid::Detail);
     for (int i = 0; i < static_cast<int>(grid->columns().size()); ++i)
-        KolonAyarla(grid, i);
+        styleColumn(grid, i);
     grid->columnsChanged();
 }
 
-void TFStdAdo::applyColumns()
+void StdAdoColumns::applyColumns()
 {
-    std::vector<GridColumn>& columns = DBG->columns();
+    std::vector<GridColumn>& columns = m_ui.DBG->columns();
     columns.clear();
     const std::vector<DesignColumn>& designed = m_layout.listColumns();
     if (designed.empty()) {
-        DBG->syncColumns(); // default columns, one per field
+        m_ui.DBG->syncColumns(); // default columns, one per field
         for (GridColumn& column : columns)
-            column.width = DBG->table()->horizontalHeader()->defaultSectionSize();
+            column.width = m_ui.DBG->table()->horizontalHeader()->defaultSectionSize();
     }
     for (const GridColumn& column : DesignColumnLook::columns(designed, DesignColumnLook::Grid::List))
         columns.push_back(column);
-    for (QWidget* old : PFilter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* old : m_ui.PFilter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (qobject_cast<QLineEdit*>(old) || qobject_cast<QDateEdit*>(old))
             delete old;
-    PMargin = 13;
+    m_design.boxMargin = 13;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         DesignColumnLook::styleTitle(columns[size_t(i)], DesignColumnLook::Grid::List);
         if (!designed.empty())
-            KolonAyarla(DBG, i);
+            styleColumn(m_ui.DBG, i);
         columns[size_t(i)].titleColor = Qt::white;
     }
-    DBG->columnsChanged();
+    m_ui.DBG->columnsChanged();
     placeFilterBoxes();
 }
 
-void TFStdAdo::KolonAyarla(GridView* grid, int index)
+void StdAdoColumns::styleColumn(GridView* grid, int index)
 {
     GridColumn& column = grid->columns()[size_t(index)];
-    const bool list = grid == DBG;
+    const bool list = grid == m_ui.DBG;
     const BoxField known = list ? m_fields.value(column.fieldName.toUpper()) : BoxField{};
     const DataField* field = grid->dataSet() ? grid->dataSet()->findField(column.fieldName) : nullptr;
     const FieldRole role = list ? known.role : field ? field->role() : FieldRole::Data;
@@ -210,10 +232,10 @@ void TFStdAdo::KolonAyarla(GridView* grid, int index)
         if (!list)
             return;
         if (index == 0)
-            PMargin = 13;
+            m_design.boxMargin = 13;
         else
-            PMargin += grid->columns()[size_t(index - 1)].width + 1;
-        auto* box = new QLineEdit(PFilter);
+            m_design.boxMargin += grid->columns()[size_t(index - 1)].width + 1;
+        auto* box = new QLineEdit(m_ui.PFilter);
         box->setObjectName(column.fieldName);
         box->setFrame(false);
         const bool enabled = role == FieldRole::Data || role == FieldRole::Lookup;
@@ -223,44 +245,44 @@ void TFStdAdo::KolonAyarla(GridView* grid, int index)
             box->setToolTip(QStringLiteral("Aramak istediğiniz bilgiyi yazarak Enter a basınız. ") + column.fieldName);
         if (FieldKinds::isDateTime(kind) && column.width > 55)
             box->setProperty(kDateBoxTag, 99);
-        box->setGeometry(PMargin, 5, column.width + 1, 22);
-        installKeyPreview(box);
+        box->setGeometry(m_design.boxMargin, 5, column.width + 1, 22);
+        m_form.keyPreview(box);
         box->show();
-        if (AP == 0 && TarihFiltresiAktif && column.fieldName.toUpper() == TarihFilitrelemeAlani) {
+        if (m_form.mode.AP == 0 && m_design.dateFilterActive && column.fieldName.toUpper() == m_design.dateField) {
             box->setText(formatShortDate(today()));
-            auto* picker = new QDateEdit(today(), PFilter);
+            auto* picker = new QDateEdit(today(), m_ui.PFilter);
             picker->setObjectName(QStringLiteral("dtp") + column.fieldName.toUpper());
             picker->setCalendarPopup(true);
             picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
             picker->setGeometry(box->geometry());
             picker->setEnabled(enabled);
-            picker->setVisible(cbTarihFiltreVar->isChecked());
+            picker->setVisible(m_ui.cbTarihFiltreVar->isChecked());
             picker->raise();
-            installKeyPreview(picker);
-            connect(picker->calendarWidget(), &QCalendarWidget::clicked, this,
-                    [this] { guarded([this] { dtpEFiltreCloseUp(); }); }, Qt::QueuedConnection);
+            m_form.keyPreview(picker);
+            QObject::connect(picker->calendarWidget(), &QCalendarWidget::clicked, &m_form.widget,
+                             [this] { guarded(m_form.datePicked); }, Qt::QueuedConnection);
         }
     } catch (const AppError& error) {
         // The column stays; its box is a disabled light-red one.
         SetStatusText(error.message(), 0);
         if (!list)
             return;
-        auto* box = new QLineEdit(PFilter);
+        auto* box = new QLineEdit(m_ui.PFilter);
         box->setObjectName(column.fieldName);
         box->setEnabled(false);
         box->setStyleSheet(QStringLiteral("background: #FF8080"));
-        box->setGeometry(PMargin, 1, column.width, 22);
+        box->setGeometry(m_design.boxMargin, 1, column.width, 22);
         box->show();
     }
 }
 
-void TFStdAdo::placeFilterBoxes()
+void StdAdoColumns::placeFilterBoxes()
 {
-    QHeaderView* header = DBG->table()->horizontalHeader();
-    const int origin = DBG->table()->frameWidth() + DBG->table()->verticalHeader()->width();
-    const std::vector<GridColumn>& columns = DBG->columns();
+    QHeaderView* header = m_ui.DBG->table()->horizontalHeader();
+    const int origin = m_ui.DBG->table()->frameWidth() + m_ui.DBG->table()->verticalHeader()->width();
+    const std::vector<GridColumn>& columns = m_ui.DBG->columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        QLineEdit* box = filterBox(columns[size_t(c)].fieldName);
+        QLineEdit* box = m_ui.filterBox(columns[size_t(c)].fieldName);
         if (!box)
             continue;
         const bool hidden = header->isSectionHidden(c) || c >= header->count();
@@ -268,23 +290,23 @@ void TFStdAdo::placeFilterBoxes()
         if (hidden)
             continue;
         box->setGeometry(origin + header->sectionViewportPosition(c), 5, header->sectionSize(c) + 1, 22);
-        if (QDateEdit* picker = datePicker(); picker && box->objectName().toUpper() == TarihFilitrelemeAlani)
+        if (QDateEdit* picker = m_ui.datePicker(m_design.dateField); picker && box->objectName().toUpper() == m_design.dateField)
             picker->setGeometry(box->geometry());
     }
 }
 
-void TFStdAdo::TabAyarlariniOku()
+void StdAdoColumns::readTabs()
 {
-    const QSignalBlocker block(TabG);
-    while (TabG->count() > 0)
-        TabG->removeTab(0);
-    TabG->setVisible(false);
-    if (FilitrelemeAlani.isEmpty())
+    const QSignalBlocker block(m_ui.TabG);
+    while (m_ui.TabG->count() > 0)
+        m_ui.TabG->removeTab(0);
+    m_ui.TabG->setVisible(false);
+    if (m_design.tabField.isEmpty())
         return;
-    const DesignSettings s = m_layout.file().readSettings(ownCaption(), false);
-    TabG->setExpanding(s.tabWidth < 2);
+    const DesignSettings s = m_layout.file().readSettings(m_form.caption(), false);
+    m_ui.TabG->setExpanding(s.tabWidth < 2);
     if (s.tabWidth >= 2)
-        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(s.tabWidth));
+        m_ui.TabG->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(s.tabWidth));
     QStringList values = s.tabValues;
     if (!s.tabSql.isEmpty()) {
         values.clear();
@@ -304,12 +326,11 @@ void TFStdAdo::TabAyarlariniOku()
         }
         if (values.isEmpty())
             return;
-        TabG->setFixedHeight(24);
+        m_ui.TabG->setFixedHeight(24);
     }
-    TabG->addTab(QStringLiteral("&0 HEPSI"));
-    for (int n = 0; n < values.size(); ++n)
-        TabG->addTab(QLatin1Char('&') + QString::number(n + 1) + QLatin1Char(' ') + values[n]);
-    TabG->setVisible(true);
+    for (const QString& title : tabTitles(values))
+        m_ui.TabG->addTab(title);
+    m_ui.TabG->setVisible(true);
 }
 
 } // namespace velmora
