@@ -114,8 +114,7 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    return TurkishCollation::compare(QStringView(reinterpret_cast<const QChar*>(a), lengthA / 2),
-                                     QStringView(reinterpret_cast<const QChar*>(b), lengthB / 2));
+    return TurkishCollation::compareUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
 }
 
 } // namespace
@@ -145,7 +144,7 @@ bool registerSqliteExtensions(sqlite3* db)
             && ok;
     }
     const QByteArray collation = SqlDialect::collationName().toUtf8();
-    ok = sqlite3_create_collation_v2(db, collation.constData(), SQLITE_UTF16, nullptr, collate, nullptr) == SQLITE_OK
+    ok = sqlite3_create_collation_v2(db, collation.constData(), SQLITE_UTF8, nullptr, collate, nullptr) == SQLITE_OK
         && ok;
     return registerTsqlFunctions(db) && ok;
 }

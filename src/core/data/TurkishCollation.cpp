@@ -69,6 +69,46 @@ const UnitTable& unitTable()
     return table;
 }
 
+// UTF-16 units of UTF-8 bytes, read as SQLite converts them: a lead byte takes every
+// continuation byte after it; a value below 0x80, a surrogate or U+FFFE/U+FFFF becomes
+// U+FFFD; a stray continuation byte stands for itself; past U+FFFF a surrogate pair.
+class Utf8Units {
+public:
+    Utf8Units(const char* text, int length)
+        : m_at(reinterpret_cast<const unsigned char*>(text)), m_end(m_at + std::max(length, 0))
+    {
+        while (m_end > m_at && m_end[-1] == ' ')
+            --m_end;
+    }
+    bool atEnd() const { return m_low == 0 && m_at == m_end; }
+    char16_t next()
+    {
+        if (m_low != 0) {
+            const char16_t low = m_low;
+            m_low = 0;
+            return low;
+        }
+        std::uint32_t c = *m_at++;
+        if (c >= 0xC0) {
+            c = c < 0xE0 ? c & 0x1F : c < 0xF0 ? c & 0x0F : c < 0xF8 ? c & 0x07 : c < 0xFC ? c & 0x03 : c < 0xFE ? c & 0x01 : 0;
+            while (m_at < m_end && (*m_at & 0xC0) == 0x80)
+                c = (c << 6) + (0x3F & *m_at++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (c <= 0xFFFF)
+            return char16_t(c);
+        m_low = char16_t(((0xDC + ((c >> 8) & 0x03)) << 8) | (c & 0xFF));
+        return char16_t(((0xD8 + (((c - 0x10000) >> 18) & 0x03)) << 8)
+                        | ((((c >> 10) & 0x3F) + (((c - 0x10000) >> 10) & 0xC0)) & 0xFF));
+    }
+
+private:
+    const unsigned char* m_at;
+    const unsigned char* m_end;
+    char16_t m_low = 0;
+};
+
 QStringView trimTrailingBlanks(QStringView text)
 {
     qsizetype end = text.size();
@@ -229,6 +269,34 @@ int compare(QStringView a, QStringView b)
     // Same letters: the accents decide.
     if (accent >= 0)
         return units.folded[a.at(accent).unicode()] < units.folded[b.at(accent).unicode()] ? -1 : 1;
+    return 0;
+}
+
+int compareUtf8(const char* a, int lengthA, const char* b, int lengthB)
+{
+    Utf8Units ra(a, lengthA);
+    Utf8Units rb(b, lengthB);
+    const UnitTable& units = unitTable();
+    char16_t accentA = 0; // the first units whose letters agree but whose folded forms differ
+    char16_t accentB = 0;
+    while (!ra.atEnd() && !rb.atEnd()) {
+        const char16_t ua = ra.next();
+        const char16_t ub = rb.next();
+        if (ua == ub)
+            continue;
+        const std::int32_t wa = units.weight[ua];
+        const std::int32_t wb = units.weight[ub];
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+        if (accentA == accentB && units.folded[ua] != units.folded[ub]) {
+            accentA = units.folded[ua];
+            accentB = units.folded[ub];
+        }
+    }
+    if (!ra.atEnd() || !rb.atEnd())
+        return ra.atEnd() ? -1 : 1;
+    if (accentA != accentB)
+        return accentA < accentB ? -1 : 1;
     return 0;
 }
 

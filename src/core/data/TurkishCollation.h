@@ -14,6 +14,9 @@ namespace TurkishCollation {
 QString foldCase(QStringView text);
 // <0, 0, >0 as a sorts before, equal to, or after b.
 int compare(QStringView a, QStringView b);
+// The same order over UTF-8 bytes as SQLite hands them over, a malformed sequence read as
+// SQLite's own conversion to UTF-16 reads it.
+int compareUtf8(const char* a, int lengthA, const char* b, int lengthB);
 // SQL Server's LIKE under this collation: % any run, _ one character, [abc] [a-c] [^abc] sets;
 // escape (when not null) makes the next pattern character literal.
 bool like(QStringView pattern, QStringView text, QChar escape = QChar());

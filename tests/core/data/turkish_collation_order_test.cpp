@@ -85,6 +85,29 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
+// Whether SQLite reads the text's UTF-8 back as the same units: no lone surrogate, no
+// U+FFFE or U+FFFF (SQLite reads those as U+FFFD).
+bool sameInUtf8(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == 0xFFFE || u == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            ++i;
+        else if (QChar::isSurrogate(u))
+            return false;
+    }
+    return true;
+}
+
+int utf8Sign(const QString& a, const QString& b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return sign(TurkishCollation::compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size())));
+}
+
 QString text(std::u16string_view units)
 {
     return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
@@ -145,6 +168,10 @@ TEST(TurkishCollationOrder, PairsSortAsTheFoldingRoutineSortedThem)
         for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a), std::pair(a, a)}) {
             EXPECT_EQ(sign(TurkishCollation::compare(x, y)), sign(reference::compare(x, y)))
                 << x.toStdString() << " vs " << y.toStdString();
+            if (sameInUtf8(x) && sameInUtf8(y)) {
+                EXPECT_EQ(utf8Sign(x, y), sign(reference::compare(x, y)))
+                    << "UTF-8 " << x.toStdString() << " vs " << y.toStdString();
+            }
         }
     }
 }
@@ -185,9 +212,44 @@ TEST(TurkishCollationOrder, ShortTextsSortAsBefore)
     int wrong = 0;
     for (const QString& a : texts) {
         for (const QString& b : texts) {
-            if (sign(TurkishCollation::compare(a, b)) != sign(reference::compare(a, b)) && ++wrong < 10)
+            const int expected = sign(reference::compare(a, b));
+            if ((sign(TurkishCollation::compare(a, b)) != expected || utf8Sign(a, b) != expected) && ++wrong < 10)
                 ADD_FAILURE() << a.toStdString() << " vs " << b.toStdString();
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// SQLite hands the comparison UTF-8 bytes; malformed ones sort as SQLite's own conversion to
+// UTF-16 read them, which is what the comparison was given before.
+TEST(TurkishCollationOrder, MalformedUtf8SortsAsSqliteConvertsIt)
+{
+    struct Case {
+        QByteArray bytes;
+        std::u16string_view units; // as SQLite converts the bytes
+    };
+    using namespace std::literals;
+    const Case cases[] = {
+        {"a\xC3", u"a\xFFFD"sv},          // a lead byte at the end
+        {"\xC3z", u"\xFFFDz"sv},           // a lead byte without its continuation
+        {"\x80i", u"\x80i"sv},             // a stray continuation byte
+        {"\xC0\xAF", u"\xFFFD"sv},         // an overlong "/"
+        {"\xED\xA0\x80", u"\xFFFD"sv},     // an encoded surrogate
+        {"\xEF\xBF\xBF", u"\xFFFD"sv},     // U+FFFF
+        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"sv},
+        {"\xC3\xA7\xC3", u"\x00E7\xFFFD"sv},
+        {"\xF4\x90\x80\x80", u"\xD800\xDC00"sv}, // past U+10FFFF
+    };
+    const QString others[] = {QString(), QStringLiteral("a"), QStringLiteral("I"), QStringLiteral("z"),
+                              QStringLiteral("\uFFFD"), QStringLiteral("\u00E7"), QStringLiteral("\U0001F600")};
+    for (const Case& c : cases) {
+        const QString converted = text(c.units);
+        for (const QString& other : others) {
+            const QByteArray o = other.toUtf8();
+            EXPECT_EQ(sign(TurkishCollation::compareUtf8(c.bytes.constData(), int(c.bytes.size()), o.constData(),
+                                                         int(o.size()))),
+                      sign(reference::compare(converted, other)))
+                << c.bytes.toHex().toStdString() << " vs " << other.toStdString();
+        }
+    }
 }
