@@ -9,6 +9,7 @@
 #include "reports/mail/TFMailForm.h"
 #include "reports/text/ReportRowSource.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -247,10 +248,18 @@ int ReportMail::MapiSendMail(const QString& Subject, const QString& Body, const 
             arguments << RecipientEMail.trimmed();
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The mail program shows the message for editing; this waits as long as the user does,
+        // as the mail dialog did: the user's input waits, while timers and sockets (the exchange
+        // link, the status socket) go on being served.
+        QEventLoop open;
+        QObject::connect(&process, &QProcess::finished, &open, &QEventLoop::quit);
         process.start(program, arguments);
-        // The mail program shows the message for editing; this waits as long as the user does.
-        if (process.waitForStarted() && process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
-            result = process.exitCode();
+        if (process.waitForStarted()) {
+            if (process.state() != QProcess::NotRunning)
+                open.exec(QEventLoop::ExcludeUserInputEvents);
+            if (process.exitStatus() == QProcess::NormalExit)
+                result = process.exitCode();
+        }
     }
     if (result != 0)
         m_services.ShowErrorBox(QStringLiteral("Error sending mail (%1).").arg(result));

@@ -10,6 +10,16 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velmora;
 using test::SmtpTestServer;
@@ -316,6 +326,58 @@ TEST_F(ReportMailTest, TheMailProgramsFailureIsShownWithItsCode)
     FakeXdgEmail missing(false);
     EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test"), -1);
     EXPECT_EQ(services.errorBoxes.last(), "Error sending mail (-1).");
+}
+
+TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramsTimersGoOn)
+{
+    // A mail program that stays open until the test lets it go, through a named pipe; the
+    // exchange's timers (frames every 10 ms, the status socket) must go on meanwhile, as they did
+    // under the mail dialog of the original.
+    QTemporaryDir dir;
+    const QByteArray gate = QFile::encodeName(dir.filePath("gate"));
+    ASSERT_EQ(::mkfifo(gate.constData(), 0600), 0);
+    FakeXdgEmail xdg;
+    qputenv("XDG_FAKE_GATE", gate);
+    {
+        QFile script(qEnvironmentVariable("PATH") + "/xdg-email");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\n/bin/cat \"$XDG_FAKE_GATE\" > /dev/null\nexit 0\n");
+    }
+    // Opening the pipe to write waits for the mail program to read it; once is enough.
+    std::atomic<bool> released{false};
+    const auto release = [gate, &released] {
+        if (released.exchange(true))
+            return;
+        const int fd = ::open(gate.constData(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    bool timerRan = false;
+    QObject timerScope; // a timer still due when the test ends goes with it
+    QTimer::singleShot(0, &timerScope, [&] {
+        timerRan = true;
+        release();
+    });
+    // Should the wait hold every timer up, the pipe is opened from here instead, so the test
+    // ends and fails rather than hanging.
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            release();
+    });
+    EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test"), 0);
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    watchdog.join();
+    qunsetenv("XDG_FAKE_GATE");
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(services.errorBoxes.isEmpty());
 }
 
 TEST_F(ReportMailTest, ARecipientWithALineBreakIsNotHandedToTheMailProgram)
