@@ -10,6 +10,8 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -227,4 +229,57 @@ TEST_F(GridCellDelegateTest, ACheckBoxColumnTicksOnItsValuesAndFlipsThem)
     EXPECT_FALSE(delegate()->editorEvent(&space, view.model(), option, cell("YAS")));
     EXPECT_EQ(data.text("SELECT YAS FROM KISI"), "0") << "a view that takes no edits keeps its ticks";
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A text cell looks as the style paints it: aligned, selected, focused, cut short with an
+// ellipsis, empty; a cell with a tick is the style's own.
+TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
+{
+    QTableView table;
+    table.resize(300, 100);
+    const GridCellDelegate::CellPainter none;
+    GridCellDelegate delegate(&none, nullptr);
+    struct Case {
+        const char* text;
+        Qt::Alignment alignment;
+        QStyle::State state;
+        int width;
+        bool ticked;
+    };
+    const QStyle::State normal = QStyle::State_Enabled | QStyle::State_Active;
+    const Case cases[] = {
+        {"İstanbul Çağrı", Qt::AlignLeft | Qt::AlignVCenter, normal, 140, false},
+        {"1.250,50", Qt::AlignRight | Qt::AlignVCenter, normal, 90, false},
+        {"Orta", Qt::AlignHCenter | Qt::AlignVCenter, normal | QStyle::State_Selected, 90, false},
+        {"0212 444 55 66 uzun bir numara", Qt::AlignLeft | Qt::AlignVCenter, normal, 70, false},
+        {"Odak", Qt::AlignLeft | Qt::AlignVCenter, normal | QStyle::State_HasFocus | QStyle::State_Selected, 90, false},
+        {"Pasif", Qt::AlignLeft | Qt::AlignVCenter, QStyle::State_Enabled, 90, false},
+        {"", Qt::AlignLeft | Qt::AlignVCenter, normal | QStyle::State_Selected, 90, false},
+        {"Evet", Qt::AlignLeft | Qt::AlignVCenter, normal, 90, true},
+    };
+    QStandardItemModel model(1, 1);
+    for (const Case& c : cases) {
+        model.setData(model.index(0, 0), QString::fromUtf8(c.text));
+        model.setData(model.index(0, 0), int(c.alignment), Qt::TextAlignmentRole);
+        model.setData(model.index(0, 0), c.ticked ? QVariant(Qt::Checked) : QVariant(), Qt::CheckStateRole);
+        QStyleOptionViewItem option;
+        option.initFrom(&table);
+        option.widget = &table;
+        option.rect = QRect(0, 0, c.width, 22);
+        option.state = c.state;
+        const auto paint = [&](bool own) {
+            QImage image(c.width, 22, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            if (own) {
+                delegate.paint(&painter, option, model.index(0, 0));
+            } else {
+                QStyleOptionViewItem styled(option);
+                delegate.initStyleOption(&styled, model.index(0, 0));
+                table.style()->drawControl(QStyle::CE_ItemViewItem, &styled, &painter, &table);
+            }
+            return image;
+        };
+        EXPECT_EQ(paint(true), paint(false)) << c.text;
+    }
 }

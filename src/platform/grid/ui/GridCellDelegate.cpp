@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -75,6 +77,61 @@ QString booleanText(const DataField& field, bool value)
     return shown.isEmpty() ? DataField::textOf(value, FieldKind::Boolean) : shown;
 }
 
+// A cell of one line of text, left or right, no tick and no icon, painted as the style paints it (panel,
+// text, focus frame), its text measured and drawn once, where the style lays the text out
+// three times a cell, which was most of a list's first paint. False for any other cell.
+bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option)
+{
+    const auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+        | QStyleOptionViewItem::WrapText;
+    if ((option.features & others) || (option.state & QStyle::State_Editing) || option.direction != Qt::LeftToRight
+        || (option.displayAlignment & Qt::AlignHCenter)
+        || option.text.contains(QLatin1Char('\n')) || option.text.contains(QChar::LineSeparator))
+        return false;
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    painter->save();
+    painter->setClipRect(option.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    if (!option.text.isEmpty()) {
+        painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                            : QPalette::Text));
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(option.font);
+        const QFontMetricsF exact(option.font);
+        QString text = option.text;
+        qreal width = exact.horizontalAdvance(text);
+        if (width > box.width()) {
+            text = exact.elidedText(text, option.textElideMode, box.width());
+            width = exact.horizontalAdvance(text);
+        }
+        // The line's place as the style's text layout finds it: its top by whole pixels, its
+        // start by the text's exact width.
+        const QRect line = QStyle::alignedRect(Qt::LeftToRight, option.displayAlignment, QSize(box.width(), metrics.height()), box);
+        qreal x = line.left();
+        if (option.displayAlignment & Qt::AlignRight)
+            x = box.left() + box.width() - width;
+        painter->setFont(option.font);
+        painter->drawText(QPointF(x, line.top() + metrics.ascent()), text);
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor = option.palette.color(group == QPalette::Disabled ? QPalette::Disabled : QPalette::Normal,
+                                                     option.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                                            : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+    return true;
+}
+
 } // namespace
 
 GridCellDelegate::GridCellDelegate(const CellPainter* painter, QObject* parent)
@@ -88,13 +145,13 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (m_painter && *m_painter && (*m_painter)(painter, option, index))
         return;
     // Group rows step in by their level.
-    if (const QVariant level = index.data(GridModel::GroupLevelRole); level.isValid()) {
-        QStyleOptionViewItem indented(option);
-        indented.rect.adjust(level.toInt() * kGroupIndent, 0, 0, 0);
-        QStyledItemDelegate::paint(painter, indented, index);
-        return;
-    }
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem shown(option);
+    if (const QVariant level = index.data(GridModel::GroupLevelRole); level.isValid())
+        shown.rect.adjust(level.toInt() * kGroupIndent, 0, 0, 0);
+    QStyleOptionViewItem cell(shown);
+    initStyleOption(&cell, index);
+    if (!paintPlainText(painter, cell))
+        QStyledItemDelegate::paint(painter, shown, index);
 }
 
 void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
