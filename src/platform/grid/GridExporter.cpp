@@ -5,6 +5,7 @@
 #include "platform/SpreadsheetText.h"
 #include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/GridModel.h"
+#include "platform/report/ExportFile.h"
 #include "platform/xlsx/XlsxStreamWriter.h"
 #include "platform/xlsx/XlsxWorksheet.h"
 
@@ -48,18 +49,25 @@ QString elementName(const QString& name)
     return out;
 }
 
-// Markup characters of a cell's text as entities, appended to out as the text is read.
+// Markup characters of a cell's text as entities, and control characters other than TAB and
+// line breaks (an HTML parser's errors) as U+FFFD, appended to out as the text is read.
 void appendHtmlEscaped(QString& out, QStringView text)
 {
     qsizetype plain = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        QLatin1String entity;
+        QStringView entity;
         switch (text[i].unicode()) {
-        case u'<': entity = QLatin1String("&lt;"); break;
-        case u'>': entity = QLatin1String("&gt;"); break;
-        case u'&': entity = QLatin1String("&amp;"); break;
-        case u'"': entity = QLatin1String("&quot;"); break;
-        default: continue;
+        case u'<': entity = u"&lt;"; break;
+        case u'>': entity = u"&gt;"; break;
+        case u'&': entity = u"&amp;"; break;
+        case u'"': entity = u"&quot;"; break;
+        case u'\t':
+        case u'\n':
+        case u'\r': continue;
+        default:
+            if (text[i].category() != QChar::Other_Control)
+                continue;
+            entity = u"\uFFFD";
         }
         out.append(text.mid(plain, i - plain));
         out.append(entity);
@@ -338,9 +346,13 @@ QByteArray GridExporter::xml()
     QStringList names;
     for (const Column& column : m_columns)
         names.append(elementName(m_model.gridColumn(column.model)->fieldName));
+    // XML cannot hold a control character other than TAB and line breaks: U+FFFD in its place.
+    const auto element = [&writer](const QString& name, const QString& text) {
+        writer.writeTextElement(name, report::ExportFile::documentText(text));
+    };
     walk(Need::Values, [&](const Row& row) {
         if (row.kind == Row::Kind::Group) {
-            writer.writeTextElement(QStringLiteral("Group"), row.texts.value(0));
+            element(QStringLiteral("Group"), row.texts.value(0));
             return;
         }
         writer.writeStartElement(row.kind == Row::Kind::Footer ? QStringLiteral("Footer") : QStringLiteral("Row"));
@@ -348,13 +360,13 @@ QByteArray GridExporter::xml()
             const QVariant& value = row.typed.at(c);
             // Typed values in a form any reader parses: "." decimals, ISO dates.
             if (value.isNull())
-                writer.writeTextElement(names.at(c), row.texts.at(c));
+                element(names.at(c), row.texts.at(c));
             else if (value.typeId() == QMetaType::QDate)
-                writer.writeTextElement(names.at(c), value.toDate().toString(Qt::ISODate));
+                element(names.at(c), value.toDate().toString(Qt::ISODate));
             else if (value.typeId() == QMetaType::QDateTime)
-                writer.writeTextElement(names.at(c), value.toDateTime().toString(Qt::ISODate));
+                element(names.at(c), value.toDateTime().toString(Qt::ISODate));
             else
-                writer.writeTextElement(names.at(c), value.toString());
+                element(names.at(c), value.toString());
         }
         writer.writeEndElement();
     });

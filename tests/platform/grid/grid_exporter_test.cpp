@@ -149,6 +149,30 @@ TEST_F(GridExporterTest, HtmlXmlAndTextCarryTheSameCellsSafely)
     EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Ali Veli\t101\t")));
 }
 
+// A control character from an exchange frame or an import: HTML parsers take it for an error
+// and XML cannot hold it, so both documents carry U+FFFD in its place and the text around it.
+TEST_F(GridExporterTest, ControlCharactersGoOutAsReplacementCharacters)
+{
+    data.run({QStringLiteral("INSERT INTO K VALUES (4, '103', 'a' || char(1) || 'b' || char(27) || 'c' || char(0) || 'd', 1, NULL)")});
+    rows.close();
+    rows.open();
+    GridExporter exporter(*view.model());
+    exporter.exportTo(path(QStringLiteral("liste.html")));
+    const QString html = QString::fromUtf8(read(path(QStringLiteral("liste.html"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>a\uFFFDb\uFFFDc\uFFFDd</td>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QChar(1)) || html.contains(QChar(27)) || html.contains(QChar(0)));
+
+    exporter.exportTo(path(QStringLiteral("liste.xml")));
+    QXmlStreamReader xml(read(path(QStringLiteral("liste.xml"))));
+    QStringList names;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("ADI"))
+            names.append(xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names.value(3), QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd"));
+}
+
 // A disk that refuses every write.
 class RefusingWriter : public FileWriter {
 public:
