@@ -1,6 +1,7 @@
 #include "reports/mail/ReportMail.h"
 
 #include "core/feedback/ModalResult.h"
+#include "core/util/ProgramFolders.h"
 #include "platform/Errors.h"
 #include "platform/mail/MailHeaders.h"
 #include "reports/CoreReportServices.h"
@@ -9,12 +10,14 @@
 #include "reports/mail/TFMailForm.h"
 #include "reports/text/ReportRowSource.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -225,6 +228,31 @@ QString ReportMail::frxMailExport1SendMail(MailExportInfo& info, ReportRowSource
     return QString();
 }
 
+namespace {
+
+// The mail program may read its attachment only when the user sends, long after it returned:
+// it gets a copy in a folder of its own under "Temp", which the next mail of the same report
+// (the same file name, written again) cannot replace.
+QString attachmentCopy(const QString& path, QString* reason)
+{
+    QTemporaryDir folder(GetProgramSubFolder(QStringLiteral("Temp")) + QStringLiteral("Mail-XXXXXX"));
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        *reason = folder.errorString();
+        return QString();
+    }
+    const QString copy = folder.filePath(QFileInfo(path).fileName());
+    QFile source(path);
+    if (!source.copy(copy)) {
+        *reason = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), source.errorString());
+        folder.remove();
+        return QString();
+    }
+    return copy;
+}
+
+} // namespace
+
 int ReportMail::MapiSendMail(const QString& Subject, const QString& Body, const QString& FileName,
                              const QString& /*SenderName*/, const QString& /*SenderEMail*/,
                              const QString& /*RecipientName*/, const QString& RecipientEMail)
@@ -236,14 +264,23 @@ int ReportMail::MapiSendMail(const QString& Subject, const QString& Body, const 
         m_services.ShowErrorBox(FailurePrefix + fault);
         return -1;
     }
+    QString attachment;
+    if (!FileName.isEmpty()) {
+        QString reason;
+        attachment = attachmentCopy(FileName, &reason);
+        if (attachment.isEmpty()) {
+            m_services.ShowErrorBox(FailurePrefix + reason);
+            return -1;
+        }
+    }
     int result = -1;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (!program.isEmpty()) {
         QStringList arguments{QStringLiteral("--subject"), Subject};
         if (!Body.isEmpty())
             arguments << QStringLiteral("--body") << Body;
-        if (!FileName.isEmpty())
-            arguments << QStringLiteral("--attach") << FileName;
+        if (!attachment.isEmpty())
+            arguments << QStringLiteral("--attach") << attachment;
         if (!RecipientEMail.trimmed().isEmpty())
             arguments << RecipientEMail.trimmed();
         QProcess process;

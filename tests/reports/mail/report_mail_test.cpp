@@ -280,12 +280,27 @@ TEST_F(ReportMailTest, MailExportGoesToTheDesktopMailProgram)
     invoice.addRow({1, "g@x.test"});
     MailExportInfo info;
     info.text = QStringLiteral("Faturanız ektedir.");
+    folder.writeFile("EXPORT/Fatura.pdf", "%PDF-1 birinci");
     info.exportedFiles = QStringList{folder.filePath("EXPORT/Fatura.pdf") + "=Fatura", "/baska.pdf="};
 
     EXPECT_EQ(mail.frxMailExport1SendMail(info, &invoice, nullptr), QString());
-    EXPECT_EQ(xdg.arguments(), (QStringList{"--subject", QStringLiteral("Velmora Fatura.fr3 Çıktısı"), "--body",
-                                            QStringLiteral("Faturanız ektedir."), "--attach",
-                                            folder.filePath("EXPORT/Fatura.pdf"), "g@x.test"}));
+    QStringList arguments = xdg.arguments();
+    // The mail program gets a copy of its own: the next export of the same name cannot
+    // replace what it attaches when the user sends.
+    const QString attached = arguments.value(5);
+    EXPECT_TRUE(attached.startsWith(folder.filePath("Temp/Mail-"))) << attached.toStdString();
+    EXPECT_TRUE(attached.endsWith("/Fatura.pdf")) << attached.toStdString();
+    arguments[5] = QStringLiteral("<copy>");
+    EXPECT_EQ(arguments, (QStringList{"--subject", QStringLiteral("Velmora Fatura.fr3 Çıktısı"), "--body",
+                                      QStringLiteral("Faturanız ektedir."), "--attach", "<copy>", "g@x.test"}));
+    folder.writeFile("EXPORT/Fatura.pdf", "%PDF-1 ikinci");
+    MailExportInfo next;
+    next.exportedFiles = QStringList{folder.filePath("EXPORT/Fatura.pdf") + "=Fatura"};
+    EXPECT_EQ(mail.frxMailExport1SendMail(next, &invoice, nullptr), QString());
+    QFile first(attached);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("%PDF-1 birinci"));
+    EXPECT_NE(xdg.arguments().value(xdg.arguments().indexOf("--attach") + 1), attached);
     EXPECT_TRUE(services.errorBoxes.isEmpty());
     EXPECT_EQ(info.address, ".");
     EXPECT_EQ(info.subject, ".");
