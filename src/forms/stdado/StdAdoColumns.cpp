@@ -5,6 +5,8 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/feedback/StatusOutput.h"
+#include "core/rights/PasswordGates.h"
+#include "core/settings/SettingsStore.h"
 #include "core/ui/ListForm.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stdado/DesignColumnLook.h"
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTableView>
 
@@ -159,6 +162,46 @@ void StdAdoColumns::readDesign()
         readGridSection(m_ui.RDBD, QStringLiteral("Record Form Detay Alanlar"), true);
     m_design.tabField = s.tabField;
     readTabs();
+}
+
+void StdAdoColumns::applyChosen(const QStringList& chosen)
+{
+    m_layout.applyChosen(chosen, m_ui.DBG->width());
+    readDesign();
+    m_form.widget.update();
+}
+
+void StdAdoColumns::saveVisibleColumns()
+{
+    if (GetConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
+            == QLatin1String("1")
+        && !AskSystemPassword())
+        return;
+    const auto visibleColumns = [](GridView* grid, int narrowest) {
+        std::vector<DesignColumn> columns;
+        QHeaderView* header = grid->table()->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int c = header->logicalIndex(visual);
+            if (c < 0 || c >= static_cast<int>(grid->columns().size()) || header->isSectionHidden(c))
+                continue;
+            const GridColumn& column = grid->columns()[size_t(c)];
+            const int width = header->sectionSize(c);
+            if (width > narrowest)
+                columns.push_back(DesignColumn{column.fieldName, column.caption, width});
+        }
+        return columns;
+    };
+    QWidget* page = m_ui.PC->currentWidget();
+    if (page == m_ui.TSG)
+        m_layout.file().writeColumns(QStringLiteral("Alanlar"), visibleColumns(m_ui.DBG, 10));
+    else if (m_ui.TSD && page == m_ui.TSD && m_ui.DBD)
+        m_layout.file().writeColumns(QStringLiteral("Detay Alanlar"), visibleColumns(m_ui.DBD, 20));
+    else if (m_ui.TSR && page == m_ui.TSR && m_ui.recordData())
+        m_layout.file().writeColumns(QStringLiteral("Record Form Detay Alanlar"), visibleColumns(m_ui.RDBD, 20));
+    else
+        return;
+    readDesign();
+    m_form.widget.update();
 }
 
 void StdAdoColumns::readGridSection(GridView* grid, const QString& section, bool recordGrid)

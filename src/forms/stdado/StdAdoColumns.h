@@ -69,6 +69,12 @@ public:
     void styleColumn(GridView* grid, int index);
     void placeFilterBoxes();
     void showBooleanTexts();
+    // applyChosenColumns: the column chooser's fields, the first 20 sharing the list's width.
+    void applyChosen(const QStringList& chosen);
+    // ListeAlanlarnKaydet1Click: the shown page's grid's visible columns wider than 10 (the
+    // list) or 20 pixels saved in their order on screen, behind the system password when
+    // "Form Tasarımını Kaydet Şifreli" is "1"; then the design read again.
+    void saveVisibleColumns();
     // TabAyarlariniOku: the tabs of the tab field's values, or of the rows of their SQL.
     void readTabs();
     // The tab titles: "&0 HEPSI" first, then "&n value".

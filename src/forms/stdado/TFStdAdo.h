@@ -138,9 +138,9 @@ public:
     void AlanlarListedenSe1Click();
     std::function<int(TFKolonD&)> runColumnChooser;
     // "Alanlar" keeps the chosen fields in order, the first 20 sharing the grid's width.
-    void applyChosenColumns(const QStringList& chosen);
+    void applyChosenColumns(const QStringList& chosen) { m_columns->applyChosen(chosen); }
     // "Form Tasarımını Kaydet": the visible columns of the page's grid.
-    void ListeAlanlarnKaydet1Click();
+    void ListeAlanlarnKaydet1Click() { m_columns->saveVisibleColumns(); }
     // "Form Tasarım Dosyasını Aç" (after the system password) and "Language Design".
     void ListeAlanlar1Click();
     void LanguageDesign1Click();
