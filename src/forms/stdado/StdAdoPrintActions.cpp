@@ -144,12 +144,12 @@ void StdAdoPrintActions::runTextReport(const QString& layout, DataSet* master, D
 
 void StdAdoPrintActions::printRecord()
 {
-    // 1. Without the design file nothing is printed.
+    // Without the design file nothing is printed.
     const QString tnm = PathResolver::resolve(GetProgramSubFolder(QString()), QStringLiteral("Tnm"));
     if (!QFileInfo(tnm).isDir() || !m_form.columns.layout().file().exists())
         return;
     const QStringList keys = PrintLayouts(formName()).recordEntries(m_form.columns.layout().file());
-    // 3. The layout: the form's own, or the chosen entry's.
+    // The layout: the form's own, or the chosen entry's.
     QString layout = formName();
     if (keys.size() >= 2) {
         if (!FormRegistry::isRegistered(QStringLiteral("TFRPFSec"))) {
@@ -174,9 +174,8 @@ void StdAdoPrintActions::printRecord()
             return;
         layout = m_form.columns.layout().file().ini().readString(QStringLiteral("Raporlar"), list->currentItem()->text());
     }
-    // 4. Design or text layout.
+    // Through the design, or the text layout.
     const bool useDesign = PrintLayouts::recordUsesDesign(m_form.columns.layout().file());
-    // 5-7.
     DataSet* record = m_ui.recordData();
     DataSet* detail = m_ui.detailData();
     PrintingScope scope;
@@ -201,7 +200,7 @@ void StdAdoPrintActions::saveAndPrint()
 
 void StdAdoPrintActions::printList()
 {
-    // 1. The output type.
+    // The output type first.
     if (!FormRegistry::isRegistered(QStringLiteral("TFLCTuru"))) {
         ShowWarning(kUnavailable);
         return;
@@ -216,13 +215,12 @@ void StdAdoPrintActions::printList()
     }
     if (result == 2 || result == 0)
         return;
-    // 2-4.
     if (!m_form.mode.hasRows())
         throw AppError(Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
     PrintLayouts(formName()).writeListLayout(m_ui.DBG, m_form.mode.CTSG);
     if (!ConfirmBox(m_ui.Panel1->title() + QLatin1Char(' ') + Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return;
-    // 5-7. Only the grid's fields print; all of them are visible again afterwards.
+    // Only the grid's fields print; all of them are visible again afterwards.
     struct Restore {
         TDDSet& list;
         ~Restore()
