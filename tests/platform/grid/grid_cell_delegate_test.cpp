@@ -245,6 +245,7 @@ TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
         QStyle::State state;
         int width;
         bool ticked;
+        bool wrapped = false; // as a table view asks
     };
     const QStyle::State normal = QStyle::State_Enabled | QStyle::State_Active;
     const Case cases[] = {
@@ -256,6 +257,8 @@ TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
         {"Pasif", Qt::AlignLeft | Qt::AlignVCenter, QStyle::State_Enabled, 90, false},
         {"", Qt::AlignLeft | Qt::AlignVCenter, normal | QStyle::State_Selected, 90, false},
         {"Evet", Qt::AlignLeft | Qt::AlignVCenter, normal, 90, true},
+        {"1005", Qt::AlignRight | Qt::AlignVCenter, normal, 90, false, true},
+        {"0212 444 55 66 uzun bir numara", Qt::AlignLeft | Qt::AlignVCenter, normal, 70, false, true},
     };
     QStandardItemModel model(1, 1);
     for (const Case& c : cases) {
@@ -267,6 +270,8 @@ TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
         option.widget = &table;
         option.rect = QRect(0, 0, c.width, 22);
         option.state = c.state;
+        if (c.wrapped)
+            option.features |= QStyleOptionViewItem::WrapText;
         const auto paint = [&](bool own) {
             QImage image(c.width, 22, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);

@@ -82,14 +82,20 @@ QString booleanText(const DataField& field, bool value)
 // three times a cell, which was most of a list's first paint. False for any other cell.
 bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option)
 {
-    const auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
-        | QStyleOptionViewItem::WrapText;
+    const auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
     if ((option.features & others) || (option.state & QStyle::State_Editing) || option.direction != Qt::LeftToRight
         || (option.displayAlignment & Qt::AlignHCenter)
         || option.text.contains(QLatin1Char('\n')) || option.text.contains(QChar::LineSeparator))
         return false;
     const QWidget* widget = option.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+    const QFontMetricsF exact(option.font);
+    qreal width = option.text.isEmpty() ? 0 : exact.horizontalAdvance(option.text);
+    // A table wraps its cells' text: one that does not fit goes to the style.
+    if ((option.features & QStyleOptionViewItem::WrapText) && width > box.width())
+        return false;
     painter->save();
     painter->setClipRect(option.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
@@ -99,12 +105,8 @@ bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option)
     if (!option.text.isEmpty()) {
         painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                             : QPalette::Text));
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics metrics(option.font);
-        const QFontMetricsF exact(option.font);
         QString text = option.text;
-        qreal width = exact.horizontalAdvance(text);
         if (width > box.width()) {
             text = exact.elidedText(text, option.textElideMode, box.width());
             width = exact.horizontalAdvance(text);
