@@ -1,5 +1,6 @@
 #include "forms/stddev/GridFilterSql.h"
 
+#include "core/data/TDDSet.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "platform/FormatSettings.h"
 
@@ -195,6 +196,31 @@ QString criterionCondition(const FilterCriterion& criterion, const GridFilterCon
 }
 
 } // namespace
+
+GridFilterContext GridFilterContextOf(const DataSet* data, bool guestNameContains)
+{
+    GridFilterContext context;
+    context.guestNameContains = guestNameContains;
+    context.field = [data](const QString& name) {
+        FilterFieldInfo info;
+        info.name = name;
+        const DataField* field = data ? data->findField(name) : nullptr;
+        if (!field)
+            return info;
+        info.kind = field->kind();
+        info.displayFormat = field->displayFormat();
+        if (field->role() == FieldRole::Lookup && field->lookupDataSet) {
+            info.lookup = true;
+            info.keyFields = field->keyFields;
+            info.lookupKeyFields = field->lookupKeyFields;
+            info.lookupResultField = field->lookupResultField;
+            const auto* lookupSet = dynamic_cast<const TDDSet*>(field->lookupDataSet);
+            info.lookupTable = lookupSet ? lookupSet->TableNameFind() : field->lookupDataSet->updateTableName();
+        }
+        return info;
+    };
+    return context;
+}
 
 bool WildcardIleBitiyor(const QString& text, QChar wildcard)
 {

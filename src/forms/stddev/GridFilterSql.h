@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class DataSet;
+
 // What the translation needs of the list dataset's field behind a column.
 struct FilterFieldInfo {
     QString name;
@@ -32,6 +34,9 @@ struct GridFilterContext {
     bool guestNameContains = true;
     QChar wildcard = QLatin1Char('%');
 };
+
+// The fields of data (null: none known), lookups with their dataset's table.
+GridFilterContext GridFilterContextOf(const DataSet* data, bool guestNameContains);
 
 // Whether text is not empty and ends with the wildcard.
 bool WildcardIleBitiyor(const QString& text, QChar wildcard = QLatin1Char('%'));

@@ -1,8 +1,13 @@
 #include "forms/stddev/RecordPage.h"
 
+#include "core/data/DeleteRefusal.h"
 #include "core/data/TDDSet.h"
+#include "core/i18n/Translate.h"
 #include "core/feedback/Messages.h"
 #include "platform/Errors.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace velmora {
 
@@ -104,6 +109,55 @@ void RecordPage::move(Move how)
     case Move::Prior: list->prior(); break;
     case Move::Next: list->next(); break;
     case Move::Last: list->last(); break;
+    }
+}
+
+void RecordPage::deleteRecordRows(QList<int> rows)
+{
+    if (!m_record || !m_record->isActive())
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows) {
+        m_record->setRecNo(row + 1);
+        m_record->deleteRecord();
+    }
+}
+
+void RecordPage::deleteListRows(QList<int> rows)
+{
+    if (!list || !list->isActive())
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    QList<QVariantMap> deleted;
+    DataConnection* connection = list->connection();
+    const bool own = connection && !list->cachedUpdates() && !connection->inTransaction();
+    try {
+        if (own)
+            connection->beginTransaction();
+        for (int row : rows) {
+            list->setRecNo(row + 1);
+            QVariantMap values;
+            for (int f = 0; f < list->fieldCount(); ++f)
+                if (list->field(f).isData())
+                    values.insert(list->field(f).fieldName(), list->field(f).value());
+            deleted << values;
+            list->deleteRecord();
+        }
+        if (list->cachedUpdates())
+            list->applyUpdates();
+        if (own)
+            connection->commitTransaction();
+    } catch (const std::exception& e) {
+        if (own && connection->inTransaction())
+            connection->rollbackTransaction();
+        if (list->cachedUpdates())
+            list->cancelUpdates();
+        else if (own)
+            list->refresh(); // the rows back in the list as the database kept them
+        const auto* refused = dynamic_cast<const AppError*>(&e);
+        if (!refused)
+            throw;
+        ShowError(DeleteRefusal::of(*refused, list->db(), list->TableNameFind(), deleted).text(TranslateMessage));
     }
 }
 

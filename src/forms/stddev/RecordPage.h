@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include <QList>
 #include <QString>
 
 namespace velmora {
@@ -38,6 +39,12 @@ public:
     // withRecordGrid, and of the list.
     void drop(bool withRecordGrid);
     void move(Move how);
+    // Deletes the record grid's rows (0-based, any order), the last one first.
+    void deleteRecordRows(QList<int> rows);
+    // Deletes the list's rows (0-based, any order) in one transaction of their own, held
+    // changes sent with them. A refusal leaves every one of them (the list as the database
+    // kept it) and shows why through the delete refusal's text, ending with SilentAbort.
+    void deleteListRows(QList<int> rows);
     // The first field of the list's row: what a chosen row hands to its opener.
     QString selectedValue() const;
 

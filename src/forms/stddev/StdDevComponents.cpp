@@ -77,6 +77,8 @@ void StdDevComponents::build(QWidget* form)
     buildBars();
     buildPages();
 
+    arrangeMenus();
+
     auto* wheel = new WheelAsArrowKeys(form);
     for (ListGridView* view : {DBG, RDBD, DBD})
         view->table()->viewport()->installEventFilter(wheel);
@@ -165,6 +167,9 @@ void StdDevComponents::buildActions()
     action(QStringLiteral("AGrupAltBilgi"))->setCheckable(true);
     action(QStringLiteral("AAltBilgi"))->setCheckable(true);
     action(QStringLiteral("AGFilitre"))->setCheckable(true);
+    addListAction(QStringLiteral("btnFormCalismaParametreleri"), QStringLiteral("Form Çalışma Parametreleri"));
+    addListAction(QStringLiteral("BBDosyadanOku"), QStringLiteral("Dosyadan Oku"));
+    addListAction(QStringLiteral("btnFormBoyutlariniKaydet"), QStringLiteral("Form Boyutlarını Kaydet"));
 }
 
 void StdDevComponents::buildBars()
@@ -282,6 +287,85 @@ void StdDevComponents::buildBars()
     SBarPanel1->setFixedWidth(500);
     SBar->addWidget(SBarPanel0);
     SBar->addWidget(SBarPanel1);
+}
+
+void StdDevComponents::arrangeMenus()
+{
+    const std::tuple<const char*, const char*, const char*> texts[] = {
+        {"AYazdir", "Ya&zdır", "Form ve raporları yazdırır"},
+        {"AListele", "&Gönder", "Listeyi istenen programa gönderir"},
+        {"AExceleGonder", "Listeyi Excel e Gonder", "Listeyi excele gönderir"},
+        {"ATextGonder", "Listeyi Text Olarak Gönder", "Listeyi text olarak gönderir"},
+        {"AHTMLGonder", "Listeyi HTML Gönder", "Listeyi HTML olarak gönderir"},
+        {"AXMLGonder", "Listeyi XML e Gönder", "Listeyi XML formatynda gönderir"},
+        {"AVmExcel", "Velmora Excele Gönder", "Listeyi excele gönderir"},
+        {"ADexcel", "Excel", "Listeyi excele gönderir"},
+        {"ADYazdir", "Yazdyr", "Listeyi yazdyryr"},
+        {"ARaporlama", "Rapor Tasarım", "Form ile ilgili raporlar tasarlanmasyny sa?lar"},
+        {"AShowSQL", "", ""},
+        {"ACopyClip", "Seçili Olanları Clipboarda Kopyala", ""},
+        {"ADilTablo", "Language Conversion Table", ""},
+        {"AFormTasKaydet", "Kolon Tasarımını Kaydet", "Formdaki kolon tasarımını kaydeder"},
+        {"AKolonTasSifirla", "Kolon Tasarımını Sil", "Kolon tasarymlaryny silerek ilk haline döndürür"},
+        {"AFormTasAc", "Form Tasarımı", "Forma ait parametreleri açar"},
+        {"AFormSil", "Form Tasarımını Sil", ""},
+        {"AFormDizayn", "Form Tasarımı Aktif", ""},
+        {"AOtoKolonGenis", "Otomatik Kolon Genişliği Ver", "Kolonların en uygun genişliğe ayarlar"},
+        {"AEkranaSig", "Tüm Kolonları Ekrana Sığdır", "Tüm kolonları ekrana sığdırır"},
+        {"AExceldenOku", "Excelden Kopyala ve Yapıştır", ""},
+        {"ABelgeler", "&Belgeler", "Bu kayda ait belgelei açar"},
+    };
+    for (const auto& [name, caption, hint] : texts) {
+        QAction* act = action(QLatin1String(name));
+        act->setText(QString::fromUtf8(caption));
+        act->setToolTip(QString::fromUtf8(hint));
+        act->setStatusTip(QString::fromUtf8(hint));
+    }
+    action(QStringLiteral("AShowSQL"))->setIconText(QStringLiteral("SQL"));
+
+    // The send button: AListele with the exports under it.
+    if (auto* send = m_form->findChild<QMenu*>(QStringLiteral("mnuGonder"))) {
+        for (QAction* act : send->actions())
+            send->removeAction(act);
+        for (const char* name : {"AExceleGonder", "AHTMLGonder", "AXMLGonder", "ATextGonder", "AVmExcel", "ARaporlama"})
+            send->addAction(action(QLatin1String(name)));
+        if (BMBarSmlStd && BMBarSmlStd->actions().contains(send->menuAction())) {
+            auto* button = new QToolButton(BMBarSmlStd);
+            button->setObjectName(QStringLiteral("mnuSListRecords"));
+            button->setDefaultAction(action(QStringLiteral("AListele")));
+            button->setMenu(send);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            BMBarSmlStd->insertWidget(send->menuAction(), button);
+            BMBarSmlStd->removeAction(send->menuAction());
+        }
+    }
+    // The tools, in their order.
+    if (auto* tools = m_form->findChild<QMenu*>(QStringLiteral("mnuAraclar"))) {
+        // Taken out without deleting anything (clear() would delete the menu's own items);
+        // the old separators go.
+        QList<QAction*> before;
+        for (QAction* act : tools->actions()) {
+            tools->removeAction(act);
+            if (act->isSeparator() && act->parent() == tools)
+                delete act;
+            else
+                before.append(act);
+        }
+        for (const char* name : std::initializer_list<const char*>{
+                 "AKayitGecmisi2", "AYetkiler2", "btnFormCalismaParametreleri", "ARaporlama", nullptr, "ATumunuSec",
+                 "ATumBirak", "ACopyClip", "AExceldenOku", "BBDosyadanOku", nullptr, "AFormTasAc",
+                 "btnFormBoyutlariniKaydet", "AFormSil", nullptr, "AFormTasKaydet", "AOtoKolonGenis", "AEkranaSig",
+                 "AKolonTasSifirla", nullptr, "AZorunlu", "AOtoEdit", "AHizliMod", "AFormDizayn", "ADilTablo"}) {
+            if (!name)
+                tools->addSeparator();
+            else if (QAction* act = action(QLatin1String(name)))
+                tools->addAction(act);
+        }
+        // Items a descendant or another part put there stay, after ours.
+        for (QAction* act : before)
+            if (!tools->actions().contains(act))
+                tools->addAction(act);
+    }
 }
 
 void StdDevComponents::buildPages()

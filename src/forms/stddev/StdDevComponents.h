@@ -77,6 +77,9 @@ private:
     void buildActions();
     void buildBars();
     void buildPages();
+    // The output and tool actions' captions and hints, the send button and the tools menu in
+    // their order.
+    void arrangeMenus();
 
     QWidget* m_form = nullptr;
     QHash<QString, QAction*> m_actions;

@@ -305,7 +305,6 @@ private:
     void hideOrClose();
     void moveList(RecordPage::Move how);
     void selectFocusedRow();
-    void showSaveError(const QString& text);
 
     FormRights m_rights;
     bool m_created = false;

@@ -63,32 +63,12 @@ void TFStdDev::Filitrele()
 
 void TFStdDev::DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria)
 {
-    GridFilterContext context;
-    context.guestNameContains =
+    const bool guestNameContains =
         settingsSeams().getConfig(QStringLiteral("Rezervasyon"),
                                   QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
                                   QStringLiteral("1"))
         == QLatin1String("1");
-    DataSet* data = DBG->dataSet();
-    context.field = [data](const QString& name) {
-        FilterFieldInfo info;
-        info.name = name;
-        const DataField* field = data ? data->findField(name) : nullptr;
-        if (!field)
-            return info;
-        info.kind = field->kind();
-        info.displayFormat = field->displayFormat();
-        if (field->role() == FieldRole::Lookup && field->lookupDataSet) {
-            info.lookup = true;
-            info.keyFields = field->keyFields;
-            info.lookupKeyFields = field->lookupKeyFields;
-            info.lookupResultField = field->lookupResultField;
-            const auto* lookupSet = dynamic_cast<const TDDSet*>(field->lookupDataSet);
-            info.lookupTable = lookupSet ? lookupSet->TableNameFind() : field->lookupDataSet->updateTableName();
-        }
-        return info;
-    };
-    FGridFilter = GridFilterText(criteria, context);
+    FGridFilter = GridFilterText(criteria, GridFilterContextOf(DBG->dataSet(), guestNameContains));
     Filitrele();
 }
 

@@ -3,16 +3,14 @@
 #include "forms/stddev/TFStdDev.h"
 
 #include "core/data/TDDSet.h"
-#include "core/datamodule/SqlHelpers.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/i18n/Translate.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/rights/FormGlobals.h"
 #include "core/feedback/Messages.h"
 #include "core/rights/UserRights.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/ListGridView.h"
-#include "forms/stddev/PostErrorText.h"
+#include "forms/stddev/ListPostError.h"
 #include "forms/stddev/RecordActionRules.h"
 #include "forms/stddev/RecordClone.h"
 #include "forms/stddev/RequiredFields.h"
@@ -149,23 +147,7 @@ void TFStdDev::ACogaltExecute()
 
 bool TFStdDev::tDBGPostError(DataSet& dataSet, const AppError& error)
 {
-    const QString message = error.message();
-    bool repaired = false;
-    if (PostErrorText::isKeyClash(error) && PostErrorText::hasCounterKey(dataSet)
-        && Confirm(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))) {
-        auto* list = dynamic_cast<TDDSet*>(&dataSet);
-        const QString table = list ? list->TableNameFind() : dataSet.updateTableName();
-        RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME] = ") + SQLQuote(table), &FSDM->DB);
-        if (list)
-            dataSet.field(0).setValue(list->SayacBul());
-        repaired = true;
-    }
-    const QString text = PostErrorText::userText(message, repaired);
-    if (repaired || PostErrorText::isMissingValue(message))
-        ShowMsg(Translate(text, true));
-    else
-        showSaveError(text);
-    return true;
+    return ListPostError::report(dataSet, error, FSDM ? &FSDM->DB : nullptr);
 }
 
 } // namespace velmora

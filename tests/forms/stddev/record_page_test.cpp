@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "platform/Errors.h"
+#include "support/ScriptedPrompter.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,34 @@ TEST_F(RecordPageTest, MovesAlongTheListAndHandsTheFirstField)
     list.close();
     page.move(RecordPage::Move::Last);
     EXPECT_EQ(page.selectedValue(), QString());
+}
+
+TEST_F(RecordPageTest, DeletesListRowsTogetherOrNoneOfThem)
+{
+    env.run({"INSERT INTO KART VALUES ('C3', 'Depo')",
+             "CREATE TRIGGER KART_SILME BEFORE DELETE ON KART WHEN OLD.KODU = 'A1' "
+             "BEGIN SELECT RAISE(ABORT, 'Merkez silinemez'); END"});
+    list.CloseOpen();
+    // B2 and C3 go first (last first), then A1 is refused: all three stay.
+    EXPECT_THROW(page.deleteListRows({0, 2, 1}), SilentAbort);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM KART"), 3);
+    EXPECT_EQ(list.recordCount(), 3);
+    EXPECT_FALSE(env.db().inTransaction());
+    EXPECT_TRUE(env.prompter().shownTexts().value(0).contains(QLatin1String("Merkez silinemez")));
+
+    page.deleteListRows({2, 1});
+    EXPECT_EQ(env.text("SELECT GROUP_CONCAT(KODU) FROM KART"), "A1");
+    EXPECT_EQ(list.recordCount(), 1);
+}
+
+TEST_F(RecordPageTest, DeletesRecordRowsFromTheLastUp)
+{
+    addLine("A1", "ikinci");
+    addLine("A1", "üçüncü");
+    page.deleteRecordRows({0, 2});
+    lines.first();
+    EXPECT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("ACIKLAMA")).asString(), "ikinci");
 }
 
 } // namespace
