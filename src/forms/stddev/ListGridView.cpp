@@ -82,6 +82,50 @@ void ListGridView::applyOptions()
             editor->setPlaceholderText(m_options.filterRowInfoText);
 }
 
+void ListGridView::plainLookupFilters(const DataSet* data)
+{
+    for (int c = 0; data && c < columnCount(); ++c) {
+        const DataField* field = data->findField(columnFieldName(c));
+        QLineEdit* editor = filterEditor(c);
+        if (field && editor && field->role() == FieldRole::Lookup) {
+            editor->setInputMask(QString());
+            editor->setCompleter(nullptr);
+        }
+    }
+}
+
+void ListGridView::toggleColumnAutoWidth()
+{
+    m_options.columnAutoWidth = !m_options.columnAutoWidth;
+    applyOptions();
+}
+
+void ListGridView::toggleFilterRow()
+{
+    m_options.filterRowVisible = !m_options.filterRowVisible;
+    m_options.gridMode = !m_options.filterRowVisible;
+    applyOptions();
+    // Text comparisons of the filter are case-insensitive in both dialects.
+    m_grid->filterRow()->setFilterActive(m_options.filterRowVisible);
+}
+
+void ListGridView::setGroupBox(bool shown)
+{
+    m_options.groupBox = shown;
+    applyOptions();
+    if (!shown)
+        m_grid->ungroup();
+}
+
+void ListGridView::fitColumns()
+{
+    QStringList fields;
+    for (const GridColumn& column : m_grid->columns())
+        fields << column.fieldName;
+    for (const QString& field : fields)
+        m_grid->bestFit(field);
+}
+
 void ListGridView::setDataSource(DataSourceLink* source)
 {
     if (m_dataSource)

@@ -50,6 +50,15 @@ public:
 
     Options& options() { return m_options; }
     void applyOptions();
+    // Switches the form's actions and the navigators turn, applied at once.
+    void toggleColumnAutoWidth();
+    // The filter row shown or hidden; while it shows, every row is fetched (no grid mode) and
+    // its criteria filter.
+    void toggleFilterRow();
+    // The group-by box; hidden, every grouping goes and the grouped columns show again.
+    void setGroupBox(bool shown);
+    // Every column at its best width.
+    void fitColumns();
 
     DataSourceLink* dataSource() const { return m_dataSource; }
     void setDataSource(DataSourceLink* source);
@@ -80,6 +89,8 @@ public:
     // The first visible column of the current row gets the focus.
     void focusFirstVisibleColumn();
     void focusFilterRow();
+    // The filter editors of data's lookup columns take plain text, without incremental search.
+    void plainLookupFilters(const DataSet* data);
 
 signals:
     // The filter is about to change to criteria.

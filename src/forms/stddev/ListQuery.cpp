@@ -3,6 +3,7 @@
 #include "core/data/SelectText.h"
 #include "core/data/SqlDialect.h"
 #include "core/data/TDDSet.h"
+#include "core/datamodule/SqlHelpers.h"
 #include "core/feedback/Messages.h"
 #include "platform/Errors.h"
 
@@ -133,6 +134,23 @@ bool ListQuery::reopenWith(TDDSet& list, const QString& statement)
         throw;
     }
     return true;
+}
+
+QStringList ListQuery::tabCaptions(const QString& tabSql, const QString& tabs)
+{
+    if (tabSql.isEmpty())
+        return tabs.isEmpty() ? QStringList() : TabCaptionsFromLines(tabs);
+    QStringList captions;
+    TDDSet* query = nullptr;
+    if (OpenQueryDataSet(query, tabSql)) {
+        QStringList values;
+        for (query->first(); !query->eof(); query->next())
+            values.append(query->field(0).asString());
+        captions = TabCaptionsFromValues(values);
+    }
+    if (query)
+        query->close();
+    return captions;
 }
 
 } // namespace velmora

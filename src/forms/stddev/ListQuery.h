@@ -4,6 +4,7 @@
 #include "forms/stddev/ListRestrictions.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -58,6 +59,10 @@ public:
     QString userCondition() const;
     // The row limit: none while the user restricts the list.
     QString top() const;
+
+    // The captions of the tab bar after "&0 HEPSI": the values of tabSql's first column when
+    // it is set (none when it cannot be read), else the lines of tabs; none without either.
+    static QStringList tabCaptions(const QString& tabSql, const QString& tabs);
 
     // The standard form: the user condition, the row limit and the branch condition.
     ListRestrictions restrictions(const ListBranchScope& branches) const;

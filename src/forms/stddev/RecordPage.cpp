@@ -4,6 +4,8 @@
 #include "core/data/TDDSet.h"
 #include "core/i18n/Translate.h"
 #include "core/feedback/Messages.h"
+#include "core/feedback/StatusOutput.h"
+#include "core/schema/SchemaInstaller.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
@@ -159,6 +161,82 @@ void RecordPage::deleteListRows(QList<int> rows)
             throw;
         ShowError(DeleteRefusal::of(*refused, list->db(), list->TableNameFind(), deleted).text(TranslateMessage));
     }
+}
+
+void RecordPage::followPages(bool recordShown, TDDSet* detail, bool detailShown)
+{
+    if (detail) {
+        try {
+            if (detailShown && !detail->isActive()) {
+                detail->open();
+                detail->last();
+            } else if (!detailShown && detail->isActive()) {
+                detail->close();
+            }
+        } catch (const AppError&) {
+            AddMissingColumns(*detail);
+        }
+    }
+    if (m_record) {
+        try {
+            if (recordShown && !m_record->isActive())
+                m_record->open();
+            else if (!recordShown && m_record->isActive())
+                m_record->close();
+        } catch (const AppError&) {
+            AddMissingColumns(*m_record);
+        }
+    }
+}
+
+void RecordPage::closeData(TDDSet* detail)
+{
+    if (list && list->isActive() && !list->isBrowsing()
+        && Confirm(QStringLiteral("Yaptığınız değişiklik kaydedilecektir emin misiniz?"))) {
+        try {
+            list->post();
+        } catch (const AppError& e) {
+            ShowMsg(e.message() + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
+        }
+    }
+    try {
+        if (list && list->isEditingOrInserting())
+            list->cancel();
+        if (list)
+            list->close();
+        SetStatusText(QString(), 0);
+        if (detail) {
+            if (detail->isEditingOrInserting())
+                detail->cancel();
+            detail->close();
+        }
+    } catch (const AppError& e) {
+        ShowMsg(e.message() + QStringLiteral(" : Table Kapatılamıyor"));
+    }
+}
+
+RecordActionInputs RecordPage::actionInputs() const
+{
+    RecordActionInputs in;
+    const bool active = list && list->isActive();
+    in.hasRow = active && !list->isEmpty();
+    in.allowsInsert = active && list->eAllowedUpdateKinds.testFlag(ukInsert);
+    in.allowsModify = active && list->eAllowedUpdateKinds.testFlag(ukModify);
+    in.allowsDelete = active && list->eAllowedUpdateKinds.testFlag(ukDelete);
+    in.browsing = !list || !list->isEditingOrInserting();
+    in.atBeginning = !in.hasRow || list->recNo() <= 1;
+    in.atEnd = !in.hasRow || list->recNo() >= list->recordCount();
+    in.batchUpdates = list && list->cachedUpdates();
+    return in;
+}
+
+QString RecordPage::positionText() const
+{
+    if (!list || !list->isActive())
+        return QString();
+    const int count = list->recordCount();
+    const int number = list->isInserting() ? count + 1 : list->recNo();
+    return QStringLiteral("%1 / %2").arg(number).arg(list->isInserting() ? count + 1 : count);
 }
 
 QString RecordPage::selectedValue() const

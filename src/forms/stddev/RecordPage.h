@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/stddev/RecordActionRules.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QList>
@@ -45,6 +46,18 @@ public:
     // changes sent with them. A refusal leaves every one of them (the list as the database
     // kept it) and shows why through the delete refusal's text, ending with SilentAbort.
     void deleteListRows(QList<int> rows);
+    // Opens the record grid's rows while the record page shows and closes them when it does
+    // not; the same for detail (on its last row) with detailShown. A dataset that cannot open
+    // gets its table's missing columns added.
+    void followPages(bool recordShown, TDDSet* detail, bool detailShown);
+    // The form closes: a pending edit of the list is saved when the user agrees (a refusal is
+    // told and the row dropped), then the list and detail are closed.
+    void closeData(TDDSet* detail);
+    // What the record actions' rules read of the list (rights, page and record grid are the
+    // form's).
+    RecordActionInputs actionInputs() const;
+    // The list's position as the navigator shows it: "row / rows", a new row counted.
+    QString positionText() const;
     // The first field of the list's row: what a chosen row hands to its opener.
     QString selectedValue() const;
 

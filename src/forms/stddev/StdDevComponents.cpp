@@ -1,10 +1,13 @@
 #include "forms/stddev/StdDevComponents.h"
 
 #include "core/rights/FormGlobals.h"
+#include "forms/stddev/FormRights.h"
+#include "forms/stddev/RecordActionRules.h"
 #include "forms/stddev/ListDateRange.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/grid/ui/GridView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -68,6 +71,49 @@ QAction* StdDevComponents::addListAction(const QString& name, const QString& cap
 QAction* StdDevComponents::action(const QString& name) const
 {
     return m_actions.value(name);
+}
+
+void StdDevComponents::setComponentCaption(const QString& name, const QString& text)
+{
+    if (name == m_form->objectName()) {
+        m_form->setWindowTitle(text);
+        return;
+    }
+    QObject* component = m_form->findChild<QObject*>(name);
+    if (name == QLatin1String("TSG") || name == QLatin1String("TSR") || name == QLatin1String("TSD")) {
+        const int index = component ? PC->indexOf(qobject_cast<QWidget*>(component)) : -1;
+        if (index >= 0)
+            PC->setTabText(index, text);
+    } else if (auto* label = qobject_cast<QLabel*>(component)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(component)) {
+        button->setText(text);
+    } else if (QAction* act = action(name)) {
+        act->setText(text);
+    }
+}
+
+void StdDevComponents::setRecordActionStates(const RecordActionStates& s)
+{
+    const std::pair<const char*, bool> states[] = {
+        {"AEkle", s.ekle},         {"AYenile", s.yenile}, {"ASil", s.sil},         {"ACogalt", s.cogalt},
+        {"ASec", s.sec},           {"AKaydet", s.kaydet}, {"AIlkKayit", s.ilkKayit}, {"AOnceki", s.onceki},
+        {"ASonraki", s.sonraki},   {"ASonKayit", s.sonKayit}, {"ADetay", s.detay},
+    };
+    for (const auto& [name, enabled] : states) {
+        if (QAction* act = action(QLatin1String(name)))
+            act->setEnabled(enabled);
+    }
+}
+
+void StdDevComponents::applyRights(const FormRights& rights, const QList<QAction*>& menuItems)
+{
+    for (const char* name : FormRights::actionNames()) {
+        if (QAction* act = action(QLatin1String(name)))
+            act->setEnabled(rights.granted(QLatin1String(name)));
+    }
+    for (int i = 0; i < menuItems.size(); ++i)
+        menuItems.at(i)->setEnabled(rights.menuItemEnabled(i + 1));
 }
 
 void StdDevComponents::build(QWidget* form)

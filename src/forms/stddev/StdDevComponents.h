@@ -19,7 +19,9 @@ class QWidget;
 
 namespace velmora {
 
+class FormRights;
 class ListGridView;
+struct RecordActionStates;
 
 // The standard list form's widgets and actions, by the names the other parts look them up
 // with (also their objectName): its bars, its three pages with their grids, and StdActList.
@@ -68,6 +70,13 @@ public:
     // A new action of the form's list under name.
     QAction* addListAction(const QString& name, const QString& caption);
     bool hasActions() const { return !m_actions.isEmpty(); }
+    // The caption of the component called name: the form's title for the form's own name, a
+    // page's tab, a label's or button's text, else a listed action's text.
+    void setComponentCaption(const QString& name, const QString& text);
+    // The record actions enabled as states says.
+    void setRecordActionStates(const RecordActionStates& states);
+    // The actions and menu items rights names enabled as they grant.
+    void applyRights(const FormRights& rights, const QList<QAction*>& menuItems);
 
 protected:
     // Makes every widget and action as a child of form and lays them out on it.

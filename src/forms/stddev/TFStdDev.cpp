@@ -4,6 +4,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/rights/FormGlobals.h"
+#include "core/settings/SettingsStore.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/ListGridView.h"
 
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <utility>
 
 namespace velmora {
 
@@ -49,23 +51,11 @@ void TFStdDev::CreateParams()
 void TFStdDev::buildComponents()
 {
     build(this);
-    const auto on = [this](QAction* act, void (TFStdDev::*fn)()) {
-        connect(act, &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
-    };
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
-    on(action(QStringLiteral("AHizliMod")), &TFStdDev::AHizliModExecute);
-    on(action(QStringLiteral("AGruplama")), &TFStdDev::AGruplamaExecute);
-    on(action(QStringLiteral("AGrupAltBilgi")), &TFStdDev::AGrupAltBilgiExecute);
-    on(action(QStringLiteral("AAltBilgi")), &TFStdDev::AAltBilgiExecute);
-    on(action(QStringLiteral("AGFilitre")), &TFStdDev::AGFilitreExecute);
-    on(action(QStringLiteral("AOtoEdit")), &TFStdDev::AOtoEditExecute);
-    on(action(QStringLiteral("AFilitre")), &TFStdDev::AFilitreExecute);
-    on(BESubelerButton, &TFStdDev::BESubelerPropertiesButtonClick);
+    wireActions();
     const QList<QAction*> periods = mnuDatePeriods->actions();
     for (int i = 0; i < periods.size(); ++i)
         connect(periods.at(i), &QAction::triggered, this, guard([this, i](auto&&...) { mnuDatePeriodsClick(i); }));
-    on(findChild<QAction*>(QStringLiteral("BBBuay")), &TFStdDev::BBBuayClick);
-    on(findChild<QAction*>(QStringLiteral("bbOncekGun")), &TFStdDev::bbOncekGunClick);
     connect(SDTP1, &QDateEdit::dateChanged, this, guard([this](auto&&...) { SDTP1Change(); }));
     connect(PC, &QTabWidget::currentChanged, this, guard([this](auto&&...) {
                 if (m_created)
@@ -95,6 +85,50 @@ void TFStdDev::buildComponents()
     wireDataSets();
 }
 
+
+void TFStdDev::wireActions()
+{
+    using Handler = void (TFStdDev::*)();
+    const std::pair<const char*, Handler> handlers[] = {
+        {"AHizliMod", &TFStdDev::AHizliModExecute},   {"AGruplama", &TFStdDev::AGruplamaExecute},
+        {"AGrupAltBilgi", &TFStdDev::AGrupAltBilgiExecute}, {"AAltBilgi", &TFStdDev::AAltBilgiExecute},
+        {"AGFilitre", &TFStdDev::AGFilitreExecute},   {"AOtoEdit", &TFStdDev::AOtoEditExecute},
+        {"AFilitre", &TFStdDev::AFilitreExecute},     {"ACogalt", &TFStdDev::ACogaltExecute},
+        {"AYenile", &TFStdDev::AYenileExecute},       {"AGor", &TFStdDev::AGorExecute},
+        {"AEkle", &TFStdDev::AEkleExecute},           {"AKaydet", &TFStdDev::AKaydetExecute},
+        {"Kapat", &TFStdDev::KapatExecute},           {"ADgeri", &TFStdDev::ADgeriExecute},
+        {"ASil", &TFStdDev::ASilExecute},             {"AIlkKayit", &TFStdDev::AIlkKayitExecute},
+        {"AOnceki", &TFStdDev::AOncekiExecute},       {"ASonraki", &TFStdDev::ASonrakiExecute},
+        {"ASonKayit", &TFStdDev::ASonKayitExecute},   {"ASec", &TFStdDev::ASecExecute},
+        {"AZorunlu", &TFStdDev::AZorunluExecute},     {"AKayitGecmisi", &TFStdDev::AKayitGecmisiExecute},
+        {"AKayitGecmisi2", &TFStdDev::AKayitGecmisiExecute}, {"AYetkiler", &TFStdDev::AYetkilerExecute},
+        {"AYetkiler2", &TFStdDev::AYetkilerExecute},  {"ATumunuSec", &TFStdDev::ATumunuSecExecute},
+        {"btnFormCalismaParametreleri", &TFStdDev::btnFormCalismaParametreleriClick},
+        {"ATumBirak", &TFStdDev::ATumBirakExecute},   {"BBDosyadanOku", &TFStdDev::BBDosyadanOkuExecute},
+        {"AExceldenOku", &TFStdDev::ExceldenOku},     {"AYazdir", &TFStdDev::AYazdirExecute},
+        {"ADYazdir", &TFStdDev::AYazdirExecute},      {"AListele", &TFStdDev::AListeleExecute},
+        {"AExceleGonder", &TFStdDev::AExceleGonderExecute}, {"AHTMLGonder", &TFStdDev::AHTMLGonderExecute},
+        {"AXMLGonder", &TFStdDev::AXMLGonderExecute}, {"ATextGonder", &TFStdDev::ATextGonderExecute},
+        {"AVmExcel", &TFStdDev::AVmExcelExecute},     {"ADexcel", &TFStdDev::ADexcelExecute},
+        {"ARaporlama", &TFStdDev::ARaporlamaExecute}, {"AShowSQL", &TFStdDev::AShowSQLExecute},
+        {"ACopyClip", &TFStdDev::ACopyClipExecute},   {"ADilTablo", &TFStdDev::ADilTabloExecute},
+        {"AFormTasKaydet", &TFStdDev::ListeAlanlariniKaydet}, {"AKolonTasSifirla", &TFStdDev::AKolonTasSifirlaExecute},
+        {"AOtoKolonGenis", &TFStdDev::AOtoKolonGenisExecute}, {"AEkranaSig", &TFStdDev::AEkranaSigExecute},
+        {"AFormTasAc", &TFStdDev::AFormTasAcExecute}, {"AFormSil", &TFStdDev::AFormSilExecute},
+        {"btnFormBoyutlariniKaydet", &TFStdDev::btnFormBoyutlariniKaydetClick},
+        {"ABelgeler", &TFStdDev::ABelgelerExecute},
+    };
+    const auto on = [this](QAction* act, Handler fn) {
+        connect(act, &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
+    };
+    for (const auto& [name, fn] : handlers)
+        on(action(QLatin1String(name)), fn);
+    on(findChild<QAction*>(QStringLiteral("BBBuay")), &TFStdDev::BBBuayClick);
+    on(findChild<QAction*>(QStringLiteral("bbOncekGun")), &TFStdDev::bbOncekGunClick);
+    on(BESubelerButton, &TFStdDev::BESubelerPropertiesButtonClick);
+    // Read, and written when missing; the form makes no further use of it.
+    GetConfig(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("1"));
+}
 
 void TFStdDev::wireDataSets()
 {

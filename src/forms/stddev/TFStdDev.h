@@ -284,6 +284,7 @@ protected:
 
 private:
     void buildComponents();
+    void wireActions();
     void wireDataSets();
     void buildTabs();
     void openList();
@@ -293,9 +294,7 @@ private:
     void applyDateRange(const ListDateRange& range);
 
     void wireRecordActions();
-    void wireEditingActions();
     void wireTools();
-    void wireOutputs();
     ListOutputs outputs() const;
     void exportGrid(const QString& extension);
     void placeOverHost();

@@ -41,31 +41,6 @@ private:
 
 } // namespace
 
-void TFStdDev::wireEditingActions()
-{
-    const auto on = [this](const char* name, auto fn) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
-    };
-    on("AYenile", &TFStdDev::AYenileExecute);
-    on("AGor", &TFStdDev::AGorExecute);
-    on("AEkle", &TFStdDev::AEkleExecute);
-    on("AKaydet", &TFStdDev::AKaydetExecute);
-    on("Kapat", &TFStdDev::KapatExecute);
-    on("ADgeri", &TFStdDev::ADgeriExecute);
-    on("ASil", &TFStdDev::ASilExecute);
-    on("AIlkKayit", &TFStdDev::AIlkKayitExecute);
-    on("AOnceki", &TFStdDev::AOncekiExecute);
-    on("ASonraki", &TFStdDev::ASonrakiExecute);
-    on("ASonKayit", &TFStdDev::ASonKayitExecute);
-    on("ASec", &TFStdDev::ASecExecute);
-    connect(DBG, &ListGridView::rowActivated, this, guard([this](auto&&...) {
-                if (SecModu)
-                    ASecExecute();
-                else
-                    AYenileExecute();
-            }));
-}
-
 bool TFStdDev::onRecordPage() const
 {
     return TSR && PC && PC->currentWidget() == TSR;

@@ -19,6 +19,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "forms/stddev/ListRestrictions.h"
 #include "forms/stddev/PickListCombo.h"
+#include "forms/stddev/PickListOptions.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 
@@ -151,20 +152,7 @@ void TFStdDev::buildTabs()
 {
     if (FilitrelemeAlani.isEmpty())
         return;
-    QStringList captions;
-    if (!TabSql.isEmpty()) {
-        TDDSet* query = nullptr;
-        if (OpenQueryDataSet(query, TabSql)) {
-            QStringList values;
-            for (query->first(); !query->eof(); query->next())
-                values.append(query->field(0).asString());
-            captions = TabCaptionsFromValues(values);
-        }
-        if (query)
-            query->close();
-    } else if (!Tabs.isEmpty()) {
-        captions = TabCaptionsFromLines(Tabs);
-    }
+    const QStringList captions = ListQuery::tabCaptions(TabSql, Tabs);
     if (captions.isEmpty())
         return;
     const QSignalBlocker block(TabG);
@@ -205,11 +193,7 @@ void TFStdDev::AHizliModExecute()
 
 void TFStdDev::AGruplamaExecute()
 {
-    const bool shown = action(QStringLiteral("AGruplama"))->isChecked();
-    DBG->options().groupBox = shown;
-    DBG->applyOptions();
-    if (!shown)
-        DBG->gridView()->ungroup();
+    DBG->setGroupBox(action(QStringLiteral("AGruplama"))->isChecked());
 }
 
 void TFStdDev::AGrupAltBilgiExecute()
@@ -247,44 +231,9 @@ QString TFStdDev::SabitlerFiltreMetni(const QString& dataSetName, const QString&
 
 void TFStdDev::SabitlerKombolariniBagla()
 {
-    const QList<PickListCombo*> combos = findChildren<PickListCombo*>();
-    if (combos.isEmpty() || !FSDM)
-        return;
-    TDDSet& options = FSDM->TSABITLER;
-    if (!options.isActive()) {
-        options.setDB(&FSDM->DictionaryDB());
-        try {
-            options.open();
-        } catch (const AppError& e) {
-            ShowMsg(e.message());
-            return;
-        }
-    }
-    for (PickListCombo* combo : combos) {
-        if (!combo->listDataSetName().contains(QLatin1String("TSABITLER"), Qt::CaseInsensitive))
-            continue;
-        combo->setToolTip(QStringLiteral("Kayıt seçimi için F3 e basınız"));
-        combo->onDropDown = [this, combo] {
-            TDDSet& rows = FSDM->TSABITLER;
-            rows.eFilter = SabitlerFiltreMetni(combo->dataSetName(), combo->dataField());
-            rows.CloseOpen();
-            combo->reloadItems(rows);
-        };
-        combo->onPick = [this, combo] {
-            const QString filter = SabitlerFiltreMetni(combo->dataSetName(), combo->dataField());
-            QPointer<QDialog> form;
-            const int result = SelectFromForm(QStringLiteral("TFSabitler"), form, filter);
-            TDDSet& rows = FSDM->TSABITLER;
-            if (result == 99) {
-                rows.eFilter = filter;
-                rows.CloseOpen();
-                combo->reloadItems(rows);
-                combo->setValue(SelectedValue);
-            } else {
-                rows.CloseOpen();
-            }
-        };
-    }
+    PickListOptions::bind(findChildren<PickListCombo*>(), [this](const PickListCombo& combo) {
+        return SabitlerFiltreMetni(combo.dataSetName(), combo.dataField());
+    });
 }
 
 } // namespace velmora

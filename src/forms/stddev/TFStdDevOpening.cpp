@@ -186,24 +186,8 @@ void TFStdDev::ReadFormValues()
         for (int i = 0; i < tGrid->fieldCount(); ++i)
             tGrid->field(i).setRequired(required.contains(tGrid->field(i).fieldName().toUpper()));
     }
-    for (const auto& [name, text] : CaptionOverrides(s.captionOverrides)) {
-        if (name == objectName()) {
-            setWindowTitle(text);
-            continue;
-        }
-        QObject* component = findChild<QObject*>(name);
-        if (name == QLatin1String("TSG") || name == QLatin1String("TSR") || name == QLatin1String("TSD")) {
-            const int index = component ? PC->indexOf(qobject_cast<QWidget*>(component)) : -1;
-            if (index >= 0)
-                PC->setTabText(index, text);
-        } else if (auto* label = qobject_cast<QLabel*>(component)) {
-            label->setText(text);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(component)) {
-            button->setText(text);
-        } else if (QAction* act = action(name)) {
-            act->setText(text);
-        }
-    }
+    for (const auto& [name, text] : CaptionOverrides(s.captionOverrides))
+        setComponentCaption(name, text);
 }
 
 void TFStdDev::FormShow()
@@ -318,15 +302,7 @@ void TFStdDev::AlanlariOku()
             action(QStringLiteral("AAltBilgi"))->setChecked(DBG->options().footer);
             action(QStringLiteral("AGrupAltBilgi"))->setChecked(DBG->options().groupFooters);
         }
-        // A lookup column is filtered through a plain text editor, without incremental search.
-        for (int c = 0; c < view->columnCount(); ++c) {
-            const DataField* field = data ? data->findField(view->columnFieldName(c)) : nullptr;
-            QLineEdit* editor = view->filterEditor(c);
-            if (field && editor && field->role() == FieldRole::Lookup) {
-                editor->setInputMask(QString());
-                editor->setCompleter(nullptr);
-            }
-        }
+        view->plainLookupFilters(data);
         if (openedHere)
             data->close();
     }
@@ -415,30 +391,8 @@ void TFStdDev::PCChange(QObject*)
             TDBD->CloseOpen();
     }
     update();
-    if (DBD && DBD->dataSet() && tDetay) {
-        const bool detailShown = TSD && PC->currentWidget() == TSD;
-        try {
-            if (detailShown && !tDetay->isActive()) {
-                tDetay->open();
-                tDetay->last();
-            } else if (!detailShown && tDetay->isActive()) {
-                tDetay->close();
-            }
-        } catch (const AppError&) {
-            AddMissingColumns(*tDetay);
-        }
-    }
-    if (tRec()) {
-        const bool recordShown = TSR && PC->currentWidget() == TSR;
-        try {
-            if (recordShown && !tRec()->isActive())
-                tRec()->open();
-            else if (!recordShown && tRec()->isActive())
-                tRec()->close();
-        } catch (const AppError&) {
-            AddMissingColumns(*tRec());
-        }
-    }
+    recordPage.followPages(TSR && PC->currentWidget() == TSR, DBD && DBD->dataSet() ? tDetay : nullptr,
+                           TSD && PC->currentWidget() == TSD);
     mnuFormCaption->setText(listPage ? CTSG : CTSD_Olustur());
 }
 
@@ -464,9 +418,7 @@ void TFStdDev::RecordNoShow()
 {
     if (!tGrid || !tGrid->isActive())
         return;
-    const int count = tGrid->recordCount();
-    const int number = tGrid->isInserting() ? count + 1 : tGrid->recNo();
-    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(number).arg(tGrid->isInserting() ? count + 1 : count));
+    mnuRecInfo->setText(recordPage.positionText());
     if (tRec() && TSR && PC->currentWidget() == TSR && tRec()->isActive())
         tRec()->CloseOpen();
     if (tDetay && TSD && PC->currentWidget() == TSD && tDetay->isActive() && tDetay != TDBD.get())
@@ -489,29 +441,7 @@ bool TFStdDev::freesOnClose() const
 
 void TFStdDev::FormClose()
 {
-    if (tGrid && tGrid->isActive() && !tGrid->isBrowsing()) {
-        if (Confirm(QStringLiteral("Yaptığınız değişiklik kaydedilecektir emin misiniz?"))) {
-            try {
-                tGrid->post();
-            } catch (const AppError& e) {
-                ShowMsg(e.message() + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
-            }
-        }
-    }
-    try {
-        if (tGrid && tGrid->isEditingOrInserting())
-            tGrid->cancel();
-        if (tGrid)
-            tGrid->close();
-        SetStatusText(QString(), 0);
-        if (TSD && DBD && DBD->dataSet() && tDetay) {
-            if (tDetay->isEditingOrInserting())
-                tDetay->cancel();
-            tDetay->close();
-        }
-    } catch (const AppError& e) {
-        ShowMsg(e.message() + QStringLiteral(" : Table Kapatılamıyor"));
-    }
+    recordPage.closeData(TSD && DBD && DBD->dataSet() ? tDetay : nullptr);
     SecModu = false;
 }
 

@@ -15,6 +15,7 @@
 #include "forms/documents/DocumentsWindow.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/ListOutputs.h"
+#include "forms/stddev/PrintScope.h"
 #include "forms/stddev/ReportWorkbench.h"
 #include "platform/Errors.h"
 #include "platform/grid/ui/GridPrinter.h"
@@ -39,40 +40,6 @@ namespace velmora {
 
 namespace {
 
-// The controls of the datasets go off and the list's after-scroll handler aside for the
-// scope; on every way out they are as before.
-class PrintScope {
-public:
-    PrintScope(DataSet* list, std::initializer_list<DataSet*> others)
-    {
-        if (list) {
-            m_list = list;
-            m_afterScroll = std::exchange(list->events.afterScroll, nullptr);
-        }
-        for (DataSet* dataSet : others)
-            if (dataSet && std::find(m_disabled.begin(), m_disabled.end(), dataSet) == m_disabled.end())
-                m_disabled.push_back(dataSet);
-        if (list && std::find(m_disabled.begin(), m_disabled.end(), list) == m_disabled.end())
-            m_disabled.push_back(list);
-        for (DataSet* dataSet : m_disabled)
-            dataSet->disableControls();
-    }
-    ~PrintScope()
-    {
-        for (DataSet* dataSet : m_disabled)
-            dataSet->enableControls();
-        if (m_list)
-            m_list->events.afterScroll = m_afterScroll;
-    }
-    PrintScope(const PrintScope&) = delete;
-    PrintScope& operator=(const PrintScope&) = delete;
-
-private:
-    DataSet* m_list = nullptr;
-    DataSetEvents::Handler m_afterScroll;
-    std::vector<DataSet*> m_disabled;
-};
-
 GridPrintSettings listPrintSettings(const FormPlacement::PrintTexts& texts)
 {
     return GridPrintSettings::standardList(texts.header, texts.footer);
@@ -83,38 +50,6 @@ GridPrintSettings listPrintSettings(const FormPlacement::PrintTexts& texts)
 ListOutputs TFStdDev::outputs() const
 {
     return ListOutputs(OutputServices, ExportRandom);
-}
-
-void TFStdDev::wireOutputs()
-{
-    // Read, and written when missing; the form makes no further use of it.
-    GetConfig(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("1"));
-
-    const auto on = [this](const char* name, void (TFStdDev::*fn)()) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
-    };
-    on("AYazdir", &TFStdDev::AYazdirExecute);
-    on("ADYazdir", &TFStdDev::AYazdirExecute);
-    on("AListele", &TFStdDev::AListeleExecute);
-    on("AExceleGonder", &TFStdDev::AExceleGonderExecute);
-    on("AHTMLGonder", &TFStdDev::AHTMLGonderExecute);
-    on("AXMLGonder", &TFStdDev::AXMLGonderExecute);
-    on("ATextGonder", &TFStdDev::ATextGonderExecute);
-    on("AVmExcel", &TFStdDev::AVmExcelExecute);
-    on("ADexcel", &TFStdDev::ADexcelExecute);
-    on("ARaporlama", &TFStdDev::ARaporlamaExecute);
-    on("AShowSQL", &TFStdDev::AShowSQLExecute);
-    on("ACopyClip", &TFStdDev::ACopyClipExecute);
-    on("ADilTablo", &TFStdDev::ADilTabloExecute);
-    on("AFormTasKaydet", &TFStdDev::ListeAlanlariniKaydet);
-    on("AKolonTasSifirla", &TFStdDev::AKolonTasSifirlaExecute);
-    on("AOtoKolonGenis", &TFStdDev::AOtoKolonGenisExecute);
-    on("AEkranaSig", &TFStdDev::AEkranaSigExecute);
-    on("AFormTasAc", &TFStdDev::AFormTasAcExecute);
-    on("AFormSil", &TFStdDev::AFormSilExecute);
-    on("btnFormBoyutlariniKaydet", &TFStdDev::btnFormBoyutlariniKaydetClick);
-    on("ABelgeler", &TFStdDev::ABelgelerExecute);
-
 }
 
 void TFStdDev::AYazdirExecute()
@@ -276,23 +211,15 @@ void TFStdDev::AKolonTasSifirlaExecute()
 void TFStdDev::AOtoKolonGenisExecute()
 {
     AktifTblViewBul();
-    if (!AktifTblView)
-        return;
-    GridView& grid = *AktifTblView->gridView();
-    QStringList fields;
-    for (const GridColumn& column : grid.columns())
-        fields << column.fieldName;
-    for (const QString& field : fields)
-        grid.bestFit(field);
+    if (AktifTblView)
+        AktifTblView->fitColumns();
 }
 
 void TFStdDev::AEkranaSigExecute()
 {
     AktifTblViewBul();
-    if (!AktifTblView)
-        return;
-    AktifTblView->options().columnAutoWidth = !AktifTblView->options().columnAutoWidth;
-    AktifTblView->applyOptions();
+    if (AktifTblView)
+        AktifTblView->toggleColumnAutoWidth();
 }
 
 void TFStdDev::AFormTasAcExecute()

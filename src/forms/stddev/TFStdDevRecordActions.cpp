@@ -44,10 +44,13 @@ void TFStdDev::wireRecordActions()
         connect(dsDBG, &DataSourceLink::dataStateChanged, this, [this] { UpdateRecordActions(); });
     if (PC)
         connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateRecordActions(); });
-    connect(action(QStringLiteral("ACogalt")), &QAction::triggered, this, guard([this](auto&&...) { ACogaltExecute(); }));
-    wireEditingActions();
+    connect(DBG, &ListGridView::rowActivated, this, guard([this](auto&&...) {
+                if (SecModu)
+                    ASecExecute();
+                else
+                    AYenileExecute();
+            }));
     wireTools();
-    wireOutputs();
 }
 
 void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu)
@@ -64,12 +67,7 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     YetkiListele = m_rights.granted(QChar(u'8'));
     YetkiDetay = m_rights.granted(QChar(u'9'));
     if (m_rights.applied()) {
-        for (const char* name : FormRights::actionNames()) {
-            if (QAction* act = action(QLatin1String(name)))
-                act->setEnabled(m_rights.granted(QLatin1String(name)));
-        }
-        for (int i = 0; i < items.size(); ++i)
-            items.at(i)->setEnabled(m_rights.menuItemEnabled(i + 1));
+        applyRights(m_rights, items);
         if (!TSR && DBG) {
             // Without a record page the list grid is where rows are edited and added.
             DBG->options().editing = YetkiYenile;
@@ -87,31 +85,12 @@ void TFStdDev::UpdateRecordActions()
 {
     if (!tGrid || !hasActions())
         return;
-    RecordActionInputs in;
+    RecordActionInputs in = recordPage.actionInputs();
     in.rights = m_rights;
-    const bool active = tGrid->isActive();
-    in.hasRow = active && !tGrid->isEmpty();
-    in.allowsInsert = active && tGrid->eAllowedUpdateKinds.testFlag(ukInsert);
-    in.allowsModify = active && tGrid->eAllowedUpdateKinds.testFlag(ukModify);
-    in.allowsDelete = active && tGrid->eAllowedUpdateKinds.testFlag(ukDelete);
-    in.browsing = !tGrid->isEditingOrInserting();
-    in.atBeginning = !in.hasRow || tGrid->recNo() <= 1;
-    in.atEnd = !in.hasRow || tGrid->recNo() >= tGrid->recordCount();
-    in.batchUpdates = tGrid->cachedUpdates();
     QWidget* page = PC ? PC->currentWidget() : nullptr;
     in.page = page && page == TSR ? StdDevPage::Record : page && page == TSD ? StdDevPage::Detail : StdDevPage::List;
     in.recordGridVisible = cxStdRGrid && !cxStdRGrid->isHidden();
-    const RecordActionStates s = RecordActionRules::compute(in);
-    const std::pair<const char*, bool> states[] = {
-        {"AEkle", s.ekle},         {"AYenile", s.yenile},     {"ASil", s.sil},
-        {"ACogalt", s.cogalt},     {"ASec", s.sec},           {"AKaydet", s.kaydet},
-        {"AIlkKayit", s.ilkKayit}, {"AOnceki", s.onceki},     {"ASonraki", s.sonraki},
-        {"ASonKayit", s.sonKayit}, {"ADetay", s.detay},
-    };
-    for (const auto& [name, enabled] : states) {
-        if (QAction* act = action(QLatin1String(name)))
-            act->setEnabled(enabled);
-    }
+    setRecordActionStates(RecordActionRules::compute(in));
 }
 
 void TFStdDev::AddCloneIgnore(const QString& s)

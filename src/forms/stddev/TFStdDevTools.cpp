@@ -24,7 +24,6 @@
 #include "forms/stddev/ListFormLayout.h"
 #include "forms/stddev/ListGridView.h"
 #include "platform/dataset/DataSetXmlFile.h"
-#include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/ui/GridView.h"
 
@@ -41,20 +40,6 @@ namespace velmora {
 
 void TFStdDev::wireTools()
 {
-    const auto on = [this](const char* name, auto fn) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, guard([this, fn](auto&&...) { (this->*fn)(); }));
-    };
-    on("AZorunlu", &TFStdDev::AZorunluExecute);
-    on("AKayitGecmisi", &TFStdDev::AKayitGecmisiExecute);
-    on("AKayitGecmisi2", &TFStdDev::AKayitGecmisiExecute);
-    on("AYetkiler", &TFStdDev::AYetkilerExecute);
-    on("AYetkiler2", &TFStdDev::AYetkilerExecute);
-    on("btnFormCalismaParametreleri", &TFStdDev::btnFormCalismaParametreleriClick);
-    on("ATumunuSec", &TFStdDev::ATumunuSecExecute);
-    on("ATumBirak", &TFStdDev::ATumBirakExecute);
-    on("BBDosyadanOku", &TFStdDev::BBDosyadanOkuExecute);
-    on("AExceldenOku", &TFStdDev::ExceldenOku);
-
     const auto navigator = [](ListGridView* view, const char* name) {
         auto* bar = new GridNavigator(view);
         bar->setObjectName(QLatin1String(name));
@@ -163,35 +148,22 @@ void TFStdDev::BBDosyadanOkuExecute()
 
 bool TFStdDev::RDBDNavigatorButtonClick(int button)
 {
-    if (!RDBD)
+    if (RDBD && button == GridNavigator::Bookmark)
+        RDBD->toggleColumnAutoWidth();
+    else if (RDBD && button == GridNavigator::Filter)
+        RDBD->toggleFilterRow();
+    else
         return false;
-    if (button == GridNavigator::Bookmark) {
-        RDBD->options().columnAutoWidth = !RDBD->options().columnAutoWidth;
-        RDBD->applyOptions();
-        return true;
-    }
-    if (button == GridNavigator::Filter) {
-        ListGridView::Options& options = RDBD->options();
-        options.filterRowVisible = !options.filterRowVisible;
-        options.gridMode = !options.filterRowVisible;
-        RDBD->applyOptions();
-        // Text comparisons of the filter are case-insensitive in both dialects.
-        RDBD->gridView()->filterRow()->setFilterActive(options.filterRowVisible);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool TFStdDev::DBDNavigatorButtonClick(int button)
 {
     if (!DBD)
         return false;
-    if (button == GridNavigator::Bookmark) {
-        DBD->options().columnAutoWidth = !DBD->options().columnAutoWidth;
-        DBD->applyOptions();
-        return true;
-    }
-    return button == GridNavigator::Filter;
+    if (button == GridNavigator::Bookmark)
+        DBD->toggleColumnAutoWidth();
+    return button == GridNavigator::Bookmark || button == GridNavigator::Filter;
 }
 
 bool TFStdDev::FormKeyDown(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"
 #include "platform/grid/ui/AppendRow.h"
+#include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/ui/GridView.h"
 #include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
@@ -165,6 +166,35 @@ TEST_F(ListGridViewTest, ADataSetDestroyedFirstIsLetGoByItsSourceAndGrid)
     EXPECT_EQ(view.gridView()->dataSet(), nullptr);
     view.show();
     QApplication::processEvents();
+}
+
+TEST(ListGridViewSwitchesTest, SwitchesTurnAndApplyAtOnce)
+{
+    ListGridView view;
+    GridColumn kodu;
+    kodu.fieldName = QStringLiteral("KODU");
+    kodu.groupIndex = 0;
+    view.gridView()->columns().push_back(kodu);
+    view.gridView()->columnsChanged();
+
+    view.options().filterRowVisible = true;
+    view.toggleFilterRow();
+    EXPECT_FALSE(view.options().filterRowVisible);
+    EXPECT_TRUE(view.options().gridMode) << "without the filter row only the visible rows are fetched";
+    EXPECT_FALSE(view.gridView()->filterRow()->filterActive());
+    view.toggleFilterRow();
+    EXPECT_FALSE(view.options().gridMode);
+    EXPECT_TRUE(view.gridView()->filterRow()->filterActive());
+
+    const bool autoWidth = view.options().columnAutoWidth;
+    view.toggleColumnAutoWidth();
+    EXPECT_NE(view.options().columnAutoWidth, autoWidth);
+
+    view.setGroupBox(true);
+    EXPECT_EQ(view.gridView()->columns().at(0).groupIndex, 0);
+    view.setGroupBox(false);
+    EXPECT_FALSE(view.options().groupBox);
+    EXPECT_EQ(view.gridView()->columns().at(0).groupIndex, -1) << "hiding the box ungroups";
 }
 
 } // namespace

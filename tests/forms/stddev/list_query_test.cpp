@@ -143,5 +143,21 @@ TEST_F(ListQueryOnLocalFile, StatementOpensOnceAndARefusedOneKeepsTheList)
     EXPECT_EQ(list.eTop, QStringLiteral("1000"));
 }
 
+TEST_F(ListQueryOnLocalFile, TabCaptionsComeFromTheStatementOrTheLines)
+{
+    const struct {
+        const char* sql;
+        const char* tabs;
+        QStringList captions;
+    } cases[] = {
+        {"SELECT DISTINCT ICHAT FROM SANTRAL ORDER BY ICHAT", "X", {"&0 HEPSI", "&1 101", "&2 201", "&3 O'B"}},
+        {"SELECT ICHAT FROM SANTRAL WHERE 1=0", "X", {}}, // no values: no bar
+        {"", "Açık\r\nKapalı\n", {"&0 HEPSI", "Açık", "Kapalı"}},
+        {"", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListQuery::tabCaptions(QString::fromUtf8(c.sql), QString::fromUtf8(c.tabs)), c.captions) << c.sql;
+}
+
 } // namespace
 } // namespace velmora

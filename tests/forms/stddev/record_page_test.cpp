@@ -3,6 +3,7 @@
 #include "core/data/TDDSet.h"
 #include "platform/Errors.h"
 #include "support/ScriptedPrompter.h"
+#include "core/feedback/ModalResult.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,72 @@ TEST_F(RecordPageTest, DeletesRecordRowsFromTheLastUp)
     lines.first();
     EXPECT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(lines.fieldByName(QStringLiteral("ACIKLAMA")).asString(), "ikinci");
+}
+
+TEST_F(RecordPageTest, PositionCountsANewRow)
+{
+    EXPECT_EQ(page.positionText(), "1 / 2");
+    list.last();
+    EXPECT_EQ(page.positionText(), "2 / 2");
+    list.append();
+    EXPECT_EQ(page.positionText(), "3 / 3");
+    list.cancel();
+    list.close();
+    EXPECT_EQ(page.positionText(), "");
+}
+
+TEST_F(RecordPageTest, ClosingSavesAPendingEditOnlyWhenAsked)
+{
+    const struct {
+        int answer;
+        const char* stored;
+    } cases[] = {{ModalResult::No, "Merkez"}, {ModalResult::Ok, "Merkez Ofis"}};
+    for (const auto& c : cases) {
+        list.open();
+        lines.open();
+        renameCard("Merkez Ofis");
+        env.prompter().results = {c.answer};
+        page.closeData(&lines);
+        EXPECT_FALSE(list.isActive());
+        EXPECT_FALSE(lines.isActive());
+        EXPECT_EQ(env.text("SELECT ADI FROM KART WHERE KODU='A1'"), c.stored) << c.answer;
+    }
+}
+
+TEST_F(RecordPageTest, RowsFollowThePageShown)
+{
+    lines.close();
+    TDDSet detail{&env.db()};
+    detail.eTableName = QStringLiteral("KARTSATIR");
+    page.followPages(true, &detail, false);
+    EXPECT_TRUE(lines.isActive());
+    EXPECT_FALSE(detail.isActive());
+    page.followPages(false, &detail, true);
+    EXPECT_FALSE(lines.isActive());
+    EXPECT_TRUE(detail.isActive());
+    page.followPages(false, nullptr, false);
+    EXPECT_TRUE(detail.isActive()) << "a detail not handed over is left alone";
+}
+
+TEST_F(RecordPageTest, ActionInputsReadTheListsState)
+{
+    const auto inputs = [&] {
+        const RecordActionInputs in = page.actionInputs();
+        return QStringLiteral("%1%2%3%4%5%6%7%8")
+            .arg(in.hasRow).arg(in.allowsInsert).arg(in.allowsModify).arg(in.allowsDelete)
+            .arg(in.browsing).arg(in.atBeginning).arg(in.atEnd).arg(in.batchUpdates);
+    };
+    EXPECT_EQ(inputs(), "11111100") << "on the first of two rows";
+    list.last();
+    EXPECT_EQ(inputs(), "11111010");
+    list.eAllowedUpdateKinds = TUpdateKinds(ukModify);
+    list.edit();
+    EXPECT_EQ(inputs(), "10100010") << "editing a list that takes only changes";
+    list.cancel();
+    list.close();
+    EXPECT_EQ(inputs(), "00001110");
+    page.list = nullptr;
+    EXPECT_EQ(inputs(), "00001110");
 }
 
 } // namespace
