@@ -109,12 +109,49 @@ private:
     char16_t m_low = 0;
 };
 
-QStringView trimTrailingBlanks(QStringView text)
+// The UTF-16 units of a text, its trailing blanks left out, read as Utf8Units reads.
+class Utf16Units {
+public:
+    explicit Utf16Units(QStringView text) : m_at(text.utf16()), m_end(m_at + text.size())
+    {
+        while (m_end > m_at && m_end[-1] == u' ')
+            --m_end;
+    }
+    bool atEnd() const { return m_at == m_end; }
+    char16_t next() { return *m_at++; }
+
+private:
+    const char16_t* m_at;
+    const char16_t* m_end;
+};
+
+// The order of two texts read unit by unit: the first letters that differ decide; a text that
+// is the other's start comes first; with the same letters, the first accents that differ.
+template <typename A, typename B>
+int compareUnits(A& ra, B& rb)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
+    const UnitTable& units = unitTable();
+    char16_t accentA = 0; // the first units whose letters agree but whose folded forms differ
+    char16_t accentB = 0;
+    while (!ra.atEnd() && !rb.atEnd()) {
+        const char16_t ua = ra.next();
+        const char16_t ub = rb.next();
+        if (ua == ub)
+            continue;
+        const std::int32_t wa = units.weight[ua];
+        const std::int32_t wb = units.weight[ub];
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+        if (accentA == accentB && units.folded[ua] != units.folded[ub]) {
+            accentA = units.folded[ua];
+            accentB = units.folded[ub];
+        }
+    }
+    if (!ra.atEnd() || !rb.atEnd())
+        return ra.atEnd() ? -1 : 1;
+    if (accentA != accentB)
+        return accentA < accentB ? -1 : 1;
+    return 0;
 }
 
 // A "[...]" set at pattern[p] (p at '['): whether c is in it; end receives the index past ']'.
@@ -247,57 +284,16 @@ QString foldCase(QStringView text)
 
 int compare(QStringView a, QStringView b)
 {
-    a = trimTrailingBlanks(a);
-    b = trimTrailingBlanks(b);
-    const UnitTable& units = unitTable();
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype accent = -1; // the first place the letters agree but their folded forms differ
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ua = a.at(i).unicode();
-        const char16_t ub = b.at(i).unicode();
-        if (ua == ub)
-            continue;
-        const std::int32_t wa = units.weight[ua];
-        const std::int32_t wb = units.weight[ub];
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-        if (accent < 0 && units.folded[ua] != units.folded[ub])
-            accent = i;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    // Same letters: the accents decide.
-    if (accent >= 0)
-        return units.folded[a.at(accent).unicode()] < units.folded[b.at(accent).unicode()] ? -1 : 1;
-    return 0;
+    Utf16Units ra(a);
+    Utf16Units rb(b);
+    return compareUnits(ra, rb);
 }
 
 int compareUtf8(const char* a, int lengthA, const char* b, int lengthB)
 {
     Utf8Units ra(a, lengthA);
     Utf8Units rb(b, lengthB);
-    const UnitTable& units = unitTable();
-    char16_t accentA = 0; // the first units whose letters agree but whose folded forms differ
-    char16_t accentB = 0;
-    while (!ra.atEnd() && !rb.atEnd()) {
-        const char16_t ua = ra.next();
-        const char16_t ub = rb.next();
-        if (ua == ub)
-            continue;
-        const std::int32_t wa = units.weight[ua];
-        const std::int32_t wb = units.weight[ub];
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-        if (accentA == accentB && units.folded[ua] != units.folded[ub]) {
-            accentA = units.folded[ua];
-            accentB = units.folded[ub];
-        }
-    }
-    if (!ra.atEnd() || !rb.atEnd())
-        return ra.atEnd() ? -1 : 1;
-    if (accentA != accentB)
-        return accentA < accentB ? -1 : 1;
-    return 0;
+    return compareUnits(ra, rb);
 }
 
 bool like(QStringView pattern, QStringView text, QChar escape)

@@ -299,18 +299,24 @@ void XlsxStreamWriter::setColumnWidth(int column, double width)
     m_cols += "\" customWidth=\"1\"/>";
 }
 
+// The sheet's head, the column widths in it, once before its first cell or its end.
+void XlsxStreamWriter::startSheet()
+{
+    if (m_sheetStarted)
+        return;
+    m_xml += kSheetStart;
+    if (!m_cols.isEmpty())
+        m_xml += m_cols + "</cols>";
+    m_xml += "<sheetData>";
+    m_sheetStarted = true;
+}
+
 void XlsxStreamWriter::startCell(int row, int column, Look look)
 {
     if (row < 0 || row >= XlsxWorksheet::MaxRows || column < 0 || column >= XlsxWorksheet::MaxColumns
         || row < m_row || (row == m_row && column <= m_column))
         fail(QStringLiteral("Hücre yazılamadı (satır %1, sütun %2)").arg(row + 1).arg(column + 1));
-    if (!m_sheetStarted) {
-        m_xml += kSheetStart;
-        if (!m_cols.isEmpty())
-            m_xml += m_cols + "</cols>";
-        m_xml += "<sheetData>";
-        m_sheetStarted = true;
-    }
+    startSheet();
     // Compressed a piece at a time, so that even one long row is never held whole.
     if (m_xml.size() >= kChunk)
         pump(false);
@@ -419,13 +425,7 @@ void XlsxStreamWriter::writeDateTime(int row, int column, const QDate& date, con
 
 void XlsxStreamWriter::save()
 {
-    if (!m_sheetStarted) {
-        m_xml += kSheetStart;
-        if (!m_cols.isEmpty())
-            m_xml += m_cols + "</cols>";
-        m_xml += "<sheetData>";
-        m_sheetStarted = true;
-    }
+    startSheet();
     if (m_row >= 0)
         m_xml += "</row>";
     m_xml += "</sheetData></worksheet>";

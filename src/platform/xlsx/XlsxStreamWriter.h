@@ -43,6 +43,7 @@ private:
     struct Entry;
     struct Deflater;
     [[noreturn]] void fail(const QString& reason);
+    void startSheet();
     void startCell(int row, int column, Look look);
     void appendEscaped(QStringView text);
     void pump(bool finish);
