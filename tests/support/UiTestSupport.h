@@ -137,6 +137,25 @@ private:
     Kind m_kind;
 };
 
+// A list form that does nothing and has no rows: the seam for parts tested without a form.
+class IdleListForm : public ListForm {
+public:
+    explicit IdleListForm(Kind kind) : m_kind(kind) {}
+    Kind listKind() const override { return m_kind; }
+    QString eFilter() const override { return {}; }
+    void setEFilter(const QString&) override {}
+    void closeData() override {}
+    void reopenData() override {}
+    void insertRow() override {}
+    void editRow() override {}
+    bool hasRows() const override { return false; }
+    QString commandText() const override { return {}; }
+    void setTableSource(const QString&) override {}
+
+private:
+    Kind m_kind;
+};
+
 // A list form registered under a form's class name: records the filter of each opening and
 // closes at once, cancelled.
 class FilterRecordingList : public QDialog, public ListForm {

@@ -1,3 +1,4 @@
+#include "support/UiTestSupport.h"
 #include "support/DictionaryFixture.h"
 
 #include "core/ui/ControlTexts.h"
@@ -105,9 +106,9 @@ public:
 };
 
 // A standard list form with a bar manager holding two window items.
-class TFStdListe : public QDialog, public ListForm {
+class TFStdListe : public QDialog, public test::IdleListForm {
 public:
-    TFStdListe()
+    TFStdListe() : test::IdleListForm(Kind::StdDev)
     {
         auto* bar = new QToolBar(this);
         bar->setObjectName(QStringLiteral("BM"));
@@ -117,16 +118,6 @@ public:
             bar->addAction(item);
         }
     }
-    Kind listKind() const override { return Kind::StdDev; }
-    QString eFilter() const override { return {}; }
-    void setEFilter(const QString&) override {}
-    void closeData() override {}
-    void reopenData() override {}
-    void insertRow() override {}
-    void editRow() override {}
-    bool hasRows() const override { return false; }
-    QString commandText() const override { return {}; }
-    void setTableSource(const QString&) override {}
 };
 
 namespace {

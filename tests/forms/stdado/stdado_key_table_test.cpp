@@ -3,6 +3,7 @@
 #include "core/ui/ListForm.h"
 #include "forms/stdado/StdAdoComponents.h"
 #include "platform/grid/ui/GridView.h"
+#include "support/UiTestSupport.h"
 #include "support/StdAdoFixture.h"
 
 #include <QLineEdit>
@@ -16,18 +17,8 @@ namespace {
 
 // The key table over the list form's widgets and a real list, with no form class around it:
 // the actions it asks of the form are written to a log.
-struct KeyBench : QWidget, StdAdoComponents, ListForm {
-    KeyBench() { build(this); }
-    Kind listKind() const override { return Kind::StdAdo; }
-    QString eFilter() const override { return {}; }
-    void setEFilter(const QString&) override {}
-    void closeData() override {}
-    void reopenData() override {}
-    void insertRow() override {}
-    void editRow() override {}
-    bool hasRows() const override { return false; }
-    QString commandText() const override { return {}; }
-    void setTableSource(const QString&) override {}
+struct KeyBench : QWidget, StdAdoComponents, test::IdleListForm {
+    KeyBench() : test::IdleListForm(Kind::StdAdo) { build(this); }
 };
 
 using StdAdoKeys = test::StdAdoFixture;

@@ -8,6 +8,7 @@
 #include "forms/stdado/StdAdoRecordPage.h"
 #include "platform/Errors.h"
 #include "platform/grid/ui/GridView.h"
+#include "support/UiTestSupport.h"
 #include "support/StdAdoFixture.h"
 
 #include <QTabWidget>
@@ -18,9 +19,10 @@ namespace {
 
 // The record actions over the list form's widgets and a real list, with no form class
 // around them: what they ask of the form is written to a log.
-struct RecordBench : QWidget, StdAdoComponents, ListForm {
+struct RecordBench : QWidget, StdAdoComponents, test::IdleListForm {
     explicit RecordBench(test::FsdmTestEnvironment& env)
-        : list(&env.db())
+        : test::IdleListForm(Kind::StdAdo)
+        , list(&env.db())
     {
         build(this);
         list.eTableName = "SANTRAL";
@@ -30,16 +32,7 @@ struct RecordBench : QWidget, StdAdoComponents, ListForm {
         DBG->syncColumns();
     }
     ~RecordBench() override { DBG->setDataSet(nullptr); }
-    Kind listKind() const override { return Kind::StdAdo; }
-    QString eFilter() const override { return {}; }
-    void setEFilter(const QString&) override {}
-    void closeData() override {}
-    void reopenData() override {}
-    void insertRow() override {}
-    void editRow() override {}
     bool hasRows() const override { return list.isActive() && list.recordCount() > 0; }
-    QString commandText() const override { return {}; }
-    void setTableSource(const QString&) override {}
 
     TDDSet list;
     StdAdoRecordPage page{list};

@@ -44,6 +44,29 @@ bool hasPageOf(const QString& text, int page, int pages)
     return text.contains(QRegularExpression(QStringLiteral("\\b%1 ?/ ?%2\\b").arg(page).arg(pages)));
 }
 
+// A private CUPS server with one raw queue to a device of its own, and the print request that
+// names the queue.
+struct CupsQueue {
+    explicit CupsQueue(const QString& name) : name(name)
+    {
+        request.printerName = name;
+        request.catalog = &catalog;
+    }
+    bool start(QString* error) { return cups.start(error) && cups.addRawQueue(name, device.port(), error); }
+
+    struct Catalog : report::PrinterCatalog {
+        explicit Catalog(const QString& name) : name(name) {}
+        QStringList printerNames() const override { return {name}; }
+        QString defaultPrinterName() const override { return name; }
+        QString name;
+    };
+    QString name;
+    test::PrivateCupsServer cups;
+    test::RawPrintDevice device;
+    Catalog catalog{name};
+    report::PrintRequest request;
+};
+
 class GridPrinterTest : public ::testing::Test {
 protected:
     void fill(int count)
@@ -131,22 +154,13 @@ TEST_F(GridPrinterTest, ListSettingsGiveLandscapeA4PagesWithDateTimeAndPageOfPag
 TEST_F(GridPrinterTest, PagesGoThroughACupsQueueToThePrinter)
 {
     fill(60);
-    test::PrivateCupsServer cups;
-    test::RawPrintDevice device;
+    CupsQueue queue(QStringLiteral("liste_yazici"));
     QString error;
-    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
-    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("liste_yazici"), device.port(), &error)) << error.toStdString();
-    report::PrintRequest request;
-    request.printerName = QStringLiteral("liste_yazici");
-    struct Catalog : report::PrinterCatalog {
-        QStringList printerNames() const override { return {QStringLiteral("liste_yazici")}; }
-        QString defaultPrinterName() const override { return QStringLiteral("liste_yazici"); }
-    } catalog;
-    request.catalog = &catalog;
-    const report::PrintOutcome outcome = GridPrinter(view, QStringLiteral("Gelir/Gider"), listSettings).print(request);
+    ASSERT_TRUE(queue.start(&error)) << error.toStdString();
+    const report::PrintOutcome outcome = GridPrinter(view, QStringLiteral("Gelir/Gider"), listSettings).print(queue.request);
     ASSERT_TRUE(outcome.printed);
     QByteArray job;
-    ASSERT_TRUE(device.receiveJob(&job)) << cups.log().toStdString();
+    ASSERT_TRUE(queue.device.receiveJob(&job)) << queue.cups.log().toStdString();
     QFile out(path(QStringLiteral("job.pdf")));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(job);
@@ -160,21 +174,12 @@ TEST_F(GridPrinterTest, PagesGoThroughACupsQueueToThePrinter)
 TEST_F(GridPrinterTest, AQueueThatRefusesJobsIsAnErrorAndNothingPrinted)
 {
     fill(3);
-    test::PrivateCupsServer cups;
-    test::RawPrintDevice device;
+    CupsQueue queue(QStringLiteral("kapali"));
     QString error;
-    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
-    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("kapali"), device.port(), &error)) << error.toStdString();
-    ASSERT_TRUE(cups.refuseJobs(QStringLiteral("kapali"), &error)) << error.toStdString();
-    report::PrintRequest request;
-    request.printerName = QStringLiteral("kapali");
-    struct Catalog : report::PrinterCatalog {
-        QStringList printerNames() const override { return {QStringLiteral("kapali")}; }
-        QString defaultPrinterName() const override { return QStringLiteral("kapali"); }
-    } catalog;
-    request.catalog = &catalog;
+    ASSERT_TRUE(queue.start(&error)) << error.toStdString();
+    ASSERT_TRUE(queue.cups.refuseJobs(QStringLiteral("kapali"), &error)) << error.toStdString();
     try {
-        GridPrinter(view, QStringLiteral("Liste")).print(request);
+        GridPrinter(view, QStringLiteral("Liste")).print(queue.request);
         ADD_FAILURE() << "reported as printed";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("kapali"))) << e.message().toStdString();
@@ -185,37 +190,28 @@ TEST_F(GridPrinterTest, AQueueThatRefusesJobsIsAnErrorAndNothingPrinted)
     GridPrinter(view, QStringLiteral("Liste")).preview(nullptr, [&](QDialog& dialog) {
         report::ReportPreview& preview = static_cast<report::ReportPreviewWindow&>(dialog).preview();
         preview.setErrorHandler([&](const QString& message) { shown << message; });
-        preview.printRequest() = request;
+        preview.printRequest() = queue.request;
         preview.print();
     });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("kapali"))) << shown[0].toStdString();
     QByteArray job;
-    EXPECT_FALSE(device.receiveJob(&job, 300));
+    EXPECT_FALSE(queue.device.receiveJob(&job, 300));
 }
 
 TEST_F(GridPrinterTest, APrintFileCutShortByAFullDiskIsAnErrorAndNothingPrinted)
 {
     fill(60);
-    test::PrivateCupsServer cups;
-    test::RawPrintDevice device;
+    CupsQueue queue(QStringLiteral("tam"));
     QString error;
-    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
-    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("tam"), device.port(), &error)) << error.toStdString();
-    report::PrintRequest request;
-    request.printerName = QStringLiteral("tam");
-    struct Catalog : report::PrinterCatalog {
-        QStringList printerNames() const override { return {QStringLiteral("tam")}; }
-        QString defaultPrinterName() const override { return QStringLiteral("tam"); }
-    } catalog;
-    request.catalog = &catalog;
+    ASSERT_TRUE(queue.start(&error)) << error.toStdString();
     {
         test::FileSizeLimit full(2000);
         ASSERT_TRUE(full.active());
-        EXPECT_THROW(GridPrinter(view, QStringLiteral("Liste")).print(request), AppError);
+        EXPECT_THROW(GridPrinter(view, QStringLiteral("Liste")).print(queue.request), AppError);
     }
     QByteArray job;
-    EXPECT_FALSE(device.receiveJob(&job, 300)) << "a cut print file went to the printer";
+    EXPECT_FALSE(queue.device.receiveJob(&job, 300)) << "a cut print file went to the printer";
 }
 
 TEST_F(GridPrinterTest, WorkbookCellsAreValuesOrTheTextTheGridShows)
