@@ -5,6 +5,7 @@
 #include "reports/mail/TFMailForm.h"
 #include "support/SmtpTestServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -393,6 +394,17 @@ TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramsTimersGoOn)
     qunsetenv("XDG_FAKE_GATE");
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(services.errorBoxes.isEmpty());
+}
+
+TEST_F(ReportMailTest, AnAttachmentThatCannotBeCopiedIsAnErrorAndNothingIsHandedOver)
+{
+    FakeXdgEmail xdg;
+    EXPECT_EQ(mail.MapiSendMail("Konu", "", folder.filePath("EXPORT/yok.pdf"), "", " ", "", "a@x.test"), -1);
+    EXPECT_EQ(xdg.arguments(), QStringList{"<not run>"});
+    ASSERT_EQ(services.errorBoxes.size(), 1);
+    EXPECT_TRUE(services.errorBoxes.first().startsWith(QStringLiteral("Mail Gönderilemedi. Nedeni:")));
+    EXPECT_TRUE(services.errorBoxes.first().contains(QStringLiteral("yok.pdf"))) << services.errorBoxes.first().toStdString();
+    EXPECT_TRUE(QDir(folder.filePath("Temp")).entryList({QStringLiteral("Mail-*")}, QDir::Dirs).isEmpty());
 }
 
 TEST_F(ReportMailTest, ARecipientWithALineBreakIsNotHandedToTheMailProgram)
