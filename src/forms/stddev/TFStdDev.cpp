@@ -22,10 +22,6 @@ TFStdDev::TFStdDev(QWidget* parent, bool runFormCreate) : TFormML(parent)
 {
     setObjectName(QStringLiteral("FStdDev"));
     resize(m_designSize);
-    tDBG = std::make_unique<TDDSet>();
-    tDBG->setName(QStringLiteral("tDBG"));
-    TDBD = std::make_unique<TDDSet>();
-    TDBD->setName(QStringLiteral("TDBD"));
     buildComponents();
     CreateParams();
     if (runFormCreate)

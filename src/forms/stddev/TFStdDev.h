@@ -2,19 +2,12 @@
 
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
-#include "forms/stddev/FormPlacement.h"
 #include "forms/stddev/FormRights.h"
 #include "forms/stddev/ListDateRange.h"
-#include "forms/stddev/ListFormLayout.h"
-#include "forms/stddev/ListQuery.h"
-#include "forms/stddev/RecordPage.h"
 #include "forms/stddev/StdDevComponents.h"
+#include "forms/stddev/StdDevFields.h"
 #include "platform/grid/FilterCriteria.h"
 
-#include <functional>
-#include <QPointer>
-#include <QStringList>
-#include <memory>
 
 class QDialog;
 class QKeyEvent;
@@ -23,15 +16,8 @@ class QWidget;
 
 namespace velmora {
 
-class ListOutputs;
-class ReportServices;
 class DataField;
-class DataSet;
-class DataSourceLink;
-class GridNavigator;
-class ListGridView;
-class TDDSet;
-class TVelmoraDB;
+class ListOutputs;
 
 // The standard maintenance form of one table: a list page with its grid, an optional record
 // page and an optional detail page with a second grid bound to the current row. Its settings
@@ -42,62 +28,11 @@ class TVelmoraDB;
 // Creation: the bare form runs FormCreate at the end of its constructor. A descendant
 // constructs the base with runFormCreate false, adds its own components and then calls
 // FormCreate itself, so that creation sees them.
-class TFStdDev : public TFormML, public ListForm, public StdDevComponents {
+class TFStdDev : public TFormML, public ListForm, public StdDevComponents, public StdDevFields {
     Q_OBJECT
 public:
     explicit TFStdDev(QWidget* parent = nullptr, bool runFormCreate = true);
     ~TFStdDev() override;
-
-    // The list's and the detail's datasets and their sources (the widgets: StdDevComponents).
-    DataSourceLink* dsDBG = nullptr;
-    DataSourceLink* dsDBD = nullptr;
-    DataSourceLink* dsRDBD = nullptr;
-    std::unique_ptr<TDDSet> tDBG;
-    std::unique_ptr<TDDSet> TDBD;
-    // The navigators of the record-page grid and of the detail grid.
-    QPointer<GridNavigator> RDBDNavigator;
-    QPointer<GridNavigator> DBDNavigator;
-
-    // What restricts the list; FGridFilter, TarihFilitresi, TabFilitresi and
-    // FormMaxKayitSayisi name its parts.
-    ListQuery listQuery;
-    // The record page's data: tGrid, tRec(), Browser and KaydettenSonraKapatma are its parts.
-    RecordPage recordPage;
-    // The column layout file (TnmFile2) and the form's size in its settings row.
-    ListFormLayout formLayout;
-
-    // Public fields of the form.
-    TDDSet*& tGrid = recordPage.list;
-    TDDSet* tDetay = nullptr;
-    QWidget* AktifGrid = nullptr;
-    ListGridView* AktifTblView = nullptr;
-    TDDSet* AktifTable = nullptr;
-    TDDSet* qForm = nullptr;
-    QString DETAYTABLO, DETAYKEY, MASTERKEY;
-    QString& FormMaxKayitSayisi = listQuery.maxRecords;
-    QString ZorunluAlan;
-    QStringList ZorunluAlanlar;
-    QString CTSR, CTSD; // CTSG is the opener's field (ListForm)
-    QString StdKayitFormCaption, StdDetayFormCaption;
-    QString TarihFilitrelemeAlani;
-    bool TarihFiltresiAktif = false;
-    QString& TarihFilitresi = listQuery.dateFilter;
-    QString FilitrelemeAlani;
-    int TabGenisligi = 0;
-    QString TabSql, Tabs;
-    QString& TabFilitresi = listQuery.tabFilter;
-    bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true,
-         YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
-    bool TasarimAktif = true;
-    bool KayitSayfasiAktif = false;
-    QString& TnmFile2 = formLayout.file;
-    QString RaporDizin;
-    bool& Browser = recordPage.browser;
-    bool& KaydettenSonraKapatma = recordPage.closeAfterSave;
-    QString FBelgeBelgeNo, FOzelYazdirDizin;
-
-    TDDSet* tRec() const { return recordPage.recordData(); }
-    void setTRec(TDDSet* dataSet) { recordPage.setRecordData(dataSet); }
 
     // The virtual operations, in their order.
     virtual void CreateParams();
@@ -194,9 +129,6 @@ public:
     // The form's keys, seen before the focused control; true when the key is dropped.
     bool FormKeyDown(QKeyEvent* event);
 
-    // The grid printout's header lines and footer, set when the form is shown.
-    FormPlacement::PrintTexts PrintTexts;
-
     // Outputs and tools (TFStdDevOutputs.cpp): printing through the design chooser, the
     // grid's preview and file exports, the data module's workbook, the workbench, the SQL
     // view, the clipboard, column layouts, the settings row and size, documents.
@@ -223,15 +155,6 @@ public:
     // The file the spreadsheet export writes: UserFolder + the caption ("/" and "\" as "_",
     // at most 25 characters) + "_" + year + "_" + month + "_" + day and a number 0 to 99.
     QString ExcelExportFileName() const;
-    // What the outputs reach outside the form: the report services (the program's when
-    // null), the number of export names (random when empty), and the runs of the design
-    // chooser and the preview (their exec when empty).
-    ReportServices* OutputServices = nullptr;
-    // A descendant's balance dataset ("QBAKIYE"), bound for printing when it has one.
-    DataSet* QBAKIYE = nullptr;
-    std::function<int()> ExportRandom;
-    std::function<int(QDialog&)> ReportChooserRun;
-    std::function<void(QDialog&)> PreviewRun;
 
     // Pick-list combos: the filter of the pick-list rows of a combo over dataSetName.field.
     QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName);
@@ -279,8 +202,6 @@ protected:
     // abandons the post, the row staying in edit or insert.
     bool tDBGPostError(class DataSet& dataSet, const class AppError& error);
 
-    QString& FGridFilter = listQuery.gridFilter;
-    QStringList FIgnoreList;
 
 private:
     void buildComponents();
