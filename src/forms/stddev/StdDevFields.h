@@ -18,6 +18,8 @@ namespace velmora {
 
 class DataSet;
 class DataSourceLink;
+class ListForm;
+class StdDevComponents;
 class GridNavigator;
 class ListGridView;
 class ReportServices;
@@ -99,6 +101,15 @@ public:
     std::function<int()> ExportRandom;
     std::function<int(QDialog&)> ReportChooserRun;
     std::function<void(QDialog&)> PreviewRun;
+};
+
+// What a part of the form reaches: the form as a widget, its widgets and actions, its fields
+// and its opening mode. Each part adds the calls back into the form's virtuals it needs.
+struct StdDevFormRefs {
+    QWidget& widget;
+    StdDevComponents& ui;
+    StdDevFields& fields;
+    ListForm& mode;
 };
 
 } // namespace velmora
