@@ -20,10 +20,12 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -82,13 +84,20 @@ bool onDatabase(TVelmoraDB& db, const QString& sql)
     return done;
 }
 
+// SUM of one column of the program's database.
+double sumOf(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql) && query.next() ? query.value(0).toDouble() : -1;
+}
+
 // A small file system of its own for the day files, so the soak can fill it up.
 class SmallDisk {
 public:
-    SmallDisk(const QString& path, int megabytes) : m_path(path)
+    SmallDisk(const QString& path, int megabytes, bool wanted) : m_path(path)
     {
         QDir().mkpath(path);
-        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+        m_mounted = wanted && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                                                 QStringLiteral("-o"),
                                                                 QStringLiteral("size=%1m").arg(megabytes),
                                                                 QStringLiteral("tmpfs"), path})
@@ -135,14 +144,18 @@ SoakRun::SoakRun(SoakOptions options)
 int SoakRun::run()
 {
     const SoakOptions& o = m_options;
+    const auto has = [&o](const char* fault) { return o.faults.contains(QLatin1String(fault)); };
     const auto started = SteadyClock::now();
+    say(QStringLiteral("soak: faults %1").arg(o.faults.join(QLatin1Char(','))));
     test::FsdmTestEnvironment env{test::FsdmTestEnvironment::Options{.runStartUp = true}};
     test::LoadHotel::seed(env.db());
     const QString folder = env.folder().path();
     const QString actions = QDir(folder).filePath(QStringLiteral("Actions"));
-    SmallDisk disk(actions, 32);
-    say(disk.mounted() ? QStringLiteral("soak: day files on a 32 MB tmpfs of their own")
-                       : QStringLiteral("soak: no tmpfs could be mounted; the disk-full phase is left out"));
+    SmallDisk disk(actions, 32, has("disk"));
+    if (has("disk")) {
+        say(disk.mounted() ? QStringLiteral("soak: day files on a 32 MB tmpfs of their own")
+                           : QStringLiteral("soak: no tmpfs could be mounted; the disk-full phase is left out"));
+    }
 
     test::PtyPair pty;
     Ds200Stub::Options lineOptions;
@@ -179,7 +192,11 @@ int SoakRun::run()
     bool locked = false;
     bool renamed = false;
     bool diskFull = false;
+    bool sizeLimited = false;
     bool killed = false;
+    int kills = 0;
+    bool secondStarted = false;
+    bool secondRefused = true;
     int restartAcked = -1;
     int killAcked = 0;
     double longestStallDuringLock = 0;
@@ -221,7 +238,7 @@ int SoakRun::run()
             say(QStringLiteral("soak: the program stopped by itself"));
             return 1;
         }
-        if (!locked && acked >= o.records * o.lockAt) {
+        if (has("lock") && !locked && acked >= o.records * o.lockAt) {
             // Locked from a second before the next tick until lockMs later: that tick waits.
             locked = true;
             const auto tick = awaitTick();
@@ -262,7 +279,7 @@ int SoakRun::run()
             lock = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("SOAKLOCK"));
         }
-        if (!renamed && acked >= o.records * o.renameAt) {
+        if (has("rename") && !renamed && acked >= o.records * o.renameAt) {
             // A table the bookings need is away for 30 s: its records wait and are booked later.
             renamed = true;
             const bool away = onDatabase(env.db(), QStringLiteral("ALTER TABLE FOLYOISL RENAME TO FOLYOISL_SOAK"));
@@ -295,11 +312,37 @@ int SoakRun::run()
                     .arg(duringFull)
                     .arg(exchange.resentRecords() - resentBefore));
         }
-        if (!killed && acked >= o.records * o.killAt) {
-            // Killed a moment after a tick began, while its handlers book.
+        if (has("fsize") && !sizeLimited && acked >= o.records * o.fileSizeAt) {
+            // No file of the program grows past the frame list's size for 20 s: a full disk
+            // for the database, its log and the day files at once.
+            sizeLimited = true;
+            const QFileInfoList lists = QDir(actions).entryInfoList({QStringLiteral("*.snt")}, QDir::Files);
+            const rlim_t limit = lists.isEmpty() ? 0 : rlim_t(lists.first().size());
+            const rlimit limited{limit, RLIM_INFINITY};
+            const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+            const int before = exchange.acknowledgedRecords();
+            const int resentBefore = exchange.resentRecords();
+            if (::prlimit(pid_t(program.processId()), RLIMIT_FSIZE, &limited, nullptr) != 0) {
+                say(QStringLiteral("soak: the program's file-size limit could not be set"));
+                return 1;
+            }
+            const auto from = SteadyClock::now();
+            while (secondsSince(from) < 20)
+                pass(50);
+            ::prlimit(pid_t(program.processId()), RLIMIT_FSIZE, &lifted, nullptr);
+            say(QStringLiteral("soak: the program's files held at %1 bytes for 20 s: %2 records acknowledged "
+                               "meanwhile, %3 sent again")
+                    .arg(qulonglong(limit))
+                    .arg(exchange.acknowledgedRecords() - before)
+                    .arg(exchange.resentRecords() - resentBefore));
+        }
+        if (has("kill") && kills < o.kills && acked >= o.records * (o.killAt + kills * 0.05)) {
+            // Killed a moment after a tick began, while its handlers book; a later kill
+            // anywhere between two ticks, while frames come and are answered.
             killed = true;
             awaitTick();
-            QThread::msleep(std::rand() % 200); // anywhere within the tick
+            QThread::msleep(std::rand() % (kills == 0 ? 200 : 5000));
+            ++kills;
             beforeKillKb = program.residentKb();
             killAcked = exchange.acknowledgedRecords();
             program.kill();
@@ -312,6 +355,32 @@ int SoakRun::run()
                 return 1;
             }
             restartAcked = exchange.acknowledgedRecords();
+        }
+        if (has("second") && !secondStarted && acked >= o.records * o.secondAt) {
+            // A second program on the same folder and line: it must refuse and touch nothing.
+            secondStarted = true;
+            QProcess second;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.insert(QStringLiteral("VELMORA_HOME"), folder);
+            environment.insert(QStringLiteral("VELMORA_COM2"), pty.slavePath());
+            second.setProcessEnvironment(environment);
+            second.setWorkingDirectory(folder);
+            second.start(o.program, {});
+            second.waitForStarted(10000);
+            QByteArray said;
+            const auto from = SteadyClock::now();
+            while (second.state() != QProcess::NotRunning && !said.contains("zaten") && secondsSince(from) < 30) {
+                pass(50);
+                said += second.readAllStandardError();
+            }
+            said += second.readAllStandardError();
+            secondRefused = said.contains("zaten");
+            second.kill(); // its warning waits for a click
+            second.waitForFinished(10000);
+            say(QStringLiteral("soak: a second program on the folder %1 (%2)")
+                    .arg(secondRefused ? QStringLiteral("refused to start") : QStringLiteral("did NOT refuse"),
+                         QString::fromUtf8(said.trimmed())));
         }
         if (killed && restartKb == 0 && restartAcked >= 0 && acked >= restartAcked + warmUp)
             restartKb = program.residentKb();
@@ -339,7 +408,19 @@ int SoakRun::run()
     const qint64 endKb = program.residentKb();
     program.stop();
 
-    const QStringList mismatches = counts.mismatches(o.records);
+    QStringList mismatches = counts.mismatches(o.records);
+    // Every call and sale reaches the folio with its amount, once.
+    const double calls = sumOf(db, QStringLiteral("SELECT IFNULL(SUM(FIYAT),0) FROM SANTRAL"));
+    const double sales = sumOf(db, QStringLiteral("SELECT IFNULL(SUM(TOPLAM),0) FROM ADISYON"));
+    const double folio = sumOf(db, QStringLiteral("SELECT IFNULL(SUM(BORC),0) FROM FOLYOISL"));
+    say(QStringLiteral("sums: SANTRAL FIYAT %1, ADISYON TOPLAM %2, FOLYOISL BORC %3")
+            .arg(calls, 0, 'f', 2)
+            .arg(sales, 0, 'f', 2)
+            .arg(folio, 0, 'f', 2));
+    if (std::abs(calls + sales - folio) > 0.005)
+        mismatches << QStringLiteral("FOLYOISL BORC %1, expected calls and sales %2").arg(folio, 0, 'f', 2).arg(calls + sales, 0, 'f', 2);
+    if (!secondRefused)
+        mismatches << QStringLiteral("a second program on the folder was not refused");
     say(QStringLiteral("soak: done after %1 s").arg(int(secondsSince(started))));
     say(counts.report());
     say(QStringLiteral("records sent again by the exchange: %1").arg(exchange.resentRecords()));
