@@ -47,6 +47,14 @@ void TFStdDev::CreateParams()
 void TFStdDev::buildComponents()
 {
     build(this);
+    const StdDevFormRefs refs{*this, *this, *this, *this};
+    m_outputs = std::make_unique<StdDevOutputActions>(StdDevOutputActions::Form{
+        refs, [this] { AktifTblViewBul(); }, [this] { AktifTableBul(); }, [this] { AKaydetExecute(); },
+        [this] { PCChange(this); }, [this] { AlanlariOku(); }, [this] { selectFocusedRow(); }});
+    m_tools = std::make_unique<StdDevTools>(StdDevTools::Form{
+        refs, [this] { AktifTblViewBul(); }, [this] { AktifTableBul(); }, [this] { AEkleExecute(); },
+        [this] { AKaydetExecute(); }, [this] { PCChange(this); }, [this] { RecordNoShow(); },
+        [this] { focusNextChild(); }});
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
     wireActions();
     const QList<QAction*> periods = mnuDatePeriods->actions();

@@ -6,7 +6,11 @@
 #include "forms/stddev/ListDateRange.h"
 #include "forms/stddev/StdDevComponents.h"
 #include "forms/stddev/StdDevFields.h"
+#include "forms/stddev/StdDevOutputActions.h"
+#include "forms/stddev/StdDevTools.h"
 #include "platform/grid/FilterCriteria.h"
+
+#include <memory>
 
 
 class QDialog;
@@ -17,7 +21,6 @@ class QWidget;
 namespace velmora {
 
 class DataField;
-class ListOutputs;
 
 // The standard maintenance form of one table: a list page with its grid, an optional record
 // page and an optional detail page with a second grid bound to the current row. Its settings
@@ -105,56 +108,51 @@ public:
     bool FormCloseQuery();
     // Ends the form with a modal result after the close query, as the close button does.
     void done(int result) override;
-    // The tools: required fields, record history, form rights, form settings, selection and
-    // rows read from a file into the record grid.
-    void AZorunluExecute();
-    void AKayitGecmisiExecute();
-    void AYetkilerExecute();
-    void btnFormCalismaParametreleriClick();
-    void ATumunuSecExecute();
-    void ATumBirakExecute();
-    void BBDosyadanOkuExecute();
-    // Rows copied from a spreadsheet into the shown grid's dataset (the record grid on the
-    // record page, else the list), each line added by AEkle and saved, with or without a
-    // heading line. A line that cannot be stored ends the import with its number; the lines
-    // saved before it stay.
-    void ExceldenOku();
-    // The field of view's dataset that a spreadsheet heading names: by display label, by
-    // field name, then by the caption of the view's column; null for none.
-    DataField* KolonAlaniBul(const ListGridView& view, const QString& heading) const;
+    // The tools (StdDevTools).
+    void AZorunluExecute() { m_tools->chooseRequiredFields(); }
+    void AKayitGecmisiExecute() { m_tools->showRecordHistory(); }
+    void AYetkilerExecute() { m_tools->editRights(); }
+    void btnFormCalismaParametreleriClick() { m_tools->editSettings(); }
+    void ATumunuSecExecute() { m_tools->selectAll(); }
+    void ATumBirakExecute() { m_tools->selectNone(); }
+    void BBDosyadanOkuExecute() { m_tools->readRowsFromFile(); }
+    // Rows copied from a spreadsheet into the shown grid's dataset.
+    void ExceldenOku() { m_tools->importPastedRows(); }
+    // The field of view's dataset that a spreadsheet heading names; null for none.
+    DataField* KolonAlaniBul(const ListGridView& view, const QString& heading) const
+    {
+        return StdDevTools::fieldOfHeading(view, heading);
+    }
     // The navigator buttons of the record-page grid and of the detail grid; true when the
     // form handled the button itself.
-    bool RDBDNavigatorButtonClick(int button);
-    bool DBDNavigatorButtonClick(int button);
+    bool RDBDNavigatorButtonClick(int button) { return m_tools->recordGridButton(button); }
+    bool DBDNavigatorButtonClick(int button) { return m_tools->detailGridButton(button); }
     // The form's keys, seen before the focused control; true when the key is dropped.
-    bool FormKeyDown(QKeyEvent* event);
+    bool FormKeyDown(QKeyEvent* event) { return m_tools->keyDown(event); }
 
-    // Outputs and tools (TFStdDevOutputs.cpp): printing through the design chooser, the
-    // grid's preview and file exports, the data module's workbook, the workbench, the SQL
-    // view, the clipboard, column layouts, the settings row and size, documents.
-    void AYazdirExecute();
-    void AListeleExecute();
-    void AExceleGonderExecute();
-    void AHTMLGonderExecute();
-    void AXMLGonderExecute();
-    void ATextGonderExecute();
-    void AVmExcelExecute();
-    void ADexcelExecute();
-    void ARaporlamaExecute();
-    void AShowSQLExecute();
-    void ACopyClipExecute();
-    void ADilTabloExecute();
-    void ListeAlanlariniKaydet();
-    void AKolonTasSifirlaExecute();
-    void AOtoKolonGenisExecute();
-    void AEkranaSigExecute();
-    void AFormTasAcExecute();
-    void AFormSilExecute();
-    void btnFormBoyutlariniKaydetClick();
-    void ABelgelerExecute();
-    // The file the spreadsheet export writes: UserFolder + the caption ("/" and "\" as "_",
-    // at most 25 characters) + "_" + year + "_" + month + "_" + day and a number 0 to 99.
-    QString ExcelExportFileName() const;
+    // The outputs (StdDevOutputActions).
+    void AYazdirExecute() { m_outputs->print(); }
+    void AListeleExecute() { m_outputs->preview(); }
+    void AExceleGonderExecute() { m_outputs->exportGrid(QStringLiteral(".xlsx")); }
+    void AHTMLGonderExecute() { m_outputs->exportGrid(QStringLiteral(".html")); }
+    void AXMLGonderExecute() { m_outputs->exportGrid(QStringLiteral(".xml")); }
+    void ATextGonderExecute() { m_outputs->exportGrid(QStringLiteral(".txt")); }
+    void AVmExcelExecute() { m_outputs->exportShownColumns(); }
+    void ADexcelExecute() { m_outputs->exportDetail(); }
+    void ARaporlamaExecute() { m_outputs->openWorkbench(); }
+    void AShowSQLExecute() { m_outputs->showSql(); }
+    void ACopyClipExecute() { m_outputs->copyRows(); }
+    void ADilTabloExecute() { m_outputs->showLanguageTable(); }
+    void ListeAlanlariniKaydet() { m_outputs->saveColumns(); }
+    void AKolonTasSifirlaExecute() { m_outputs->resetColumns(); }
+    void AOtoKolonGenisExecute() { m_outputs->fitColumns(); }
+    void AEkranaSigExecute() { m_outputs->toggleAutoWidth(); }
+    void AFormTasAcExecute() { m_outputs->openFormDefinitions(); }
+    void AFormSilExecute() { m_outputs->deleteDesign(); }
+    void btnFormBoyutlariniKaydetClick() { m_outputs->saveSize(); }
+    void ABelgelerExecute() { m_outputs->showDocuments(); }
+    // The file the spreadsheet export writes.
+    QString ExcelExportFileName() const { return m_outputs->excelFileName(); }
 
     // Pick-list combos: the filter of the pick-list rows of a combo over dataSetName.field.
     QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName);
@@ -215,9 +213,7 @@ private:
     void applyDateRange(const ListDateRange& range);
 
     void wireRecordActions();
-    void wireTools();
-    ListOutputs outputs() const;
-    void exportGrid(const QString& extension);
+    void wireTools() { m_tools->wire(); }
     void placeOverHost();
     bool onRecordPage() const;
     bool onDetailPage() const;
@@ -226,6 +222,8 @@ private:
     void moveList(RecordPage::Move how);
     void selectFocusedRow();
 
+    std::unique_ptr<StdDevOutputActions> m_outputs;
+    std::unique_ptr<StdDevTools> m_tools;
     FormRights m_rights;
     bool m_created = false;
     QSize m_designSize{800, 600};
