@@ -55,6 +55,11 @@ void TFStdDev::buildComponents()
         refs, [this] { AktifTblViewBul(); }, [this] { AktifTableBul(); }, [this] { AEkleExecute(); },
         [this] { AKaydetExecute(); }, [this] { PCChange(this); }, [this] { RecordNoShow(); },
         [this] { focusNextChild(); }});
+    m_records = std::make_unique<StdDevRecordActions>(StdDevRecordActions::Form{
+        refs, [this] { RecordShow(); }, [this] { RecordNoShow(); }, [this] { BtnVazgecClick(this); },
+        [this] { PCChange(this); }, [this] { UpdateBatch_DigerDetayTablolar(); }, [this] { return CTSD_Olustur(); },
+        [this](int result) { done(result); }, [this] { FormClose(); },
+        [this] { focusNextChild(); }});
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
     wireActions();
     const QList<QAction*> periods = mnuDatePeriods->actions();

@@ -7,9 +7,11 @@
 #include "forms/stddev/StdDevComponents.h"
 #include "forms/stddev/StdDevFields.h"
 #include "forms/stddev/StdDevOutputActions.h"
+#include "forms/stddev/StdDevRecordActions.h"
 #include "forms/stddev/StdDevTools.h"
 #include "platform/grid/FilterCriteria.h"
 
+#include <QCloseEvent>
 #include <memory>
 
 
@@ -39,7 +41,7 @@ public:
 
     // The virtual operations, in their order.
     virtual void CreateParams();
-    virtual void BtnVazgecClick(QObject* sender);
+    virtual void BtnVazgecClick(QObject* /*sender*/) { m_records->cancel(); }
     virtual void RecordShow();
     virtual void RecordNoShow();
     virtual void PCChange(QObject* sender);
@@ -57,17 +59,14 @@ public:
     void CaptionKaydet();
     void SetTarihAralik();
     // Rights of the user's group on the form's actions and on the items of SMenu.
-    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu) { m_records->applyRights(UG, FC, SMenu); }
     // The rights last applied.
-    const FormRights& rights() const { return m_rights; }
-    // The enabled state of the record actions from the rights, the list's state and the page.
-    void UpdateRecordActions();
+    const FormRights& rights() const { return m_records->rights(); }
+    void UpdateRecordActions() { m_records->updateActions(); }
     // Fields that cloning leaves out.
-    void AddCloneIgnore(const QString& s);
-    // Ends the save with a message when a required field of ZorunluAlan is empty.
-    void ZorunluAlanKontrol();
-    // A new row holding the current row's values, on the list or on the record grid.
-    void ACogaltExecute();
+    void AddCloneIgnore(const QString& s) { m_records->addCloneIgnore(s); }
+    void ZorunluAlanKontrol() { m_records->checkRequired(); }
+    void ACogaltExecute() { m_records->cloneRow(); }
 
     // Handlers of the list's filtering.
     void DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria);
@@ -89,25 +88,26 @@ public:
     void AGrupAltBilgiExecute();
     void AAltBilgiExecute();
     void AGFilitreExecute();
-    // Choosing the current row in pick mode: SelectedValue, Secildi and the result 99.
-    void ASecExecute();
+    void ASecExecute() { m_records->choose(); }
 
-    // The record actions. Each refusal ends the action with its message.
-    void AYenileExecute();
-    void AGorExecute();
-    void AEkleExecute();
-    void AKaydetExecute();
-    void KapatExecute();
-    void ADgeriExecute();
-    void ASilExecute();
-    void AIlkKayitExecute();
-    void AOncekiExecute();
-    void ASonrakiExecute();
-    void ASonKayitExecute();
-    // Whether the form may close: asks before an unsaved edit of the record page is dropped.
-    bool FormCloseQuery();
+    // The record actions: StdDevRecordActions.
+    void AYenileExecute() { m_records->edit(); }
+    void AGorExecute() { m_records->view(); }
+    void AEkleExecute() { m_records->insert(); }
+    void AKaydetExecute() { m_records->save(); }
+    void KapatExecute() { m_records->closePage(); }
+    void ADgeriExecute() { m_records->back(); }
+    void ASilExecute() { m_records->deleteRows(); }
+    void AIlkKayitExecute() { m_records->move(RecordPage::Move::First); }
+    void AOncekiExecute() { m_records->move(RecordPage::Move::Prior); }
+    void ASonrakiExecute() { m_records->move(RecordPage::Move::Next); }
+    void ASonKayitExecute() { m_records->move(RecordPage::Move::Last); }
+    bool FormCloseQuery() { return m_records->closeQuery(); }
     // Ends the form with a modal result after the close query, as the close button does.
-    void done(int result) override;
+    void done(int result) override
+    {
+        m_records->endAfterCloseQuery([&] { TFormML::done(result); });
+    }
     // The tools (StdDevTools).
     void AZorunluExecute() { m_tools->chooseRequiredFields(); }
     void AKayitGecmisiExecute() { m_tools->showRecordHistory(); }
@@ -177,13 +177,17 @@ protected:
     void FormCreate();
     void FormShow() override;
     bool freesOnClose() const override;
-    void closeEvent(QCloseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!m_records->endAfterCloseQuery([&] { TFormML::closeEvent(event); }))
+            event->ignore();
+    }
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void FormClose();
     // The close query, then the close step; false when the form stays open. The close button
     // and a modal result both pass through it.
-    bool passCloseQuery();
+    bool passCloseQuery() { return m_records->passCloseQuery(); }
     void FormResize();
     void FormDeactivate();
 
@@ -196,9 +200,7 @@ protected:
     virtual void tDBGNewRecord() {}
     virtual void tDBGCalcFields() {}
     virtual void TDBDBeforeOpen() {}
-    // A failed post of the list: tells the user (repairing a clashing counter when asked) and
-    // abandons the post, the row staying in edit or insert.
-    bool tDBGPostError(class DataSet& dataSet, const class AppError& error);
+    bool tDBGPostError(DataSet& dataSet, const AppError& error) { return m_records->postError(dataSet, error); }
 
 
 private:
@@ -212,23 +214,21 @@ private:
     void dsDBGStateChange();
     void applyDateRange(const ListDateRange& range);
 
-    void wireRecordActions();
+    void wireRecordActions()
+    {
+        m_records->wire();
+        wireTools();
+    }
     void wireTools() { m_tools->wire(); }
     void placeOverHost();
-    bool onRecordPage() const;
-    bool onDetailPage() const;
-    void showListPage();
-    void hideOrClose();
-    void moveList(RecordPage::Move how);
-    void selectFocusedRow();
+    void selectFocusedRow() { m_records->selectFocusedRow(); }
 
     std::unique_ptr<StdDevOutputActions> m_outputs;
     std::unique_ptr<StdDevTools> m_tools;
-    FormRights m_rights;
+    std::unique_ptr<StdDevRecordActions> m_records;
     bool m_created = false;
     QSize m_designSize{800, 600};
     bool m_resizing = false;
-    bool m_closing = false;
 };
 
 } // namespace velmora
