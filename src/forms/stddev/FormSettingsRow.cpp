@@ -2,6 +2,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/SqlHelpers.h"
+#include "forms/stddev/StdDevFields.h"
 #include "platform/ProgramFolder.h"
 #include "platform/dataset/DataSet.h"
 
@@ -114,6 +115,33 @@ PageCaptions PageCaptionsOf(const FormSettings& settings, const std::function<QS
     captions.detail =
         settings.detailCaption != settings.listCaption ? translate(settings.detailCaption) : captions.list;
     return captions;
+}
+
+void ApplyFormSettings(const FormSettings& s, StdDevFields& f, QString& listCaption,
+                       const std::function<QString(const QString&)>& translate)
+{
+    f.KayitSayfasiAktif = s.recordPageKept;
+    f.DETAYTABLO = s.detailTable;
+    f.DETAYKEY = s.detailKey;
+    f.MASTERKEY = s.masterKey;
+    f.TasarimAktif = s.designActive;
+    const PageCaptions captions = PageCaptionsOf(s, translate);
+    listCaption = captions.list;
+    f.CTSR = captions.record;
+    f.CTSD = captions.detail;
+    f.FormMaxKayitSayisi = s.maxRecords;
+    f.TarihFilitrelemeAlani = s.dateField;
+    f.TarihFiltresiAktif = !f.TarihFilitrelemeAlani.isEmpty();
+    f.FilitrelemeAlani = s.tabField;
+    f.TabGenisligi = s.tabWidth;
+    f.TabSql = s.tabSql;
+    f.Tabs = s.tabs;
+    f.ZorunluAlan = s.requiredFields;
+    if (f.tGrid && f.tGrid->isActive()) {
+        const QSet<QString> required = RequiredFieldNames(f.ZorunluAlan);
+        for (int i = 0; i < f.tGrid->fieldCount(); ++i)
+            f.tGrid->field(i).setRequired(required.contains(f.tGrid->field(i).fieldName().toUpper()));
+    }
 }
 
 int CreatedDimension(int designed, int fromRow)

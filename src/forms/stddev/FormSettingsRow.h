@@ -11,6 +11,7 @@
 namespace velmora {
 
 class DataSet;
+class StdDevFields;
 class TDDSet;
 
 // The values a new FORMLAR row is made of: the form as designed.
@@ -69,6 +70,13 @@ struct PageCaptions {
     QString list, record, detail;
 };
 PageCaptions PageCaptionsOf(const FormSettings& settings, const std::function<QString(const QString&)>& translate);
+
+// The row's values in the form's fields (CTSG is listCaption): the detail table and its keys,
+// the design switch, the page captions, the row limit, the date filter (active with a date
+// field), the tabs, the required fields (also marked on the fields of the list when it is
+// open) and whether the record page is kept.
+void ApplyFormSettings(const FormSettings& settings, StdDevFields& fields, QString& listCaption,
+                       const std::function<QString(const QString&)>& translate);
 
 // The form's settings row: read, and made from the designed values when missing. Empty when
 // there is still no row (the statements' failures are reported by the SQL routines); the

@@ -5,11 +5,13 @@
 #include "core/feedback/ErrorHandler.h"
 #include "core/rights/FormGlobals.h"
 #include "core/settings/SettingsStore.h"
+#include "core/ui/WaitDisplay.h"
 #include "forms/stddev/DataSourceLink.h"
 #include "forms/stddev/ListGridView.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -38,6 +40,29 @@ TFStdDev::~TFStdDev()
     delete dsRDBD;
 }
 
+void TFStdDev::FormCreate()
+{
+    m_pages->create();
+    buildTabs();
+    m_pages->applyButtonShortcuts();
+    SabitlerKombolariniBagla();
+    m_created = true;
+}
+
+void TFStdDev::FormShow()
+{
+    m_pages->placeForShow();
+    WaitCursorScope wait;
+    m_pages->openPages();
+    if (AP == 2)
+        ADetayExecute(this);
+    else if (AP == 1)
+        dsDBG->setAutoEdit(true);
+    Yetkilendirme(UserG, windowTitle(), StdMenu);
+    TFormML::FormShow();
+    CaptionKaydet();
+}
+
 void TFStdDev::CreateParams()
 {
     // A window of its own, with its own task-bar entry.
@@ -60,6 +85,8 @@ void TFStdDev::buildComponents()
         [this] { PCChange(this); }, [this] { UpdateBatch_DigerDetayTablolar(); }, [this] { return CTSD_Olustur(); },
         [this](int result) { done(result); }, [this] { FormClose(); },
         [this] { focusNextChild(); }});
+    m_pages = std::make_unique<StdDevPages>(StdDevPages::Form{
+        refs, [this] { Filitrele(); }, [this] { PCChange(this); }, [this] { SetTarihAralik(); }});
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
     wireActions();
     const QList<QAction*> periods = mnuDatePeriods->actions();
@@ -154,21 +181,22 @@ void TFStdDev::wireDataSets()
     wireRecordActions();
 }
 
-QString TFStdDev::StateText(int state)
+bool TFStdDev::freesOnClose() const
 {
-    switch (static_cast<DataSetState>(state)) {
-    case DataSetState::Inactive: return QStringLiteral("Aktif Değil");
-    case DataSetState::Browse: return QString();
-    case DataSetState::Edit: return QStringLiteral("Düzelt");
-    case DataSetState::Insert: return QStringLiteral("Yeni Kayıt");
-    }
-    return QString();
+    return MdiMode;
 }
 
-void TFStdDev::dsDBGStateChange()
+void TFStdDev::changeEvent(QEvent* event)
 {
-    DataSet* data = dsDBG->dataSet();
-    SBarPanel0->setText(StateText(static_cast<int>(data ? data->state() : DataSetState::Inactive)));
+    TFormML::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        FormDeactivate();
+}
+
+void TFStdDev::resizeEvent(QResizeEvent* event)
+{
+    TFormML::resizeEvent(event);
+    guarded([this] { FormResize(); });
 }
 
 // ListForm

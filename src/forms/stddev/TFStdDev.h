@@ -7,6 +7,7 @@
 #include "forms/stddev/StdDevComponents.h"
 #include "forms/stddev/StdDevFields.h"
 #include "forms/stddev/StdDevOutputActions.h"
+#include "forms/stddev/StdDevPages.h"
 #include "forms/stddev/StdDevRecordActions.h"
 #include "forms/stddev/StdDevTools.h"
 #include "platform/grid/FilterCriteria.h"
@@ -42,21 +43,23 @@ public:
     // The virtual operations, in their order.
     virtual void CreateParams();
     virtual void BtnVazgecClick(QObject* /*sender*/) { m_records->cancel(); }
-    virtual void RecordShow();
-    virtual void RecordNoShow();
-    virtual void PCChange(QObject* sender);
-    virtual void ADetayExecute(QObject* sender);
+    virtual void RecordShow() { m_pages->showRecord(); }
+    virtual void RecordNoShow() { m_pages->showRecordNo(); }
+    virtual void PCChange(QObject* /*sender*/) { m_pages->pageChanged(); }
+    virtual void ADetayExecute(QObject* /*sender*/) { m_pages->showDetail(); }
     virtual void Filitrele();
-    virtual void UpdateBatch_DigerDetayTablolar();
-    virtual void CancelBatch_DigerDetayTablolar();
+    virtual void UpdateBatch_DigerDetayTablolar() {}
+    virtual void CancelBatch_DigerDetayTablolar() {}
 
-    void AktifGridBul();
-    void AktifTblViewBul();
-    void AktifTableBul();
-    void ReadFormValues();
-    void AlanlariOku();
-    QString CTSD_Olustur() const;
-    void CaptionKaydet();
+    // The shown page's grid (AktifGrid, AktifTblView) and its dataset (AktifTable).
+    void AktifGridBul() { m_pages->findActiveView(); }
+    void AktifTblViewBul() { m_pages->findActiveView(); }
+    void AktifTableBul() { m_pages->findActiveTable(); }
+    void ReadFormValues() { m_pages->readFormValues(); }
+    void AlanlariOku() { m_pages->readColumns(); }
+    // The record and detail pages' caption: the list row's value of the field CTSD names, else CTSR.
+    QString CTSD_Olustur() const { return m_pages->recordCaption(); }
+    void CaptionKaydet() { m_pages->saveCaption(); }
     void SetTarihAralik();
     // Rights of the user's group on the form's actions and on the items of SMenu.
     void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu) { m_records->applyRights(UG, FC, SMenu); }
@@ -171,7 +174,7 @@ public:
     void setTableSource(const QString& tableOrSql) override;
 
     // The state panel text of a dataset state.
-    static QString StateText(int state);
+    static QString StateText(int state) { return StdDevPages::stateText(state); }
 
 protected:
     void FormCreate();
@@ -184,12 +187,12 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void FormClose();
+    void FormClose() { m_pages->closeData(); }
     // The close query, then the close step; false when the form stays open. The close button
     // and a modal result both pass through it.
     bool passCloseQuery() { return m_records->passCloseQuery(); }
-    void FormResize();
-    void FormDeactivate();
+    void FormResize() { m_pages->fitToMain(); }
+    void FormDeactivate() { m_pages->deactivate(); }
 
     // Dataset handlers that descendants extend.
     virtual void tDBGBeforeOpen() {}
@@ -208,10 +211,7 @@ private:
     void wireActions();
     void wireDataSets();
     void buildTabs();
-    void openList();
-    void applyFormSettings();
-    void removeEmptyPages();
-    void dsDBGStateChange();
+    void dsDBGStateChange() { m_pages->showState(); }
     void applyDateRange(const ListDateRange& range);
 
     void wireRecordActions()
@@ -220,15 +220,14 @@ private:
         wireTools();
     }
     void wireTools() { m_tools->wire(); }
-    void placeOverHost();
     void selectFocusedRow() { m_records->selectFocusedRow(); }
 
     std::unique_ptr<StdDevOutputActions> m_outputs;
     std::unique_ptr<StdDevTools> m_tools;
     std::unique_ptr<StdDevRecordActions> m_records;
+    std::unique_ptr<StdDevPages> m_pages;
     bool m_created = false;
     QSize m_designSize{800, 600};
-    bool m_resizing = false;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "core/data/TDDSet.h"
 #include "core/settings/SettingsStore.h"
 #include "forms/stddev/FormSettingsRow.h"
+#include "forms/stddev/StdDevFields.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <QFileInfo>
@@ -110,6 +111,65 @@ TEST(FormSettingsRow, CaptionOverridesTakeCompletePairsOnly)
     EXPECT_EQ(CaptionOverrides(QStringLiteral("TSG=Kişiler;XYZ;TSD=Adresler")), (Pairs{{"TSG", "Kişiler"}}));
     EXPECT_EQ(CaptionOverrides(QStringLiteral("TSG=A=B;TSD=;")), (Pairs{{"TSG", "A=B"}, {"TSD", ""}}));
     EXPECT_TRUE(CaptionOverrides(QString()).isEmpty());
+}
+
+// Each row read replaces what an earlier one left: a second row without a date field or
+// required fields turns the date filter and the marks on the open list's fields off again.
+TEST(FormSettingsRow, RowValuesReplaceTheFormsFields)
+{
+    test::FsdmTestEnvironment env;
+    env.run({"CREATE TABLE KISI (KODU NVARCHAR(10) PRIMARY KEY, ADI NVARCHAR(40), TEL NVARCHAR(20))"});
+    env.db().open();
+    StdDevFields fields;
+    TDDSet list(&env.db());
+    list.eTableName = QStringLiteral("KISI");
+    list.open();
+    fields.tGrid = &list;
+
+    FormSettings full;
+    full.recordPageKept = true;
+    full.detailTable = QStringLiteral("ADRES");
+    full.detailKey = QStringLiteral("KODU");
+    full.masterKey = QStringLiteral("KODU");
+    full.designActive = false;
+    full.listCaption = full.recordCaption = QStringLiteral("Rehber");
+    full.detailCaption = QStringLiteral("Adresler");
+    full.maxRecords = QStringLiteral("500");
+    full.dateField = QStringLiteral("TARIH");
+    full.tabField = QStringLiteral("GRUBU");
+    full.requiredFields = QStringLiteral("adi, TELEFON");
+    const FormSettings empty;
+
+    struct Case {
+        const char* name;
+        const FormSettings& row;
+        bool dateFilter, kept, adiRequired;
+        const char* list;
+        const char* record;
+        const char* detail;
+        const char* detailTable;
+    };
+    const Case cases[] = {
+        {"full row", full, true, true, true, "[Rehber]", "[Rehber]", "[Adresler]", "ADRES"},
+        {"empty row after it", empty, false, false, false, "[]", "[]", "[]", ""},
+    };
+    for (const Case& c : cases) {
+        QString listCaption;
+        ApplyFormSettings(c.row, fields, listCaption, [](const QString& text) { return "[" + text + "]"; });
+        EXPECT_EQ(fields.TarihFiltresiAktif, c.dateFilter) << c.name;
+        EXPECT_EQ(fields.TarihFilitrelemeAlani, c.row.dateField) << c.name;
+        EXPECT_EQ(fields.KayitSayfasiAktif, c.kept) << c.name;
+        EXPECT_EQ(fields.TasarimAktif, c.row.designActive) << c.name;
+        EXPECT_EQ(fields.DETAYTABLO, c.detailTable) << c.name;
+        EXPECT_EQ(fields.FormMaxKayitSayisi, c.row.maxRecords) << c.name;
+        EXPECT_EQ(fields.listQuery.maxRecords, c.row.maxRecords) << c.name;
+        EXPECT_EQ(fields.FilitrelemeAlani, c.row.tabField) << c.name;
+        EXPECT_EQ(listCaption, c.list) << c.name;
+        EXPECT_EQ(fields.CTSR, c.record) << c.name;
+        EXPECT_EQ(fields.CTSD, c.detail) << c.name;
+        EXPECT_EQ(list.fieldByName(QStringLiteral("ADI")).isRequired(), c.adiRequired) << c.name;
+        EXPECT_FALSE(list.fieldByName(QStringLiteral("TEL")).isRequired()) << c.name << ": TEL is not TELEFON";
+    }
 }
 
 TEST(FormSettingsRow, LayoutPathWithAndWithoutTheUserFolder)
