@@ -147,6 +147,40 @@ TEST_F(StdDevRecordActionsPartTest, PageAndModeDecideHowAnActionEnds)
     }
 }
 
+TEST_F(StdDevRecordActionsPartTest, OnceWiredTheActionsFollowThePageTheListAndTheActivatedRow)
+{
+    RecordBench bench(env);
+    bench.actions.wire();
+    bench.show();
+    bench.cxStdRGrid->hide();
+    const auto enabled = [&bench](const char* name) { return bench.action(QLatin1String(name))->isEnabled(); };
+    struct Case {
+        QWidget* StdDevComponents::*page;
+        bool insert, detail;
+    };
+    for (const Case& c : {Case{&StdDevComponents::TSD, false, false}, Case{&StdDevComponents::TSR, false, true},
+                          Case{&StdDevComponents::TSG, true, true}}) {
+        bench.PC->setCurrentWidget(bench.*c.page);
+        EXPECT_EQ(enabled("AEkle"), c.insert) << bench.PC->currentWidget()->objectName().toStdString();
+        EXPECT_EQ(enabled("ADetay"), c.detail) << bench.PC->currentWidget()->objectName().toStdString();
+    }
+    EXPECT_FALSE(enabled("AOnceki"));
+    bench.tDBG->last();
+    EXPECT_TRUE(enabled("AOnceki"));
+    EXPECT_FALSE(enabled("ASonraki"));
+    bench.tDBG->edit();
+    EXPECT_TRUE(enabled("AKaydet"));
+    bench.tDBG->cancel();
+    EXPECT_FALSE(enabled("AKaydet"));
+
+    emit bench.DBG->rowActivated();
+    EXPECT_TRUE(bench.tDBG->isEditing()) << "an activated row is edited";
+    bench.tDBG->cancel();
+    bench.SecModu = true;
+    emit bench.DBG->rowActivated();
+    EXPECT_EQ(bench.log.join(' '), "show done 99") << "in pick mode it is chosen";
+}
+
 TEST_F(StdDevRecordActionsPartTest, AnUnsavedEditIsAskedForOnceAndTheCloseStepRunsOncePerClose)
 {
     RecordBench bench(env);
