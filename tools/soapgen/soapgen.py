@@ -729,7 +729,7 @@ def codelist_type(cpp, e):
     cpp.append("")
 
 
-def generate(m, out_dir):
+def generate(m, out_dir, bind_path):
     finish(m)
     h = ["#include <QStringList>", "#include <QVariant>", "#include <memory>", "#include <vector>", "",
           "namespace %s::%s {" % (m.cpp_ns, m.name), "", "namespace soap = ::velmora::soap;", ""]
@@ -895,10 +895,12 @@ def generate(m, out_dir):
     header_path = os.path.join(out_dir, m.name + ".h")
     write_if_changed(header_path, "\n".join(h) + "\n")
     write_if_changed(os.path.join(out_dir, m.name + ".cpp"), "\n".join(cpp) + "\n")
-    # the files read besides the .bind file, for the build's dependency scan
+    # every file read, for the build's dependency scan; never empty, as ninja takes an empty
+    # dependency file for a missing one and would run the generator on every build
     write_if_changed(os.path.join(out_dir, m.name + ".d"),
                      "%s: %s\n" % (os.path.abspath(header_path).replace(" ", "\\ "),
-                                    " ".join(d.replace(" ", "\\ ") for d in m.depends)))
+                                    " ".join(os.path.abspath(d).replace(" ", "\\ ")
+                                             for d in [bind_path] + m.depends)))
 
 
 def write_if_changed(path, text):
@@ -924,7 +926,7 @@ def main(argv):
         module = parse(argv[1])
         if os.path.splitext(os.path.basename(argv[1]))[0] != module.name:
             raise BindError("%s: the file must be named after its module %s" % (argv[1], module.name))
-        generate(module, argv[2])
+        generate(module, argv[2], argv[1])
     except BindError as e:
         sys.stderr.write("soapgen: %s\n" % e)
         return 1

@@ -2,6 +2,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,11 @@ TEST(SoapgenTest, RegistrationStepsFollowTheFileOrder)
         EXPECT_GE(found, at) << "missing or out of order: " << step.toStdString() << "\n" << code.toStdString();
         at = qMax(at, found);
     }
+    // a module that reads no other file still names its .bind file: ninja takes an empty
+    // dependency file for a missing one and would run the generator on every build
+    const QByteArray depends = folder.readFile(QStringLiteral("out/M.d"));
+    EXPECT_TRUE(depends.trimmed().endsWith(QFileInfo(folder.filePath(QStringLiteral("M.bind"))).absoluteFilePath().toUtf8()))
+        << depends.toStdString();
 }
 
 TEST(SoapgenTest, CodeListsBecomeEnumerationsWithTheirCodesAsExternalNames)
