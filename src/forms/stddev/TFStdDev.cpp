@@ -87,6 +87,8 @@ void TFStdDev::buildComponents()
         [this] { focusNextChild(); }});
     m_pages = std::make_unique<StdDevPages>(StdDevPages::Form{
         refs, [this] { Filitrele(); }, [this] { PCChange(this); }, [this] { SetTarihAralik(); }});
+    m_filter = std::make_unique<StdDevListFilter>(
+        StdDevListFilter::Form{refs, [this] { Filitrele(); }, [this] { RecordNoShow(); }});
     connect(action(QStringLiteral("ADetay")), &QAction::triggered, this, guard([this](auto&&...) { ADetayExecute(this); }));
     wireActions();
     const QList<QAction*> periods = mnuDatePeriods->actions();

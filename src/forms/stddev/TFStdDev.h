@@ -3,9 +3,9 @@
 #include "core/ui/ListForm.h"
 #include "core/ui/TFormML.h"
 #include "forms/stddev/FormRights.h"
-#include "forms/stddev/ListDateRange.h"
 #include "forms/stddev/StdDevComponents.h"
 #include "forms/stddev/StdDevFields.h"
+#include "forms/stddev/StdDevListFilter.h"
 #include "forms/stddev/StdDevOutputActions.h"
 #include "forms/stddev/StdDevPages.h"
 #include "forms/stddev/StdDevRecordActions.h"
@@ -47,7 +47,7 @@ public:
     virtual void RecordNoShow() { m_pages->showRecordNo(); }
     virtual void PCChange(QObject* /*sender*/) { m_pages->pageChanged(); }
     virtual void ADetayExecute(QObject* /*sender*/) { m_pages->showDetail(); }
-    virtual void Filitrele();
+    virtual void Filitrele() { m_filter->requery(); }
     virtual void UpdateBatch_DigerDetayTablolar() {}
     virtual void CancelBatch_DigerDetayTablolar() {}
 
@@ -60,7 +60,7 @@ public:
     // The record and detail pages' caption: the list row's value of the field CTSD names, else CTSR.
     QString CTSD_Olustur() const { return m_pages->recordCaption(); }
     void CaptionKaydet() { m_pages->saveCaption(); }
-    void SetTarihAralik();
+    void SetTarihAralik() { m_filter->setInitialRange(); }
     // Rights of the user's group on the form's actions and on the items of SMenu.
     void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu) { m_records->applyRights(UG, FC, SMenu); }
     // The rights last applied.
@@ -71,26 +71,23 @@ public:
     void ZorunluAlanKontrol() { m_records->checkRequired(); }
     void ACogaltExecute() { m_records->cloneRow(); }
 
-    // Handlers of the list's filtering.
-    void DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria);
-    void DBGDataControllerSortingChanged();
-    void TabGChange();
-    void BESubelerPropertiesButtonClick();
-    void AFilitreExecute();
-    void mnuDatePeriodsClick(int index);
-    void BBBuayClick();
-    void bbOncekGunClick();
-    void bbSonrakiGunClick();
-    void SDTP1Change();
-    void AHizliModExecute();
-    void AOtoEditExecute();
-    // The list's view switches: the group-by box (released, every grouping goes and the
-    // grouped columns show again), the group footers, the footer (its sums are over every
-    // row by SQL, so the list stays paged) and the filter box shown also without a filter.
-    void AGruplamaExecute();
-    void AGrupAltBilgiExecute();
-    void AAltBilgiExecute();
-    void AGFilitreExecute();
+    // Handlers of the list's filtering (StdDevListFilter).
+    void DBGDataControllerFilterBeforeChange(const FilterCriteria& criteria) { m_filter->filterChanging(criteria); }
+    void DBGDataControllerSortingChanged() { m_filter->sortingChanged(); }
+    void TabGChange() { m_filter->tabChanged(); }
+    void BESubelerPropertiesButtonClick() { m_filter->chooseBranches(); }
+    void AFilitreExecute() { m_filter->refilter(); }
+    void mnuDatePeriodsClick(int index) { m_filter->choosePeriod(index); }
+    void BBBuayClick() { m_filter->choosePeriod(2); }
+    void bbOncekGunClick() { m_filter->choosePeriod(1); }
+    void bbSonrakiGunClick() { m_filter->lastDateBeforeFirst(); }
+    void SDTP1Change() { m_filter->firstDateChanged(); }
+    void AHizliModExecute() { m_filter->toggleQuickMode(); }
+    void AOtoEditExecute() { m_filter->autoEdit(); }
+    void AGruplamaExecute() { m_filter->showGroupBox(); }
+    void AGrupAltBilgiExecute() { m_filter->showGroupFooters(); }
+    void AAltBilgiExecute() { m_filter->showFooter(); }
+    void AGFilitreExecute() { m_filter->showFilterBox(); }
     void ASecExecute() { m_records->choose(); }
 
     // The record actions: StdDevRecordActions.
@@ -158,8 +155,11 @@ public:
     QString ExcelExportFileName() const { return m_outputs->excelFileName(); }
 
     // Pick-list combos: the filter of the pick-list rows of a combo over dataSetName.field.
-    QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName);
-    void SabitlerKombolariniBagla();
+    QString SabitlerFiltreMetni(const QString& dataSetName, const QString& fieldName)
+    {
+        return StdDevListFilter::pickListFilter(dataSetName, fieldName);
+    }
+    void SabitlerKombolariniBagla() { m_filter->bindPickLists(); }
 
     // ListForm
     Kind listKind() const override { return Kind::StdDev; }
@@ -210,9 +210,8 @@ private:
     void buildComponents();
     void wireActions();
     void wireDataSets();
-    void buildTabs();
+    void buildTabs() { m_filter->buildTabs(); }
     void dsDBGStateChange() { m_pages->showState(); }
-    void applyDateRange(const ListDateRange& range);
 
     void wireRecordActions()
     {
@@ -226,6 +225,7 @@ private:
     std::unique_ptr<StdDevTools> m_tools;
     std::unique_ptr<StdDevRecordActions> m_records;
     std::unique_ptr<StdDevPages> m_pages;
+    std::unique_ptr<StdDevListFilter> m_filter;
     bool m_created = false;
     QSize m_designSize{800, 600};
 };
