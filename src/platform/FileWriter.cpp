@@ -34,6 +34,13 @@ QString reasonOf(const QFileDevice& file)
     return file.errorString().isEmpty() ? QStringLiteral("yazılamadı") : file.errorString();
 }
 
+// Why a write or sync failed: the system's reason when the failing call left one, as a write
+// the disk cut short (full, or past the file-size limit) leaves Qt with none of its own.
+QString writeFailure(const QFileDevice& file, int systemCode)
+{
+    return systemCode != 0 ? QString::fromLocal8Bit(std::strerror(systemCode)) : reasonOf(file);
+}
+
 
 QByteArray nativeName(const QString& path)
 {
@@ -211,9 +218,10 @@ bool FileWriter::appendFile(const QString& path, QByteArrayView bytes, bool sync
     }
     const qint64 before = file.size();
     FileWriter& writer = current();
+    errno = 0;
     if (writer.write(file, bytes) && (!syncNow || writer.sync(file)))
         return true;
-    *error = reasonOf(file);
+    *error = writeFailure(file, errno);
     // Half a line would join the next one: the file goes back to its old end.
     file.close();
     if (!file.resize(before))
@@ -234,9 +242,10 @@ bool FileWriter::replaceFile(const QString& path, QByteArrayView bytes, bool syn
         return false;
     }
     FileWriter& writer = current();
+    errno = 0;
     const bool written = writer.write(file, bytes) && (!syncNow || writer.sync(file));
     if (!written) {
-        *error = reasonOf(file);
+        *error = writeFailure(file, errno);
         return false;
     }
     file.close();

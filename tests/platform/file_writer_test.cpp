@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,30 @@ protected:
     QStringList names() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     test::TempProgramFolder folder;
+};
+
+// The process's file-size limit held at `bytes` while it lives, SIGXFSZ ignored as the
+// program ignores it: a write past the limit fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = SIG_DFL;
 };
 
 TEST_F(FileWriterTest, LeftoversOfKilledWritersGoButALiveWritersFileAndOtherFilesStay)
@@ -65,6 +92,33 @@ TEST_F(FileWriterTest, TheNewFileKeepsTheOldOnesPermissionsAlsoWhenItWasReadOnly
     const QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     EXPECT_EQ(QFile::permissions(path()) & ~userBits, QFileDevice::ReadOwner);
     EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), "[Hotel]\r\nPassword=yeni\r\n");
+}
+
+TEST_F(FileWriterTest, AWriteTheDiskCutsShortSaysWhyAndLeavesTheFileAsItWas)
+{
+    const QByteArray old = "[Hotel]\r\n";
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const struct {
+        const char* name;
+        bool replace;
+        bool syncNow;
+    } cases[] = {{"append", false, false}, {"append and sync", false, true}, {"replace", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.writeFile(QStringLiteral("Database.Ini"), old);
+        QString error;
+        bool written = true;
+        {
+            FileSizeLimit limit(20); // room for a part of the new bytes only
+            const QByteArray bytes(100, 'x');
+            written = c.replace ? FileWriter::replaceFile(path(), bytes, c.syncNow, &error)
+                                : FileWriter::appendFile(path(), bytes, c.syncNow, &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.toStdString(), reason.toStdString());
+        EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), old);
+        EXPECT_EQ(names(), QStringList{QStringLiteral("Database.Ini")});
+    }
 }
 
 TEST_F(FileWriterTest, KillsWhileReplacingLeaveTheFileWholeAndNothingThatPilesUp)
