@@ -54,3 +54,42 @@ TEST(AtomicWork, AFailedRollbackGoesToTheErrorLogAndTheWorksErrorPassesOn)
     ASSERT_EQ(keys.size(), 1);
     EXPECT_TRUE(log.readString(log.sections().front(), keys.front()).startsWith(QStringLiteral("İşlem geri alınamadı")));
 }
+
+// The database may undo the whole transaction on a unit's error (a full disk, an I/O error;
+// here a ROLLBACK behind the connection's back). Units that ended before it are undone with
+// it, so the outermost unit fails too and nothing stays; the units after it do not run, where
+// their savepoint had started a transaction of its own that the outer commit kept.
+TEST(AtomicWork, AUnitWhoseTransactionTheDatabaseUndidFailsTheOutermostAndNothingStays)
+{
+    test::SqliteTestDatabase data;
+    TVelmoraDB& db = data.db();
+    data.run({"CREATE TABLE FIS (FISID INT PRIMARY KEY)"});
+
+    QStringList failed;
+    EXPECT_THROW(runAtomically(db, "RECORDS",
+                               [&] {
+                                   for (int n = 1; n <= 3; ++n) {
+                                       try {
+                                           runAtomically(db, "FRAME", [&] {
+                                               db.executeStatement(QStringLiteral("INSERT INTO FIS VALUES (%1)").arg(n));
+                                               if (n == 2) {
+                                                   db.executeStatement("ROLLBACK");
+                                                   throw AppError(QStringLiteral("disk I/O error"));
+                                               }
+                                           });
+                                       } catch (const AppError&) {
+                                           failed << QString::number(n);
+                                       }
+                                   }
+                               }),
+                 AppError);
+    EXPECT_EQ(failed, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS").toStdString(), "0");
+
+    // The next unit of work runs as before.
+    runAtomically(db, "RECORDS", [&] {
+        runAtomically(db, "FRAME", [&] { db.executeStatement("INSERT INTO FIS VALUES (1)"); });
+    });
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS").toStdString(), "1");
+}
