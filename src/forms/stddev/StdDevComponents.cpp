@@ -93,6 +93,11 @@ void StdDevComponents::setComponentCaption(const QString& name, const QString& t
     }
 }
 
+bool StdDevComponents::pageShown(const QWidget* page) const
+{
+    return page && PC && PC->currentWidget() == page;
+}
+
 void StdDevComponents::setRecordActionStates(const RecordActionStates& s)
 {
     const std::pair<const char*, bool> states[] = {

@@ -73,6 +73,8 @@ public:
     // The caption of the component called name: the form's title for the form's own name, a
     // page's tab, a label's or button's text, else a listed action's text.
     void setComponentCaption(const QString& name, const QString& text);
+    // Whether page is the one shown; false for a removed (null) page.
+    bool pageShown(const QWidget* page) const;
     // The record actions enabled as states says.
     void setRecordActionStates(const RecordActionStates& states);
     // The actions and menu items rights names enabled as they grant.

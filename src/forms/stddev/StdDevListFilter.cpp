@@ -176,7 +176,7 @@ void StdDevListFilter::tabChanged()
 void StdDevListFilter::chooseBranches()
 {
     m_ui.BESubeler->setText(ChooseBranches(m_ui.BESubeler->text(), AllowedBranches));
-    if (m_ui.PC->currentWidget() == m_ui.TSG)
+    if (m_ui.pageShown(m_ui.TSG))
         m_form.filter();
     else if (m_ui.DBD && m_ui.DBD->dataSet())
         if (auto* detail = dynamic_cast<TDDSet*>(m_ui.DBD->dataSet()))

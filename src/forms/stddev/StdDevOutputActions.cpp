@@ -44,16 +44,6 @@ ListOutputs StdDevOutputActions::outputs() const
     return ListOutputs(m_fields.OutputServices, m_fields.ExportRandom);
 }
 
-bool StdDevOutputActions::onRecordPage() const
-{
-    return m_ui.TSR && m_ui.PC && m_ui.PC->currentWidget() == m_ui.TSR;
-}
-
-bool StdDevOutputActions::onDetailPage() const
-{
-    return m_ui.TSD && m_ui.PC && m_ui.PC->currentWidget() == m_ui.TSD;
-}
-
 void StdDevOutputActions::print()
 {
     TDDSet* list = m_fields.tGrid;
@@ -62,7 +52,7 @@ void StdDevOutputActions::print()
             list->first();
         m_form.selectFocusedRow();
     }
-    if (onRecordPage()) {
+    if (m_ui.pageShown(m_ui.TSR)) {
         m_fields.KaydettenSonraKapatma = true;
         m_form.save();
     }
@@ -153,10 +143,10 @@ void StdDevOutputActions::copyRows()
 {
     ListGridView* view = m_ui.DBG;
     bool selectedOnly = true;
-    if (onRecordPage() && m_ui.RDBD && m_ui.RDBD->dataSet()) {
+    if (m_ui.pageShown(m_ui.TSR) && m_ui.RDBD && m_ui.RDBD->dataSet()) {
         view = m_ui.RDBD;
         selectedOnly = false;
-    } else if (onDetailPage() && m_ui.DBD && m_ui.DBD->dataSet()) {
+    } else if (m_ui.pageShown(m_ui.TSD) && m_ui.DBD && m_ui.DBD->dataSet()) {
         view = m_ui.DBD;
         selectedOnly = false;
     }

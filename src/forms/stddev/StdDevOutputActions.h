@@ -61,8 +61,6 @@ public:
 
 private:
     ListOutputs outputs() const;
-    bool onRecordPage() const;
-    bool onDetailPage() const;
 
     Form m_form;
     QWidget& m_widget;

@@ -63,11 +63,6 @@ StdDevPages::StdDevPages(Form form)
 {
 }
 
-bool StdDevPages::shows(const QWidget* page) const
-{
-    return page && m_ui.PC->currentWidget() == page;
-}
-
 void StdDevPages::create()
 {
     StdDevFields& f = m_fields;
@@ -210,11 +205,11 @@ void StdDevPages::openPages()
     m_mode.Secildi = false;
     removeEmptyPages();
 
-    if (shows(m_ui.TSG) && !m_mode.CTSG.isEmpty())
+    if (m_ui.pageShown(m_ui.TSG) && !m_mode.CTSG.isEmpty())
         m_ui.mnuFormCaption->setText(m_mode.CTSG);
-    else if (shows(m_ui.TSR) && !m_fields.CTSR.isEmpty())
+    else if (m_ui.pageShown(m_ui.TSR) && !m_fields.CTSR.isEmpty())
         m_ui.mnuFormCaption->setText(recordCaption());
-    else if (shows(m_ui.TSD))
+    else if (m_ui.pageShown(m_ui.TSD))
         m_ui.mnuFormCaption->setText(recordCaption());
 }
 
@@ -355,17 +350,17 @@ void StdDevPages::findActiveView()
     StdDevFields& f = m_fields;
     f.AktifGrid = nullptr;
     f.AktifTblView = nullptr;
-    if (shows(m_ui.TSG)) {
+    if (m_ui.pageShown(m_ui.TSG)) {
         f.AktifGrid = m_ui.cxStdGrid;
         f.AktifTblView = m_ui.DBG;
-    } else if (shows(m_ui.TSR)) {
+    } else if (m_ui.pageShown(m_ui.TSR)) {
         if (m_ui.RDBD && m_ui.RDBD->isVisible()) {
             f.AktifGrid = m_ui.cxStdRGrid;
             f.AktifTblView = m_ui.RDBD;
         } else {
             f.AktifTblView = m_ui.DBG;
         }
-    } else if (shows(m_ui.TSD)) {
+    } else if (m_ui.pageShown(m_ui.TSD)) {
         f.AktifGrid = m_ui.cxStdDGrid;
         f.AktifTblView = m_ui.DBD;
     }
@@ -380,20 +375,20 @@ void StdDevPages::findActiveTable()
 void StdDevPages::pageChanged()
 {
     StdDevFields& f = m_fields;
-    const bool listPage = shows(m_ui.TSG);
+    const bool listPage = m_ui.pageShown(m_ui.TSG);
     for (const char* name : {"AGruplama", "AAltBilgi", "AGrupAltBilgi", "AGFilitre"})
         m_ui.action(QLatin1String(name))->setVisible(listPage);
     WaitCursorScope wait;
     m_ui.PStdT->hide();
     if (listPage) {
         m_ui.PStdT->setVisible(f.TarihFiltresiAktif);
-    } else if (shows(m_ui.TSD)) {
+    } else if (m_ui.pageShown(m_ui.TSD)) {
         m_ui.PStdT->show();
         if (!f.DETAYTABLO.isEmpty() && f.TDBD->isActive())
             f.TDBD->CloseOpen();
     }
     m_widget.update();
-    f.recordPage.followPages(shows(m_ui.TSR), m_ui.DBD && m_ui.DBD->dataSet() ? f.tDetay : nullptr, shows(m_ui.TSD));
+    f.recordPage.followPages(m_ui.pageShown(m_ui.TSR), m_ui.DBD && m_ui.DBD->dataSet() ? f.tDetay : nullptr, m_ui.pageShown(m_ui.TSD));
     m_ui.mnuFormCaption->setText(listPage ? m_mode.CTSG : recordCaption());
 }
 
@@ -421,9 +416,9 @@ void StdDevPages::showRecordNo()
     if (!f.tGrid || !f.tGrid->isActive())
         return;
     m_ui.mnuRecInfo->setText(f.recordPage.positionText());
-    if (f.tRec() && shows(m_ui.TSR) && f.tRec()->isActive())
+    if (f.tRec() && m_ui.pageShown(m_ui.TSR) && f.tRec()->isActive())
         f.tRec()->CloseOpen();
-    if (f.tDetay && shows(m_ui.TSD) && f.tDetay->isActive() && f.tDetay != f.TDBD.get())
+    if (f.tDetay && m_ui.pageShown(m_ui.TSD) && f.tDetay->isActive() && f.tDetay != f.TDBD.get())
         f.tDetay->CloseOpen();
 }
 

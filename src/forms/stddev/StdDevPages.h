@@ -104,7 +104,6 @@ private:
     void placeOverHost();
     void openList();
     void removeEmptyPages();
-    bool shows(const QWidget* page) const;
 
     Form m_form;
     QWidget& m_widget;

@@ -94,16 +94,6 @@ void StdDevRecordActions::wire()
                      }));
 }
 
-bool StdDevRecordActions::onRecordPage() const
-{
-    return m_ui.TSR && m_ui.PC && m_ui.PC->currentWidget() == m_ui.TSR;
-}
-
-bool StdDevRecordActions::onDetailPage() const
-{
-    return m_ui.TSD && m_ui.PC && m_ui.PC->currentWidget() == m_ui.TSD;
-}
-
 void StdDevRecordActions::showListPage()
 {
     m_ui.PC->setCurrentWidget(m_ui.TSG);
@@ -160,7 +150,7 @@ void StdDevRecordActions::view()
 void StdDevRecordActions::insert()
 {
     TDDSet* record = m_fields.tRec();
-    if (onRecordPage() && m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && record) {
+    if (m_ui.pageShown(m_ui.TSR) && m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && record) {
         m_ui.RDBD->table()->setFocus();
         if (!record->isActive())
             record->open();
@@ -169,7 +159,7 @@ void StdDevRecordActions::insert()
         return;
     }
     TDDSet*& list = m_fields.tGrid;
-    if (onRecordPage() && list && list->isEditingOrInserting()) {
+    if (m_ui.pageShown(m_ui.TSR) && list && list->isEditingOrInserting()) {
         if (!Confirm(QStringLiteral("Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?")))
             return;
         save();
@@ -244,13 +234,13 @@ void StdDevRecordActions::closePage()
 {
     WaitCursorScope wait;
     m_form.refs.widget.repaint();
-    if (onRecordPage()) {
+    if (m_ui.pageShown(m_ui.TSR)) {
         TDDSet* record = m_fields.tRec();
         if (record && record->isActive() && record->isInserting())
             record->cancel();
         else
             m_form.cancel();
-    } else if (onDetailPage()) {
+    } else if (m_ui.pageShown(m_ui.TSD)) {
         back();
     } else if (m_mode.Modal) {
         m_form.refs.widget.close();
@@ -294,7 +284,7 @@ void StdDevRecordActions::move(RecordPage::Move how)
     }
     m_fields.recordPage.move(how);
     if (how == RecordPage::Move::Next) {
-        ListGridView* view = onRecordPage() ? m_ui.RDBD : onDetailPage() ? m_ui.DBD : nullptr;
+        ListGridView* view = m_ui.pageShown(m_ui.TSR) ? m_ui.RDBD : m_ui.pageShown(m_ui.TSD) ? m_ui.DBD : nullptr;
         if (view && view->dataSet() && !view->dataSet()->isActive())
             view->dataSet()->open();
         m_ui.mnuFormCaption->setText(m_form.detailCaption());
@@ -306,14 +296,14 @@ void StdDevRecordActions::move(RecordPage::Move how)
 void StdDevRecordActions::deleteRows()
 {
     TDDSet* record = m_fields.tRec();
-    if (onRecordPage() && m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && record && record->isActive()) {
+    if (m_ui.pageShown(m_ui.TSR) && m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && record && record->isActive()) {
         // The selected rows of the record grid, without a question.
         m_fields.recordPage.deleteRecordRows(selectedRows(*m_ui.RDBD->gridView()));
         m_form.recordNoShow();
         return;
     }
     TDDSet* list = m_fields.tGrid;
-    if (!list || !list->isActive() || !list->eAllowedUpdateKinds.testFlag(ukDelete) || onDetailPage())
+    if (!list || !list->isActive() || !list->eAllowedUpdateKinds.testFlag(ukDelete) || m_ui.pageShown(m_ui.TSD))
         return;
     QList<int> rows = selectedRows(*m_ui.DBG->gridView());
     if (rows.size() <= 1 && !list->isEmpty()) {
@@ -339,7 +329,7 @@ void StdDevRecordActions::cloneRow()
 {
     TDDSet* source = nullptr;
     TDDSet* record = m_fields.tRec();
-    if (!onRecordPage())
+    if (!m_ui.pageShown(m_ui.TSR))
         source = m_fields.tGrid;
     else if (m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && record && record->isActive() && !record->isEmpty())
         source = record;
@@ -375,7 +365,7 @@ bool StdDevRecordActions::postError(DataSet& dataSet, const AppError& error)
 bool StdDevRecordActions::closeQuery()
 {
     TDDSet* list = m_fields.tGrid;
-    if (!onRecordPage() || !list || !list->isActive() || list->isBrowsing())
+    if (!m_ui.pageShown(m_ui.TSR) || !list || !list->isActive() || list->isBrowsing())
         return true;
     if (!Confirm(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?")))
         return false;

@@ -40,8 +40,6 @@ public:
     // list grid's activation (choose in pick mode, else edit).
     void wire();
 
-    bool onRecordPage() const;
-    bool onDetailPage() const;
     // The list page shown, its page logic run.
     void showListPage();
     // The list's current row added to the list grid's selection.

@@ -65,16 +65,6 @@ StdDevTools::StdDevTools(Form form)
 {
 }
 
-bool StdDevTools::onRecordPage() const
-{
-    return m_ui.TSR && m_ui.PC && m_ui.PC->currentWidget() == m_ui.TSR;
-}
-
-bool StdDevTools::onDetailPage() const
-{
-    return m_ui.TSD && m_ui.PC && m_ui.PC->currentWidget() == m_ui.TSD;
-}
-
 void StdDevTools::showListPage()
 {
     m_ui.PC->setCurrentWidget(m_ui.TSG);
@@ -221,7 +211,7 @@ bool StdDevTools::keyDown(QKeyEvent* event)
     TDDSet* list = m_fields.tGrid;
     FormKeyTable::Context context;
     context.focus = FormKeyTable::focusOf(focused);
-    context.recordPage = onRecordPage();
+    context.recordPage = m_ui.pageShown(m_ui.TSR);
     context.listOpen = list && list->isActive();
     context.keepsCtrlInsert = FormKeyTable::keepsCtrlInsert(m_widget.objectName());
     const Action act = FormKeyTable::action(event->key(), event->modifiers(), context);
@@ -242,7 +232,7 @@ bool StdDevTools::keyDown(QKeyEvent* event)
         break;
     case Action::FirstRow:
     case Action::LastRow:
-        if (TDDSet* data = listPage ? list : onDetailPage() ? m_fields.tDetay : nullptr;
+        if (TDDSet* data = listPage ? list : m_ui.pageShown(m_ui.TSD) ? m_fields.tDetay : nullptr;
             data && data->isActive() && data->isBrowsing())
             act == Action::FirstRow ? data->first() : data->last();
         break;
@@ -272,7 +262,7 @@ void StdDevTools::importPastedRows()
     // The record grid only while it is shown with its rows: that is where the add action
     // appends on the record page.
     ListGridView* view = m_ui.DBG;
-    if (onRecordPage() && m_ui.RDBD && m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && m_ui.RDBD->dataSet()
+    if (m_ui.pageShown(m_ui.TSR) && m_ui.RDBD && m_ui.cxStdRGrid && !m_ui.cxStdRGrid->isHidden() && m_ui.RDBD->dataSet()
         && m_fields.tRec())
         view = m_ui.RDBD;
     const QString text = ReadClipboardText();
@@ -294,7 +284,7 @@ void StdDevTools::importPastedRows()
     import.add = m_form.add;
     import.save = [this, onList, data] { onList ? m_form.save() : data->post(); };
     import.afterFailed = [this, onList] {
-        if (onList && onRecordPage())
+        if (onList && m_ui.pageShown(m_ui.TSR))
             showListPage();
     };
     import.beforeError = [] { CloseWaitForm(); };

@@ -60,8 +60,6 @@ public:
     static DataField* fieldOfHeading(const ListGridView& view, const QString& heading);
 
 private:
-    bool onRecordPage() const;
-    bool onDetailPage() const;
     void showListPage();
 
     Form m_form;

@@ -1,4 +1,5 @@
 #include "core/ui/ClipboardText.h"
+#include "support/FixedClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,10 +8,7 @@
 namespace velmora {
 namespace {
 
-struct FixedClipboard : ClipboardText {
-    QString value;
-    QString text() override { return value; }
-};
+using test::FixedClipboard;
 
 TEST(ClipboardTextTest, ReadsTheSystemClipboardUnlessAReaderIsInstalled)
 {

@@ -8,6 +8,7 @@
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/TFStdDev.h"
 #include "support/CardForms.h"
+#include "support/FixedClipboard.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/RowsAsText.h"
 
@@ -25,10 +26,7 @@ using test::FKart;
 constexpr int Yes = ModalResult::Ok;
 constexpr int No = ModalResult::No;
 
-struct FixedClipboard : ClipboardText {
-    QString value;
-    QString text() override { return value; }
-};
+using test::FixedClipboard;
 
 // A descendant with its own page handler and row display, noting their runs.
 class OwnHandlers : public FKart {

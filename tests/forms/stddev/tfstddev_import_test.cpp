@@ -7,6 +7,7 @@
 #include "forms/stddev/TFStdDev.h"
 #include "platform/grid/ui/GridView.h"
 #include "support/CardForms.h"
+#include "support/FixedClipboard.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/RowsAsText.h"
 
@@ -41,10 +42,7 @@ QString stopped(const QString& line, int saved)
     return line + QStringLiteral("\r\r%1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı.").arg(saved);
 }
 
-struct FixedClipboard : ClipboardText {
-    QString value;
-    QString text() override { return value; }
-};
+using test::FixedClipboard;
 
 QString waitFormText()
 {

@@ -18,6 +18,7 @@
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "reports/band/ui/TFRaporSec.h"
+#include "support/FixedClipboard.h"
 #include "support/UiTestSupport.h"
 #include "support/CardForms.h"
 #include "support/FsdmTestEnvironment.h"
@@ -44,10 +45,7 @@ using test::FKart;
 constexpr int Yes = ModalResult::Ok;
 constexpr int No = ModalResult::No;
 
-struct FixedClipboard : ClipboardText {
-    QString value;
-    QString text() override { return value; }
-};
+using test::FixedClipboard;
 
 QByteArray readAll(const QString& path)
 {
