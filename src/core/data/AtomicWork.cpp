@@ -4,20 +4,8 @@
 #include "platform/ErrorLogSink.h"
 #include "platform/Errors.h"
 
-#include <QSet>
-
 namespace velmora {
 namespace {
-
-// Connections whose transaction ended under a unit that had not: the database undoes the
-// whole transaction on some errors (a full disk, an I/O error), so the rollback to the unit's
-// savepoint fails, and a savepoint after that would start a transaction of its own, committed
-// without the units before it that had been undone.
-QSet<const TVelmoraDB*>& lostTransactions()
-{
-    static QSet<const TVelmoraDB*> lost;
-    return lost;
-}
 
 AppError transactionLost()
 {
@@ -31,10 +19,11 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
     db.ensureConnected();
     const bool nested = db.inTransaction();
     if (!nested) {
-        lostTransactions().remove(&db);
         db.beginTransaction();
     } else {
-        if (lostTransactions().contains(&db))
+        // A savepoint after the database undid the transaction would start one of its own,
+        // committed without the units before it.
+        if (db.transactionLost())
             throw transactionLost();
         db.executeStatement(QStringLiteral("SAVE TRANSACTION ") + name);
     }
@@ -42,22 +31,22 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
         work();
         // Inside the guard: a refused commit leaves the transaction open until it is rolled back.
         if (!nested) {
-            if (lostTransactions().contains(&db))
+            if (db.transactionLost())
                 throw transactionLost();
             db.commitTransaction();
         }
     } catch (...) {
         try {
             if (!nested) {
-                lostTransactions().remove(&db);
                 if (db.inTransaction())
                     db.rollbackTransaction();
             } else {
                 db.executeStatement(QStringLiteral("ROLLBACK TRANSACTION ") + name);
             }
         } catch (const AppError& e) {
+            // The rollback to the savepoint fails when the database undid the whole transaction.
             if (nested)
-                lostTransactions().insert(&db);
+                db.markTransactionLost();
             // The work's own error is the one the caller needs; the failed rollback goes to the log.
             ErrorLogSink::log(e.message());
         }

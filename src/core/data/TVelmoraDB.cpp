@@ -657,6 +657,7 @@ void TVelmoraDB::beginTransaction()
         throw AppError(QStringLiteral("İşlem başlatılamadı: %1").arg(errorText(m_db.lastError())));
     }
     m_inTransaction = true;
+    m_transactionLost = false;
     for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
         o->beginTransComplete(*this);
 }
@@ -679,6 +680,7 @@ void TVelmoraDB::rollbackTransaction()
     const bool ok = m_connected && m_db.rollback();
     const QString error = ok ? QString() : errorText(m_db.lastError());
     m_inTransaction = false;
+    m_transactionLost = false;
     for (ConnectionObserver* o : std::vector<ConnectionObserver*>(m_observers))
         o->rollbackTransComplete(*this, error);
     if (!ok)

@@ -128,6 +128,11 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_inTransaction; }
+    // The database undid the open transaction while a unit under it had not ended (a full
+    // disk, an I/O error): nothing more may run in it and it cannot commit. Cleared when the
+    // next transaction begins.
+    void markTransactionLost() { m_transactionLost = m_inTransaction; }
+    bool transactionLost() const { return m_transactionLost; }
     const PagedStatements* pagedStatements() const override;
     // On a second connection of its own, read-only on the local file, made on the worker.
     std::unique_ptr<BackgroundReader> backgroundReader() override;
@@ -160,6 +165,7 @@ private:
     bool m_connected = false;
     bool m_preparing = false;
     bool m_inTransaction = false;
+    bool m_transactionLost = false;
     bool m_writeAheadLog = false;
     int m_rowLimit = -1; // readAtMost's, while it runs
     QHash<QString, QStringList> m_primaryKeys;
