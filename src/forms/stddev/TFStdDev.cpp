@@ -23,7 +23,7 @@ namespace velmora {
 TFStdDev::TFStdDev(QWidget* parent, bool runFormCreate) : TFormML(parent)
 {
     setObjectName(QStringLiteral("FStdDev"));
-    resize(m_designSize);
+    resize(800, 600); // the designed size
     buildComponents();
     CreateParams();
     if (runFormCreate)
@@ -180,7 +180,8 @@ void TFStdDev::wireDataSets()
     list.events.onNewRecord = [this](DataSet&) { tDBGNewRecord(); };
     list.events.afterScroll = [this](DataSet&) { RecordNoShow(); };
     TDBD->events.beforeOpen = [this](DataSet&) { TDBDBeforeOpen(); };
-    wireRecordActions();
+    m_records->wire();
+    m_tools->wire();
 }
 
 bool TFStdDev::freesOnClose() const

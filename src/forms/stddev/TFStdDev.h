@@ -205,20 +205,12 @@ protected:
     virtual void TDBDBeforeOpen() {}
     bool tDBGPostError(DataSet& dataSet, const AppError& error) { return m_records->postError(dataSet, error); }
 
-
 private:
     void buildComponents();
     void wireActions();
     void wireDataSets();
     void buildTabs() { m_filter->buildTabs(); }
     void dsDBGStateChange() { m_pages->showState(); }
-
-    void wireRecordActions()
-    {
-        m_records->wire();
-        wireTools();
-    }
-    void wireTools() { m_tools->wire(); }
     void selectFocusedRow() { m_records->selectFocusedRow(); }
 
     std::unique_ptr<StdDevOutputActions> m_outputs;
@@ -227,7 +219,6 @@ private:
     std::unique_ptr<StdDevPages> m_pages;
     std::unique_ptr<StdDevListFilter> m_filter;
     bool m_created = false;
-    QSize m_designSize{800, 600};
 };
 
 } // namespace velmora
