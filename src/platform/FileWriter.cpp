@@ -199,6 +199,20 @@ void FileWriter::setCurrent(FileWriter* writer)
     installed = writer;
 }
 
+bool FileWriter::syncFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        *error = reasonOf(file);
+        return false;
+    }
+    errno = 0;
+    if (current().sync(file))
+        return true;
+    *error = writeFailure(file, errno);
+    return false;
+}
+
 bool FileWriter::syncFolder(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

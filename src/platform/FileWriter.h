@@ -35,6 +35,8 @@ public:
     // the file of a writer still at work in another program stays. The new file keeps the
     // old one's permissions.
     static bool replaceFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error);
+    // Has an existing file's data on the disk; on a fault the reason is in *error.
+    static bool syncFile(const QString& path, QString* error);
     // reserve() on a file by its name (created when missing).
     static bool reserveFile(const QString& path, qint64 bytes, QString* error);
     // Has a folder's entries (a new or renamed name) on the disk.

@@ -121,6 +121,29 @@ TEST_F(FileWriterTest, AWriteTheDiskCutsShortSaysWhyAndLeavesTheFileAsItWas)
     }
 }
 
+// A disk that fails every sync as the system does: errno set, nothing of Qt's own.
+class FailingSyncWriter : public FileWriter {
+public:
+    bool sync(QFileDevice&) override
+    {
+        errno = EIO;
+        return false;
+    }
+};
+
+TEST_F(FileWriterTest, AFailedSyncSaysTheSystemsReason)
+{
+    folder.writeFile(QStringLiteral("Database.Ini"), "[Hotel]\r\n");
+    QString error;
+    EXPECT_TRUE(FileWriter::syncFile(path(), &error)) << error.toStdString();
+    {
+        FailingSyncWriter failing;
+        ScopedFileWriter scope(failing);
+        EXPECT_FALSE(FileWriter::syncFile(path(), &error));
+    }
+    EXPECT_EQ(error.toStdString(), std::strerror(EIO));
+}
+
 TEST_F(FileWriterTest, KillsWhileReplacingLeaveTheFileWholeAndNothingThatPilesUp)
 {
     const QByteArray old = "ESKI";

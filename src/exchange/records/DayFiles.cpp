@@ -178,11 +178,10 @@ void DayFiles::reserve(const QString& extension, qint64 bytes) const
 void DayFiles::sync(const QString& extension) const
 {
     const QString path = filePath(extension);
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return;
-    if (!file.open(QIODevice::ReadWrite) || !FileWriter::current().sync(file))
-        raiseFileError(path, file.errorString().isEmpty() ? QStringLiteral("fdatasync") : file.errorString());
+    if (QString error; !FileWriter::syncFile(path, &error))
+        raiseFileError(path, error);
     if (!m_namesSynced.contains(extension)) {
         if (!FileWriter::syncFolder(QFileInfo(path).absolutePath()))
             raiseFileError(path, systemError());

@@ -134,7 +134,11 @@ void TFMain::buildComponents()
     lblPendingStatus = new QLabel(StatusBar1);
     lblPendingStatus->setObjectName(QStringLiteral("lblPendingStatus"));
     lblPendingStatus->setStyleSheet(QStringLiteral("color: red;"));
-    StatusBar1->addPermanentWidget(lblPendingStatus);
+    // Like the messages panel: shares the room left, never widens the window (a disk fault
+    // names a whole path); shown only while there is something to say.
+    lblPendingStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblPendingStatus->hide();
+    StatusBar1->addPermanentWidget(lblPendingStatus, 1);
     setStatusBar(StatusBar1);
 
     // The event loop keeps the window painting while sockets wait; this stands for the
@@ -169,6 +173,7 @@ QWidget* TFMain::buildSantralTab()
     lblPending->setObjectName(QStringLiteral("lblPending"));
     lblPending->setWordWrap(true);
     lblPending->setStyleSheet(QStringLiteral("color: red;"));
+    lblPending->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a path does not wrap
     btnRetryPending = new QPushButton(QStringLiteral("Bekleyenleri Şimdi İşle"), tab);
     btnRetryPending->setObjectName(QStringLiteral("btnRetryPending"));
     btnRetryPending->setEnabled(false);
@@ -437,8 +442,11 @@ void TFMain::showRecordState()
     if (!dispatcher.diskFault().isEmpty())
         parts << QStringLiteral("Disk hatası: ") + dispatcher.diskFault();
     const QString text = parts.join(QStringLiteral(" - "));
-    lblPending->setText(text);
-    lblPendingStatus->setText(text);
+    for (QLabel* label : {lblPending, lblPendingStatus}) {
+        label->setText(text);
+        label->setToolTip(text);
+    }
+    lblPendingStatus->setVisible(!text.isEmpty());
     btnRetryPending->setEnabled(dispatcher.pendingCount() > 0);
 }
 

@@ -8,8 +8,12 @@
 #include "exchange/ui/TlogForm.h"
 #include "core/settings/SettingsStore.h"
 #include "core/rights/FormGlobals.h"
+#include "platform/FileWriter.h"
+#include "support/ReceivedFrameLine.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDevice>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -293,6 +297,46 @@ TEST_F(TFMainTest, ShowsTheRuntimesState)
     EXPECT_EQ(window.lblMesg->text(), ExchangeRuntime::ConnectedText);
     window.PageControl1->setCurrentIndex(2);
     EXPECT_EQ(window.PageControl1->currentIndex(), 2);
+}
+
+// A writer whose every write to the frame list fails, with a long reason.
+class FullDiskWriter : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        if (file.fileName().endsWith(QStringLiteral(".snt")))
+            return false;
+        return FileWriter::write(file, bytes);
+    }
+};
+
+TEST_F(TFMainTest, ALongRecordStateDoesNotWidenTheWindow)
+{
+    startExchange();
+    TFMain& window = openWindow();
+    QApplication::processEvents();
+    const int width = window.width();
+    const int minimum = window.minimumSizeHint().width();
+
+    FullDiskWriter writer;
+    ScopedFileWriter scope(writer);
+    window.runtime().dispatcher().addFrameListText(
+        test::receivedFrameLine(QStringLiteral("K 28/12/07 10:06:02 T01      00:01:05 101            3        02124440000"),
+                                QStringLiteral("5A"))
+        + QStringLiteral("\r\n"));
+    QApplication::processEvents();
+
+    const QString state = window.lblPendingStatus->text();
+    EXPECT_THAT(state.toStdString(), ::testing::HasSubstr(".snt"));
+    EXPECT_GT(window.lblPendingStatus->fontMetrics().horizontalAdvance(state), 500);
+    // The whole text stays at hand; the window keeps its size.
+    EXPECT_EQ(window.lblPendingStatus->toolTip(), state);
+    EXPECT_EQ(window.lblPending->toolTip(), state);
+    // The status bar only adds the label's spacing (a wide label widened it by 600 pixels,
+    // and the offscreen window's buffer with it).
+    const int spacing = 10;
+    EXPECT_LE(window.minimumSizeHint().width(), minimum + spacing);
+    EXPECT_LE(window.width(), std::max(width, minimum) + spacing);
 }
 
 TEST_F(TFMainTest, ClosingAsksTheExchangePassword)
