@@ -247,7 +247,8 @@ void StdDevPages::openList()
         } catch (const AppError& e) {
             if (!e.message().contains(QStringLiteral("Bağlantı ")) && !e.message().contains(QLatin1String("Connection")))
                 throw;
-            FSDM->DB.close();
+            if (FSDM) // reopened on the next use
+                FSDM->DB.close();
             list->open();
         }
     } catch (const AppError& e) {
