@@ -41,7 +41,6 @@ QString writeFailure(const QFileDevice& file, int systemCode)
     return systemCode != 0 ? QString::fromLocal8Bit(std::strerror(systemCode)) : reasonOf(file);
 }
 
-
 QByteArray nativeName(const QString& path)
 {
     return QFile::encodeName(path);

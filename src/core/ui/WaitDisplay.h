@@ -39,4 +39,13 @@ public:
     WaitCursorScope& operator=(const WaitCursorScope&) = delete;
 };
 
+// The wait form for the life of a scope (ShowWaitForm, then CloseWaitForm).
+class WaitFormScope {
+public:
+    explicit WaitFormScope(const QString& text) { ShowWaitForm(text); }
+    ~WaitFormScope() { CloseWaitForm(); }
+    WaitFormScope(const WaitFormScope&) = delete;
+    WaitFormScope& operator=(const WaitFormScope&) = delete;
+};
+
 } // namespace velmora

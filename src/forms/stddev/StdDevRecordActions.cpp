@@ -25,24 +25,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 
 namespace velmora {
 
 namespace {
-
-// Sets a flag for the life of a scope, also when it ends by an exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 QList<int> selectedRows(const GridView& grid)
 {
@@ -279,7 +268,7 @@ void StdDevRecordActions::move(RecordPage::Move how)
     if (!list || !list->isActive())
         return;
     if (!list->isBrowsing()) {
-        FlagScope browsing(m_fields.Browser);
+        const QScopedValueRollback<bool> browsing(m_fields.Browser, true);
         save();
     }
     m_fields.recordPage.move(how);
@@ -379,7 +368,7 @@ bool StdDevRecordActions::passCloseQuery()
     guarded([&] { mayClose = closeQuery(); });
     if (!mayClose)
         return false;
-    FlagScope closing(m_closing);
+    const QScopedValueRollback<bool> closing(m_closing, true);
     guarded([this] { m_form.closeStep(); });
     return true;
 }
@@ -388,7 +377,7 @@ bool StdDevRecordActions::endAfterCloseQuery(const std::function<void()>& end)
 {
     if (!m_closing && !passCloseQuery())
         return false;
-    FlagScope closing(m_closing);
+    const QScopedValueRollback<bool> closing(m_closing, true);
     end();
     return true;
 }

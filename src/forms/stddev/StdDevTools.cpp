@@ -45,18 +45,6 @@
 
 namespace velmora {
 
-namespace {
-
-// The wait form goes on every way out of the import.
-struct WaitFormScope {
-    explicit WaitFormScope(const QString& text) { ShowWaitForm(text); }
-    ~WaitFormScope() { CloseWaitForm(); }
-    WaitFormScope(const WaitFormScope&) = delete;
-    WaitFormScope& operator=(const WaitFormScope&) = delete;
-};
-
-} // namespace
-
 StdDevTools::StdDevTools(Form form)
     : m_form(std::move(form))
     , m_widget(m_form.refs.widget)
@@ -271,7 +259,7 @@ void StdDevTools::importPastedRows()
             "Önce aktarmak istediğiniz satırları excelden kolon başlıkları ile birlikte hafızaya kopyalayınız!"));
     const QList<QStringList> lines = PastedCells::lines(text);
     const bool hasHeader = Confirm(QStringLiteral("İlk satırda kolon başlıkları var mı?"));
-    WaitFormScope wait(QStringLiteral("Excelden Veriler Okunuyor"));
+    const WaitFormScope wait(QStringLiteral("Excelden Veriler Okunuyor")); // on every way out
     DataSet* data = view->dataSet();
     if (!data)
         return;
