@@ -211,6 +211,14 @@ TEST_F(StdDevRecordActionsPartTest, AnUnsavedEditIsAskedForOnceAndTheCloseStepRu
     env.prompter().results = {ModalResult::No};
     EXPECT_FALSE(bench.actions.endAfterCloseQuery([&] { bench.log << "end"; }));
     EXPECT_TRUE(bench.log.isEmpty());
+
+    // Closes within a close belong to it: neither runs the close step again.
+    bench.tDBG->cancel();
+    EXPECT_TRUE(bench.actions.endAfterCloseQuery([&] {
+        for (int i = 0; i < 2; ++i)
+            bench.actions.endAfterCloseQuery([&] { bench.log << "inner end"; });
+    }));
+    EXPECT_EQ(bench.log.join(' '), "close step inner end inner end");
 }
 
 } // namespace
