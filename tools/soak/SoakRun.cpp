@@ -360,11 +360,7 @@ int SoakRun::run()
             // A second program on the same folder and line: it must refuse and touch nothing.
             secondStarted = true;
             QProcess second;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            environment.insert(QStringLiteral("VELMORA_HOME"), folder);
-            environment.insert(QStringLiteral("VELMORA_COM2"), pty.slavePath());
-            second.setProcessEnvironment(environment);
+            second.setProcessEnvironment(test::ProgramProcess::environment(folder, pty.slavePath()));
             second.setWorkingDirectory(folder);
             second.start(o.program, {});
             second.waitForStarted(10000);

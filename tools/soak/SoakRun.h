@@ -17,9 +17,13 @@ struct SoakOptions {
     double killAt = 0.6;      // share of the records acknowledged before the kill
     int kills = 1;            // the first within a tick, the others anywhere in one
     double secondAt = 0.7;    // share acknowledged before a second program starts on the folder
-    // The faults of the run, of: lock, rename, disk, fsize, kill, second.
-    QStringList faults{QStringLiteral("lock"), QStringLiteral("rename"), QStringLiteral("disk"), QStringLiteral("fsize"),
-                       QStringLiteral("kill"), QStringLiteral("second")};
+    // Every fault the soak knows, in the order it runs them.
+    static QStringList allFaults()
+    {
+        return {QStringLiteral("lock"), QStringLiteral("rename"), QStringLiteral("disk"),
+                QStringLiteral("fsize"), QStringLiteral("kill"), QStringLiteral("second")};
+    }
+    QStringList faults = allFaults(); // the faults of the run
     double memoryGrowthLimit = 0.2;
     QString program;          // the velmora executable
 };
@@ -30,9 +34,10 @@ struct SoakOptions {
 // when one can be mounted), every file of the program held at the frame list's size for 20 s
 // (its file-size limit: the database and its log as well), killed within a dispatcher tick
 // and started again (further kills anywhere in a tick), with a second program started on its
-// folder; each fault only when named in the options. At the end every record must be booked exactly once, the folio's sum
-// must be that of the calls and sales, and the program's memory must not have grown past the
-// limit. Prints its progress and figures; run() is 0 when the soak passed.
+// folder; each fault only when named in the options. At the end every record must be booked
+// exactly once, the folio's sum must be that of the calls and sales, and the program's memory
+// must not have grown past the limit. Prints its progress and figures; run() is 0 when the
+// soak passed.
 class SoakRun {
 public:
     explicit SoakRun(SoakOptions options);

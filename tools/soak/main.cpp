@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption faultOpt(QStringLiteral("fault-every"), QStringLiteral("One record in n carries a fault (default 300)."), QStringLiteral("n"), QStringLiteral("300"));
     const QCommandLineOption lockOpt(QStringLiteral("lock-ms"), QStringLiteral("How long another connection locks the database (default 3000)."), QStringLiteral("ms"), QStringLiteral("3000"));
     const QCommandLineOption programOpt(QStringLiteral("program"), QStringLiteral("The velmora executable."), QStringLiteral("path"), QStringLiteral(VELMORA_PROGRAM));
-    const QCommandLineOption faultsOpt(QStringLiteral("faults"), QStringLiteral("Faults of the run, comma-separated: lock, rename, disk, fsize, kill, second (default all)."), QStringLiteral("list"), QStringLiteral("lock,rename,disk,fsize,kill,second"));
+    const QStringList known = velmora::soak::SoakOptions::allFaults();
+    const QCommandLineOption faultsOpt(QStringLiteral("faults"), QStringLiteral("Faults of the run, comma-separated, of: %1 (default all).").arg(known.join(QStringLiteral(", "))), QStringLiteral("list"), known.join(QLatin1Char(',')));
     const QCommandLineOption killsOpt(QStringLiteral("kills"), QStringLiteral("Kills of the program (default 1)."), QStringLiteral("n"), QStringLiteral("1"));
     parser.addOptions({recordsOpt, bpsOpt, faultOpt, lockOpt, programOpt, faultsOpt, killsOpt});
     parser.process(app);
@@ -32,10 +33,8 @@ int main(int argc, char* argv[])
     options.program = parser.value(programOpt);
     options.faults = parser.value(faultsOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
     options.kills = parser.value(killsOpt).toInt();
-    static const QStringList Known{QStringLiteral("lock"), QStringLiteral("rename"), QStringLiteral("disk"),
-                                   QStringLiteral("fsize"), QStringLiteral("kill"), QStringLiteral("second")};
     for (const QString& fault : std::as_const(options.faults)) {
-        if (!Known.contains(fault)) {
+        if (!known.contains(fault)) {
             std::fprintf(stderr, "exchange_soak: unknown fault %s\n", qPrintable(fault));
             return 2;
         }

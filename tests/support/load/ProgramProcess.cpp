@@ -9,17 +9,22 @@ ProgramProcess::ProgramProcess(const QString& executable, const QString& folder,
                                const QString& logFile)
     : m_executable(executable)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("VELMORA_HOME"), folder);
-    environment.insert(QStringLiteral("VELMORA_COM2"), com2Device);
-    m_process.setProcessEnvironment(environment);
+    m_process.setProcessEnvironment(environment(folder, com2Device));
     m_process.setWorkingDirectory(folder);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     if (logFile.isEmpty())
         m_process.setStandardOutputFile(QProcess::nullDevice());
     else
         m_process.setStandardOutputFile(logFile, QIODevice::Append);
+}
+
+QProcessEnvironment ProgramProcess::environment(const QString& folder, const QString& com2Device)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELMORA_HOME"), folder);
+    environment.insert(QStringLiteral("VELMORA_COM2"), com2Device);
+    return environment;
 }
 
 ProgramProcess::~ProgramProcess()

@@ -17,6 +17,9 @@ public:
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
+    // The environment the program is started in.
+    static QProcessEnvironment environment(const QString& folder, const QString& com2Device);
+
     bool start();
     bool running() const { return m_process.state() == QProcess::Running; }
     // SIGKILL: the program gets no chance to shut anything down.
