@@ -46,6 +46,17 @@ function(velmora_test_printers target)
   endif()
 endfunction()
 
+# Test programs compile their files in batches when VELMORA_UNITY is on (scripts/test): most of a
+# test file's time goes to the Qt and GoogleTest headers it shares with its neighbours. Each test
+# file keeps the names of its anonymous namespace apart from those of the other files of its area.
+function(velmora_unity target)
+  if(VELMORA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH})
+    # A file included into a batch counts as a header for this warning.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # A test executable for one area: every *_test.cpp below tests/<area>.
 function(velmora_add_test_area area)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -56,6 +67,7 @@ function(velmora_add_test_area area)
   endif()
   set(target ${area}_tests)
   add_executable(${target} ${sources})
+  velmora_unity(${target})
   target_link_libraries(${target} PRIVATE velmora_testsupport ${ARG_LIBS})
   velmora_test_printers(${target})
   gtest_discover_tests(${target}

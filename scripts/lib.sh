@@ -2,6 +2,11 @@
 
 velmora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# The compiler cache keys paths below the checkout relative to it, so a fresh clone in another
+# folder (as CI makes) finds what an earlier build of the same sources left.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$velmora_root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+
 # Installs the Debian packages named that are not installed yet.
 install_missing() {
   local missing=() p
