@@ -4,6 +4,7 @@
 #include "platform/DisplayFormat.h"
 #include "platform/report/LibraryObject.h"
 #include "platform/report/LineObject.h"
+#include "platform/report/PictureFile.h"
 #include "platform/report/PictureObject.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportScope.h"
@@ -11,7 +12,6 @@
 #include "platform/report/TextObject.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -105,9 +105,12 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
         item.kind = PreparedItem::Kind::Picture;
         QByteArray data = picture.imageData();
         if (data.isEmpty() && !picture.fileLink().isEmpty()) {
-            QFile file(QDir::isAbsolutePath(picture.fileLink()) ? picture.fileLink() : programPath(picture.fileLink()));
-            if (file.open(QIODevice::ReadOnly))
-                data = file.readAll();
+            const QString link = picture.fileLink();
+            const QString path = QDir::isAbsolutePath(link) ? link : programPath(link);
+            // A missing file (a logo not put in place) draws nothing, as it always has.
+            QString why;
+            if (PictureFile::read(path, &data, &why) == PictureFile::Outcome::Refused)
+                m_notes << QStringLiteral("%1: %2 resmi basılmadı (%3).").arg(node.name(), path, why);
         }
         look.image = QImage::fromData(data);
         look.keepAspectRatio = picture.keepAspectRatio();

@@ -34,6 +34,8 @@ public:
     // here ("BarCode1 (TfrxBarCodeView)") once each, in the order met.
     void leaveOut(const ReportNode& node);
     const QStringList& leftOut() const { return m_leftOut; }
+    // What kept an object from being drawn whole (a picture file refused), in the order met.
+    const QStringList& notes() const { return m_notes; }
 
 private:
     // What an object's attributes say, read once per preparation.
@@ -52,6 +54,7 @@ private:
 
     std::unordered_map<const ReportNode*, Resolved> m_resolved;
     QStringList m_leftOut;
+    QStringList m_notes;
 
     ReportScope& m_scope;
     const TextMeasurer& m_measurer;

@@ -1,6 +1,6 @@
 #include "platform/report/PictureObject.h"
 
-#include <QFile>
+#include "platform/report/PictureFile.h"
 
 namespace velmora::report {
 
@@ -14,13 +14,23 @@ void PictureObject::setImageData(const QByteArray& data)
     setAttribute(QStringLiteral("Picture.Data"), QString::fromLatin1(data.toHex().toUpper()));
 }
 
-bool PictureObject::loadFile(const QString& path)
+bool PictureObject::loadFile(const QString& path, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    setImageData(file.readAll());
-    return true;
+    QByteArray data;
+    QString reason;
+    switch (PictureFile::read(path, &data, &reason)) {
+    case PictureFile::Outcome::Read:
+        setImageData(data);
+        return true;
+    case PictureFile::Outcome::Missing:
+        reason = QStringLiteral("dosya yok");
+        break;
+    case PictureFile::Outcome::Refused:
+        break;
+    }
+    if (why)
+        *why = reason;
+    return false;
 }
 
 } // namespace velmora::report

@@ -14,8 +14,9 @@ public:
 
     QByteArray imageData() const;
     void setImageData(const QByteArray& data);
-    // Reads the file into the design; false (and the design unchanged) when it cannot be read.
-    bool loadFile(const QString& path);
+    // Reads the file into the design; false (and the design unchanged) when it cannot be read
+    // or is refused (see PictureFile), with the reason in *why when given.
+    bool loadFile(const QString& path, QString* why = nullptr);
     QString fileLink() const { return attribute(QStringLiteral("FileLink")); }
     void setFileLink(const QString& path) { setAttribute(QStringLiteral("FileLink"), path); }
     bool autoSize() const { return flag(QStringLiteral("AutoSize")); }

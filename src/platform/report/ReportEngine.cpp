@@ -59,6 +59,8 @@ public:
             printBand(m_plan.summary);
             endPage(true);
         }
+        for (const QString& text : m_renderer.notes())
+            note(text);
         if (!m_renderer.leftOut().isEmpty())
             note(QStringLiteral("Tanınmayan nesneler basılmadı: %1.").arg(m_renderer.leftOut().join(QStringLiteral(", "))));
     }
