@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cstring>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -15,9 +16,12 @@ namespace velmora::report::DesignFile {
 
 namespace {
 
-[[noreturn]] void unreadable(const QString& label)
+[[noreturn]] void unreadable(const QString& label, const QString& why = QString())
 {
-    throw AppError(label + QStringLiteral(" Tasarım Dosyası Okunamadı"));
+    QString message = label + QStringLiteral(" Tasarım Dosyası Okunamadı");
+    if (!why.isEmpty())
+        message += QStringLiteral(": ") + why;
+    throw AppError(message);
 }
 
 bool isGzip(const QByteArray& data)
@@ -34,11 +38,21 @@ bool readChildren(QXmlStreamReader& xml, ReportNode& parent, int depth)
 {
     if (depth > MaximumDepth)
         return false;
+    // Text split by comments or entities comes in pieces: they are gathered in one buffer,
+    // since adding each to the node's text would copy all before it every time.
+    QString text;
+    const auto keepText = [&] {
+        if (!text.isEmpty())
+            parent.setCharacterData(parent.characterData() + text);
+        text.clear();
+    };
     while (xml.readNext() != QXmlStreamReader::Invalid) {
-        if (xml.isEndElement())
+        if (xml.isEndElement()) {
+            keepText();
             return true;
+        }
         if (xml.isCharacters() && !xml.isWhitespace())
-            parent.setCharacterData(parent.characterData() + xml.text().toString());
+            text += xml.text();
         if (!xml.isStartElement())
             continue;
         auto node = createNode(xml.name().toString());
@@ -50,6 +64,7 @@ bool readChildren(QXmlStreamReader& xml, ReportNode& parent, int depth)
         if (!readChildren(xml, *added, depth + 1))
             return false;
     }
+    keepText();
     return true;
 }
 
@@ -78,8 +93,15 @@ std::unique_ptr<Report> readFile(const QString& path)
 std::unique_ptr<Report> readBytes(const QByteArray& raw, const QString& label)
 {
     QByteArray data = raw;
-    if (isGzip(raw) && !gunzip(raw, &data))
-        unreadable(label);
+    if (isGzip(raw)) {
+        switch (gunzip(raw, &data)) {
+        case Inflated::Whole: break;
+        case Inflated::Damaged: unreadable(label);
+        case Inflated::TooLarge:
+            unreadable(label, QStringLiteral("sıkıştırılmış dosya açıldığında %1 MB sınırını aşıyor")
+                                  .arg(MaximumInflatedBytes / (1024 * 1024)));
+        }
+    }
 
     QXmlStreamReader xml(data);
     while (!xml.atEnd() && !xml.isStartElement())
@@ -126,32 +148,60 @@ void writeFile(const Report& report, const QString& path)
         throw AppError(path + QStringLiteral(" Tasarım Dosyası Yazılamadı: ") + file.errorString());
 }
 
-bool gunzip(const QByteArray& data, QByteArray* out, qsizetype limit)
+namespace {
+
+// Inflates gzip data, into `into` when given (room for limit bytes), else only counting, and
+// stops as soon as it passes limit bytes. *total is the size inflated.
+Inflated inflateUpTo(const QByteArray& data, qsizetype limit, char* into, qsizetype* total)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
-        return false;
+        return Inflated::Damaged;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     zs.avail_in = static_cast<uInt>(data.size());
-    QByteArray result;
-    char buffer[16384];
+    char buffer[65536];
+    *total = 0;
     int rc = Z_OK;
+    bool tooLarge = false;
     while (rc == Z_OK) {
         zs.next_out = reinterpret_cast<Bytef*>(buffer);
         zs.avail_out = sizeof buffer;
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_OK || rc == Z_STREAM_END)
-            result.append(buffer, static_cast<qsizetype>(sizeof buffer - zs.avail_out));
-        if (result.size() > limit)
-            rc = Z_MEM_ERROR;
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        const qsizetype got = static_cast<qsizetype>(sizeof buffer - zs.avail_out);
+        if (*total + got > limit) {
+            tooLarge = true;
+            break;
+        }
+        if (into)
+            std::memcpy(into + *total, buffer, size_t(got));
+        *total += got;
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)
             rc = Z_DATA_ERROR; // the stream ends before its end mark
     }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        return false;
+    if (tooLarge)
+        return Inflated::TooLarge;
+    return rc == Z_STREAM_END ? Inflated::Whole : Inflated::Damaged;
+}
+
+} // namespace
+
+Inflated gunzip(const QByteArray& data, QByteArray* out, qsizetype limit)
+{
+    // Measured first, keeping nothing: a bomb is refused without its bytes ever being held,
+    // and a design is inflated once more into memory of its size.
+    qsizetype size = 0;
+    const Inflated measured = inflateUpTo(data, limit, nullptr, &size);
+    if (measured != Inflated::Whole)
+        return measured;
+    QByteArray result(size, Qt::Uninitialized);
+    const Inflated read = inflateUpTo(data, size, result.data(), &size);
+    if (read != Inflated::Whole)
+        return Inflated::Damaged;
     *out = result;
-    return true;
+    return Inflated::Whole;
 }
 
 QByteArray gzip(const QByteArray& data)

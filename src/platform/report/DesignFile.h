@@ -20,10 +20,12 @@ QByteArray write(const Report& report);
 // Write, sync, rename: a failed write leaves the old file as it was; raises AppError.
 void writeFile(const Report& report, const QString& path);
 
-// Far more than any design; a file that inflates past it is no design (a bomb of zeros).
-constexpr qsizetype MaximumInflatedBytes = qsizetype(256) * 1024 * 1024;
-// Inflates gzip data; false on a damaged stream or one that inflates past limit bytes.
-bool gunzip(const QByteArray& data, QByteArray* out, qsizetype limit = MaximumInflatedBytes);
+// Far more than any design (pictures kept in it included); a file that inflates past it is
+// no design (a bomb of zeros), and is stopped there.
+constexpr qsizetype MaximumInflatedBytes = qsizetype(64) * 1024 * 1024;
+enum class Inflated { Whole, Damaged, TooLarge };
+// Inflates gzip data, stopping as soon as it passes limit bytes; out is set only when whole.
+Inflated gunzip(const QByteArray& data, QByteArray* out, qsizetype limit = MaximumInflatedBytes);
 QByteArray gzip(const QByteArray& data); // for tests and tools; designs are written plain
 
 } // namespace DesignFile

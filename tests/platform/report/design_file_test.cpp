@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
 namespace velmora::test {
 namespace {
 
@@ -162,10 +164,98 @@ TEST(DesignFile, AGzipFileThatInflatesPastTheLimitIsRefused)
     // A megabyte of zeros packs into about a kilobyte: the limit, not the memory, ends it.
     const QByteArray packed = DesignFile::gzip(QByteArray(1024 * 1024, '\0'));
     QByteArray out;
-    EXPECT_FALSE(DesignFile::gunzip(packed, &out, 64 * 1024));
+    EXPECT_EQ(DesignFile::gunzip(packed, &out, 64 * 1024), DesignFile::Inflated::TooLarge);
     EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(DesignFile::gunzip(packed, &out));
+    EXPECT_EQ(DesignFile::gunzip(packed, &out), DesignFile::Inflated::Whole);
     EXPECT_EQ(out.size(), 1024 * 1024);
+}
+
+// A gzip file of `megabytes` of `head` followed by blanks, built from one compressed megabyte
+// repeated (each flushed whole, so every copy is the same bytes): a bomb of a few hundred
+// kilobytes without deflating hundreds of megabytes here.
+QByteArray gzipBomb(const QByteArray& head, int megabytes)
+{
+    const QByteArray blanks(1024 * 1024, ' ');
+    const auto deflated = [](z_stream& zs, const QByteArray& in, int flush) {
+        QByteArray out(int(deflateBound(&zs, uLong(in.size()))) + 64, Qt::Uninitialized);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        zs.avail_in = uInt(in.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        deflate(&zs, flush);
+        out.resize(out.size() - qsizetype(zs.avail_out));
+        return out;
+    };
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray body = deflated(zs, head, Z_FULL_FLUSH);
+    const QByteArray block = deflated(zs, blanks, Z_FULL_FLUSH);
+    for (int i = 0; i < megabytes; ++i)
+        body += block;
+    body += deflated(zs, QByteArray(), Z_FINISH);
+    deflateEnd(&zs);
+
+    const uLong blanksCrc = crc32(0, reinterpret_cast<const Bytef*>(blanks.data()), uInt(blanks.size()));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(head.data()), uInt(head.size()));
+    for (int i = 0; i < megabytes; ++i)
+        crc = crc32_combine(crc, blanksCrc, z_off_t(blanks.size()));
+    const quint32 size = quint32(head.size() + qint64(megabytes) * blanks.size());
+    QByteArray file("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    file += body;
+    for (quint32 value : {quint32(crc), size})
+        for (int shift = 0; shift < 32; shift += 8)
+            file += char((value >> shift) & 0xFF);
+    return file;
+}
+
+TEST(DesignFile, ACompressedFileThatInflatesPastTheLimitIsRefusedWithItsReason)
+{
+    const QByteArray design = reportDataFile(QStringLiteral("every_element.fr3"));
+    const QString reason =
+        QStringLiteral("FR3/x.fr3 Tasarım Dosyası Okunamadı: sıkıştırılmış dosya açıldığında 64 MB sınırını aşıyor");
+    const struct {
+        const char* name;
+        QByteArray packed;
+        QString error; // empty: reads
+    } cases[] = {
+        {"300 MB of blanks", gzipBomb(QByteArray(), 300), reason},
+        {"a design followed by 300 MB of blanks", gzipBomb(design, 300), reason},
+        {"a design followed by 8 MB of blanks", gzipBomb(design, 8), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.packed.size(), 400 * 1024) << c.name;
+        Report report;
+        try {
+            report.loadFromBytes(c.packed, QStringLiteral("FR3/x.fr3"));
+            EXPECT_TRUE(c.error.isEmpty()) << c.name << ": no error";
+            EXPECT_NE(report.findObject(QStringLiteral("Memo1")), nullptr) << c.name;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.message(), c.error) << c.name;
+        }
+    }
+}
+
+TEST(DesignFile, TextSplitIntoPiecesIsReadWhole)
+{
+    const struct {
+        const char* name;
+        QByteArray xml;
+        QString text;
+    } cases[] = {
+        {"comments", "<TfrxReport>a<!--x-->b<!---->c</TfrxReport>", QStringLiteral("abc")},
+        // A piece of blanks alone is layout, not text.
+        {"entities and blank pieces", "<TfrxReport>a&amp;<!-- -->  <!-- -->&lt;b</TfrxReport>",
+         QStringLiteral("a&<b")},
+        {"around a child", "<TfrxReport>a<TfrxReportPage Name=\"P\">p</TfrxReportPage>b</TfrxReport>",
+         QStringLiteral("ab")},
+        {"20,000 pieces", "<TfrxReport>" + QByteArray("ab<!---->").repeated(20000) + "</TfrxReport>",
+         QStringLiteral("ab").repeated(20000)},
+    };
+    for (const auto& c : cases) {
+        Report report;
+        report.loadFromBytes(c.xml, QStringLiteral("x.fr3"));
+        EXPECT_EQ(report.characterData(), c.text) << c.name;
+    }
 }
 
 TEST(DesignFile, SavedFileLoadsBackAndAFailedSaveKeepsTheOldFile)
