@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <QStringEncoder>
 
 namespace velmora {
@@ -53,25 +54,71 @@ TypeInfo typeInfo(FieldKind kind)
     return {"string", nullptr, 0, false, false};
 }
 
+// XML's name characters (a name's first, and the others).
+bool isNameStart(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || (c >= 0xC0 && c <= 0xD6)
+           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+           || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+           || (c >= 0xFDF0 && c <= 0xFFFD);
+}
+
+bool isNameCharacter(char16_t c)
+{
+    return isNameStart(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7
+           || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+// A column name used as it stands: letters, digits, "_", "." and "-", starting with a letter
+// or "_", each also a name character of XML, and not starting with "xml", which XML keeps.
 bool isXmlName(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
         return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        const bool start = c.isLetter() || c == QLatin1Char('_');
-        if (!(start || (i > 0 && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')))))
+        const bool start = (c.isLetter() || c == QLatin1Char('_')) && isNameStart(c.unicode());
+        if (!(start || (i > 0 && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-'))
+                        && isNameCharacter(c.unicode()))))
             return false;
     }
     return true;
 }
 
+// The row attribute of each column: its own name where that is an XML name no column before it
+// has, else "c<n>" (n its position from 0), with "_2", "_3"... where a column's own name took
+// that already.
+std::vector<QString> attributeNamesOf(const std::vector<AdoXmlWriter::Column>& columns)
+{
+    std::vector<QString> names(columns.size());
+    QSet<QString> taken;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (isXmlName(columns[i].name) && !taken.contains(columns[i].name)) {
+            names[i] = columns[i].name;
+            taken.insert(names[i]);
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!names[i].isEmpty())
+            continue;
+        const QString base = QStringLiteral("c%1").arg(i);
+        names[i] = base;
+        for (int n = 2; taken.contains(names[i]); ++n)
+            names[i] = base + QLatin1Char('_') + QString::number(n);
+        taken.insert(names[i]);
+    }
+    return names;
+}
+
 // An attribute value: markup characters as entities, line breaks and tabs as character
-// references; other control characters, which XML cannot carry, as U+FFFD.
+// references; what XML cannot carry (other control characters, U+FFFE, U+FFFF, half a
+// surrogate pair) as U+FFFD.
 void appendEscaped(QString& out, const QString& value)
 {
-    for (const QChar c : value) {
-        switch (c.unicode()) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        switch (c) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
@@ -79,7 +126,15 @@ void appendEscaped(QString& out, const QString& value)
         case '\t': out += QLatin1String("&#9;"); break;
         case '\n': out += QLatin1String("&#10;"); break;
         case '\r': out += QLatin1String("&#13;"); break;
-        default: out += c.unicode() < 0x20 ? QChar(QChar::ReplacementCharacter) : c;
+        default:
+            if (QChar::isHighSurrogate(c) && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+                out += value.at(i);
+                out += value.at(++i);
+            } else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c)) {
+                out += QChar(QChar::ReplacementCharacter);
+            } else {
+                out += QChar(c);
+            }
         }
     }
 }
@@ -148,15 +203,12 @@ QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow
            + QLatin1String("\" xmlns:rs=\"") + kRowsetNs + QLatin1String("\" xmlns:z=\"") + kRowNs
            + QLatin1String("\">\n <s:Schema id=\"RowsetSchema\">\n  <s:ElementType name=\"row\" content=\"eltOnly\">\n");
 
-    std::vector<QString> attributeNames;
-    attributeNames.reserve(columns.size());
+    const std::vector<QString> attributeNames = attributeNamesOf(columns);
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
-        const bool plain = isXmlName(column.name);
-        attributeNames.push_back(plain ? column.name : QStringLiteral("c%1").arg(i));
         out += QLatin1String("   <s:AttributeType");
-        attribute(QLatin1String("name"), attributeNames.back());
-        if (!plain)
+        attribute(QLatin1String("name"), attributeNames[i]);
+        if (attributeNames[i] != column.name)
             attribute(QLatin1String("rs:name"), column.name);
         attribute(QLatin1String("rs:number"), QString::number(i + 1));
         out += QLatin1String(" rs:nullable=\"true\" rs:writeunknown=\"true\">\n    <s:datatype");

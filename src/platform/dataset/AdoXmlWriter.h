@@ -28,7 +28,9 @@ class DataSet;
 //    <rs:data><z:row KODU="A" .../>...</rs:data>
 //   </xml>
 //
-// A column whose name is no XML name is written as "c<n>" with its name in rs:name.
+// A column whose name is no XML name, or a name an earlier column has, is written as "c<n>"
+// (n its position from 0; "c<n>_2"... where a column is named so) with its name in rs:name.
+// Characters XML cannot carry are written as U+FFFD.
 class AdoXmlWriter {
 public:
     struct Column {

@@ -151,6 +151,40 @@ QVariant readValue(const QString& text, FieldKind kind, bool base64, bool* ok)
     throw AppError(QStringLiteral("Kayıt dosyası okunamadı: %1 (satır %2)").arg(why).arg(xml.lineNumber()));
 }
 
+// Reads to the root element. An entity the document declares outside itself would silently
+// read as nothing (it is never fetched): refused.
+bool readToRoot(QXmlStreamReader& xml)
+{
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return true;
+        for (const QXmlStreamEntityDeclaration& entity : xml.entityDeclarations()) {
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                refuse(xml, QStringLiteral("dosyada dış varlık tanımı: %1").arg(entity.name().toString()));
+        }
+    }
+    return false;
+}
+
+// The text of a value element. An entity the reader leaves unresolved (one the document does
+// not declare, or an external one, which is never fetched) would read as nothing: refused.
+QString elementText(QXmlStreamReader& xml, const QString& field)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters: text += xml.text(); break;
+        case QXmlStreamReader::EntityReference:
+            refuse(xml, QStringLiteral("%1 alanında çözülemeyen varlık &%2;").arg(field, xml.name().toString()));
+        case QXmlStreamReader::StartElement:
+            refuse(xml, QStringLiteral("%1 alanında beklenmeyen öğe %2").arg(field, xml.name().toString()));
+        case QXmlStreamReader::EndElement: return text;
+        default: break; // comments, processing instructions
+        }
+    }
+    return text; // the reader's error ends the read
+}
+
 } // namespace
 
 QByteArray DataSetXmlFile::write(const DataSet& dataSet)
@@ -199,7 +233,7 @@ QueryResult DataSetXmlFile::read(const QByteArray& document)
     QueryResult result;
     result.isSelect = true;
     QXmlStreamReader xml(document);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("rowset"))
+    if (!readToRoot(xml) || xml.name() != QLatin1String("rowset"))
         refuse(xml, QStringLiteral("kayıt listesi değil"));
     // Another layout could read as this one into the wrong fields.
     const QStringView version = xml.attributes().value(QLatin1String("version"));
@@ -242,7 +276,7 @@ QueryResult DataSetXmlFile::read(const QByteArray& document)
                     const ColumnInfo& column = result.columns.at(row.size());
                     const bool isNull = xml.attributes().value(QLatin1String("null")) == QLatin1String("1");
                     const bool base64 = xml.attributes().value(QLatin1String("enc")) == QLatin1String("base64");
-                    const QString text = xml.readElementText();
+                    const QString text = elementText(xml, column.name);
                     if (xml.hasError())
                         break;
                     if (isNull) {
@@ -253,6 +287,11 @@ QueryResult DataSetXmlFile::read(const QByteArray& document)
                     row.append(readValue(text, column.kind, base64, &ok));
                     if (!ok)
                         refuse(xml, QStringLiteral("%1 alanının değeri uymuyor: %2").arg(column.name, text.left(40)));
+                    if (FieldKinds::isText(column.kind) && column.size > 0 && row.back().toString().size() > column.size)
+                        refuse(xml, QStringLiteral("%1 alanının değeri alanın boyundan (%2) uzun: %3")
+                                        .arg(column.name)
+                                        .arg(column.size)
+                                        .arg(row.back().toString().left(40)));
                 }
                 if (!xml.hasError() && row.size() != result.columns.size())
                     refuse(xml, QStringLiteral("satırda eksik değer"));

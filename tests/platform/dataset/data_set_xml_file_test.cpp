@@ -128,6 +128,23 @@ TEST_F(DataSetXmlFileTest, DocumentsThatAreNoRowListAreRefused)
         {"<rowset version=\"1\"><fields><field name=\"T\" kind=\"Float\"/></fields><rows><row><v>1e999</v></row></rows>"
          "</rowset>",
          "T alanının değeri uymuyor: 1e999"},
+        // An entity the document does not declare, or one it declares outside itself, read as
+        // nothing (an external one is never fetched).
+        {"<!DOCTYPE rowset SYSTEM \"rowset.dtd\"><rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideString\" "
+         "size=\"5\"/></fields><rows><row><v>&yok;</v></row></rows></rowset>",
+         "AD alanında çözülemeyen varlık &yok;"},
+        {"<!DOCTYPE rowset [<!ENTITY dis SYSTEM \"file:///etc/hostname\">]><rowset version=\"1\"><fields>"
+         "<field name=\"AD\" kind=\"WideString\" size=\"50\"/></fields><rows><row><v>a&dis;</v></row></rows></rowset>",
+         "dosyada dış varlık tanımı: dis"},
+        {"<rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideString\" size=\"5\"/></fields><rows><row>"
+         "<v>0123456789</v></row></rows></rowset>",
+         "AD alanının değeri alanın boyundan (5) uzun: 0123456789"},
+        {"<rowset version=\"1\"><fields><field name=\"KOD\" kind=\"String\" size=\"2\"/></fields><rows><row>"
+         "<v enc=\"base64\">YWJj</v></row></rows></rowset>",
+         "KOD alanının değeri alanın boyundan (2) uzun: abc"},
+        {"<rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideString\" size=\"5\"/></fields><rows><row>"
+         "<v>a<b/></v></row></rows></rowset>",
+         "AD alanında beklenmeyen öğe b"},
     };
     for (const auto& c : cases) {
         const QByteArray document = QString::fromUtf8(c.document).replace(QStringLiteral("%1"), QString::fromUtf8(head)).toUtf8();
@@ -138,6 +155,35 @@ TEST_F(DataSetXmlFileTest, DocumentsThatAreNoRowListAreRefused)
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Kayıt dosyası okunamadı: ")));
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.message().toStdString();
         }
+    }
+}
+
+TEST_F(DataSetXmlFileTest, ValuesThatFitTheirFieldsAreRead)
+{
+    const struct {
+        const char* document;
+        QVariant value;
+    } cases[] = {
+        {"<rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideString\" size=\"5\"/></fields><rows><row>"
+         "<v>Şükrü</v></row></rows></rowset>",
+         QStringLiteral("Şükrü")},
+        {"<rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideMemo\" size=\"5\"/></fields><rows><row>"
+         "<v>a longer note</v></row></rows></rowset>",
+         QStringLiteral("a longer note")},
+        {"<rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideString\" size=\"0\"/></fields><rows><row>"
+         "<v>no size given</v></row></rows></rowset>",
+         QStringLiteral("no size given")},
+        {"<!DOCTYPE rowset [<!ENTITY ad \"Ali\">]><rowset version=\"1\"><fields><field name=\"AD\" kind=\"WideString\" "
+         "size=\"10\"/></fields><rows><row><v>&ad; &amp;<!-- not --> Veli</v></row></rows></rowset>",
+         QStringLiteral("Ali & Veli")},
+        {"<rowset version=\"1\"><fields><field name=\"ADET\" kind=\"Integer\" size=\"1\"/></fields><rows><row>"
+         "<v>12345</v></row></rows></rowset>",
+         12345},
+    };
+    for (const auto& c : cases) {
+        const QueryResult read = DataSetXmlFile::read(QByteArray(c.document));
+        ASSERT_EQ(read.rows.size(), 1u) << c.document;
+        EXPECT_EQ(read.rows.front().value(0), c.value) << c.document;
     }
 }
 
