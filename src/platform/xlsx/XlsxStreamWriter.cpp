@@ -420,6 +420,10 @@ void XlsxStreamWriter::writeBoolean(int row, int column, bool value, Look look)
 
 void XlsxStreamWriter::writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look)
 {
+    if (!XlsxWorksheet::hasSerial(date)) {
+        writeText(row, column, XlsxWorksheet::dateText(date, time, look == Look::DateTime), look);
+        return;
+    }
     writeNumber(row, column, XlsxWorksheet::serialOf(date, time), look);
 }
 

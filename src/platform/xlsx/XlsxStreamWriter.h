@@ -34,7 +34,8 @@ public:
     void writeNumber(int row, int column, double value, Look look = Look::Plain);
     // TRUE or FALSE.
     void writeBoolean(int row, int column, bool value, Look look = Look::Plain);
-    // Give Look::Date or Look::DateTime.
+    // Give Look::Date or Look::DateTime. A date without a serial day number is written as its
+    // text (XlsxWorksheet::dateText), with the time for Look::DateTime.
     void writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look);
     // Writes the rest of the workbook and puts it in place.
     void save();

@@ -110,6 +110,7 @@ int XlsxWorkbook::addFormat(const XlsxCellFormat& look)
     if (!look.numberFormat.isEmpty())
         format_set_num_format(format, look.numberFormat.toUtf8().constData());
     m_formats.push_back(format);
+    m_numberFormats.push_back(look.numberFormat);
     return int(m_formats.size()) - 1;
 }
 

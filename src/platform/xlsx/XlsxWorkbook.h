@@ -44,6 +44,7 @@ private:
     lxw_workbook* m_book = nullptr;
     std::vector<std::unique_ptr<XlsxWorksheet>> m_sheets;
     std::vector<lxw_format*> m_formats;
+    std::vector<QString> m_numberFormats; // of each format, by handle
 };
 
 } // namespace velmora

@@ -1,9 +1,12 @@
 #include "platform/xlsx/XlsxWorksheet.h"
 
 #include "platform/Errors.h"
+#include "platform/FormatSettings.h"
 #include "platform/xlsx/XlsxWorkbook.h"
 
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -14,6 +17,7 @@ namespace {
 const QDate DayZero(1899, 12, 30);
 const QDate FirstDay(1900, 1, 1);
 const QDate FirstDayAfterFalseLeapDay(1900, 3, 1);
+const QDate LastDay(9999, 12, 31);
 
 } // namespace
 
@@ -25,6 +29,39 @@ double XlsxWorksheet::serialOf(const QDate& date, const QTime& time)
         days -= 1;
     const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
     return days + fraction;
+}
+
+bool XlsxWorksheet::hasSerial(const QDate& date)
+{
+    return !date.isValid() || date == DayZero || (date >= FirstDay && date <= LastDay);
+}
+
+QString XlsxWorksheet::dateText(const QDate& date, const QTime& time, bool withTime)
+{
+    QString text = formatShortDate(date);
+    if (withTime)
+        text += QLatin1Char(' ') + formatLongTime(time.isValid() ? time : QTime(0, 0));
+    return text;
+}
+
+bool XlsxWorksheet::showsTime(int handle, const QTime& time) const
+{
+    if (handle < 0 || handle >= int(m_book.m_numberFormats.size()))
+        return time.isValid() && time != QTime(0, 0);
+    // Hours, outside quoted text and bracketed parts ("[Red]", "[$-41F]").
+    bool quoted = false;
+    int brackets = 0;
+    for (const QChar c : m_book.m_numberFormats[size_t(handle)]) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('['))
+            ++brackets;
+        else if (!quoted && c == QLatin1Char(']'))
+            brackets = std::max(0, brackets - 1);
+        else if (!quoted && brackets == 0 && (c == QLatin1Char('h') || c == QLatin1Char('H')))
+            return true;
+    }
+    return false;
 }
 
 lxw_format* XlsxWorksheet::format(int handle) const
@@ -63,6 +100,10 @@ void XlsxWorksheet::writeNumber(int row, int column, double value, int handle)
 
 void XlsxWorksheet::writeDateTime(int row, int column, const QDate& date, const QTime& time, int handle)
 {
+    if (!hasSerial(date)) {
+        writeText(row, column, dateText(date, time, showsTime(handle, time)), handle);
+        return;
+    }
     writeNumber(row, column, serialOf(date, time), handle);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Errors.h"
+#include "platform/FormatSettings.h"
 #include "platform/xlsx/XlsxSheetReader.h"
 #include "platform/xlsx/XlsxStreamWriter.h"
 #include "platform/xlsx/XlsxWorkbook.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,56 @@ QByteArray readBytes(const QString& path)
 }
 
 } // namespace
+
+TEST(XlsxStreamWriterTest, ADateWithoutASerialDayIsWrittenAsItsTextByBothWriters)
+{
+    struct Case {
+        QDate date;
+        QTime time;
+        Look look;
+        QString value;
+        bool text;
+    };
+    const Case cases[] = {
+        {QDate(1899, 12, 31), QTime(), Look::Date, QStringLiteral("31.12.1899"), true}, // not day 1 (1 January 1900)
+        {QDate(1850, 6, 15), QTime(), Look::Date, QStringLiteral("15.06.1850"), true},  // not day -18095
+        {QDate(1850, 6, 15), QTime(14, 30), Look::DateTime, QStringLiteral("15.06.1850 14:30:00"), true},
+        {QDate(1850, 6, 15), QTime(), Look::DateTime, QStringLiteral("15.06.1850 00:00:00"), true},
+        {QDate(1850, 6, 15), QTime(14, 30), Look::Date, QStringLiteral("15.06.1850"), true},
+        {QDate(10000, 1, 1), QTime(), Look::Date, QStringLiteral("01.01.10000"), true},
+        {QDate(1900, 1, 1), QTime(), Look::Date, QStringLiteral("1"), false},
+        {QDate(1900, 2, 28), QTime(), Look::Date, QStringLiteral("59"), false}, // 60 is the false 29 February
+        {QDate(1900, 3, 1), QTime(), Look::Date, QStringLiteral("61"), false},
+        {QDate(9999, 12, 31), QTime(), Look::Date, QStringLiteral("2958465"), false},
+        {QDate(1899, 12, 30), QTime(12, 0), Look::DateTime, QStringLiteral("0.5"), false}, // a time-of-day value
+        {QDate(), QTime(6, 0), Look::DateTime, QStringLiteral("0.25"), false},
+    };
+    std::vector<Cell> cells;
+    for (const Case& c : cases)
+        cells.push_back({int(cells.size()), 0, DateTimeCell{c.date, c.time}, c.look});
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath(QStringLiteral("eski.xlsx"));
+    const QString newPath = dir.filePath(QStringLiteral("yeni.xlsx"));
+    writeOld(oldPath, cells);
+    writeNew(newPath, cells);
+    for (const QString& path : {oldPath, newPath}) {
+        const test::XlsxReadBack back(path);
+        ASSERT_TRUE(back.ok());
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const test::XlsxReadBack::Cell cell = back.cell(refOf(int(i), 0));
+            EXPECT_EQ(cell.value, cases[i].value) << path.toStdString() << " " << i;
+            EXPECT_EQ(cell.text, cases[i].text) << path.toStdString() << " " << i;
+        }
+    }
+
+    // The text follows the format settings.
+    FormatSettings::current().shortDateFormat = QStringLiteral("yyyy-MM-dd");
+    const auto restore = qScopeGuard([] { FormatSettings::reset(); });
+    writeOld(oldPath, {{0, 0, DateTimeCell{QDate(1850, 6, 15), QTime(9, 5)}, Look::DateTime}});
+    writeNew(newPath, {{0, 0, DateTimeCell{QDate(1850, 6, 15), QTime(9, 5)}, Look::DateTime}});
+    for (const QString& path : {oldPath, newPath})
+        EXPECT_EQ(test::XlsxReadBack(path).cell(QStringLiteral("A1")).value, QStringLiteral("1850-06-15 09:05:00"));
+}
 
 TEST(XlsxStreamWriterTest, HoldsTheSameCellsAsTheWorkbookWriter)
 {
