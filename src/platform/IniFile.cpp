@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,10 +57,32 @@ bool sameName(const QString& a, const QString& b)
     return true;
 }
 
-bool containsName(const QStringList& names, const QString& name)
+// The form two names share exactly when sameName() holds for them: each character upper-cased
+// on its own (a whole-string upper-casing may change the length: "ß" -> "SS").
+QString nameKey(const QString& name)
 {
-    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, name); });
+    QString key = name;
+    for (QChar& c : key)
+        c = c.toUpper();
+    return key;
 }
+
+// The names in their order, each kept at its first spelling.
+class DistinctNames {
+public:
+    void add(const QString& name)
+    {
+        const qsizetype before = m_seen.size();
+        m_seen.insert(nameKey(name));
+        if (m_seen.size() > before)
+            m_names << name;
+    }
+    QStringList take() { return std::move(m_names); }
+
+private:
+    QSet<QString> m_seen;
+    QStringList m_names;
+};
 
 bool isLineBreak(QChar c)
 {
@@ -384,24 +407,22 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::sections() const
 {
-    QStringList names;
-    for (const Section& s : m_sections) {
-        if (!containsName(names, s.name))
-            names << s.name;
-    }
-    return names;
+    DistinctNames names;
+    for (const Section& s : m_sections)
+        names.add(s.name);
+    return names.take();
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
-    QStringList names;
+    DistinctNames names;
     if (const Section* s = findSection(section)) {
         for (const Entry& e : s->entries) {
-            if (!e.key.isEmpty() && !containsName(names, e.key))
-                names << e.key;
+            if (!e.key.isEmpty())
+                names.add(e.key);
         }
     }
-    return names;
+    return names.take();
 }
 
 void IniFile::eraseKey(const QString& section, const QString& key)

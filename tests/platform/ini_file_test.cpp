@@ -46,6 +46,28 @@ TEST_F(IniFileTest, ReadsCaseInsensitivelyWithDefaults)
     EXPECT_FALSE(ini.valueExists(QStringLiteral("hotel"), QStringLiteral("; baglanti")));
 }
 
+TEST(IniFileNamesTest, KeysAndSectionsAreListedOnceInTheirOrderAtTheirFirstSpelling)
+{
+    const struct {
+        const char* text;
+        QStringList sections;
+        QStringList keys; // of the first section
+    } cases[] = {
+        {"[A]\r\nX=1\r\nY=2\r\nx=3\r\n", {"A"}, {"X", "Y"}},
+        {"[A]\r\nb=1\r\n;c=2\r\n\r\nB=3\r\nc=4\r\n[a]\r\nd=5\r\n", {"A"}, {"b", "c"}},
+        // Names compare as Windows does, letter by letter: "ı" and "i" both match "I".
+        {"[Kısım]\r\nıd=1\r\nID=2\r\nid=3\r\nİd=4\r\n[KISIM]\r\n[Diğer]\r\n", {"Kısım", "Diğer"}, {"ıd", "İd"}},
+        // Upper-cased whole, "ß" would turn into "SS" and meet this key.
+        {"[S]\r\nß=1\r\nSS=2\r\nss=3\r\n", {"S"}, {"ß", "SS"}},
+        {"; nothing but a comment\r\n", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const IniFile ini = IniFile::fromText(QString::fromUtf8(c.text));
+        EXPECT_EQ(ini.sections(), c.sections) << c.text;
+        EXPECT_EQ(ini.keys(c.sections.value(0)), c.keys) << c.text;
+    }
+}
+
 TEST_F(IniFileTest, ReadsIntegersAndBoolsAsWindowsDoes)
 {
     write("[S]\r\nA=42\r\nB= -7 \r\nC=12abc\r\nD=abc\r\nE=\r\nF=0\r\nG=99999999999\r\n");
