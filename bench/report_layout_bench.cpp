@@ -1,7 +1,8 @@
 // Band layout throughput: 10,000 rows in 50 groups through a design with a title, page header
 // and footer ("[Page#]/[TotalPages#]", so the layout runs twice), group header and footer with
 // sums, a data band of four formatted text objects and a summary. Also a design read and
-// written. Items per second and pages are reported; nothing is asserted.
+// written, and one whose text comes in 600,000 pieces. Items per second and pages are
+// reported; nothing is asserted.
 
 #include "platform/report/MemoryBandSource.h"
 #include "platform/report/Report.h"
@@ -105,6 +106,22 @@ void BM_ReadAndWriteDesign(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_ReadAndWriteDesign)->Unit(benchmark::kMicrosecond);
+
+// A design whose text is split into pieces by comments (8 bytes a piece): 0.5 MB and 5 MB.
+// Linear reading takes about ten times as long for ten times the text.
+void BM_ReadDesignOfSplitText(benchmark::State& state)
+{
+    const QByteArray bytes =
+        "<TfrxReport>" + QByteArray("ab<!---->").repeated(state.range(0) / 9) + "</TfrxReport>";
+    for (auto _ : state) {
+        Report report;
+        report.loadFromBytes(bytes, QStringLiteral("split.fr3"));
+        benchmark::DoNotOptimize(report.characterData().size());
+    }
+    state.counters["MB_per_s"] =
+        benchmark::Counter(double(bytes.size()) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadDesignOfSplitText)->Arg(512 * 1024)->Arg(5 * 1024 * 1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

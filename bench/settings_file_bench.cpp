@@ -1,6 +1,7 @@
 // Settings files read whole at each look-up: a file of 80,000 lines as an old editor writes
 // them (CR alone at each line's end) and the same with CR LF.
 //   lines_per_s   lines read into sections and keys
+// And the keys of a large section listed.
 
 #include "platform/IniFile.h"
 
@@ -40,6 +41,21 @@ void BM_ReadSettingsFile(benchmark::State& state, const char* lineEnd)
 }
 BENCHMARK_CAPTURE(BM_ReadSettingsFile, cr_alone, "\r")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadSettingsFile, cr_lf, "\r\n")->Unit(benchmark::kMillisecond);
+
+// The keys of a section of 10,000 and of 100,000 keys (a form's column layout grows so): ten
+// times the keys take about ten times as long.
+void BM_ListKeys(benchmark::State& state)
+{
+    QString text = QStringLiteral("[Kolonlar]\r\n");
+    for (int i = 0; i < state.range(0); ++i)
+        text += QStringLiteral("Kolon%1.Genislik=%2\r\n").arg(i).arg(i % 300);
+    const IniFile ini = IniFile::fromText(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ini.keys(QStringLiteral("KOLONLAR")).size());
+    state.counters["keys_per_s"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
