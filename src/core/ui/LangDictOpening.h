@@ -8,7 +8,7 @@ namespace velmora {
 
 // ShowLangDict (declared in core/i18n/Translate.h) opens the dictionary editor "TFLangDict"
 // through the form opener, in list mode, not modal, into FLangDict (an open editor is
-// reused). Only on SQL Server; elsewhere nothing happens.
+// reused). Only on SQL Server; elsewhere a message says so and nothing opens.
 
 // The form whose words the editor files; set by ShowLangDict.
 inline QPointer<QWidget> LangDictCaller;

@@ -3,8 +3,11 @@
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
 #include "platform/ProgramFolder.h"
+#include "platform/report/Report.h"
+#include "reports/band/BuiltInDesign.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -56,6 +59,18 @@ QByteArray design(const Layout& l)
         .toUtf8();
 }
 
+// The generic new design the runner saves for a missing one, left as saved: it holds no
+// address, so it gives way to the directory's own.
+bool isUntouchedGenericDesign(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    report::Report generic;
+    BuiltInDesign::build(generic);
+    return file.readAll() == generic.saveToBytes();
+}
+
 } // namespace
 
 QByteArray DirectoryDesign(const QString& designName)
@@ -69,11 +84,19 @@ QByteArray DirectoryDesign(const QString& designName)
     return QByteArray();
 }
 
+QString DirectoryDesignPath(const QString& designName)
+{
+    return programPath(QStringLiteral("FR3\\") + designName);
+}
+
 void EnsureDirectoryDesign(const QString& designName)
 {
-    const QString path = programPath(QStringLiteral("FR3\\") + designName + QStringLiteral(".FR3"));
     const QByteArray bytes = DirectoryDesign(designName);
-    if (bytes.isEmpty() || QFileInfo::exists(path))
+    if (bytes.isEmpty())
+        return;
+    // The runner reads the design under its bare name, as the system stores it.
+    const QString path = DirectoryDesignPath(designName);
+    if (QFileInfo::exists(path) && !isUntouchedGenericDesign(path))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;

@@ -10,8 +10,11 @@ namespace velmora {
 
 // The built-in design; empty for another name.
 QByteArray DirectoryDesign(const QString& designName);
-// Writes the built-in design to "FR3\<name>.FR3" beside the program when that file is missing;
-// one there, edited or not, is left alone. AppError when it cannot be written.
+// "FR3\<name>" beside the program: the file the report runner reads for the design name.
+QString DirectoryDesignPath(const QString& designName);
+// Writes the built-in design to DirectoryDesignPath when that file is missing or is still the
+// runner's generic new design; a design of the directory's, edited or not, is left alone.
+// AppError when it cannot be written.
 void EnsureDirectoryDesign(const QString& designName);
 
 } // namespace velmora

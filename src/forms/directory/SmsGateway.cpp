@@ -10,6 +10,7 @@
 #include <velmora/DeploymentValues.h>
 
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -62,6 +63,14 @@ bool reachedNoServer(const NetError& error)
 
 } // namespace
 
+QString CurrentSmsSetting(const QString& section, const QString& key, const QString& defaultValue)
+{
+    // The gateway's account and addresses change while the program runs (a new password, a
+    // new provider): the table's value, never one kept from an earlier read.
+    ConfigCacheRemove(section, key);
+    return GetConfig(section, key, defaultValue);
+}
+
 SmsWay SmsSettings::way() const
 {
     if (urlPostActive)
@@ -72,16 +81,16 @@ SmsWay SmsSettings::way() const
 SmsSettings SmsSettings::read()
 {
     SmsSettings settings;
-    settings.urlPostActive = GetConfig(Section, QStringLiteral("URL Post SMS Aktif"), QStringLiteral("0")) == u"1";
-    settings.xmlPostActive = GetConfig(Section, QStringLiteral("XML Post SMS Aktif"), QStringLiteral("0")) == u"1";
+    settings.urlPostActive = CurrentSmsSetting(Section, QStringLiteral("URL Post SMS Aktif"), QStringLiteral("0")) == u"1";
+    settings.xmlPostActive = CurrentSmsSetting(Section, QStringLiteral("XML Post SMS Aktif"), QStringLiteral("0")) == u"1";
     // No provider is built in: the addresses are the operator's to fill.
-    settings.postAddress = GetConfig(Section, QStringLiteral("URL Post SMS Adresi"), QString());
-    settings.creditAddress = GetConfig(Section, QStringLiteral("URL Bakiye SMS Adresi"), QString());
-    settings.messageTemplate = GetConfig(
+    settings.postAddress = CurrentSmsSetting(Section, QStringLiteral("URL Post SMS Adresi"), QString());
+    settings.creditAddress = CurrentSmsSetting(Section, QStringLiteral("URL Bakiye SMS Adresi"), QString());
+    settings.messageTemplate = CurrentSmsSetting(
         Section, QStringLiteral("SMS Mesaj XML Sablon"),
         QStringLiteral("<SMS><oturum><kullanici>[UNAME]</kullanici><sifre>[PWD]</sifre></oturum><mesaj><baslik>[KONU]"
                        "</baslik><metin>[MESAJ]</metin><alicilar>[TELNO]</alicilar></mesaj></SMS>"));
-    settings.creditTemplate = GetConfig(
+    settings.creditTemplate = CurrentSmsSetting(
         Section, QStringLiteral("SMS Get Kredit XML Sablon"),
         QStringLiteral("<RAPOR><oturum><kullanici>[UNAME]</kullanici><sifre>[PWD]</sifre></oturum></RAPOR>"));
     settings.requestAddress = QStringLiteral(VELMORA_SMS_REQUEST_URL_VALUE);
@@ -155,11 +164,37 @@ QString SmsGateway::GetInfo(const QString& WStrXMLBody)
     return answer;
 }
 
-QString SmsGateway::fillTemplate(QString templateText, const QList<QPair<QString, QString>>& values)
+QString SmsGateway::fillTemplate(const QString& templateText, const QList<QPair<QString, QString>>& values)
 {
-    for (const auto& [name, value] : values)
-        templateText.replace(QLatin1Char('[') + name + QLatin1Char(']'), xmlEscaped(value));
-    return templateText;
+    // One pass over the template's own text: a value that holds "[TELNO]" or "[PWD]" is
+    // written as it stands, never filled in turn.
+    QString filled;
+    filled.reserve(templateText.size());
+    qsizetype at = 0;
+    while (at < templateText.size()) {
+        const qsizetype open = templateText.indexOf(QLatin1Char('['), at);
+        if (open < 0)
+            break;
+        filled += QStringView(templateText).mid(at, open - at);
+        const qsizetype close = templateText.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0) {
+            at = open;
+            break;
+        }
+        const QStringView name = QStringView(templateText).mid(open + 1, close - open - 1);
+        const auto value = std::find_if(values.cbegin(), values.cend(),
+                                        [name](const QPair<QString, QString>& v) { return v.first == name; });
+        if (value == values.cend()) {
+            // Not a placeholder: keep the bracket and look again after it ("[[MESAJ]").
+            filled += QLatin1Char('[');
+            at = open + 1;
+            continue;
+        }
+        filled += xmlEscaped(value->second);
+        at = close + 1;
+    }
+    filled += QStringView(templateText).mid(at);
+    return filled;
 }
 
 QString SmsGateway::xmlEscaped(const QString& text)

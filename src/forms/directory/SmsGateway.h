@@ -12,7 +12,7 @@ namespace velmora {
 // with status codes (when neither switch is on).
 enum class SmsWay { FormPost, XmlPost, XmlRequest };
 
-// The "CRMSMS" settings, read once when the dialog is made, and the XML request's address,
+// The "CRMSMS" settings, read from the table each time the dialog is made, and the XML request's address,
 // which is given when the program is built.
 struct SmsSettings {
     bool urlPostActive = false;
@@ -56,8 +56,9 @@ public:
     // message (an information box) and answers empty; any other answer is the result.
     QString GetInfo(const QString& WStrXMLBody);
 
-    // templateText with each [NAME] replaced by its value, escaped for XML.
-    static QString fillTemplate(QString templateText, const QList<QPair<QString, QString>>& values);
+    // templateText with each [NAME] of its own text replaced by its value, escaped for XML;
+    // a value is never searched for placeholders. Names are case-sensitive.
+    static QString fillTemplate(const QString& templateText, const QList<QPair<QString, QString>>& values);
     static QString xmlEscaped(const QString& text);
     // The message of a status code ("02" -> "Yetersiz kredi"); empty for any other answer.
     static QString statusMessage(const QString& answer);
@@ -72,6 +73,9 @@ private:
     SmsSettings m_settings;
     int m_xmlTimeoutMs = DefaultXmlTimeoutMs;
 };
+
+// A setting of the SMS sending read from the settings table itself, past the settings cache.
+QString CurrentSmsSetting(const QString& section, const QString& key, const QString& defaultValue);
 
 // The message log of the last bulk send of the program's run; empty before the first.
 QString& SmsLogName();

@@ -13,14 +13,17 @@
 #include "forms/admin/AdminFormParts.h"
 #include "forms/admin/FieldBinder.h"
 #include "forms/directory/ComboFieldBinder.h"
+#include "forms/directory/DesktopLinks.h"
 #include "forms/directory/DirectoryDesigns.h"
 #include "forms/directory/TFSendSMS.h"
 #include "forms/stddev/ListGridView.h"
 #include "reports/band/DesignRunners.h"
 #include "platform/ProgramFolder.h"
+#include "platform/grid/ui/GridView.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,7 +36,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmora {
 
@@ -51,6 +56,23 @@ const QStringList GroupItems
        QStringLiteral("YURTDISI"), QStringLiteral("YONETICI"), QStringLiteral("BLACK"),    QStringLiteral("SAHIBI"),
        QStringLiteral("ÖĞRENCİ"),  QStringLiteral("ÖĞRETMEN"), QStringLiteral("İŞADAMI"), QStringLiteral("MÜHENDİS"),
        QStringLiteral("AKADEMISYEN")};
+
+// A column as wide as its caption and as a value of its field's size (up to a limit).
+void giveReadableWidths(GridView& grid, const DataSet& rows)
+{
+    const QFontMetrics metrics = grid.table()->fontMetrics();
+    const int character = metrics.averageCharWidth();
+    for (GridColumn& column : grid.columns()) {
+        const DataField* field = rows.findField(column.fieldName);
+        int characters = 8;
+        if (field && field->kind() == FieldKind::DateTime)
+            characters = 10;
+        else if (field && field->size() > 0)
+            characters = std::clamp(field->size(), 4, 30);
+        column.width = std::max(metrics.horizontalAdvance(column.caption) + 24, characters * character + 12);
+    }
+    grid.columnsChanged();
+}
 
 // Starts the desktop's handler of a mail or web address.
 void openAddress(const QString& program, const QString& address)
@@ -108,6 +130,12 @@ TFRehber::TFRehber(QWidget* parent)
                      {"OzelKod1", FieldKind::String, 15, "ÖzelKod1"},
                      {"OzelKod2", FieldKind::String, 15, "Özel Kod2"}});
     DBG->options().multiSelect = true;
+    // Thirty-four columns shared out over the window are too narrow to read: each keeps the
+    // width of its values and the list scrolls sideways. A stored column layout still wins.
+    DBG->options().columnAutoWidth = false;
+    DBG->applyOptions();
+    DBG->createColumnsFromFields();
+    giveReadableWidths(*DBG->gridView(), list);
     buildRecordPage();
     buildMenu();
     FormCreate();
@@ -322,12 +350,22 @@ void TFRehber::EMailAtClick()
 {
     TDDSet& list = *tDBG;
     QString addresses;
+    QStringList faults;
     const QList<int> rows = SelectedRows();
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
         FocusRow(rows.at(i));
-        const QString address = list.fieldByName(QStringLiteral("EMAIL")).asString();
-        if (!address.isEmpty())
-            addresses += address + QLatin1Char(';');
+        const QString address = list.fieldByName(QStringLiteral("EMAIL")).asString().trimmed();
+        if (address.isEmpty())
+            continue;
+        const QString fault = DesktopLinks::mailAddressFault(address);
+        if (!fault.isEmpty())
+            faults << fault;
+        addresses += address + QLatin1Char(';');
+    }
+    // One address that is not an address could add recipients nobody sees: none is handed over.
+    if (!faults.isEmpty()) {
+        ShowMsg(QStringLiteral("E-posta açılmadı.\n") + faults.join(QLatin1Char('\n')));
+        return;
     }
     openAddress(QStringLiteral("xdg-email"), QStringLiteral("mailto:") + addresses);
 }
@@ -348,19 +386,31 @@ void TFRehber::btnWebClick()
     if (!tDBG->isActive() || tDBG->isEmpty())
         return;
     const QString address = tDBG->fieldByName(QStringLiteral("WEB")).asString().trimmed();
-    if (!address.isEmpty())
-        openAddress(QStringLiteral("xdg-open"), address);
+    if (address.isEmpty())
+        return;
+    QString fault;
+    const QString link = DesktopLinks::webLink(address, &fault);
+    if (link.isEmpty()) {
+        ShowMsg(fault);
+        return;
+    }
+    openAddress(QStringLiteral("xdg-open"), link);
 }
 
 void TFRehber::btnEMailClick()
 {
     if (!tDBG->isActive() || tDBG->isEmpty())
         return;
+    const QString address = tDBG->fieldByName(QStringLiteral("EMAIL")).asString().trimmed();
+    const QString fault = DesktopLinks::mailAddressFault(address);
+    if (!fault.isEmpty()) {
+        ShowMsg(QStringLiteral("E-posta açılmadı.\n") + fault);
+        return;
+    }
     // The body is percent-encoded: a name with "&" or a blank would cut the address short.
     const QString body = FSDM ? FSDM->UserName : QString();
-    openAddress(QStringLiteral("xdg-email"),
-                QStringLiteral("mailto:") + tDBG->fieldByName(QStringLiteral("EMAIL")).asString()
-                    + QStringLiteral("?body=") + QString::fromLatin1(QUrl::toPercentEncoding(body)));
+    openAddress(QStringLiteral("xdg-email"), QStringLiteral("mailto:") + address + QStringLiteral("?body=")
+                                                 + QString::fromLatin1(QUrl::toPercentEncoding(body)));
 }
 
 void TFRehber::btnGrupDuzenleClick()

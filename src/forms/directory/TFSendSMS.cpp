@@ -60,13 +60,13 @@ void TFSendSMS::buildComponents()
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // Tabs of one pixel: the first page is what the user sees.
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: 1px; height: 1px; padding: 0; margin: 0; }"));
+    // The first page is what the user sees; the second, with the originator a form post needs
+    // typed in, is one readable tab away.
     layout->addWidget(PageControl1);
 
     TabSheet1 = new QWidget(PageControl1);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QString());
+    PageControl1->addTab(TabSheet1, QStringLiteral("Mesaj"));
     auto* first = new QVBoxLayout(TabSheet1);
     GroupBox1 = new QGroupBox(QStringLiteral("Mesajınız"), TabSheet1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -85,7 +85,7 @@ void TFSendSMS::buildComponents()
 
     TabSheet2 = new QWidget(PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QString());
+    PageControl1->addTab(TabSheet2, QStringLiteral("Kredi - Originator"));
     auto* second = new QVBoxLayout(TabSheet2);
     GroupBox2 = new QGroupBox(QStringLiteral("Kredi - Originator Bilgileri"), TabSheet2);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -208,16 +208,29 @@ void TFSendSMS::btnGetCreditOriginatorClick()
     cmbOriginator->setCurrentText(credit.originators.value(0));
 }
 
+TFSendSMS::AccountCheck TFSendSMS::accountCheck() const
+{
+    const SmsWay way = m_gateway.settings().way();
+    if (txtUser->text().isEmpty() || txtPw->text().isEmpty()
+        || (way != SmsWay::XmlPost && txtCompany->text().isEmpty()))
+        return AccountCheck::Account;
+    if (way != SmsWay::XmlPost && txtCredit->text().isEmpty())
+        return AccountCheck::Credit;
+    if (way != SmsWay::XmlPost && cmbOriginator->currentText().isEmpty())
+        return AccountCheck::Originator;
+    return AccountCheck::Ready;
+}
+
 void TFSendSMS::btnSendClick()
 {
     const SmsSettings& settings = m_gateway.settings();
     const SmsWay way = settings.way();
-    if (txtUser->text().isEmpty() || txtPw->text().isEmpty()
-        || (way != SmsWay::XmlPost && txtCompany->text().isEmpty())) {
+    const AccountCheck account = accountCheck();
+    if (account == AccountCheck::Account) {
         informationBox(QStringLiteral("Lütfen kullanıcı bilgilerinizi tam olarak giriniz"));
         return;
     }
-    if (way != SmsWay::XmlPost && (txtCredit->text().isEmpty() || cmbOriginator->currentText().isEmpty())) {
+    if (account != AccountCheck::Ready) {
         informationBox(QStringLiteral("Lütfen \"Bilgileri İste\" butonuna basarak\nKredi ve Originator bilgilerinizi "
                                       "ayarlayınız"));
         return;
@@ -276,9 +289,10 @@ void TFSendSMS::BitBtn1Click()
     }
     if (!Confirm(QStringLiteral("Mesaj Seçili Tüm Kişilere Gönderilecektir")))
         return;
-    txtUser->setText(GetConfig(QStringLiteral("SMS"), QStringLiteral("SMS Kullanıcı Kodu"), QStringLiteral("VELMORA")));
-    txtCompany->setText(GetConfig(QStringLiteral("SMS"), QStringLiteral("SMS Şirket"), QStringLiteral("ZW3965")));
-    QString password = GetConfig(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString());
+    txtUser->setText(
+        CurrentSmsSetting(QStringLiteral("SMS"), QStringLiteral("SMS Kullanıcı Kodu"), QStringLiteral("VELMORA")));
+    txtCompany->setText(CurrentSmsSetting(QStringLiteral("SMS"), QStringLiteral("SMS Şirket"), QStringLiteral("ZW3965")));
+    QString password = CurrentSmsSetting(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString());
     if (password.isEmpty()) {
         const std::optional<QString> asked
             = Prompter::instance().askPassword(Translate(QStringLiteral("Şifre")), Translate(QStringLiteral("Şifre")));
@@ -288,22 +302,73 @@ void TFSendSMS::BitBtn1Click()
     }
     txtPw->setText(password);
     btnGetCreditOriginatorClick();
+
+    // What every contact would fail alike is checked once, before anything is sent.
+    const QList<int> recipients = recipientRows();
+    const QString refusal = bulkRefusal(recipients.size());
+    if (!refusal.isEmpty()) {
+        informationBox(refusal);
+        return;
+    }
     SmsLogName() = SmsGateway::logName(Clock::instance().now());
     WriteActionLog(SmsLogName(), memMsg->toPlainText());
-    if (m_directory) {
-        TDDSet& contacts = *m_directory->tDBG;
-        const QList<int> rows = m_directory->SelectedRows();
-        for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-            m_directory->FocusRow(rows.at(i));
-            const QString mobile = contacts.fieldByName(QStringLiteral("CEPTEL")).asString();
-            if (mobile.isEmpty())
-                continue;
-            txtGSMNu->setText(mobile);
+    TDDSet& contacts = *m_directory->tDBG;
+    int sent = 0;
+    try {
+        for (const int row : recipients) {
+            m_directory->FocusRow(row);
+            txtGSMNu->setText(contacts.fieldByName(QStringLiteral("CEPTEL")).asString());
             btnSendClick();
+            ++sent;
         }
+    } catch (const std::exception&) {
+        // The exchange's failure was shown; how far the send came is said once.
+        informationBox(QStringLiteral("SMS gönderimi durdu: %1 kişiden %2 kişiye gönderildi.")
+                           .arg(recipients.size())
+                           .arg(sent));
+        throw;
     }
     OpenInNotepad(programPath(QStringLiteral("Actions\\") + SmsLogName()));
     done(ModalResult::Ok);
+}
+
+QList<int> TFSendSMS::recipientRows() const
+{
+    QList<int> recipients;
+    if (!m_directory)
+        return recipients;
+    // Read in place: moving the focus would change the selection the send then visits.
+    const TDDSet& contacts = *m_directory->tDBG;
+    const int mobile = contacts.fieldByName(QStringLiteral("CEPTEL")).index();
+    const QList<int> rows = m_directory->SelectedRows();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (!contacts.rowValue(rows.at(i), mobile).toString().isEmpty())
+            recipients << rows.at(i);
+    }
+    return recipients;
+}
+
+QString TFSendSMS::bulkRefusal(qsizetype recipients)
+{
+    QString reason;
+    switch (accountCheck()) {
+    case AccountCheck::Account:
+        reason = QStringLiteral("kullanıcı bilgileri eksik (\"SMS\" ayarları \"SMS Kullanıcı Kodu\" ve \"SMS Şirket\").");
+        break;
+    case AccountCheck::Credit:
+        reason = QStringLiteral("ağ geçidi kredi bilgisi vermedi.");
+        break;
+    case AccountCheck::Originator:
+        reason = QStringLiteral("gönderen adı (Originator) yok; \"Kredi - Originator\" sayfasında yazınız.");
+        PageControl1->setCurrentWidget(TabSheet2);
+        cmbOriginator->setFocus();
+        break;
+    case AccountCheck::Ready:
+        if (recipients == 0)
+            return QStringLiteral("Hiç SMS gönderilmedi: seçili kişilerin hiçbirinin cep telefonu yok.");
+        return QString();
+    }
+    return QStringLiteral("Hiç SMS gönderilmedi (%1 kişi): %2").arg(recipients).arg(reason);
 }
 
 } // namespace velmora

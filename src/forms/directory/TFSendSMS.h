@@ -59,6 +59,14 @@ public:
     QString GetInfo(const QString& WStrXMLBody) { return m_gateway.GetInfo(WStrXMLBody); }
 
 private:
+    // The checks of a send to one number that do not depend on the number.
+    enum class AccountCheck { Ready, Account, Credit, Originator };
+    AccountCheck accountCheck() const;
+    // The directory's selected rows with a mobile number, last selected first.
+    QList<int> recipientRows() const;
+    // Why a bulk send to recipients contacts would send nothing, with their number; empty
+    // when it can go. A missing originator turns to the page where it is typed.
+    QString bulkRefusal(qsizetype recipients);
     void buildComponents();
     // The memo's lines, each ended by CR LF; empty when it has none.
     QString message() const;

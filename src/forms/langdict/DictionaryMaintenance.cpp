@@ -44,6 +44,30 @@ bool fillEmpty(DataSet& target, const DataSet& source)
     return changed;
 }
 
+// Whether the key (APPNAME, TYPE, TR) of the row being inserted is in LANGDICT, a NULL name
+// equal to a NULL one as the server's unique index takes it (it passes over such an insert;
+// the local file would store a second row). A caption row (TYPE 0) is posted with an empty
+// name, never NULL.
+bool keyTaken(TVelmoraDB& db, const DataSet& row)
+{
+    const DataField& type = row.fieldByName(QStringLiteral("TYPE"));
+    QVariant name = row.fieldByName(QStringLiteral("APPNAME")).value();
+    if (name.isNull() && !type.isNull() && type.asInteger() == 0)
+        name = QString();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM LANGDICT WHERE TR = ?");
+    QVariantList values{row.fieldByName(QStringLiteral("TR")).value()};
+    for (const auto& [column, value] : {std::pair{QStringLiteral("APPNAME"), name}, std::pair{QStringLiteral("TYPE"), type.value()}}) {
+        if (value.isNull()) {
+            sql += QStringLiteral(" AND ") + column + QStringLiteral(" IS NULL");
+        } else {
+            sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+            values << value;
+        }
+    }
+    const QueryResult found = db.read(sql, values);
+    return !found.rows.empty() && found.rows.front().value(0).toInt() > 0;
+}
+
 void readServerRow(TDDSet& server, const QString& tr)
 {
     server.eFilter = QStringLiteral("TR=") + SQLQuote(tr);
@@ -152,35 +176,42 @@ void ImportRows(TDDSet& list, const QueryResult& file, const std::function<void(
     }
     if (trColumn < 0)
         throw AppError(QStringLiteral("Dosya bir dil sözlüğü dosyası değil: TR alanı yok."));
+    TVelmoraDB* db = list.db();
+    if (!db)
+        throw AppError(QStringLiteral("Dil sözlüğünün bağlantısı yok."));
     const int count = int(file.rows.size());
-    for (int r = 0; r < count; ++r) {
-        if (progress)
-            progress(r + 1, count);
-        const QVector<QVariant>& row = file.rows.at(size_t(r));
-        const QString appName = appColumn < 0 ? QString() : row.at(appColumn).toString();
-        list.eFilter = QStringLiteral("TR = ") + SQLQuote(row.at(trColumn).toString())
-            + (appName.isEmpty() ? QStringLiteral(" AND ISNULL(APPNAME,'') = ''")
-                                 : QStringLiteral(" AND APPNAME = ") + SQLQuote(appName));
-        list.CloseOpen();
-        if (list.isEmpty()) {
-            list.append();
-            // A caption row's empty name is kept as empty text; a message row's stays NULL.
-            if (appColumn >= 0 && !row.at(appColumn).isNull())
-                list.fieldByName(QStringLiteral("APPNAME")).setValue(appName);
-        } else {
-            list.first();
-            list.edit();
-        }
-        for (int c = 0; c < file.columns.size(); ++c) {
-            const QString name = file.columns.at(c).name;
-            const QString value = row.at(c).toString();
-            DataField* field = list.findField(name);
-            if (!field || value.isEmpty() || name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+    // The whole file or nothing: a row that fails undoes the rows before it.
+    runAtomically(*db, QStringLiteral("IMPORTDICTIONARY"), [&] {
+        for (int r = 0; r < count; ++r) {
+            if (progress)
+                progress(r + 1, count);
+            const QVector<QVariant>& row = file.rows.at(size_t(r));
+            // An empty name is looked up as empty text, so it never finds a message row's NULL.
+            const QString appName = appColumn < 0 ? QString() : row.at(appColumn).toString();
+            list.eFilter = QStringLiteral("TR = ") + SQLQuote(row.at(trColumn).toString())
+                + QStringLiteral(" AND APPNAME = ") + SQLQuote(appName);
+            list.CloseOpen();
+            if (list.isEmpty()) {
+                list.append();
+            } else {
+                list.first();
+                list.edit();
+            }
+            for (int c = 0; c < file.columns.size(); ++c) {
+                const QString name = file.columns.at(c).name;
+                const QString value = row.at(c).toString();
+                DataField* field = list.findField(name);
+                if (!field || value.isEmpty() || name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                    continue;
+                field->setValue(value);
+            }
+            if (list.isInserting() && keyTaken(*db, list)) {
+                list.cancel();
                 continue;
-            field->setValue(value);
+            }
+            list.post();
         }
-        list.post();
-    }
+    });
 }
 
 } // namespace velmora::DictionaryMaintenance

@@ -33,9 +33,10 @@ bool TakeFromServer(DataSet& local, TDDSet& server);
 // columns from local; nothing is overwritten.
 void SendToServer(const DataSet& local, TDDSet& server);
 
-// Rows of a dictionary file into list: each row found by TR and APPNAME (an empty APPNAME also
-// matches NULL) is updated, else inserted; every value of the file that is not empty is
-// copied, "ID" never. progress(row, count) before each row. The list's filter is set per
+// Rows of a dictionary file into list, as one unit (a failure leaves LANGDICT as it was):
+// each row found by TR and APPNAME (an empty APPNAME as empty text, so never a NULL one) is
+// updated, else inserted unless its key is taken; every value of the file that is not empty
+// is copied, "ID" never. progress(row, count) before each row. The list's filter is set per
 // row; the caller restores it. AppError for a file without TR.
 void ImportRows(TDDSet& list, const QueryResult& file, const std::function<void(int, int)>& progress);
 

@@ -3,6 +3,7 @@
 #include "core/ui/LangDictOpening.h"
 #include "core/rights/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ protected:
     bool savedSqlServer = IsSqlServer;
     int created = 0;
     QDialog caller;
+    test::ScriptedPrompter prompter;
+    ScopedPrompter scopedPrompter{prompter};
 };
 
 TEST_F(LangDictOpening, TheEditorOpensOnceForTheCallingFormOnSqlServerOnly)
@@ -43,6 +46,9 @@ TEST_F(LangDictOpening, TheEditorOpensOnceForTheCallingFormOnSqlServerOnly)
     ShowLangDict(&caller);
     EXPECT_EQ(created, 0);
     EXPECT_TRUE(LangDictCaller.isNull());
+    ASSERT_EQ(prompter.shownTexts().size(), 1) << "the local file: why nothing opens";
+    EXPECT_TRUE(prompter.shownTexts().at(0).contains(QStringLiteral("SQL Server")));
+    prompter.dialogs.clear();
 
     IsSqlServer = true;
     ShowLangDict(&caller);
@@ -51,6 +57,7 @@ TEST_F(LangDictOpening, TheEditorOpensOnceForTheCallingFormOnSqlServerOnly)
     EXPECT_EQ(LangDictCaller.data(), &caller);
     ASSERT_FALSE(FLangDict.isNull());
     EXPECT_TRUE(FLangDict->isVisible());
+    EXPECT_TRUE(prompter.dialogs.empty());
 }
 
 } // namespace

@@ -71,6 +71,29 @@ TEST(SmsGatewayTest, TemplateValuesAreEscapedAndTheLogIsNamedByTheDayNumber)
     EXPECT_EQ(SmsGateway::logName(QDateTime(QDate(2015, 3, 5), QTime(0, 0, 1))), QStringLiteral("SMS42068000.Txt"));
 }
 
+TEST(SmsGatewayTest, EachPlaceholderOfTheTemplateIsFilledOnceAndNoValueIsFilledAgain)
+{
+    const QString message = QStringLiteral("<SMS><k>[UNAME]</k><s>[PWD]</s><b>[KONU]</b><m>[MESAJ]</m><t>[TELNO]</t></SMS>");
+    const struct {
+        const char* templateText;
+        QList<QPair<QString, QString>> values;
+        const char* expected;
+    } cases[] = {
+        {nullptr, {{"UNAME", "u"}, {"PWD", "p"}, {"KONU", "[MESAJ]"}, {"MESAJ", "gizli"}, {"TELNO", "1"}},
+         "<SMS><k>u</k><s>p</s><b>[MESAJ]</b><m>gizli</m><t>1</t></SMS>"},
+        {nullptr, {{"UNAME", "u"}, {"PWD", "p"}, {"KONU", "k"}, {"MESAJ", "look [TELNO]"}, {"TELNO", "0555"}},
+         "<SMS><k>u</k><s>p</s><b>k</b><m>look [TELNO]</m><t>0555</t></SMS>"},
+        {nullptr, {{"UNAME", "user[PWD]"}, {"PWD", "sifre"}, {"KONU", "k"}, {"MESAJ", "m"}, {"TELNO", "1"}},
+         "<SMS><k>user[PWD]</k><s>sifre</s><b>k</b><m>m</m><t>1</t></SMS>"},
+        {"[[MESAJ]] [x [MESAJ", {{"MESAJ", "m"}}, "[m] [x [MESAJ"},
+        {"[mesaj][MESAJ][]", {{"MESAJ", "[MESAJ]"}}, "[mesaj][MESAJ][]"},
+    };
+    for (const auto& c : cases) {
+        const QString templateText = c.templateText ? QString::fromUtf8(c.templateText) : message;
+        EXPECT_EQ(SmsGateway::fillTemplate(templateText, c.values), QString::fromUtf8(c.expected)) << c.expected;
+    }
+}
+
 TEST(SmsGatewayTest, AControlCharacterOfAValueLeavesTheDocumentWellFormed)
 {
     // Text pasted from a word processor carries a vertical tab for its line breaks.

@@ -8,11 +8,20 @@
 #include "platform/report/Report.h"
 #include "forms/stddev/ListGridView.h"
 #include "core/data/TDDSet.h"
+#include "core/data/TVelmoraDB.h"
+#include "core/settings/SettingsStore.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/PreparedReport.h"
+#include "reports/band/DesignRunners.h"
+#include "reports/band/DesignScreens.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -80,6 +89,39 @@ TEST_F(DirectoryTest, OneContactsMailBodyIsEncodedAndItsWebAddressOpens)
     EXPECT_EQ(starts.starts[1].second, QStringList{"http://otel.test/a"});
 }
 
+TEST_F(DirectoryTest, AnAddressThatIsNoPlainMailOrWebAddressIsRefusedAndNothingStarts)
+{
+    const struct {
+        const char* email;
+        const char* web;
+    } cases[] = {
+        {"b@otel.test\r\nBcc: spy@evil.test", "file:///etc/passwd"},
+        {"a@otel.test?bcc=spy@evil.test", "javascript:alert(1)"},
+        {"a@otel.test%0ABcc:spy@evil.test", "/etc/passwd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.email);
+        env.run({"DELETE FROM REHBER", "INSERT INTO REHBER (ADISOYADI, EMAIL) VALUES ('A', 'a@otel.test')"});
+        env.db().executeStatement(QStringLiteral("INSERT INTO REHBER (ADISOYADI, EMAIL, WEB) VALUES ('B', ?, ?)"),
+                                  {QString::fromUtf8(c.email), QString::fromUtf8(c.web)});
+        starts.starts.clear();
+        env.prompter().dialogs.clear();
+        TFRehber form;
+        form.show();
+        select(form, {0, 1});
+        form.EMailAt1->trigger();
+        form.tDBG->setRecNo(2);
+        form.btnEMail->click();
+        form.btnWeb->click();
+        EXPECT_TRUE(starts.starts.empty()) << starts.starts.front().second.join(u' ').toStdString();
+        const QStringList shown = env.prompter().shownTexts();
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.email))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[1].contains(QString::fromUtf8(c.email))) << shown[1].toStdString();
+        EXPECT_TRUE(shown[2].contains(QString::fromUtf8(c.web))) << shown[2].toStdString();
+    }
+}
+
 TEST_F(DirectoryTest, AccountsComeInOnceAlsoBesideAContactWithoutName)
 {
     env.run({"INSERT INTO REHBER (ADISOYADI, CEPTEL) VALUES (NULL, '0500')",
@@ -145,7 +187,7 @@ TEST_F(DirectoryTest, LabelsAndEnvelopesRunTheirDesignOverTheListAfterTheQuestio
     env.run({"INSERT INTO REHBER (ADISOYADI) VALUES ('A')"});
     TFRehber form;
     form.show();
-    env.folder().writeFile(QStringLiteral("FR3/BZarf.FR3"), "kendi tasarımım");
+    env.folder().writeFile(QStringLiteral("FR3/BZarf"), "kendi tasarımım");
     std::vector<std::pair<QString, int>> runs;
     SetDirectoryReportRunner([&](const QString& design, DataSet& master) { runs.push_back({design, master.recordCount()}); });
     env.prompter().results = {ModalResult::Ok, ModalResult::No, ModalResult::Ok};
@@ -155,9 +197,74 @@ TEST_F(DirectoryTest, LabelsAndEnvelopesRunTheirDesignOverTheListAfterTheQuestio
     SetDirectoryReportRunner(nullptr);
     EXPECT_EQ(runs, (std::vector<std::pair<QString, int>>{{"KZarf", 1}, {"Etiket", 1}}));
     EXPECT_EQ(env.prompter().shownTexts().at(0), "Listedeki Kayıtlara Küçük Zarf Basılacaktır ; Onaylar mısınız ?");
-    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/KZarf.FR3")), DirectoryDesign(QStringLiteral("KZarf")));
-    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/Etiket.FR3")), DirectoryDesign(QStringLiteral("Etiket")));
-    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/BZarf.FR3")), "kendi tasarımım") << "an own design stays";
+    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/KZarf")), DirectoryDesign(QStringLiteral("KZarf")));
+    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/Etiket")), DirectoryDesign(QStringLiteral("Etiket")));
+    EXPECT_EQ(env.folder().readFile(QStringLiteral("FR3/BZarf")), "kendi tasarımım") << "an own design stays";
+}
+
+// The report runner's windows, answered: the report is shown, and what it shows is kept.
+class ShownReports : public DesignScreens {
+public:
+    int askAction() override { return 11; }
+    void preview(const report::PreparedReport& prepared, const QString&) override { previews.push_back(prepared); }
+    void design(TFFastReport3&, const QString& path) override { designed << path; }
+
+    std::vector<report::PreparedReport> previews;
+    QStringList designed;
+};
+
+QString printedText(const report::PreparedReport& prepared, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/adres.pdf");
+    report::PdfExport::write(prepared, path);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+TEST_F(DirectoryTest, LabelsAndEnvelopesPrintEveryListedContactsAddress)
+{
+    env.run({"INSERT INTO REHBER (ADISOYADI, FIRMA, ISADRES, ISADRES2, ISPKODU, ISADRES3) VALUES "
+             "('Ayşe Kaya', 'Deniz Otel', 'Sahil Cad. 5', 'Kat 2', '07100', 'Antalya')",
+             "INSERT INTO REHBER (ADISOYADI, FIRMA, ISADRES, ISPKODU, ISADRES3) VALUES "
+             "('Bora Ak', 'Dağ Ltd', 'Orman Sok. 9', '06500', 'Ankara')"});
+    ShownReports screens;
+    ScopedDesignScreens installed(screens);
+    TFRehber form;
+    form.show();
+
+    // What an earlier run left for a design it did not find: the runner's generic new design.
+    SetConfig(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), QStringLiteral("0"));
+    RunFastReport(QStringLiteral("Etiket"), form.tDBG.get());
+    ASSERT_EQ(screens.designed.size(), 1);
+    ASSERT_EQ(QFileInfo(screens.designed.front()), QFileInfo(DirectoryDesignPath(QStringLiteral("Etiket"))));
+    SetConfig(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), QStringLiteral("1"));
+    screens.designed.clear();
+
+    QStringList addressLines;
+    for (const QVector<QVariant>& row :
+         env.db().read(QStringLiteral("SELECT ADISOYADI, FIRMA, ISADRES, ISADRES2, ISPKODU, ISADRES3 FROM REHBER")).rows) {
+        for (const QVariant& value : row) {
+            if (!value.isNull())
+                addressLines << value.toString();
+        }
+    }
+    ASSERT_EQ(addressLines.size(), 11);
+    for (QAction* action : {form.EtiketBas1, form.KucukZarfBas1, form.BuyukZarfBas1}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        screens.previews.clear();
+        env.prompter().dialogs.clear();
+        env.prompter().results = {ModalResult::Ok};
+        action->trigger();
+        ASSERT_EQ(screens.previews.size(), 1u) << env.prompter().shownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(env.prompter().dialogs.size(), 1u) << "the question only: no download offered";
+        EXPECT_TRUE(env.prompter().asked.empty());
+        const QString text = printedText(screens.previews.front(), env.folder().path());
+        for (const QString& line : addressLines)
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in\n" << text.toStdString();
+    }
+    EXPECT_TRUE(screens.designed.isEmpty());
 }
 
 TEST(DirectoryDesignsTest, EachDesignReadsWithOneAddressOverTheMasterData)
@@ -171,6 +278,29 @@ TEST(DirectoryDesignsTest, EachDesignReadsWithOneAddressOverTheMasterData)
     }
     EXPECT_TRUE(DirectoryDesign(QStringLiteral("Etiket")).contains("Columns=\"3\""));
     EXPECT_TRUE(DirectoryDesign(QStringLiteral("Baska")).isEmpty());
+}
+
+TEST_F(DirectoryTest, EveryColumnIsWideEnoughToReadAndTheListScrollsSideways)
+{
+    env.run({"INSERT INTO REHBER (ADISOYADI, ISADRES, DTARIHI) VALUES ('Ayşe Kaya', 'Sahil Caddesi No 5', "
+             "'1980-05-04 00:00:00')"});
+    TFRehber form;
+    form.resize(900, 600);
+    form.show();
+    QTableView* table = form.DBG->table();
+    const QHeaderView* header = table->horizontalHeader();
+    int shown = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        ++shown;
+        const QModelIndex cell = table->model()->index(0, c);
+        for (const QString& text : {table->model()->headerData(c, Qt::Horizontal).toString(), cell.data().toString()})
+            EXPECT_GE(header->sectionSize(c), table->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    EXPECT_EQ(shown, 34);
+    EXPECT_GT(header->length(), table->viewport()->width());
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(DirectoryTest, SmsAsksWithTheNumberOfSelectedRows)

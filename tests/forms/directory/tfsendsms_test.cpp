@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -212,6 +214,19 @@ TEST_F(SendSmsTest, AFormPostThatReachesNoPageSaysWhichAndAnEmptyAddressSendsNot
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(SendSmsTest, SettingsChangedInTheTableAreReadWhenTheDialogOpens)
+{
+    ASSERT_TRUE(ConfigCacheActive);
+    auto first = dialog("0", "0");
+    EXPECT_EQ(first->gateway().settings().way(), SmsWay::XmlRequest);
+    env.run({"UPDATE CONFIG SET VALUESTR = '1' WHERE SECTIONSTR = 'CRMSMS' AND KEYNAME = 'URL Post SMS Aktif'",
+             "UPDATE CONFIG SET VALUESTR = 'http://sms.test/yeni' WHERE SECTIONSTR = 'CRMSMS' "
+             "AND KEYNAME = 'URL Post SMS Adresi'"});
+    TFSendSMS second;
+    EXPECT_EQ(second.gateway().settings().way(), SmsWay::FormPost);
+    EXPECT_EQ(second.gateway().settings().postAddress, "http://sms.test/yeni");
+}
+
 TEST_F(SendSmsTest, SendChecksAskForWhatIsMissingInOrder)
 {
     auto form = dialog("0", "0");
@@ -285,10 +300,82 @@ TEST_F(BulkSmsTest, ASilentGatewayStopsTheSendAtTheTimeOutAndTheLogKeepsWhatWasS
 
     EXPECT_EQ(server.requests().size(), 3);
     EXPECT_EQ(env.prompter().shownTexts().mid(1),
-              (QStringList{"Dönüş bilgisi alınamadı. (287)", "Program Akışı Durduruldu"}));
+              (QStringList{"Dönüş bilgisi alınamadı. (287)", "Program Akışı Durduruldu",
+                           "SMS gönderimi durdu: 2 kişiden 1 kişiye gönderildi."}));
     EXPECT_EQ(test::actionLogValues(logPath()), (QStringList{"Mesaj", "05553"}));
     EXPECT_TRUE(starts.starts.empty()) << "no editor after a failed send";
     EXPECT_NE(form->result(), ModalResult::Ok);
+}
+
+TEST_F(BulkSmsTest, ABulkSendThatCannotGoSaysSoOnceWithTheReasonAndTheCountAndSendsNothing)
+{
+    const struct {
+        const char* urlPost;
+        const char* creditAnswer;
+        const char* user; // "SMS Kullanıcı Kodu"
+        QStringList shown;
+        int requests;
+        bool originatorPage;
+    } cases[] = {
+        {"1", "250", "VELMORA",
+         {"Hiç SMS gönderilmedi (2 kişi): gönderen adı (Originator) yok; \"Kredi - Originator\" sayfasında yazınız."},
+         1, true},
+        {"0", "02", "VELMORA",
+         {"Yetersiz kredi", "Hiç SMS gönderilmedi (2 kişi): ağ geçidi kredi bilgisi vermedi."}, 1, false},
+        {"1", "250", "",
+         {"Bağlantı parametreleri eksik.Lütfen bilgilerinizi kontrol ediniz",
+          "Hiç SMS gönderilmedi (2 kişi): kullanıcı bilgileri eksik (\"SMS\" ayarları \"SMS Kullanıcı Kodu\" ve "
+          "\"SMS Şirket\")."},
+         0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.last().toStdString());
+        const qsizetype before = server.requests().size();
+        env.prompter().dialogs.clear();
+        SetConfig(QStringLiteral("SMS"), QStringLiteral("SMS Kullanıcı Kodu"), QLatin1String(c.user));
+        auto form = dialog(c.urlPost, "0", &directory);
+        form->show();
+        form->memMsg->setPlainText(QStringLiteral("Mesaj"));
+        env.prompter().results = {ModalResult::Ok};
+        server.answer(200, c.creditAnswer, "text/plain");
+        form->BitBtn1->click();
+
+        EXPECT_EQ(env.prompter().shownTexts().mid(1), c.shown) << "after the question, once";
+        EXPECT_EQ(server.requests().size() - before, c.requests) << "the credit query only";
+        EXPECT_TRUE(SmsLogName().isEmpty()) << "nothing logged";
+        EXPECT_TRUE(starts.starts.empty());
+        EXPECT_NE(form->result(), ModalResult::Ok);
+        EXPECT_EQ(form->PageControl1->currentWidget() == form->TabSheet2, c.originatorPage);
+    }
+}
+
+TEST_F(BulkSmsTest, AnOriginatorTypedOnItsPageLetsAFormPostBulkSendGo)
+{
+    auto form = dialog("1", "0", &directory);
+    form->show();
+    QTabBar* tabs = form->PageControl1->tabBar();
+    ASSERT_TRUE(tabs->isVisible());
+    EXPECT_GE(tabs->tabRect(1).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(1))) << "a readable tab";
+    EXPECT_FALSE(tabs->tabText(1).isEmpty());
+    form->PageControl1->setCurrentIndex(1);
+    form->cmbOriginator->setCurrentText(QStringLiteral("OTEL"));
+    form->PageControl1->setCurrentIndex(0);
+    form->memMsg->setPlainText(QStringLiteral("Yarın"));
+    env.prompter().results = {ModalResult::Ok};
+    server.answer(200, "250", "text/plain");
+    form->BitBtn1->click();
+
+    const QList<HttpStandIn::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3) << env.prompter().shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(requests[0].body, "apiNo=2&user=VELMORA&pass=gizli");
+    for (const auto& [request, number] : {std::pair{requests[1], "05553"}, std::pair{requests[2], "05551"}}) {
+        const QUrlQuery fields(QString::fromUtf8(request.body));
+        EXPECT_EQ(fields.queryItemValue(QStringLiteral("apiNo")), "1");
+        EXPECT_EQ(fields.queryItemValue(QStringLiteral("numaralar")), QLatin1String(number));
+        EXPECT_EQ(fields.queryItemValue(QStringLiteral("baslik")), "OTEL");
+    }
+    EXPECT_EQ(form->result(), ModalResult::Ok);
+    EXPECT_EQ(env.prompter().shownTexts().size(), 1) << "the question only";
 }
 
 TEST_F(BulkSmsTest, CancellingThePasswordSendsNothing)

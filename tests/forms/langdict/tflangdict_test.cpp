@@ -5,6 +5,7 @@
 #include "core/i18n/MachineTranslation.h"
 #include "core/i18n/Translate.h"
 #include "core/rights/FormGlobals.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/settings/IniRoutines.h"
 #include "core/ui/FormRegistry.h"
@@ -18,6 +19,8 @@
 #include "support/net/HttpStandIn.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -194,10 +197,11 @@ TEST_F(LangDictTest, ARebuildFailingHalfwayLeavesEveryRow)
     EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT ORDER BY TR"), "Bozuk|Broken\nKayıt|Record");
 }
 
-TEST_F(LangDictTest, XmlRoundTripKeepsWhatTheFileLeavesEmptyMatchesAnEmptyNameToNullAndNeverCopiesTheId)
+TEST_F(LangDictTest, XmlRoundTripKeepsWhatTheFileLeavesEmptyAndNeverCopiesTheId)
 {
     env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,FR) VALUES ('',0,'KAYIT','Record','')",
-             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',1,'HATA','Error')"});
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',1,'HATA','Error')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',1,'YENI','New')"});
     const QString path = env.folder().filePath(QStringLiteral("sozluk.xml"));
     {
         TFLangDict form;
@@ -213,12 +217,64 @@ TEST_F(LangDictTest, XmlRoundTripKeepsWhatTheFileLeavesEmptyMatchesAnEmptyNameTo
     form.show();
     env.prompter().fileNames = {path};
     form.XMLdenGncelle1->trigger();
+    // An empty name is looked up as empty text: the message row with a NULL name is not found,
+    // and the row made for it holds a key that is taken, which the server's index passes over.
+    // A message row the dictionary lacks comes in with a NULL name, as message rows have.
     EXPECT_EQ(local("SELECT APPNAME,TYPE,TR,EN,FR,DE FROM LANGDICT ORDER BY TR"),
-              "NULL|1|HATA|Error|NULL|Fehler\n|0|KAYIT|Record|Enregistrer|NULL");
-    EXPECT_EQ(local("SELECT ID FROM LANGDICT ORDER BY ID"), ids) << "no row added, no id copied";
+              "NULL|1|HATA||NULL|Fehler\n|0|KAYIT|Record|Enregistrer|NULL\nNULL|1|YENI|New|NULL|NULL");
+    EXPECT_EQ(local("SELECT ID FROM LANGDICT WHERE TR <> 'YENI' ORDER BY ID"), ids) << "no id copied";
     EXPECT_TRUE(form.tDBG->eFilter.isEmpty());
-    EXPECT_EQ(form.tDBG->recordCount(), 2);
+    EXPECT_EQ(form.tDBG->recordCount(), 3);
     EXPECT_TRUE(form.DBG->isEnabled());
+}
+
+TEST_F(LangDictTest, AnImportFailingPartWayLeavesTheDictionaryAsItWas)
+{
+    env.run({"INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'KAYIT','Record')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'YENI','New')",
+             "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'BOZUK','Broken')"});
+    const QString path = env.folder().filePath(QStringLiteral("sozluk.xml"));
+    {
+        TFLangDict form;
+        form.show();
+        env.prompter().fileNames = {path};
+        form.XMLOlarakSakla1->trigger();
+    }
+    env.run({"DELETE FROM LANGDICT", "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'KAYIT','Eski')"});
+    QSqlQuery trigger(env.db().database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral("CREATE TRIGGER BOZ BEFORE INSERT ON LANGDICT WHEN NEW.TR = 'BOZUK' "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END")))
+        << trigger.lastError().text().toStdString();
+    TFLangDict form;
+    form.show();
+    env.prompter().fileNames = {path};
+    form.XMLdenGncelle1->trigger();
+    ASSERT_EQ(env.prompter().shownTexts().size(), 1);
+    EXPECT_TRUE(env.prompter().shownTexts().at(0).contains("disk dolu"));
+    EXPECT_EQ(local("SELECT TR,EN FROM LANGDICT ORDER BY TR"), "KAYIT|Eski") << "the rows before the failure undone";
+    EXPECT_FALSE(env.db().inTransaction());
+    EXPECT_TRUE(form.tDBG->eFilter.isEmpty());
+    EXPECT_EQ(form.tDBG->recordCount(), 1);
+    EXPECT_TRUE(form.DBG->isEnabled());
+}
+
+TEST_F(LangDictTest, OnTheLocalFileTheKeyAndTheListsMenuSayWhyTheEditorDoesNotOpen)
+{
+    ASSERT_FALSE(IsSqlServer) << "the local file";
+    WordsForm caller;
+    caller.show();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&caller, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(&caller, &up);
+    TFLangDict list; // a list form, whose "Language Conversion Table" asks for the editor
+    list.show();
+    list.action(QStringLiteral("ADilTablo"))->trigger();
+    const QStringList shown = env.prompter().shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QString& text : shown)
+        EXPECT_TRUE(text.contains(QStringLiteral("SQL Server"))) << text.toStdString();
+    EXPECT_TRUE(FLangDict.isNull());
 }
 
 TEST_F(LangDictTest, AnotherProgramsXmlFileIsRefused)
