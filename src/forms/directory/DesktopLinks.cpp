@@ -24,6 +24,26 @@ bool hasControlOrBlank(const QString& text)
     return false;
 }
 
+// The text as a message shows it: a line break or another control character written out
+// ("\\r\\n"), so the address reads as the one line it was meant to be.
+QString shown(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 QString mailAddressFault(const QString& address)
@@ -32,7 +52,7 @@ QString mailAddressFault(const QString& address)
     if (text.isEmpty())
         return QString();
     const auto refused = [&text](const QString& why) {
-        return QStringLiteral("\"%1\" bir e-posta adresi olarak kullanılamaz: %2").arg(text, why);
+        return QStringLiteral("\"%1\" bir e-posta adresi olarak kullanılamaz: %2").arg(shown(text), why);
     };
     if (hasControlOrBlank(text))
         return refused(QStringLiteral("boşluk veya satır sonu içeriyor."));
@@ -54,7 +74,7 @@ QString webLink(const QString& text, QString* fault)
     const QString written = text.trimmed();
     const auto refuse = [&](const QString& why) {
         if (fault)
-            *fault = QStringLiteral("\"%1\" açılmadı: %2").arg(written, why);
+            *fault = QStringLiteral("\"%1\" açılmadı: %2").arg(shown(written), why);
         return QString();
     };
     if (fault)

@@ -1,5 +1,6 @@
 #include "forms/directory/DesktopLinks.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -39,9 +40,24 @@ TEST(DesktopLinksTest, AMailAddressIsOneAddressWithNothingThatAddsToTheLink)
         const QString fault = DesktopLinks::mailAddressFault(QString::fromUtf8(c.address));
         EXPECT_EQ(fault.isEmpty(), c.accepted) << c.address << " -> " << fault.toStdString();
         if (!c.accepted) {
-            EXPECT_TRUE(fault.contains(QString::fromUtf8(c.address).trimmed())) << "names the address";
+            static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f]"));
+            const QString address = QString::fromUtf8(c.address).trimmed();
+            if (!address.contains(control)) {
+                EXPECT_TRUE(fault.contains(address)) << "names the address";
+            }
+            EXPECT_FALSE(fault.contains(control)) << "on one line";
         }
     }
+}
+
+TEST(DesktopLinksTest, ARefusalWritesOutTheControlCharactersOfTheAddress)
+{
+    EXPECT_EQ(DesktopLinks::mailAddressFault(QStringLiteral("b@otel.test\r\nBcc: spy@evil.test")),
+              QStringLiteral("\"b@otel.test\\r\\nBcc: spy@evil.test\" bir e-posta adresi olarak kullanılamaz: boşluk "
+                             "veya satır sonu içeriyor."));
+    QString fault;
+    DesktopLinks::webLink(QStringLiteral("http://otel.test/\x01"), &fault);
+    EXPECT_TRUE(fault.startsWith(QStringLiteral("\"http://otel.test/\\u0001\" açılmadı"))) << fault.toStdString();
 }
 
 TEST(DesktopLinksTest, AWebLinkIsHttpOrHttpsOnly)
