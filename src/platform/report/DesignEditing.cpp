@@ -17,6 +17,20 @@ namespace {
 
 const QString kHAlign[] = {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center"), QStringLiteral("Justify")};
 const QString kVAlign[] = {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Center")};
+const QString kHAlignCaption[] = {QStringLiteral("Sola Dayalı"), QStringLiteral("Sağa Dayalı"), QStringLiteral("Ortalı"),
+                                  QStringLiteral("İki Yana Yaslı")};
+const QString kVAlignCaption[] = {QStringLiteral("Üste"), QStringLiteral("Alta"), QStringLiteral("Ortaya")};
+
+// The index of a text among stored values or their captions; -1 when neither.
+int indexOf(const QString& text, const QString* values, const QString* captions, int count)
+{
+    const QString t = text.trimmed();
+    for (int i = 0; i < count; ++i) {
+        if (t.compare(values[i], Qt::CaseInsensitive) == 0 || t.compare(captions[i], Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
 
 bool readNumber(const QString& text, double* out)
 {
@@ -59,6 +73,36 @@ QString DesignEditing::propertyName(Property property)
                                         "Font.Bold", "Font.Color", "HAlign", "VAlign", "Frame", "Frame.Width", "Color",
                                         "DisplayFormat", "Highlight", "DataSet", "Condition", "Visible", "StartNewPage"};
     return QString::fromLatin1(names[static_cast<int>(property)]);
+}
+
+QString DesignEditing::propertyCaption(Property property)
+{
+    static const char* const captions[] = {"Ad", "Sol", "Üst", "Genişlik", "Yükseklik", "Metin", "Yazı Tipi", "Yazı Boyutu",
+                                           "Kalın", "Yazı Rengi", "Yatay Hizalama", "Dikey Hizalama", "Çerçeve",
+                                           "Çerçeve Kalınlığı", "Dolgu Rengi", "Görüntü Biçimi", "Vurgulama Koşulu",
+                                           "Veri Kümesi", "Koşul", "Görünür", "Yeni Sayfada Başla"};
+    return QString::fromUtf8(captions[static_cast<int>(property)]);
+}
+
+QList<DesignEditing::FixedValue> DesignEditing::fixedValues(Property property)
+{
+    using P = Property;
+    QList<FixedValue> out;
+    switch (property) {
+    case P::FontBold:
+    case P::Visible:
+    case P::StartNewPage:
+        return {{flagText(true), QStringLiteral("Evet")}, {flagText(false), QStringLiteral("Hayır")}};
+    case P::HAlign:
+        for (int i = 0; i < 4; ++i)
+            out.append({kHAlign[i], kHAlignCaption[i]});
+        return out;
+    case P::VAlign:
+        for (int i = 0; i < 3; ++i)
+            out.append({kVAlign[i], kVAlignCaption[i]});
+        return out;
+    default: return out;
+    }
 }
 
 QList<DesignEditing::Property> DesignEditing::propertiesOf(const ReportNode& node)
@@ -184,7 +228,7 @@ QString DesignEditing::setValue(ReportNode& node, Property property, const QStri
     auto* band = dynamic_cast<ReportBand*>(&node);
     double number = 0;
     bool on = false;
-    const QString name = propertyName(property);
+    const QString name = propertyCaption(property);
     switch (property) {
     case P::Name: {
         const QString n = input.trimmed();
@@ -213,7 +257,7 @@ QString DesignEditing::setValue(ReportNode& node, Property property, const QStri
     case P::FontBold:
     case P::StartNewPage:
         if (!readFlag(input, &on))
-            return QStringLiteral("%1: True ya da False olmalı: %2").arg(name, input);
+            return QStringLiteral("%1: Evet ya da Hayır olmalı: %2").arg(name, input);
         break;
     case P::FontColor:
     case P::FillColor:
@@ -276,12 +320,7 @@ QString DesignEditing::setValue(ReportNode& node, Property property, const QStri
         case P::HAlign:
         case P::VAlign: {
             const bool horizontal = property == P::HAlign;
-            const int count = horizontal ? 4 : 3;
-            int index = -1;
-            for (int i = 0; i < count; ++i) {
-                if (input.trimmed().compare(horizontal ? kHAlign[i] : kVAlign[i], Qt::CaseInsensitive) == 0)
-                    index = i;
-            }
+            const int index = horizontal ? indexOf(input, kHAlign, kHAlignCaption, 4) : indexOf(input, kVAlign, kVAlignCaption, 3);
             if (index < 0)
                 return QStringLiteral("%1: geçersiz hizalama: %2").arg(name, input);
             if (horizontal)

@@ -24,8 +24,19 @@ public:
         Name, Left, Top, Width, Height, Text, FontName, FontSize, FontBold, FontColor, HAlign, VAlign,
         FrameSides, FrameWidth, FillColor, DisplayFormat, Highlight, DataSet, Condition, Visible, StartNewPage
     };
+    // The design's own name of a property ("Left"), and the Turkish caption the editor shows
+    // for it ("Sol").
     static QString propertyName(Property property);
+    static QString propertyCaption(Property property);
     static QList<Property> propertiesOf(const ReportNode& node);
+    // A value of a fixed list: the text the design stores and the caption shown for it.
+    struct FixedValue {
+        QString value;
+        QString caption;
+    };
+    // The fixed values of a property (yes or no, alignments); empty for a free value. setValue
+    // takes a stored value or its caption.
+    static QList<FixedValue> fixedValues(Property property);
 
     // The font families a font property may name; the system's when not set.
     using FontFamilies = std::function<bool(const QString& family)>;

@@ -10,38 +10,40 @@ struct ElementEntry {
     const char* name;
     NodeKind node;
     BandKind band;
+    const char* caption; // UTF-8
 };
 
-// The first entry of a kind is the name new elements are written under.
+// The first entry of a kind is the name new elements are written under; the caption is what
+// the design editor shows for the kind.
 const ElementEntry kElements[] = {
-    {"TfrxReport", NodeKind::Report, BandKind::None},
-    {"TfrxDataPage", NodeKind::DataPage, BandKind::None},
-    {"TfrxReportPage", NodeKind::ReportPage, BandKind::None},
-    {"TfrxDMPPage", NodeKind::DotMatrixPage, BandKind::None},
-    {"TfrxReportTitle", NodeKind::Band, BandKind::ReportTitle},
-    {"TfrxReportSummary", NodeKind::Band, BandKind::ReportSummary},
-    {"TfrxPageHeader", NodeKind::Band, BandKind::PageHeader},
-    {"TfrxPageFooter", NodeKind::Band, BandKind::PageFooter},
-    {"TfrxHeader", NodeKind::Band, BandKind::Header},
-    {"TfrxFooter", NodeKind::Band, BandKind::Footer},
-    {"TfrxMasterData", NodeKind::Band, BandKind::MasterData},
-    {"TfrxDetailData", NodeKind::Band, BandKind::DetailData},
-    {"TfrxSubdetailData", NodeKind::Band, BandKind::SubdetailData},
-    {"TfrxGroupHeader", NodeKind::Band, BandKind::GroupHeader},
-    {"TfrxGroupFooter", NodeKind::Band, BandKind::GroupFooter},
-    {"TfrxChild", NodeKind::Band, BandKind::Child},
-    {"TfrxMemoView", NodeKind::Text, BandKind::None},
-    {"TfrxDMPMemoView", NodeKind::DotMatrixText, BandKind::None},
-    {"TfrxPictureView", NodeKind::Picture, BandKind::None},
-    {"TfrxLineView", NodeKind::Line, BandKind::None},
-    {"TfrxDMPLineView", NodeKind::Line, BandKind::None},
-    {"TfrxShapeView", NodeKind::Shape, BandKind::None},
-    {"TfrxCheckBoxView", NodeKind::CheckBox, BandKind::None},
-    {"TfrxGradientView", NodeKind::Gradient, BandKind::None},
-    {"TfrxBarCodeView", NodeKind::Barcode, BandKind::None},
-    {"TfrxBarcode2DView", NodeKind::Barcode, BandKind::None},
-    {"TfrxRichView", NodeKind::RichText, BandKind::None},
-    {"TfrxADOQuery", NodeKind::Query, BandKind::None},
+    {"TfrxReport", NodeKind::Report, BandKind::None, "Rapor"},
+    {"TfrxDataPage", NodeKind::DataPage, BandKind::None, "Veri Sayfası"},
+    {"TfrxReportPage", NodeKind::ReportPage, BandKind::None, "Sayfa"},
+    {"TfrxDMPPage", NodeKind::DotMatrixPage, BandKind::None, "Nokta Vuruşlu Sayfa"},
+    {"TfrxReportTitle", NodeKind::Band, BandKind::ReportTitle, "Rapor Başlığı"},
+    {"TfrxReportSummary", NodeKind::Band, BandKind::ReportSummary, "Rapor Özeti"},
+    {"TfrxPageHeader", NodeKind::Band, BandKind::PageHeader, "Sayfa Başlığı"},
+    {"TfrxPageFooter", NodeKind::Band, BandKind::PageFooter, "Sayfa Altı"},
+    {"TfrxHeader", NodeKind::Band, BandKind::Header, "Veri Başlığı"},
+    {"TfrxFooter", NodeKind::Band, BandKind::Footer, "Veri Altı"},
+    {"TfrxMasterData", NodeKind::Band, BandKind::MasterData, "Ana Veri"},
+    {"TfrxDetailData", NodeKind::Band, BandKind::DetailData, "Detay Veri"},
+    {"TfrxSubdetailData", NodeKind::Band, BandKind::SubdetailData, "Alt Detay Veri"},
+    {"TfrxGroupHeader", NodeKind::Band, BandKind::GroupHeader, "Grup Başlığı"},
+    {"TfrxGroupFooter", NodeKind::Band, BandKind::GroupFooter, "Grup Altı"},
+    {"TfrxChild", NodeKind::Band, BandKind::Child, "Ek Bant"},
+    {"TfrxMemoView", NodeKind::Text, BandKind::None, "Metin"},
+    {"TfrxDMPMemoView", NodeKind::DotMatrixText, BandKind::None, "Nokta Vuruşlu Metin"},
+    {"TfrxPictureView", NodeKind::Picture, BandKind::None, "Resim"},
+    {"TfrxLineView", NodeKind::Line, BandKind::None, "Çizgi"},
+    {"TfrxDMPLineView", NodeKind::Line, BandKind::None, "Nokta Vuruşlu Çizgi"},
+    {"TfrxShapeView", NodeKind::Shape, BandKind::None, "Şekil"},
+    {"TfrxCheckBoxView", NodeKind::CheckBox, BandKind::None, "İşaret Kutusu"},
+    {"TfrxGradientView", NodeKind::Gradient, BandKind::None, "Renk Geçişi"},
+    {"TfrxBarCodeView", NodeKind::Barcode, BandKind::None, "Barkod"},
+    {"TfrxBarcode2DView", NodeKind::Barcode, BandKind::None, "İki Boyutlu Barkod"},
+    {"TfrxRichView", NodeKind::RichText, BandKind::None, "Biçimli Metin"},
+    {"TfrxADOQuery", NodeKind::Query, BandKind::None, "Sorgu"},
 };
 
 const QHash<QString, const ElementEntry*>& byName()
@@ -106,6 +108,17 @@ QString kindName(BandKind kind)
 {
     const QString element = elementName(kind);
     return element.startsWith(QLatin1String("Tfrx")) ? element.mid(4) : QStringLiteral("None");
+}
+
+QString caption(const QString& elementName)
+{
+    const auto* e = byName().value(elementName.toLower());
+    return e ? QString::fromUtf8(e->caption) : elementName;
+}
+
+QString caption(BandKind kind)
+{
+    return caption(elementName(kind));
 }
 
 QColor colorFromNumber(qint64 number)

@@ -51,6 +51,10 @@ QString elementName(NodeKind kind);
 QString elementName(BandKind kind);
 // A short English name for dumps and messages: "MasterData", "Text".
 QString kindName(BandKind kind);
+// The Turkish caption the design editor shows for an element's kind ("Ana Veri" for
+// TfrxMasterData); the element name itself when it is not one of ours. Files keep the names.
+QString caption(const QString& elementName);
+QString caption(BandKind kind);
 
 // Windows colour numbers: 0x00BBGGRR, the "none" colour, and system colours (negative numbers).
 QColor colorFromNumber(qint64 number);

@@ -21,6 +21,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <deque>
@@ -115,24 +120,95 @@ TEST_F(ReportDesignerTest, ThePropertyGridEditsTheChosenObjectAndRefusesInPlace)
     auto* text = static_cast<TextObject*>(editor.addObject(NodeKind::Text));
     auto* grid = editor.findChild<PropertyGrid*>(QStringLiteral("tblProperties"));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->captions().mid(0, 3), (QStringList{"Name", "Left", "Top"}));
-    EXPECT_EQ(grid->editor(grid->row("HAlign")), PropertyGrid::Editor::Combo);
-    EXPECT_EQ(grid->choices(grid->row("HAlign")).size(), 4);
-    EXPECT_EQ(grid->editor(grid->row("Text")), PropertyGrid::Editor::Text);
+    EXPECT_EQ(grid->captions().mid(0, 3), (QStringList{"Ad", "Sol", "Üst"}));
+    EXPECT_EQ(grid->editor(grid->row("Yatay Hizalama")), PropertyGrid::Editor::ImageCombo);
+    EXPECT_EQ(grid->choices(grid->row("Yatay Hizalama")).size(), 4);
+    EXPECT_EQ(grid->editor(grid->row("Metin")), PropertyGrid::Editor::Text);
 
-    const QString width = grid->value("Width").toString();
-    ASSERT_TRUE(grid->editValue("Width", "abc"));
+    const QString width = grid->value("Genişlik").toString();
+    ASSERT_TRUE(grid->editValue("Genişlik", "abc"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(editor.message().isEmpty());
-    EXPECT_EQ(grid->value("Width").toString(), width) << "a refused value goes back to the design's";
+    EXPECT_EQ(grid->value("Genişlik").toString(), width) << "a refused value goes back to the design's";
 
-    ASSERT_TRUE(grid->editValue("HAlign", "Right"));
-    ASSERT_TRUE(grid->editValue("Text", "Toplam"));
+    ASSERT_TRUE(grid->editValue("Yatay Hizalama", "Right"));
+    ASSERT_TRUE(grid->editValue("Metin", "Toplam"));
     QCoreApplication::processEvents();
     EXPECT_EQ(editor.message(), QString());
     EXPECT_EQ(text->hAlign(), TextObject::HAlign::Right);
     EXPECT_EQ(text->text(), "Toplam");
-    EXPECT_EQ(grid->value("Text").toString(), "Toplam");
+    EXPECT_EQ(grid->value("Metin").toString(), "Toplam");
+}
+
+TEST_F(ReportDesignerTest, ValuesShowTurkishCaptionsAndTheFileKeepsTheDesignsNames)
+{
+    ReportDesigner editor(design);
+    editor.addBand(BandKind::MasterData);
+    editor.addObject(NodeKind::Text);
+    auto* grid = editor.findChild<PropertyGrid*>(QStringLiteral("tblProperties"));
+    struct Case {
+        const char* row;
+        const char* chosen; // the stored value the user's choice carries
+        const char* shown;
+        const char* inFile;
+    };
+    for (const Case& c : {Case{"Görünür", "False", "Hayır", "Visible=\"False\""},
+                          Case{"Yatay Hizalama", "Center", "Ortalı", "HAlign=\"haCenter\""},
+                          Case{"Dikey Hizalama", "Bottom", "Alta", "VAlign=\"vaBottom\""},
+                          Case{"Kalın", "True", "Evet", "Font.Style=\"1\""}}) {
+        SCOPED_TRACE(c.row);
+        QStringList captions;
+        for (const PropertyGrid::Choice& choice : grid->choices(grid->row(QString::fromUtf8(c.row))))
+            captions << choice.description;
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c.shown))) << captions.join(',').toStdString();
+        ASSERT_TRUE(grid->editValue(QString::fromUtf8(c.row), QString::fromLatin1(c.chosen)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.message(), QString());
+        EXPECT_EQ(grid->displayText(grid->row(QString::fromUtf8(c.row))), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(design.saveToBytes().contains(c.inFile)) << design.saveToBytes().toStdString();
+    }
+    // A caption typed where the value goes is read as its value.
+    EXPECT_EQ(editor.setProperty(P::HAlign, QStringLiteral("Sağa Dayalı")), QString());
+    EXPECT_TRUE(design.saveToBytes().contains("HAlign=\"haRight\""));
+    EXPECT_EQ(editor.setProperty(P::Visible, QStringLiteral("belki")), QStringLiteral("Görünür: Evet ya da Hayır olmalı: belki"));
+
+    auto* tree = editor.findChild<QTreeWidget*>(QStringLiteral("tvDesign"));
+    EXPECT_EQ(tree->findItems(QStringLiteral("MasterData1 (Ana Veri)"), Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    EXPECT_EQ(tree->findItems(QStringLiteral("Memo1 (Metin)"), Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+}
+
+TEST_F(ReportDesignerTest, AClickOnBantEkleOpensItsMenuOfTurkishBandNames)
+{
+    ReportDesigner editor(design);
+    editor.show();
+    auto* toolbar = editor.findChild<QToolBar*>();
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(editor.findChild<QAction*>(QStringLiteral("aAddBand"))));
+    ASSERT_NE(button, nullptr);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            offered << a->text();
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Ana Veri"))
+                a->trigger();
+        menu->close();
+    });
+    const QPoint at = button->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered.mid(0, 5), (QStringList{"Rapor Başlığı", "Sayfa Başlığı", "Veri Başlığı", "Grup Başlığı", "Ana Veri"}));
+    EXPECT_EQ(offered.size(), 12);
+    auto* band = dynamic_cast<ReportBand*>(editor.current());
+    ASSERT_NE(band, nullptr) << "a click opened no menu";
+    EXPECT_EQ(band->bandKind(), BandKind::MasterData);
+    EXPECT_EQ(band->name(), QStringLiteral("MasterData1"));
+    EXPECT_TRUE(design.saveToBytes().contains("<TfrxMasterData Name=\"MasterData1\""));
 }
 
 TEST_F(ReportDesignerTest, ABrokenExpressionShowsInThePreviewAndTheDesignStaysEditable)

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,33 +47,23 @@ const Paper kPapers[] = {{"A4", 210, 297}, {"A3", 297, 420}, {"A5", 148, 210}, {
 
 const QString kDesignFilter = QStringLiteral("Rapor tasarımı (*.fr3 *.FR3);;Tüm dosyalar (*)");
 
-QList<PropertyGrid::Choice> choicesOf(const QStringList& texts)
-{
-    QList<PropertyGrid::Choice> out;
-    for (const QString& text : texts)
-        out.append({text, text});
-    return out;
-}
-
-// The values a property offers in its combo; typing stays open, the design judges the text.
+// The values a property offers: a fixed list shows its captions and keeps the design's values;
+// the data sets are offered in a combo that stays open to typing.
 QList<PropertyGrid::Choice> offeredValues(DesignEditing::Property property, const Report& design)
 {
-    using P = DesignEditing::Property;
-    switch (property) {
-    case P::HAlign:
-        return choicesOf({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center"), QStringLiteral("Justify")});
-    case P::VAlign: return choicesOf({QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Center")});
-    case P::FontBold:
-    case P::Visible:
-    case P::StartNewPage: return choicesOf({QStringLiteral("True"), QStringLiteral("False")});
-    case P::DataSet: return choicesOf(design.dataSetNames());
-    default: return {};
+    QList<PropertyGrid::Choice> out;
+    for (const DesignEditing::FixedValue& v : DesignEditing::fixedValues(property))
+        out.append({v.caption, v.value});
+    if (property == DesignEditing::Property::DataSet) {
+        for (const QString& name : design.dataSetNames())
+            out.append({name, name});
     }
+    return out;
 }
 
 QString nodeLabel(const ReportNode& node)
 {
-    const QString kind = node.elementName().startsWith(QLatin1String("Tfrx")) ? node.elementName().mid(4) : node.elementName();
+    const QString kind = DesignVocabulary::caption(node.elementName());
     return node.name().isEmpty() ? kind : QStringLiteral("%1 (%2)").arg(node.name(), kind);
 }
 
@@ -93,11 +84,16 @@ ReportDesigner::ReportDesigner(Report& design, const ReportRegistry* registry, Q
     for (BandKind kind : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::Header, BandKind::GroupHeader,
                           BandKind::MasterData, BandKind::DetailData, BandKind::SubdetailData, BandKind::GroupFooter,
                           BandKind::Footer, BandKind::ReportSummary, BandKind::PageFooter, BandKind::Child}) {
-        bandMenu->addAction(DesignVocabulary::kindName(kind), this, [this, kind] { addBand(kind); });
+        bandMenu->addAction(DesignVocabulary::caption(kind), this, [this, kind] { addBand(kind); })
+            ->setObjectName(DesignVocabulary::kindName(kind));
     }
+    bandMenu->setObjectName(QStringLiteral("mnuBands"));
     QAction* addBandAction = toolbar->addAction(QStringLiteral("Bant Ekle"));
     addBandAction->setObjectName(QStringLiteral("aAddBand"));
     addBandAction->setMenu(bandMenu);
+    // The button has no action of its own: a click opens the menu.
+    if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(addBandAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
     const struct {
         const char* name;
         const char* caption;
@@ -336,8 +332,10 @@ void ReportDesigner::showProperties()
         return;
     for (const DesignEditing::Property property : DesignEditing::propertiesOf(*node)) {
         const QList<PropertyGrid::Choice> offered = offeredValues(property, m_design);
-        QTreeWidgetItem* row = m_properties->addRow(DesignEditing::propertyName(property),
-                                                    offered.isEmpty() ? PropertyGrid::Editor::Text : PropertyGrid::Editor::Combo,
+        const PropertyGrid::Editor editor = offered.isEmpty()                            ? PropertyGrid::Editor::Text
+                                            : DesignEditing::fixedValues(property).isEmpty() ? PropertyGrid::Editor::Combo
+                                                                                             : PropertyGrid::Editor::ImageCombo;
+        QTreeWidgetItem* row = m_properties->addRow(DesignEditing::propertyCaption(property), editor,
                                                     m_editing.value(*node, property), nullptr, offered);
         row->setData(0, kPropertyRole, int(property));
     }
