@@ -10,6 +10,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/ui/GridCellDelegate.h"
 #include "platform/grid/ui/GridView.h"
+#include "platform/grid/ui/PropertyGrid.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/TfReportToolDM.h"
@@ -59,12 +60,12 @@ protected:
     QStringList fields() const
     {
         QStringList out;
-        for (const GridColumn& c : frame.FGridView->columns())
+        for (const GridColumn& c : frame.gridView()->columns())
             out.append(c.fieldName);
         return out;
     }
-    GridColumn& column(const QString& name) { return *frame.FGridView->column(name); }
-    int indexOf(const QString& name) const { return frame.FGridView->columnIndex(name); }
+    GridColumn& column(const QString& name) { return *frame.gridView()->column(name); }
+    int indexOf(const QString& name) const { return frame.gridView()->columnIndex(name); }
     QStringList rows() const { return frame.cxVerticalGrid1->captions(); }
     PropertyGrid& grid() { return *frame.cxVerticalGrid1; }
 
@@ -204,7 +205,7 @@ TEST_F(DesignFrameTest, CheckBoxColumnsTickOnOneAndZeroOverAnIntegerAndShowANull
     frame.Load(flags.get());
     // The tick of each row, in key order: x ticked, - clear, ? greyed.
     auto ticks = [&](const char* field) {
-        QTableView* table = frame.FGridView->table();
+        QTableView* table = frame.gridView()->table();
         auto* delegate = qobject_cast<GridCellDelegate*>(table->itemDelegate());
         QString out;
         for (int row = 0; row < table->model()->rowCount(); ++row) {
@@ -262,12 +263,12 @@ TEST_F(DesignFrameTest, FooterKindsAddAndRemoveSummaryItems)
 TEST_F(DesignFrameTest, APopupOnAGroupFooterCellSetsAGroupFooterSummary)
 {
     frame.Load(report.get());
-    frame.FGridView->setShowGroupFooters(true);
-    frame.FGridView->groupBy({"ADI"});
-    QTableView* table = frame.FGridView->table();
+    frame.gridView()->setShowGroupFooters(true);
+    frame.gridView()->groupBy({"ADI"});
+    QTableView* table = frame.gridView()->table();
     int footerRow = -1;
     for (int r = 0; r < table->model()->rowCount() && footerRow < 0; ++r)
-        if (frame.FGridView->model()->footerAt(r) >= 0)
+        if (frame.gridView()->model()->footerAt(r) >= 0)
             footerRow = r;
     ASSERT_GE(footerRow, 0);
     const QModelIndex cell = table->model()->index(footerRow, indexOf("TUTAR"));
@@ -336,10 +337,10 @@ TEST_F(DesignFrameTest, CopiedLayoutsPasteOnlyFromAReportId)
     {
         TfrmDesign second;
         second.Load(other.get());
-        second.focusColumn(second.FGridView->columnIndex("TUTAR"));
+        second.focusColumn(second.gridView()->columnIndex("TUTAR"));
         second.cxVerticalGrid1->editValue("Başlık", "Tutar TL");
         // KODU shows the name of its row through a look-up.
-        second.focusColumn(second.FGridView->columnIndex("KODU"));
+        second.focusColumn(second.gridView()->columnIndex("KODU"));
         second.cxVerticalGrid1->editValue("Tip", "TcxLookupComboBoxProperties");
         second.cxVerticalGrid1->editValue("Sorgu", "XLISTE");
         second.cxVerticalGrid1->editValue("AnahtarAlan", "KODU");
@@ -370,7 +371,7 @@ TEST_F(DesignFrameTest, CopiedLayoutsPasteOnlyFromAReportId)
     frame.PasteSettings();
     EXPECT_EQ(column("TUTAR").caption, "Tutar TL");
     EXPECT_TRUE(report->isDesigned());
-    QTableView* table = frame.FGridView->table();
+    QTableView* table = frame.gridView()->table();
     EXPECT_EQ(table->model()->index(0, indexOf("KODU")).data().toString(), "Ayşe") << "the pasted look-up has its list";
 
     frame.ReportIdButtonClick();
@@ -516,7 +517,7 @@ TEST_F(DesignFrameTest, GridPreviewIsOnTheReportsGridPage)
     page.marginLeft = 20000;
     QSizeF paper;
     QMarginsF margins;
-    frame.showModal = [&](QWidget* window) {
+    frame.Outputs.showModal = [&](QWidget* window) {
         auto* preview = qobject_cast<report::ReportPreviewWindow*>(window);
         ASSERT_NE(preview, nullptr);
         ASSERT_GE(preview->preview().pageCount(), 1);
@@ -537,7 +538,7 @@ TEST_F(DesignFrameTest, DesignActionsGenerateOpenAndShowTheDesign)
     int opened = 0;
     dm.openDesigner = [&](TfReportToolDM&) { ++opened; };
     int pages = -1;
-    frame.showModal = [&](QWidget* window) {
+    frame.Outputs.showModal = [&](QWidget* window) {
         auto* preview = qobject_cast<report::ReportPreviewWindow*>(window);
         ASSERT_NE(preview, nullptr);
         pages = preview->preview().pageCount();
@@ -589,7 +590,7 @@ TEST_F(DesignFrameTest, ActionsFollowTheDefinition)
 
     // The page setup changes the grid print's page and marks the definition.
     report->SetDesigned(false);
-    frame.pageSetupDialog = [](GridPageSettings& page, QWidget*) {
+    frame.Outputs.pageSetupDialog = [](GridPageSettings& page, QWidget*) {
         page.landscape = false;
         return true;
     };
@@ -599,7 +600,7 @@ TEST_F(DesignFrameTest, ActionsFollowTheDefinition)
     fReportToolDM().CompPrinterLink1 = GridPageSettings();
 
     frame.FreeAll();
-    EXPECT_EQ(frame.FGridView, nullptr);
+    EXPECT_EQ(frame.gridView(), nullptr);
     EXPECT_FALSE(frame.ASaveReport->isEnabled());
 }
 

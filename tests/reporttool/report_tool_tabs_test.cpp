@@ -160,8 +160,8 @@ TEST_F(ReportToolTabsTest, TheGridContextFollowsTheFocusInTheDesignWindow)
             EXPECT_FALSE(r->isTabShown(w->rTabGridTasarim)); // until the grid has the focus
             EXPECT_EQ(r->currentTab(), w->rTabDesign);
 
-            ASSERT_NE(w->frmDesign1->FGridView, nullptr);
-            w->frmDesign1->FGridView->table()->setFocus();
+            ASSERT_NE(w->frmDesign1->gridView(), nullptr);
+            w->frmDesign1->gridView()->table()->setFocus();
             EXPECT_TRUE(r->isTabShown(w->rTabGridTasarim));
             click(*w, w->rTabGridTasarim);
             EXPECT_TRUE(designPage(*w));
@@ -190,7 +190,7 @@ TEST_F(ReportToolTabsTest, TheColumnCaptionFollowsEveryKeystrokeAndIsSaved)
             ASSERT_NE(w, nullptr);
             TfrmDesign* d = w->frmDesign1;
             EXPECT_EQ(w->cbDefaultOutput->currentText(), "Excel");
-            d->FGridView->table()->setFocus();
+            d->gridView()->table()->setFocus();
             d->AFocusNextColumn->trigger();
             EXPECT_EQ(w->txtColCaption->text(), "Y");
             w->txtColCaption->setFocus();
@@ -198,7 +198,7 @@ TEST_F(ReportToolTabsTest, TheColumnCaptionFollowsEveryKeystrokeAndIsSaved)
             for (const QChar ch : QStringLiteral("Tutar")) {
                 QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
                 QApplication::sendEvent(w->txtColCaption, &key);
-                captions << d->FGridView->columns()[1].caption;
+                captions << d->gridView()->columns()[1].caption;
             }
             EXPECT_TRUE(d->ASaveReport->isEnabled());
             d->ASaveReport->trigger();

@@ -153,9 +153,9 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
     connect(txtColCaption, &QLineEdit::textEdited, this, [this](const QString& text) {
         guarded([&] {
             const int c = frmDesign1->focusedColumn();
-            if (frmDesign1->FGridView && c >= 0 && c < int(frmDesign1->FGridView->columns().size())) {
-                frmDesign1->FGridView->columns()[c].caption = text;
-                frmDesign1->FGridView->update();
+            if (frmDesign1->gridView() && c >= 0 && c < int(frmDesign1->gridView()->columns().size())) {
+                frmDesign1->gridView()->columns()[c].caption = text;
+                frmDesign1->gridView()->update();
                 // A changed caption is a change of the design: "Kaydet" must take it.
                 if (TVlmReportDesigner* designed = frmDesign1->designer()) {
                     designed->SetDesigned(true);

@@ -1,78 +1,50 @@
 #include "reporttool/ui/TfrmDesign.h"
 
 #include "core/data/TVelmoraDB.h"
-#include "core/data/TsqlBatch.h"
-#include "core/datamodule/ConnectionPreparation.h"
 #include "core/feedback/ErrorHandler.h"
-#include "core/feedback/Messages.h"
-#include "core/feedback/Prompter.h"
-#include "core/ui/ClipboardText.h"
-#include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/grid/ui/GridCellDelegate.h"
-#include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ui/ReportPreview.h"
-#include "platform/report/ui/ReportPreviewWindow.h"
+#include "platform/grid/ui/PropertyGrid.h"
+#include "reporttool/ReportDesignQuery.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
-#include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/TfReportToolDM.h"
-#include "reporttool/ui/GridPageSetupDialog.h"
-#include "reporttool/ui/DesignEditorKinds.h"
 #include "reporttool/ui/SqlMemo.h"
 #include "reporttool/ui/TFReportingTableWizard.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace velmora {
 
-using design::kCurrency;
-using design::kDate;
-using design::kLookup;
-
 TfrmDesign::TfrmDesign(QWidget* parent)
     : QWidget(parent)
     , Q(std::make_unique<DataSet>())
-    , repCurrFormat({QStringLiteral("#,##0.00"), QStringLiteral("#,##0.00(A);#,##0.00(B);''"),
-                     QStringLiteral("#,##0.00 ;-#,##0.00 ;''"), QStringLiteral("#,##0.00 TL;-#,##0.00 TL; "),
-                     QStringLiteral("###0")})
-    , repDateFormat({QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd.MM.yy"), QStringLiteral("dd.MMM.yyyy"),
-                     QStringLiteral("dd.MMMM.yyyy, ddd"), QStringLiteral("dd.MMMM.yyyy, dddd"),
-                     QStringLiteral("yyyy-MM-dd")})
-    , repType({{QString(), QString()},
-               {QStringLiteral("Sayı"), kCurrency},
-               {QStringLiteral("Tarih"), kDate},
-               {QStringLiteral("Açılan Liste"), kLookup},
-               {QStringLiteral("İşaret Kutusu"), QStringLiteral("TcxCheckBoxProperties")},
-               {QStringLiteral("Metin"), QStringLiteral("TcxTextEditProperties")}})
-    , repDateKind({QStringLiteral("ckTarih"), QStringLiteral("ckTarihSaat")})
 {
     setObjectName(QStringLiteral("frmDesign"));
     Q->setName(QStringLiteral("Q"));
     tableWizard = [](TVelmoraDB* cnn) { return TFReportingTableWizard::ShowWizard(cnn); };
-    pageSetupDialog = [](GridPageSettings& page, QWidget* parent) { return GridPageSetupDialog::edit(page, parent); };
-    showModal = [](QWidget* window) {
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->exec();
-    };
     buildControls();
+    Grid = std::make_unique<ReportDesignGrid>(cxGrid1, *Q, FColumns);
+    Grid->focusMoved = [this] { focusedChanged(); };
+    Grid->cellClicked = [this](int column, bool ctrl) { SelectCell(column, ctrl); };
+    Grid->footerMenu = [this](int column, bool groupFooter, bool ctrl, const QPoint& at) {
+        FooterPopup(column, groupFooter, ctrl);
+        popFooter->popup(at);
+    };
+    Grid->contentMenu = [this](const QPoint& at) {
+        FLastHitTest = {};
+        popContent->popup(at);
+    };
     buildActions();
     updateActions();
 }
@@ -81,15 +53,13 @@ TfrmDesign::~TfrmDesign()
 {
     FDestroying = true;
     releaseDataModule();
-    FreeGridView(FGridView);
+    Grid->free();
 }
 
 void TfrmDesign::releaseDataModule()
 {
-    // The data module outlives the frame: it keeps no view or definition of ours.
+    // The data module outlives the frame: it keeps no definition of ours.
     TfReportToolDM& dm = fReportToolDM();
-    if (FGridView && dm.DBG == FGridView)
-        dm.DBG = nullptr;
     if (FDesigner && dm.designer() == FDesigner)
         dm.SetReportDesign(nullptr);
 }
@@ -207,10 +177,8 @@ void TfrmDesign::buildControls()
     connect(cxVerticalGrid1, &PropertyGrid::valueChanged, this,
             guard([this](QTreeWidgetItem* row) { propertyChanged(row); }));
     connect(cxVerticalGrid1, &PropertyGrid::buttonClicked, this, guard([this](QTreeWidgetItem* row) {
-        GridColumn* c = focused();
-        if (!c || !FGridView || !FDesigner || row->text(0) != QStringLiteral("Sorgu"))
-            return;
-        PrepareLookupColumn(*FGridView, focusedColumn(), *FDesigner);
+        if (gridView() && FDesigner && focusedColumn() >= 0 && row->text(0) == QStringLiteral("Sorgu"))
+            PrepareLookupColumn(*gridView(), focusedColumn(), *FDesigner);
     }));
 }
 
@@ -227,39 +195,57 @@ void TfrmDesign::buildActions()
     };
     make(AExecuteQuery, "AExecuteQuery", QStringLiteral("Çalıştır"), [this] { ExecuteQuery(); });
     make(ASaveReport, "ASaveReport", QStringLiteral("Kaydet"), [this] { SaveReport(); });
-    make(AShowAllColumns, "AShowAllColumns", QStringLiteral("Tüm Sütunları Göster"), [this] { setAllVisible(true); });
-    make(AHideAllColumns, "AHideAllColumns", QStringLiteral("Tüm Sütunları Gizle"), [this] { setAllVisible(false); });
+    for (auto [action, name, caption, visible] : {std::tuple{&AShowAllColumns, "AShowAllColumns", "Tüm Sütunları Göster", true},
+                                                   std::tuple{&AHideAllColumns, "AHideAllColumns", "Tüm Sütunları Gizle", false}})
+        make(*action, name, QString::fromUtf8(caption), [this, visible = visible] {
+            Grid->setAllVisible(visible);
+            markDesigned();
+            ShowColumnProperties();
+        });
     make(AResetColumns, "AResetColumns", QStringLiteral("Sütunları Sıfırla"), [this] { ResetColumns(); });
     make(AFocusPreColumn, "AFocusPreColumn", QStringLiteral("Önceki Sütun"), [this] {
         if (focusedColumn() > 0)
             focusColumn(focusedColumn() - 1);
     });
     make(AFocusNextColumn, "AFocusNextColumn", QStringLiteral("Sonraki Sütun"), [this] {
-        if (FGridView && focusedColumn() + 1 < int(FGridView->columns().size()))
-            focusColumn(focusedColumn() + 1);
+        focusColumn(focusedColumn() + 1);
     });
-    make(AMoveColumnLeft, "AMoveColumnLeft", QStringLiteral("Sola Taşı"), [this] { moveFocused(-1); });
-    make(AMoveColumnRight, "AMoveColumnRight", QStringLiteral("Sağa Taşı"), [this] { moveFocused(1); });
+    make(AMoveColumnLeft, "AMoveColumnLeft", QStringLiteral("Sola Taşı"), [this] {
+        if (Grid->moveFocused(-1))
+            markDesigned();
+    });
+    make(AMoveColumnRight, "AMoveColumnRight", QStringLiteral("Sağa Taşı"), [this] {
+        if (Grid->moveFocused(1))
+            markDesigned();
+    });
     make(ABestFitAllColumns, "ABestFitAllColumns", QStringLiteral("En Uygun Genişlik"), [this] {
-        if (!FGridView)
+        if (!gridView())
             return;
-        ++m_refreshing;
-        for (const GridColumn& c : std::vector<GridColumn>(FGridView->columns()))
-            FGridView->bestFit(c.fieldName);
-        --m_refreshing;
-        restoreCurrentCell();
+        Grid->bestFitAll();
         markDesigned();
     });
     make(ASqlWizard, "ASqlWizard", QStringLiteral("Sql Sihirbazı"), [this] { SqlWizard(); });
-    make(AShowAsFR, "AShowAsFR", QStringLiteral("FastReport Olarak Göster"), [this] { showAsFastReport(); });
-    make(ACreateFRDesing, "ACreateFRDesing",
-         QStringLiteral("Varsayılan FastReport Tasarımını Lazer Formatta Oluştur"), [this] { createDesign(0); });
+    make(AShowAsFR, "AShowAsFR", QStringLiteral("FastReport Olarak Göster"), [this] {
+        Outputs.showAsFastReport(*FDesigner, gridView(), txtReportTitle->text(), this);
+    });
+    make(ACreateFRDesing, "ACreateFRDesing", QStringLiteral("Varsayılan FastReport Tasarımını Lazer Formatta Oluştur"),
+         [this] { Outputs.createDesign(*FDesigner, gridView(), 0); });
     make(ACreateFRDesingDM, "ACreateFRDesingDM",
-         QStringLiteral("Varsayılan FastReport Tasarımını Nokta Vuruşlu Formatta Oluştur"), [this] { createDesign(1); });
-    make(ADesignFR, "ADesignFR", QStringLiteral("FastReport Tasarımını Aç..."), [this] { designFastReport(); });
-    make(AClearFRDesign, "AClearFRDesign", QStringLiteral("FastReport Tasarımını Temizle"), [this] { clearDesign(); });
-    make(APageSetup, "APageSetup", QStringLiteral("Sayfa Ayarları"), [this] { pageSetup(); });
-    make(AShowGridPreview, "AShowGridPreview", QStringLiteral("Önizle"), [this] { showGridPreview(); });
+         QStringLiteral("Varsayılan FastReport Tasarımını Nokta Vuruşlu Formatta Oluştur"),
+         [this] { Outputs.createDesign(*FDesigner, gridView(), 1); });
+    make(ADesignFR, "ADesignFR", QStringLiteral("FastReport Tasarımını Aç..."), [this] { Outputs.openDesign(*FDesigner); });
+    make(AClearFRDesign, "AClearFRDesign", QStringLiteral("FastReport Tasarımını Temizle"), [this] {
+        if (Outputs.clearDesign(*FDesigner))
+            markDesigned();
+    });
+    make(APageSetup, "APageSetup", QStringLiteral("Sayfa Ayarları"), [this] {
+        if (Outputs.pageSetup(this))
+            markDesigned();
+    });
+    make(AShowGridPreview, "AShowGridPreview", QStringLiteral("Önizle"), [this] {
+        if (gridView())
+            Outputs.showGridPreview(*gridView(), txtReportTitle->text(), this);
+    });
     make(ASaveToServer, "ASaveToServer", QStringLiteral("Sunucuya Gönder"), [this] {
         if (FDesigner)
             FDesigner->SaveReportToZivraServer();
@@ -279,7 +265,7 @@ void TfrmDesign::updateActions()
     const bool loaded = FDesigner != nullptr;
     const qsizetype design = loaded ? FDesigner->FastReportDesign().size() : 0;
     const int at = focusedColumn();
-    const int count = FGridView ? int(FGridView->columns().size()) : 0;
+    const int count = gridView() ? int(gridView()->columns().size()) : 0;
     for (QAction* a : {AExecuteQuery, AShowAllColumns, AHideAllColumns, AResetColumns, ABestFitAllColumns, ASqlWizard,
                        AShowAsFR, AShowGridPreview, ASaveToServer, AOpenRpr, AShowReport, AUpdateFromServer,
                        ACloneReport})
@@ -293,8 +279,8 @@ void TfrmDesign::updateActions()
     ACreateFRDesingDM->setEnabled(loaded && design < 10);
     ADesignFR->setEnabled(loaded && design > 0);
     AClearFRDesign->setEnabled(loaded && design > 0);
-    APageSetup->setEnabled(loaded && bool(pageSetupDialog));
-    const GridColumn* c = focused();
+    APageSetup->setEnabled(loaded && bool(Outputs.pageSetupDialog));
+    const GridColumn* c = FColumns.focused();
     AColCaption->setText(c ? c->caption : QString());
     AColFilterCaption->setText(c && !c->properties.className.isEmpty() ? c->properties.className
                                                                        : QStringLiteral("Tip Ata"));
@@ -310,12 +296,12 @@ void TfrmDesign::markDesigned()
 void TfrmDesign::Load(TVlmReportDesigner* ADesigner)
 {
     FLoading = true;
-    FSelectedCells.clear();
     FDesigner = ADesigner;
+    FColumns.bind(ADesigner, nullptr, Q.get());
     try {
         LoadDefinition();
         ExecuteQuery();
-        dropVanishedColumns();
+        Grid->dropVanished();
     } catch (...) {
         FLoading = false;
         ShowColumnProperties();
@@ -329,192 +315,51 @@ void TfrmDesign::Load(TVlmReportDesigner* ADesigner)
 
 void TfrmDesign::LoadDefinition()
 {
-    if (FGridView && fReportToolDM().DBG == FGridView)
-        fReportToolDM().DBG = nullptr;
-    FreeGridView(FGridView);
-    FFocusedField.clear();
+    Grid->free();
+    FColumns.bind(FDesigner, nullptr, Q.get());
     FMemo->setPlainText(FDesigner->ReportSql().join(QLatin1Char('\n')));
     txtReportTitle->setText(FDesigner->ReportCaption());
     txtReportId->setText(reportGuidText(FDesigner->ReportId()));
     Q->close();
     Q->setConnection(FDesigner->Cnn());
-    FGridView = CreateServerModeViewOn(cxGrid1, Q.get());
-    AttachGridView();
-    LoadGridDesign(FGridView, *FDesigner);
+    Grid->create(*FDesigner);
     LoadPrintDesign(fReportToolDM().CompPrinterLink1, *FDesigner);
-}
-
-void TfrmDesign::AttachGridView()
-{
-    cxGrid1->layout()->addWidget(FGridView);
-    FGridView->setObjectName(QStringLiteral("FGridView"));
-    // repGridDefault: the preview's template with the group-by box shown.
-    FGridView->setShowGroupBox(true);
-    FGridView->setShowFooter(true);
-    QTableView* table = FGridView->table();
-    table->setSelectionBehavior(QAbstractItemView::SelectItems);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A group footer cell opens popFooter, any other place popContent.
-    connect(table, &QWidget::customContextMenuRequested, this, guard([this, table](const QPoint& at) {
-        const QModelIndex index = table->indexAt(at);
-        const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
-        if (index.isValid() && FGridView->model() && FGridView->model()->footerAt(index.row()) >= 0) {
-            FooterPopup(index.column(), true, ctrl);
-            popFooter->popup(table->viewport()->mapToGlobal(at));
-            return;
-        }
-        FLastHitTest = {};
-        popContent->popup(table->viewport()->mapToGlobal(at));
-    }));
-    // The footer under the rows holds the summaries of every column: a popup there is the
-    // focused column's footer.
-    FGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FGridView, &QWidget::customContextMenuRequested, this, guard([this, table](const QPoint& at) {
-        if (at.y() < table->geometry().bottom() || focusedColumn() < 0)
-            return;
-        FooterPopup(focusedColumn(), false, QApplication::keyboardModifiers() & Qt::ControlModifier);
-        popFooter->popup(FGridView->mapToGlobal(at));
-    }));
-    connect(table, &QAbstractItemView::clicked, this, guard([this](const QModelIndex& index) {
-        SelectCell(index.column(), QApplication::keyboardModifiers() & Qt::ControlModifier);
-    }));
-    if (table->selectionModel())
-        connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                guard([this](const QModelIndex& current, const QModelIndex&) {
-                    if (m_refreshing == 0 && current.isValid() && FGridView && current.column() < int(FGridView->columns().size())
-                        && FGridView->columns()[size_t(current.column())].fieldName != FFocusedField) {
-                        FFocusedField = FGridView->columns()[size_t(current.column())].fieldName;
-                        focusedChanged();
-                    }
-                }));
-    FGridView->cellPainter = [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
-        if (!FGridView || index.column() >= int(FGridView->columns().size())
-            || !FSelectedCells.contains(FGridView->columns()[size_t(index.column())].fieldName))
-            return false;
-        // Drawn as the cell shows (a look-up's shown text, a tick), in the selection's colours.
-        QStyleOptionViewItem shown(option);
-        if (auto* cells = qobject_cast<GridCellDelegate*>(FGridView->table()->itemDelegate()))
-            cells->initStyleOption(&shown, index);
-        shown.state |= QStyle::State_Selected | QStyle::State_Active;
-        const QWidget* widget = option.widget;
-        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
-        return true;
-    };
-}
-
-void TfrmDesign::CreateGridView()
-{
-    FSelectedCells.clear();
-    FGridView = CreateServerModeViewOn(cxGrid1, Q.get());
-    SyncGridColumns(*FGridView);
-    AttachGridView();
-    LoadGridDesign(FGridView, *FDesigner);
-}
-
-void TfrmDesign::dropVanishedColumns()
-{
-    if (!FGridView || !Q->isActive())
-        return;
-    auto& columns = FGridView->columns();
-    std::erase_if(columns, [this](const GridColumn& c) { return !Q->findField(c.fieldName); });
-    refreshView();
 }
 
 void TfrmDesign::ExecuteQuery()
 {
     if (!FDesigner)
         return;
-    const QString sql = TVlmReportDesigner::ReplaceBugun(FMemo->toPlainText());
-    if (sql.trimmed().isEmpty()) {
-        Q->close();
-        Q->setCommandText(sql);
-        if (FGridView) {
-            FGridView->columns().clear();
-            refreshView();
-        }
-        FSelectedCells.clear();
-        FFocusedField.clear();
-        return;
-    }
-    if (!FDesigner->Cnn())
-        throw AppError(QStringLiteral("Rapor bağlantısı tanımlı değil."));
-    // A report's SQL is one SELECT: a second statement behind it would run while the fields
-    // are read.
-    if (const int second = tsql::secondStatementAt(sql); second >= 0)
-        throw AppError(QStringLiteral("Rapor SQL'i tek bir komut olmalıdır; ikinci komut çalıştırılmadı: \"%1\"")
-                           .arg(sql.mid(second, 40).simplified()));
     // Read first: an SQL that fails leaves the grid and its data as they were.
-    const QStringList fields = GetSqlFieldList(sql, *FDesigner->Cnn());
-    ++m_refreshing;
-    struct Done {
-        int& n;
-        ~Done() { --n; }
-    } done{m_refreshing};
-    if (FGridView)
-        SaveGridDesign(FGridView, *FDesigner);
-    Q->close();
-    Q->clearFields();
-    Q->setConnection(FDesigner->Cnn());
-    Q->setCommandText(sql);
-    {
-        const bool loading = FLoading;
-        FLoading = true; // the combo's own change is not the user's
-        cbKeyFields->clear();
-        cbKeyFields->addItems(fields);
-        cbKeyFields->setEditText(FDesigner->KeyFields());
-        FLoading = loading;
+    const ReportDesignQuery query = ReportDesignQuery::prepare(FMemo->toPlainText(), *FDesigner);
+    if (query.sql.trimmed().isEmpty()) {
+        Q->close();
+        Q->setCommandText(query.sql);
+        Grid->clearColumns();
+        FColumns.clearSelection();
+        return;
     }
-    QKeyFieldName = fields.value(0);
-    for (const QString& f : fields)
-        if (f.compare(FDesigner->KeyFields(), Qt::CaseInsensitive) == 0)
-            QKeyFieldName = f;
-    Q->open();
-    SetFieldLabelsFromNames(*Q);
-    if (FGridView)
-        SyncGridColumns(*FGridView);
-    else
-        CreateGridView();
-    LoadGridDesign(FGridView, *FDesigner);
-    CustomizationPopupShow();
-    SetCaptionsFromFieldNames(*FGridView);
-    PrepareLookupColumns(*FGridView, *FDesigner);
-    dropVanishedColumns();
-    SetCheckBoxValues(*FGridView);
-    if (!columnOf(FFocusedField) && !FGridView->columns().empty())
-        FFocusedField = FGridView->columns().front().fieldName;
-    --m_refreshing;
-    restoreCurrentCell();
-    ++m_refreshing;
+    Grid->whileRebuilding([&] {
+        if (gridView())
+            SaveGridDesign(gridView(), *FDesigner);
+        Q->close();
+        Q->clearFields();
+        Q->setConnection(FDesigner->Cnn());
+        Q->setCommandText(query.sql);
+        {
+            const bool loading = FLoading;
+            FLoading = true; // the combo's own change is not the user's
+            cbKeyFields->clear();
+            cbKeyFields->addItems(query.fields);
+            cbKeyFields->setEditText(FDesigner->KeyFields());
+            FLoading = loading;
+        }
+        QKeyFieldName = query.keyField;
+        Q->open();
+        SetFieldLabelsFromNames(*Q);
+        Grid->fill(*FDesigner);
+    });
     updateActions();
-}
-
-void TfrmDesign::refreshView()
-{
-    if (!FGridView)
-        return;
-    // The view resets its current cell with its columns: the focused column stays.
-    ++m_refreshing;
-    FGridView->columnsChanged();
-    --m_refreshing;
-    restoreCurrentCell();
-}
-
-void TfrmDesign::restoreCurrentCell()
-{
-    const int column = focusedColumn();
-    QTableView* table = FGridView ? FGridView->table() : nullptr;
-    if (!table || column < 0 || !table->model() || table->model()->rowCount() == 0)
-        return;
-    ++m_refreshing;
-    const QModelIndex current = table->currentIndex();
-    table->setCurrentIndex(table->model()->index(current.isValid() ? current.row() : 0, column));
-    --m_refreshing;
-}
-
-void TfrmDesign::CustomizationPopupShow()
-{
-    // The customization list of our grid names columns by their captions already.
 }
 
 void TfrmDesign::FreeAll()
@@ -522,11 +367,10 @@ void TfrmDesign::FreeAll()
     FDestroying = true;
     releaseDataModule();
     Q->close();
-    FreeGridView(FGridView);
+    Grid->free();
     FDestroying = false;
     FDesigner = nullptr;
-    FSelectedCells.clear();
-    FFocusedField.clear();
+    FColumns.bind(nullptr, nullptr, nullptr);
     cxVerticalGrid1->clearRows();
     updateActions();
 }
@@ -543,6 +387,5 @@ int TfrmDesign::GetDefatulReportType() const
 {
     return FDesigner ? static_cast<int>(FDesigner->DefaultReportType()) : 0;
 }
-
 
 } // namespace velmora

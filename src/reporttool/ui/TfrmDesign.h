@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/grid/ui/PropertyGrid.h"
+#include "reporttool/ReportColumnDesign.h"
+#include "reporttool/ui/ReportDesignGrid.h"
+#include "reporttool/ui/ReportDesignOutputs.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -14,20 +16,22 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
+class QTreeWidgetItem;
 
 namespace velmora {
 
 class DataSet;
 class GridView;
+class PropertyGrid;
 class TVelmoraDB;
 class TVlmReportDesigner;
-struct GridColumn;
-struct GridPageSettings;
 
 // The editing surface of one report definition: its SQL, run into a live grid that the user
 // shapes (captions, visibility, order, editor types, formats, summaries, default filter
 // values, look-up columns), its key fields and title; saved back into the definition. The
-// definition is not owned.
+// definition is not owned. The column work is FColumns' (ReportColumnDesign), the live grid
+// Grid's, the commands on the whole definition and its SQL ReportDesignCommands' and
+// ReportDesignQuery's, the designs and prints Outputs'; the frame shows and wires them.
 class TfrmDesign : public QWidget {
     Q_OBJECT
 public:
@@ -45,8 +49,6 @@ public:
     void SetDefaultReportType(int i);
     int GetDefatulReportType() const;
     bool isLoading() const { return FLoading; }
-    // The column-customization list shows the columns' captions.
-    void CustomizationPopupShow();
     TVlmReportDesigner* designer() const { return FDesigner; }
 
     // Save: grid design, print page, the row; then OnReportSaved.
@@ -59,11 +61,11 @@ public:
     // selection alone.
     void SelectCell(int column, bool ctrl);
     // The focused column (an index into the view's columns; -1 for none).
-    int focusedColumn() const;
-    void focusColumn(int column);
+    int focusedColumn() const { return FColumns.focusedIndex(); }
+    void focusColumn(int column) { Grid->focusColumn(column); }
     // The columns property edits apply to, by field name; the focused column while none is
     // selected.
-    QStringList selectedFields() const;
+    QStringList selectedFields() const { return FColumns.selectedFields(); }
 
     // A popup on a footer (or group-footer) cell of a column: focuses it, updates the
     // selection and ticks the column's kind in popFooter.
@@ -71,9 +73,6 @@ public:
     // An item of popFooter chosen: its tag is the summary kind.
     void FooterMenuChosen(int kind);
     void ShowSummaryProperties(int column);
-    void SetFooterSummary(int kind);
-    void SetGroupFooterSummary(int kind);
-    void SetGroupSummary(int kind);
 
     // popContent's entries and the "Rapor Id" button.
     void CopySettings();
@@ -89,7 +88,8 @@ public:
     void updateActions();
 
     // Public as the main window and the tests reach them.
-    GridView* FGridView = nullptr;
+    // The grid's view over Q (FGridView); null before a definition is shown.
+    GridView* gridView() const { return Grid->view(); }
     std::unique_ptr<DataSet> Q;
     // The key field of Q's rows: the definition's key fields when the SQL has them, else its
     // first field.
@@ -99,10 +99,8 @@ public:
     std::function<void(const GridColumn*)> OnFocusedColumnChanged;
     // The table wizard on a connection (TFReportingTableWizard::ShowWizard by default).
     std::function<QString(TVelmoraDB*)> tableWizard;
-    // The grid print's page setup ("Sayfa Ayarları" dialog by default); false when cancelled.
-    std::function<bool(GridPageSettings&, QWidget*)> pageSetupDialog;
-    // Shows a modal window (preview windows); exec by default.
-    std::function<void(QWidget*)> showModal;
+    // The generated and stored FastReport designs and the grid print (their windows: showModal).
+    ReportDesignOutputs Outputs;
 
     QPlainTextEdit* FMemo = nullptr;
     QLabel* FMemoFooter = nullptr;
@@ -118,11 +116,6 @@ public:
     QAction* popCopy = nullptr;
     QAction* popPaste = nullptr;
 
-    const QStringList repCurrFormat;
-    const QStringList repDateFormat;
-    const QList<PropertyGrid::Choice> repType;
-    const QStringList repDateKind;
-
     QAction *AExecuteQuery, *ASaveReport, *AShowAllColumns, *AHideAllColumns, *AResetColumns, *AFocusPreColumn,
         *AFocusNextColumn, *AMoveColumnLeft, *AMoveColumnRight, *ABestFitAllColumns, *ASqlWizard, *AShowAsFR,
         *ACreateFRDesing, *ACreateFRDesingDM, *ADesignFR, *AClearFRDesign, *APageSetup, *AShowGridPreview,
@@ -136,36 +129,20 @@ private:
     void buildControls();
     void buildActions();
     void LoadDefinition();
-    void AttachGridView();
-    void CreateGridView();
-    void dropVanishedColumns();
-    void refreshView();
     void releaseDataModule();
-    void restoreCurrentCell();
+    void addRows(const QList<ReportColumnDesign::Row>& rows);
     void propertyChanged(QTreeWidgetItem* row);
-    void setSummary(int position, int kind, const QStringList& fields);
-    GridColumn* columnOf(const QString& fieldName) const;
-    GridColumn* focused() const;
     void focusedChanged();
     void markDesigned();
-    void showAsFastReport();
-    void createDesign(int type);
-    void designFastReport();
-    void clearDesign();
-    void pageSetup();
-    void showGridPreview();
     void openRpr();
     void showReport();
-    void moveFocused(int step);
-    void setAllVisible(bool visible);
 
-    int m_refreshing = 0; // the frame rebuilds the view: its current cell is not the user's
     bool FLoading = false;
     bool FDestroying = false;
     TVlmReportDesigner* FDesigner = nullptr;
     HitTest FLastHitTest;
-    QStringList FSelectedCells; // field names
-    QString FFocusedField;
+    ReportColumnDesign FColumns;
+    std::unique_ptr<ReportDesignGrid> Grid;
     std::unique_ptr<TVlmReportDesigner> FOwnedFromRpr; // a definition made by "Rpr Dosyası Aç..."
 };
 
