@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace velmora::test {
@@ -88,7 +89,30 @@ TEST_F(ReportToolWindowTest, CtrlAltSOpensTheTreeOnTheCentralDatabase)
     EXPECT_EQ(server->windowTitle(), "Raporlama Aracı (Server Mod)");
     ASSERT_EQ(server->frmTree1->TTree->topLevelItemCount(), 1);
     EXPECT_EQ(server->frmTree1->TTree->topLevelItem(0)->text(TfrmTree::colTITLE), "Merkez Kasa");
+    EXPECT_TRUE(server->frmTree1->TTree->isVisible()) << "the server's tree is shown";
     EXPECT_FALSE(local->isVisible());
+}
+
+TEST_F(ReportToolWindowTest, TreeModeShowsTheTreeAndRaporlaWithoutAReportSaysSo)
+{
+    env.run({"INSERT INTO RT_REPORTS (GUID,TITLE,SQL,REPORTTYPE,MODULEID,ORDERNO) VALUES "
+             "('{00000000-0000-0000-0000-0000000000C0}','Kategori',NULL,0,0,0),"
+             "('{00000000-0000-0000-0000-0000000000A1}','Kasa','SELECT 1 AS X',1,0,1)"});
+    for (int level : {4, 5}) { // without and with the design tab
+        SCOPED_TRACE(level);
+        UserLevel = level;
+        TFReportingToolMain* w = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+        QTreeWidget* tree = w->frmTree1->TTree;
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_TRUE(w->btnReport->isVisible());
+        tree->setCurrentItem(nullptr);
+        w->btnReport->click();
+        tree->setCurrentItem(tree->topLevelItem(0)); // a category
+        w->AReport->trigger();
+        w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList(4, "Raporlamak için ağaçtan bir rapor seçiniz."));
 }
 
 TEST_F(ReportToolWindowTest, WithoutACentralDatabaseTheServerCommandsSaySo)

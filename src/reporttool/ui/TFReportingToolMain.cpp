@@ -135,10 +135,11 @@ TFReportingToolMain::TFReportingToolMain(QWidget* parent) : TFormML(parent)
     rContextGrid = ribbon->addContext(QStringLiteral("Tasarım Yardımcısı"));
     rContextTree = ribbon->addContext(QStringLiteral("Tasarım Yardımcısı"));
 
-    onTriggered(AReport, this, [this] { RaporlaClick(); });
-    connect(btnReport, &QPushButton::clicked, this, [this] { guarded([this] { RaporlaClick(); }); });
-    connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([this] { RaporlaClick(); }); });
-    frmTree1->TTree->onEnter = [this] { RaporlaClick(); };
+    onTriggered(AReport, this, [this] { RaporlaClick(false); });
+    connect(btnReport, &QPushButton::clicked, this, [this] { guarded([this] { RaporlaClick(false); }); });
+    // On the tree itself a category opens or closes: only a report runs.
+    connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([this] { RaporlaClick(true); }); });
+    frmTree1->TTree->onEnter = [this] { RaporlaClick(true); };
     onTriggered(ANewButton, this, [this] { NewButtonClick(); });
     onTriggered(AEditDesign, this, [this] { RaporDuzenleClick(); });
     onTriggered(AMaintenance, this, [this] { BakimYapClick(); });
@@ -180,10 +181,14 @@ void TFReportingToolMain::FormCreate()
     const int below = GetConfig(QStringLiteral("Sistem"), QStringLiteral("Yetki Seviyesinin Altında Kurulusu Gosterme"),
                                 QStringLiteral("4"))
                           .toInt();
+    // Hiding tabs moves the ribbon's current tab: that is no change of the user's.
+    const QSignalBlocker quiet(ribbon);
     ribbon->setTabVisible(rTabTreeMain, below < UserLevel);
     for (int tab : {rTabTree, rTabDesign, rTabGridTasarim, rTabTreeDesign})
         ribbon->setTabVisible(tab, false);
     ribbon->setTabVisible(rTabServis, true);
+    FCurrentTab = ribbon->currentTab();
+    PC->setCurrentIndex(0);
 }
 
 void TFReportingToolMain::SetDatabaseName(const QString& value)
@@ -304,9 +309,10 @@ void TFReportingToolMain::DesignReport(TVlmReportDesigner* dsg, const QString& A
 
 void TFReportingToolMain::showPageOf(int tab)
 {
+    // "Tasarım" of tree mode (rTabTreeMain) holds the tree's commands: the tree's page.
     if (tab == rTabDesign || tab == rTabGridTasarim)
         PC->setCurrentWidget(frmDesign1);
-    else if (tab == rTabTree || tab == rTabTreeDesign)
+    else if (tab == rTabTree || tab == rTabTreeDesign || tab == rTabTreeMain)
         PC->setCurrentIndex(0);
 }
 
@@ -323,7 +329,7 @@ bool TFReportingToolMain::ChangeTab(int tab)
     return true;
 }
 
-void TFReportingToolMain::RaporlaClick()
+void TFReportingToolMain::RaporlaClick(bool quietOnCategory)
 {
     QString guid;
     try {
@@ -334,6 +340,8 @@ void TFReportingToolMain::RaporlaClick()
     }
     if (!guid.isEmpty())
         ShowReportByGuid(guid, DB, DBList);
+    else if (!quietOnCategory)
+        ShowMsg(QStringLiteral("Raporlamak için ağaçtan bir rapor seçiniz."));
 }
 
 void TFReportingToolMain::NewButtonClick()

@@ -58,7 +58,8 @@ public:
     QAction* ADownload = nullptr;
     QAction* Action1 = nullptr;
 
-    void RaporlaClick();
+    // Runs the focused report; without one it says so, unless asked from the tree itself.
+    void RaporlaClick(bool quietOnCategory = false);
     void NewButtonClick();
     void RaporDuzenleClick();
     void BakimYapClick();
