@@ -13,6 +13,7 @@
 #include "platform/grid/ui/PropertyGrid.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/ReportGuid.h"
+#include "reporttool/ReportToolCalls.h"
 #include "reporttool/TfReportToolDM.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
@@ -377,6 +378,32 @@ TEST_F(DesignFrameTest, CopiedLayoutsPasteOnlyFromAReportId)
     frame.ReportIdButtonClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ShowReport('" + reportGuidText(report->ReportId()) + "')");
     EXPECT_EQ(env.prompter().shownTexts().last(), "Rapor Id bilgisi panoya kopyalandı.");
+}
+
+TEST_F(DesignFrameTest, RaporuGosterAsksBeforeUnsavedChangesRunOnlyFromTheStoredRow)
+{
+    report->SaveReport();
+    frame.Load(report.get());
+    const ReportToolCalls saved = reportToolCalls();
+    QStringList ran; // the stored SQL of each run
+    reportToolCalls().ShowReportByGuid = [&](const QString& id, TVelmoraDB*, TVelmoraDB*) {
+        ran << stored("SQL", id).toString().trimmed();
+    };
+    const QString edited = kSql + QStringLiteral(" WHERE TUTAR > 15");
+
+    frame.AShowReport->trigger(); // nothing changed: runs unasked
+    frame.FMemo->setPlainText(edited);
+    // Vazgeç: nothing runs; Hayır: the stored report runs; Evet: saved first, then run.
+    env.prompter().results = {ModalResult::Cancel, ModalResult::No, ModalResult::Yes};
+    for (int i = 0; i < 3; ++i)
+        frame.AShowReport->trigger();
+    reportToolCalls() = saved;
+
+    EXPECT_EQ(ran, (QStringList{kSql, kSql, edited}));
+    ASSERT_EQ(env.prompter().asked.size(), 3u);
+    EXPECT_TRUE(env.prompter().asked[0].prompt.startsWith("Raporda kaydedilmemiş değişiklikler var."))
+        << env.prompter().asked[0].prompt.toStdString();
+    EXPECT_FALSE(report->isDesigned());
 }
 
 TEST_F(DesignFrameTest, CloneWritesANewRowWithTheEnteredTitle)

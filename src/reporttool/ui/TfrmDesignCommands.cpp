@@ -4,6 +4,8 @@
 #include "reporttool/ui/TfrmDesign.h"
 
 #include "core/feedback/Messages.h"
+#include "core/feedback/ModalResult.h"
+#include "core/feedback/Prompter.h"
 #include "core/ui/ClipboardText.h"
 #include "platform/Errors.h"
 #include "platform/grid/ui/GridView.h"
@@ -222,6 +224,16 @@ void TfrmDesign::showReport()
     const auto& call = reportToolCalls().ShowReportByGuid;
     if (!call)
         throw AppError(QStringLiteral("Rapor penceresi yok."));
+    // The report runs as it is stored: changes not saved are saved first, or left out knowingly.
+    if (FDesigner->isDesigned()) {
+        const int answer = Prompter::instance().questionBox(
+            QStringLiteral("Raporda kaydedilmemiş değişiklikler var. Kaydedip öyle gösterilsin mi?\n"
+                           "Hayır: kayıtlı rapor, değişiklikler olmadan gösterilir."));
+        if (answer == ModalResult::Yes)
+            SaveReport();
+        else if (answer != ModalResult::No)
+            return;
+    }
     call(reportGuidText(FDesigner->ReportId()), FDesigner->Cnn(), FDesigner->CnnList());
 }
 
