@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -113,6 +114,24 @@ TEST_F(ReportToolWindowTest, TreeModeShowsTheTreeAndRaporlaWithoutAReportSaysSo)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(env.prompter().shownTexts(), QStringList(4, "Raporlamak için ağaçtan bir rapor seçiniz."));
+}
+
+TEST_F(ReportToolWindowTest, OpenedFromAModalWindowTheTreeTakesTheInput)
+{
+    QDialog queryForm; // the query form the tool is reached from
+    TFReportingToolMain* w = nullptr;
+    whileModal(
+        [&](QWidget& shown) {
+            w = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+            EXPECT_EQ(QApplication::activeModalWidget(), w) << "the tree window is blocked by the query form";
+            w->close();
+            static_cast<QDialog&>(shown).reject();
+        },
+        [&] { return queryForm.exec(); });
+    ASSERT_NE(w, nullptr);
+    // Opened on its own it stays a window beside the others.
+    TFReportingToolMain* free = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
+    EXPECT_EQ(free->windowModality(), Qt::NonModal);
 }
 
 TEST_F(ReportToolWindowTest, WithoutACentralDatabaseTheServerCommandsSaySo)

@@ -284,6 +284,10 @@ TFReportingToolMain* TFReportingToolMain::ShowReports(TVelmoraDB* _DB, int _Akti
     }
     w->wireEvents();
     w->assignContexts();
+    // Reached from a modal window (the query form, the design window), a window of its own would
+    // take no input until that one closes: it is modal over it.
+    if (QApplication::activeModalWidget())
+        w->setWindowModality(Qt::ApplicationModal);
     w->show();
     return w;
 }
