@@ -1,27 +1,33 @@
 // The design editor opened on a generated design.
 #include "reporttool/TfReportToolDM.h"
 
+#include "platform/dataset/DataSet.h"
+#include "platform/report/DataSetBandSource.h"
 #include "platform/report/ui/ReportDesigner.h"
-
-#include <QDialog>
-#include <QVBoxLayout>
+#include "reporttool/TVlmReportDesigner.h"
 
 namespace velmora {
 
 void showDesignEditor(TfReportToolDM& module)
 {
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Rapor Tasarımı"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* editor = new report::ReportDesigner(module.frx, nullptr, &dialog);
-    editor->setSaveHandler([&module](const QByteArray& design) {
+    // The editor is a dialog of its own, shown as itself: laid into another window it showed
+    // nothing.
+    report::ReportDesigner editor(module.frx);
+    editor.setSaveHandler([&module](const QByteArray& design) {
         report::Report saved;
         saved.loadFromBytes(design);
         module.frxDesigner1SaveReport(saved, false);
     });
-    layout->addWidget(editor);
-    dialog.resize(1100, 750);
-    dialog.exec();
+    // Its live preview runs over the report's rows when they are open.
+    std::unique_ptr<report::DataSetBandSource> rows;
+    if (TVlmReportDesigner* definition = module.designer()) {
+        const ReportDataLink* link = definition->FRDataSet();
+        if (link->dataSet && link->dataSet->isActive()) {
+            rows = std::make_unique<report::DataSetBandSource>(*link->dataSet);
+            editor.setDataSource(link->userName, rows.get());
+        }
+    }
+    editor.exec();
 }
 
 } // namespace velmora

@@ -15,10 +15,15 @@
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TfReportToolDM.h"
+#include "platform/report/DesignEditing.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ui/ReportDesigner.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "reporttool/ui/SqlMemo.h"
 #include "reporttool/ui/TfrmDesign.h"
+#include "support/UiTestSupport.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QTextLayout>
 #include <QSqlQuery>
 
@@ -588,6 +594,36 @@ TEST_F(DesignFrameTest, DesignActionsGenerateOpenAndShowTheDesign)
     frame.AShowAsFR->trigger(); // the stored design
     EXPECT_EQ(pages, 1);
     dm.openDesigner = designer;
+}
+
+TEST_F(DesignFrameTest, TheGeneratedDesignOpensInTheDesignEditorAndItsSaveGoesIntoTheDefinition)
+{
+    frame.Load(report.get());
+    int bands = 0;
+    whileModal(
+        [&](QWidget& shown) {
+            auto* editor = qobject_cast<report::ReportDesigner*>(&shown);
+            ASSERT_NE(editor, nullptr) << "a window without the editor: " << shown.metaObject()->className();
+            EXPECT_TRUE(editor->isVisible());
+            auto* tree = editor->findChild<QTreeWidget*>(QStringLiteral("tvDesign"));
+            ASSERT_NE(tree, nullptr);
+            EXPECT_TRUE(tree->isVisible());
+            bands = int(tree->findItems(QStringLiteral("MasterData1 (Ana Veri)"), Qt::MatchExactly | Qt::MatchRecursive).size());
+            auto* band = fReportToolDM().frx.find<report::ReportBand>(QStringLiteral("MasterData1"));
+            ASSERT_NE(band, nullptr);
+            editor->select(band);
+            EXPECT_EQ(editor->setProperty(report::DesignEditing::Property::Height, QStringLiteral("33")), QString());
+            EXPECT_TRUE(editor->save()) << editor->message().toStdString();
+            editor->reject();
+        },
+        [&] { frame.ACreateFRDesing->trigger(); });
+    EXPECT_EQ(bands, 1);
+    report::Report stored;
+    stored.loadFromBytes(report->FastReportDesign());
+    auto* band = stored.find<report::ReportBand>(QStringLiteral("MasterData1"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->height(), 33);
+    EXPECT_TRUE(report->isDesigned());
 }
 
 TEST_F(DesignFrameTest, ActionsFollowTheDefinition)
