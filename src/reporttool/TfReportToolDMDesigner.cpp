@@ -2,6 +2,7 @@
 #include "reporttool/TfReportToolDM.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridView.h"
 #include "platform/report/DataSetBandSource.h"
 #include "platform/report/ui/ReportDesigner.h"
 #include "reporttool/TVlmReportDesigner.h"
@@ -18,12 +19,16 @@ void showDesignEditor(TfReportToolDM& module)
         saved.loadFromBytes(design);
         module.frxDesigner1SaveReport(saved, false);
     });
-    // Its live preview runs over the report's rows when they are open.
+    // Its live preview runs over the report's rows: the definition's when they are open, else
+    // those of the grid the design was made from.
     std::unique_ptr<report::DataSetBandSource> rows;
     if (TVlmReportDesigner* definition = module.designer()) {
         const ReportDataLink* link = definition->FRDataSet();
-        if (link->dataSet && link->dataSet->isActive()) {
-            rows = std::make_unique<report::DataSetBandSource>(*link->dataSet);
+        DataSet* data = link->dataSet && link->dataSet->isActive() ? link->dataSet
+                        : module.DBG && module.DBG->dataSet() && module.DBG->dataSet()->isActive() ? module.DBG->dataSet()
+                                                                                                  : nullptr;
+        if (data) {
+            rows = std::make_unique<report::DataSetBandSource>(*data);
             editor.setDataSource(link->userName, rows.get());
         }
     }

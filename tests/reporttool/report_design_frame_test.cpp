@@ -608,6 +608,8 @@ TEST_F(DesignFrameTest, TheGeneratedDesignOpensInTheDesignEditorAndItsSaveGoesIn
             auto* tree = editor->findChild<QTreeWidget*>(QStringLiteral("tvDesign"));
             ASSERT_NE(tree, nullptr);
             EXPECT_TRUE(tree->isVisible());
+            EXPECT_EQ(editor->previewError(), QString()) << "the preview runs over the grid's rows";
+            EXPECT_GE(editor->previewReport().pageCount(), 1);
             bands = int(tree->findItems(QStringLiteral("MasterData1 (Ana Veri)"), Qt::MatchExactly | Qt::MatchRecursive).size());
             auto* band = fReportToolDM().frx.find<report::ReportBand>(QStringLiteral("MasterData1"));
             ASSERT_NE(band, nullptr);
