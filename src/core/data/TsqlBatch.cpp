@@ -50,7 +50,7 @@ int secondStatementAt(const QString& sql)
 {
     std::vector<Token> tokens;
     try {
-        tokens = tokenize(sql);
+        tokens = tokenize(sql, true);
     } catch (const Refusal&) {
         return -1;
     }

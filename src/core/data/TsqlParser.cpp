@@ -663,4 +663,9 @@ void parse(const QString& sql, Tree& tree, const QString& ownDatabase)
     detail::Parser(sql, tree, ownDatabase).run();
 }
 
+Expr* parseExpression(const QString& text, Tree& tree)
+{
+    return detail::Parser(text, tree, QStringLiteral("RAVUVIRIVA")).runExpression();
+}
+
 } // namespace velmora::tsql

@@ -13,4 +13,8 @@ namespace velmora::tsql {
 // ownDatabase, the database the connection stands for.
 void parse(const QString& sql, Tree& tree, const QString& ownDatabase = QStringLiteral("RAVUVIRIVA"));
 
+// Reads text as one expression (a condition, for instance) into tree; raises Refusal where
+// the text holds anything more or less.
+Expr* parseExpression(const QString& text, Tree& tree);
+
 } // namespace velmora::tsql

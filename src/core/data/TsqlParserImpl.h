@@ -38,6 +38,15 @@ public:
             refuse(QStringLiteral("boş komut"), 0);
     }
 
+    // One expression that makes up the whole text.
+    Expr* runExpression()
+    {
+        Expr* e = expression();
+        if (peek().kind != Token::End)
+            unexpected();
+        return e;
+    }
+
 private:
     // Tokens ------------------------------------------------------------------------------
     const Token& peek(int k = 0) const

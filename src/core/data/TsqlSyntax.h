@@ -15,6 +15,7 @@ struct Token {
     QString text;  // Word: upper case; Name: unquoted; String: the value; Punct: the sign
     QString raw;   // Word and Name as written
     int pos = 0;   // offset in the statement text
+    int end = 0;   // offset one past the token's last character
     bool unicode = false; // N'..'
 };
 

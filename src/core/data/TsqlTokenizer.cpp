@@ -1,5 +1,7 @@
 #include "core/data/TsqlTokenizer.h"
 
+#include <cctype>
+
 namespace velmora::tsql {
 namespace {
 
@@ -35,7 +37,7 @@ qsizetype closeOf(const QString& s, qsizetype from, QChar close, QString* value)
 
 } // namespace
 
-std::vector<Token> tokenize(const QString& s)
+std::vector<Token> tokenize(const QString& s, bool binaryLiterals)
 {
     std::vector<Token> tokens;
     qsizetype i = 0;
@@ -92,8 +94,13 @@ std::vector<Token> tokenize(const QString& s)
             t.raw = t.text;
         } else if (c.isDigit() || (c == u'.' && at(i + 1).isDigit())) {
             t.kind = Token::Number;
-            if (c == u'0' && (at(i + 1) == u'x' || at(i + 1) == u'X'))
-                throw Refusal{QStringLiteral("onaltılık sayı"), int(i)};
+            if (c == u'0' && (at(i + 1) == u'x' || at(i + 1) == u'X')) {
+                if (!binaryLiterals)
+                    throw Refusal{QStringLiteral("onaltılık sayı"), int(i)};
+                end = i + 2;
+                while (end < n && std::isxdigit(static_cast<unsigned char>(s.at(end).toLatin1())))
+                    ++end;
+            }
             while (end < n && (s.at(end).isDigit() || s.at(end) == u'.'))
                 ++end;
             if ((at(end) == u'e' || at(end) == u'E')
@@ -134,11 +141,13 @@ std::vector<Token> tokenize(const QString& s)
                 }
             }
         }
+        t.end = int(end);
         tokens.push_back(std::move(t));
         i = end;
     }
     Token last;
     last.pos = int(n);
+    last.end = int(n);
     tokens.push_back(last);
     return tokens;
 }
