@@ -114,17 +114,38 @@ TEST_F(TextLayoutFill, HeadingWithoutMasterPrintsUndefinedAndBadIndexStops)
     EXPECT_THROW(heading(QStringLiteral("[.X     ]"), &master), AppError);
 }
 
-TEST_F(TextLayoutFill, StatementGetsProgramDateAndConditionAfterEveryWhere)
+TEST_F(TextLayoutFill, StatementGetsProgramDateAndConditionsInItsOwnWhere)
 {
     services.extraCondition = QStringLiteral("ODA = 5");
-    EXPECT_EQ(LayoutStatement::prepare(QStringLiteral("SELECT * FROM A WHERE T = BUGUN OR U > BUGUN"), services),
-              QStringLiteral("SELECT * FROM A WHERE ODA = 5 AND T = '20240228' OR U > '20240228'"))
+    const QString layout = QStringLiteral("FOLYO.RPR");
+    EXPECT_EQ(LayoutStatement::prepare(QStringLiteral("SELECT * FROM A WHERE T = BUGUN OR U > BUGUN"), services, layout),
+              QStringLiteral("SELECT * FROM A WHERE (ODA = 5) AND (T = '20240228' OR U > '20240228')"))
         << "one T-SQL literal, which the local file's translator reads as well";
-    EXPECT_EQ(LayoutStatement::insertAfterWhere(QStringLiteral("SELECT * FROM (SELECT X FROM B WHERE(X>1)) T WHERE X<9"),
-                                                QStringLiteral("X=2")),
-              QStringLiteral("SELECT * FROM (SELECT X FROM B WHERE(X=2 AND X>1)) T WHERE X=2 AND X<9"));
-    EXPECT_EQ(LayoutStatement::insertAfterWhere(QStringLiteral("SELECT 1 where x"), QStringLiteral("Y")),
-              QStringLiteral("SELECT 1 where x"));
+    const struct {
+        const char* statement;
+        const char* prepared;
+    } cases[] = {
+        {"SELECT * FROM (SELECT X FROM B WHERE(X>1)) T WHERE X<9",
+         "SELECT * FROM (SELECT X FROM B WHERE(X>1)) T WHERE (ODA = 5) AND (X<9)"},
+        {"SELECT 1 where x = 1", "SELECT 1 where (ODA = 5) AND (x = 1)"},
+        {"SELECT * FROM A", "SELECT * FROM A WHERE ODA = 5"},
+        {"SELECT 'BUGUN WHERE' AS BUGUNKU FROM A WHERE T = BUGUN",
+         "SELECT 'BUGUN WHERE' AS BUGUNKU FROM A WHERE (ODA = 5) AND (T = '20240228')"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LayoutStatement::prepare(QString::fromUtf8(c.statement), services, layout), QString::fromUtf8(c.prepared))
+            << c.statement;
+    for (const char* refused : {"SELECT * FROM A UNION SELECT * FROM B", "SELECT * FROM A; DELETE FROM A"}) {
+        try {
+            LayoutStatement::prepare(QString::fromUtf8(refused), services, layout);
+            ADD_FAILURE() << refused;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("\"FOLYO.RPR\" raporunun sorgusu"))) << e.what();
+        }
+    }
+    services.extraCondition.clear();
+    EXPECT_EQ(LayoutStatement::prepare(QStringLiteral("SELECT * FROM A UNION SELECT * FROM B"), services, layout),
+              QStringLiteral("SELECT * FROM A UNION SELECT * FROM B"));
     EXPECT_TRUE(LayoutStatement::isMarker(QStringLiteral("--->>>>>>>>>>>>>>>---")));
     EXPECT_FALSE(LayoutStatement::isMarker(QStringLiteral(">>>>>>>>>>>>>>")));
 }

@@ -36,7 +36,8 @@ TEST(WhereBuilderTest, RangeAndDateGiveConditionsWorkingSqlAndLine)
     const ReportWhere where = BuildReportWhere(input);
     const QString ek = QStringLiteral("KODU   BETWEEN 'A' AND 'B'    AND  TARIH   >= '20240301'  ");
     EXPECT_EQ(where.ekSql, ek);
-    EXPECT_EQ(where.workingSql, QStringLiteral("SELECT KODU, ADI FROM STOK WHERE ") + ek + QStringLiteral(" AND 1=1 ORDER BY ADI"));
+    EXPECT_EQ(where.workingSql, QStringLiteral("SELECT KODU, ADI FROM STOK WHERE (") + ek.trimmed()
+                                    + QStringLiteral(") AND (1=1) ORDER BY ADI"));
     EXPECT_EQ(where.reportConditions, QStringLiteral(" Koşullar : KODU: A .. B, TARIH: 01.03.2024 .. , "));
     EXPECT_FALSE(where.groupedLayout.has_value());
 }
@@ -87,14 +88,65 @@ TEST(WhereBuilderTest, BadValuesAndNamesAreRefusedWithTheirText)
     }
 }
 
-TEST(WhereBuilderTest, ConditionsFollowEveryWhereOfASubQuery)
+TEST(WhereBuilderTest, ConditionsGoToTheStatementsOwnWhereOrANewOne)
 {
+    const struct {
+        const char* statement;
+        const char* working;
+    } cases[] = {
+        {"SELECT KODU FROM STOK WHERE KODU IN (SELECT KODU FROM HAREKET WHERE ADET>0)",
+         "SELECT KODU FROM STOK WHERE (KODU   >= 'A') AND (KODU IN (SELECT KODU FROM HAREKET WHERE ADET>0))"},
+        {"SELECT KODU FROM STOK", "SELECT KODU FROM STOK WHERE KODU   >= 'A'"},
+        {"select KODU from STOK where A = 1 or B = 2", "select KODU from STOK where (KODU   >= 'A') AND (A = 1 or B = 2)"},
+        {"SELECT KODU, 'WHERE' FROM STOK ORDER BY KODU", "SELECT KODU, 'WHERE' FROM STOK WHERE KODU   >= 'A' ORDER BY KODU"},
+    };
+    for (const auto& c : cases) {
+        ReportWhereInput input = stokInput();
+        input.statement = QString::fromUtf8(c.statement);
+        input.rows = {{QStringLiteral("KODU"), QStringLiteral("A"), QString()}};
+        EXPECT_EQ(BuildReportWhere(input).workingSql, QString::fromUtf8(c.working)) << c.statement;
+    }
     ReportWhereInput input = stokInput();
-    input.statement = QStringLiteral("SELECT KODU FROM STOK WHERE KODU IN (SELECT KODU FROM HAREKET WHERE ADET>0)");
+    input.reportName = QStringLiteral("BIRLESIK.RPR");
+    input.statement = QStringLiteral("SELECT KODU FROM STOK UNION SELECT KODU FROM HAREKET");
     input.rows = {{QStringLiteral("KODU"), QStringLiteral("A"), QString()}};
-    EXPECT_EQ(BuildReportWhere(input).workingSql,
-              QStringLiteral("SELECT KODU FROM STOK WHERE KODU   >= 'A'   AND KODU IN (SELECT KODU FROM HAREKET "
-                             "WHERE KODU   >= 'A'   AND ADET>0)"));
+    try {
+        BuildReportWhere(input);
+        ADD_FAILURE() << "conditions left out";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("\"BIRLESIK.RPR\" raporunun sorgusu"))) << e.what();
+    }
+}
+
+TEST(WhereBuilderTest, TheFreeConditionIsOneConditionInItsOwnBrackets)
+{
+    const struct {
+        const char* free;
+        const char* ekSql; // empty: refused
+    } cases[] = {
+        {"ADI LIKE 'A%'", "KODU   >= 'A'    AND  (ADI LIKE 'A%')"},
+        {"and ADI = 'x' OR ADI = 'y'", "KODU   >= 'A'    AND  (ADI = 'x' OR ADI = 'y')"},
+        {"1=1)) OR ((1=1", ""},
+        {"OR 1=1", ""},
+        {"ADI = 'x' -- ", ""},
+        {"ADI = 'x'; DELETE FROM STOK", ""},
+        {"KODU IN (SELECT KODU FROM STOK)", ""},
+    };
+    for (const auto& c : cases) {
+        ReportWhereInput input = stokInput();
+        input.rows = {{QStringLiteral("KODU"), QStringLiteral("A"), QString()}};
+        input.freeCondition = QString::fromUtf8(c.free);
+        if (*c.ekSql) {
+            EXPECT_EQ(BuildReportWhere(input).ekSql, QString::fromUtf8(c.ekSql)) << c.free;
+            continue;
+        }
+        try {
+            BuildReportWhere(input);
+            ADD_FAILURE() << "accepted " << c.free;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Koşul kabul edilmedi: "))) << e.what();
+        }
+    }
 }
 
 TEST(WhereBuilderTest, SortAndGroupReplaceTheOrderAndMarkTheLayout)
@@ -200,14 +252,16 @@ TEST(WhereBuilderTest, PreparedStatementTouchesNothingInsideQuotedValues)
 
     ReportWhereInput input = stokInput();
     input.freeCondition = QStringLiteral("AND ADI LIKE \"AH*\"");
-    EXPECT_EQ(BuildReportWhere(input).ekSql, QStringLiteral("AND ADI LIKE 'AH%'"));
+    EXPECT_EQ(BuildReportWhere(input).ekSql, QStringLiteral("(ADI LIKE 'AH%')"));
 }
 
 TEST(WhereBuilderTest, QueryOrStatement)
 {
     EXPECT_TRUE(IsReportQuery(QStringLiteral("select * from T")));
     EXPECT_TRUE(IsReportQuery(QStringLiteral("   SELECT 1")));
-    EXPECT_FALSE(IsReportQuery(QStringLiteral("    SELECT 1")));
+    EXPECT_TRUE(IsReportQuery(QStringLiteral("    SELECT 1")));
+    EXPECT_TRUE(IsReportQuery(QStringLiteral("/**/SELECT 1")));
+    EXPECT_FALSE(IsReportQuery(QStringLiteral("-- SELECT\nDELETE FROM T")));
     EXPECT_TRUE(IsReportQuery(QStringLiteral("TRANSFORM SUM(A) SELECT B FROM T")));
     EXPECT_FALSE(IsReportQuery(QStringLiteral("UPDATE T SET A=1")));
     EXPECT_FALSE(IsReportQuery(QStringLiteral("INSERT INTO T SELECT * FROM U")));

@@ -1,5 +1,7 @@
 #include "reports/classic/ChartData.h"
 
+#include "core/data/StoredStatement.h"
+
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 
@@ -65,10 +67,7 @@ QString summarySql(const QString& statement, const QString& xField, const QStrin
 {
     checkName(xField);
     checkName(yField);
-    QString sql = statement;
-    const qsizetype order = sql.toUpper().indexOf(QLatin1String("ORDER BY"));
-    if (order >= 0)
-        sql.truncate(order);
+    const QString sql = StoredStatement(statement).removeOrder().text();
     return QStringLiteral("SELECT %1,SUM(%2) AS %2 FROM (%3) AS TBL1 GROUP BY %1").arg(xField, yField, sql);
 }
 

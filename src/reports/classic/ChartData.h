@@ -20,7 +20,7 @@ QStringList xFields(const DataSet& result);
 bool isDateTimeField(const DataSet& result, const QString& field);
 
 // The summary of a result statement: one row per X value with the sum of Y, the statement
-// cut before its first ORDER BY. Field names that are no column names are refused (AppError).
+// cut before its own ORDER BY. Field names that are no column names are refused (AppError).
 QString summarySql(const QString& statement, const QString& xField, const QString& yField);
 
 } // namespace ChartData

@@ -1,6 +1,7 @@
 #include "reports/classic/ClassicReportQuery.h"
 
 #include "core/data/StatementTimeout.h"
+#include "core/data/StoredStatement.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/DataModuleGlobals.h"
@@ -91,6 +92,7 @@ void ClassicReportQuery::buildWhere(const QList<ReportConditionRow>& rows, const
     m_context.ReportConditions.clear();
     m_context.ReportTitle.clear();
     ReportWhereInput input;
+    input.reportName = m_reportName;
     input.statement = m_reportSql;
     input.rows = rows;
     input.freeCondition = freeCondition;
@@ -139,7 +141,11 @@ void ClassicReportQuery::run(int choice, const QString& title, const QString& li
     m_workingSql = PrepareReportSql(m_workingSql, m_services.SQLProgramDate());
     if (ReportSqlWithFilters)
         m_services.ShowMsg(m_workingSql);
-    if (!IsReportQuery(m_workingSql)) {
+    // A report runs one statement: a second one behind it ("SELECT 1; DROP TABLE X") is
+    // refused before anything runs, whether the first reads rows or not.
+    const StoredStatement statement(m_workingSql, m_reportName);
+    statement.requireSingle();
+    if (!statement.isQuery()) {
         TVelmoraDB* db = m_query.db();
         if (!db)
             throw AppError(QStringLiteral("Veritabanı bağlantısı yok."));

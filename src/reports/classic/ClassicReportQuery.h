@@ -43,7 +43,8 @@ public:
                     const QString& group, const std::function<bool(const QString&)>& hasListRight);
 
     // Runs the working statement and sends its result to the output of the choice (0 to 7;
-    // -1 none). A statement that is no query is executed and nothing is shown. The query is
+    // -1 none). A statement that is no query is executed and nothing is shown; a text of more
+    // than one statement is refused, naming the report, and nothing of it runs. The query is
     // closed afterwards, also after an error.
     void run(int choice, const QString& title, const QString& linesPerPage, const ClassicReportOutputs& outputs);
 

@@ -1,9 +1,10 @@
 #include "reports/classic/WhereBuilder.h"
 
+#include "core/data/StoredStatement.h"
+#include "core/data/UserCondition.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
-#include "reports/text/LayoutStatement.h"
 #include "reports/text/PlaceholderText.h"
 
 #include <QRegularExpression>
@@ -11,11 +12,6 @@
 namespace velmora {
 
 namespace {
-
-bool isNameCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
-}
 
 // A column name as a condition, sort or group may name it: letters, digits, "_", "$", "#",
 // an optional table prefix.
@@ -97,16 +93,15 @@ QString valueText(ClassicReportField::Kind kind, const QString& value, const QSt
 void refuse(const QString& statement, const QString& freeCondition, const std::function<bool(const QString&)>& right)
 {
     // The free condition is raw SQL: it may not reach the user and settings tables either.
-    const QString all = (statement + QLatin1Char(' ') + freeCondition).toUpper();
-    if (all.contains(QLatin1String("USER")) || all.contains(QLatin1String("CONFIG")))
+    if (StoredStatement(statement + QLatin1Char(' ') + freeCondition).namesProtectedTables())
         throw AppError(QStringLiteral("Bu tablolarla rapor alinamaz"));
-    const QString upper = statement.toUpper();
+    const StoredStatement stored(statement);
     const auto allowed = [&right](const char* form) { return !right || right(QString::fromLatin1(form)); };
-    if (upper.contains(QLatin1String("FOLYO")) && !allowed("Folyo Islem Listesi"))
+    if (stored.mentions(QLatin1String("FOLYO")) && !allowed("Folyo Islem Listesi"))
         throw AppError(QStringLiteral("Folyo Islem Listesini Görme Yetkiniz Yok"));
-    if (upper.contains(QLatin1String("GYR")) && !allowed("Gunluk Yonetim Raporu"))
+    if (stored.mentions(QLatin1String("GYR")) && !allowed("Gunluk Yonetim Raporu"))
         throw AppError(QStringLiteral("Gunluk Yonetim Raporunu Görme Yetkiniz Yok"));
-    if (upper.contains(QLatin1String("DEPISL")) && !allowed("Folyo Islem Listesi"))
+    if (stored.mentions(QLatin1String("DEPISL")) && !allowed("Folyo Islem Listesi"))
         throw AppError(QStringLiteral("Folyo Islem Listesini Görme Yetkiniz Yok"));
 }
 
@@ -143,99 +138,17 @@ std::optional<QStringList> markGroup(QStringList layout, const QString& group)
 
 QString ResolveReportAlias(const QString& statement, const QString& name)
 {
-    const QString upper = statement.toUpper();
-    const QString wanted = QStringLiteral("AS ") + name.toUpper();
-    for (qsizetype at = upper.indexOf(wanted); at >= 0; at = upper.indexOf(wanted, at + 1)) {
-        const qsizetype after = at + wanted.size();
-        if ((at > 0 && isNameCharacter(upper.at(at - 1))) || (after < upper.size() && isNameCharacter(upper.at(after))))
-            continue;
-        // Back to the comma that opens this select item, commas inside parentheses skipped,
-        // or to the end of SELECT.
-        int depth = 0;
-        for (qsizetype i = at - 1; i >= 2; --i) {
-            const QChar c = upper.at(i);
-            if (c == QLatin1Char(')')) {
-                ++depth;
-            } else if (c == QLatin1Char('(')) {
-                --depth;
-            } else if (depth == 0 && (c == QLatin1Char(',') || (i >= 5 && upper.mid(i - 5, 6) == QLatin1String("SELECT")))) {
-                const QString expression = statement.mid(i + 1, at - i - 1).trimmed();
-                return expression.isEmpty() ? name : expression;
-            }
-        }
-        return name;
-    }
-    return name;
+    return StoredStatement(statement).columnExpression(name);
 }
 
 QString PrepareReportSql(const QString& statement, const QString& programDateLiteral)
 {
-    QString out;
-    out.reserve(statement.size() + 16);
-    const qsizetype n = statement.size();
-    qsizetype i = 0;
-    // Copies a literal's text, an asterisk at its end as "%", and closes it.
-    const auto closeLiteral = [&out](QString text) {
-        if (text.endsWith(QLatin1Char('*')))
-            text[text.size() - 1] = QLatin1Char('%');
-        out += text;
-    };
-    while (i < n) {
-        const QChar c = statement.at(i);
-        if (c == QLatin1Char('\'')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (statement.at(j) == QLatin1Char('\'')) {
-                    if (j + 1 < n && statement.at(j + 1) == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += QLatin1Char('\'');
-            closeLiteral(statement.mid(i + 1, j - i - 1));
-            if (j < n)
-                out += QLatin1Char('\'');
-            i = j + 1;
-        } else if (c == QLatin1Char('"')) {
-            qsizetype j = statement.indexOf(QLatin1Char('"'), i + 1);
-            if (j < 0)
-                j = n;
-            QString text = statement.mid(i + 1, j - i - 1);
-            text.replace(QLatin1String("'"), QLatin1String("''"));
-            out += QLatin1Char('\'');
-            closeLiteral(text);
-            if (j < n)
-                out += QLatin1Char('\'');
-            i = j + 1;
-        } else if (c == QLatin1Char('[')) {
-            qsizetype j = statement.indexOf(QLatin1Char(']'), i + 1);
-            j = j < 0 ? n : j + 1;
-            out += statement.mid(i, j - i);
-            i = j;
-        } else if (isNameCharacter(c)) {
-            qsizetype j = i;
-            while (j < n && isNameCharacter(statement.at(j)))
-                ++j;
-            const QString word = statement.mid(i, j - i);
-            out += word.compare(QLatin1String("BUGUN"), Qt::CaseSensitive) == 0 ? programDateLiteral : word;
-            i = j;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
+    return StoredStatement(statement).replaceProgramDate(ProgramDateRule::ReportFile, programDateLiteral).text();
 }
 
 bool IsReportQuery(const QString& statement)
 {
-    const QString upper = statement.toUpper();
-    const qsizetype select = upper.indexOf(QLatin1String("SELECT"));
-    const qsizetype transform = upper.indexOf(QLatin1String("TRANSFORM"));
-    return (select >= 0 && select < 4) || (transform >= 0 && transform < 9);
+    return StoredStatement(statement).isQuery();
 }
 
 QString SteppingStatement(const QString& reportSql, const QString& field, const QString& value, bool up,
@@ -243,11 +156,11 @@ QString SteppingStatement(const QString& reportSql, const QString& field, const 
 {
     if (!isColumnName(field))
         throw AppError(QStringLiteral("Alan adı hatalı: %1").arg(field));
-    QString sql = reportSql;
-    const qsizetype order = sql.toUpper().indexOf(QLatin1String(" ORDER BY"));
-    if (order >= 0)
-        sql.truncate(order);
-    sql = PrepareReportSql(sql, programDateLiteral);
+    const QString sql = StoredStatement(reportSql)
+                            .removeOrder()
+                            .replaceProgramDate(ProgramDateRule::ReportFile, programDateLiteral)
+                            .text()
+                            .trimmed();
     return QStringLiteral("SELECT TOP 1 %1 AS XYZALANI, * FROM (%2) AS TBL1 WHERE %1 %3 %4 ORDER BY %1%5")
         .arg(field, sql, up ? QStringLiteral("<") : QStringLiteral(">"), SQLQuote(value),
              up ? QStringLiteral(" DESC") : QString());
@@ -285,9 +198,16 @@ ReportWhere BuildReportWhere(const ReportWhereInput& input)
         result.ekSql += ResolveReportAlias(input.statement, field) + QStringLiteral("  ") + op + values
             + QStringLiteral("  ");
     }
-    result.ekSql += PrepareReportSql(input.freeCondition, input.programDateLiteral);
-    if (!result.ekSql.isEmpty())
-        result.workingSql = LayoutStatement::insertAfterWhere(result.workingSql, result.ekSql);
+    if (!input.freeCondition.trimmed().isEmpty()) {
+        // Typed to follow the rows ("AND X = 1") or on its own; in its own brackets and ANDed,
+        // it never widens the rows before it (the branch row among them).
+        const QString free =
+            UserCondition::checkedContinuation(PrepareReportSql(input.freeCondition, input.programDateLiteral));
+        if (!result.ekSql.isEmpty())
+            result.ekSql += QStringLiteral("  AND  ");
+        result.ekSql += QLatin1Char('(') + free + QLatin1Char(')');
+    }
+    result.workingSql = StoredStatement(result.workingSql, input.reportName).addConditions(result.ekSql).text();
 
     QString sort = input.sort.trimmed();
     const QString group = input.group.trimmed();
@@ -304,14 +224,12 @@ ReportWhere BuildReportWhere(const ReportWhereInput& input)
     }
     if (!sort.isEmpty()) {
         QStringList items = checkedOrderItems(sort);
-        if (result.workingSql.toUpper().contains(QLatin1String("ORDER BY")))
-            result.workingSql.truncate(result.workingSql.toUpper().indexOf(QLatin1String("ORDER")));
         for (QString& item : items) {
             const qsizetype blank = item.indexOf(QLatin1Char(' '));
             const QString name = blank < 0 ? item : item.left(blank);
             item = ResolveReportAlias(input.statement, name) + (blank < 0 ? QString() : item.mid(blank));
         }
-        result.workingSql += QStringLiteral(" ORDER BY ") + items.join(QLatin1Char(','));
+        result.workingSql = StoredStatement(result.workingSql).replaceOrder(items.join(QLatin1Char(','))).text();
     }
     return result;
 }

@@ -19,6 +19,7 @@ struct ReportConditionRow {
 
 // What the conditions of a classic report are built from.
 struct ReportWhereInput {
+    QString reportName;             // named when the conditions cannot be added
     QString statement;              // line 1 of the report file
     QList<ReportConditionRow> rows; // the seven rows; rows without a field or value count for nothing
     QString freeCondition;          // "Ek Koşullar", raw SQL by design
@@ -35,7 +36,7 @@ struct ReportWhereInput {
 };
 
 struct ReportWhere {
-    QString ekSql;            // the conditions, inserted after every "WHERE"
+    QString ekSql;            // the conditions, ANDed to the statement's own WHERE
     QString workingSql;       // the statement with the conditions and the order
     QString reportConditions; // " Koşullar : KODU: A .. B, "
     // The layout with the group field marked, to be saved as the layout file; none without a
@@ -45,21 +46,22 @@ struct ReportWhere {
 
 // Builds the conditions of a classic report. Every value reaches the SQL quoted or checked:
 // text through SQLQuote, a number only when it reads as one (the Turkish form too, written
-// with "."), a date only as "BUGUN" or a short date. Raises AppError (messages in Turkish)
-// for a refused statement and for a value or name that does not fit; nothing is built then.
+// with "."), a date only as "BUGUN" or a short date; the free condition must read as one
+// condition (a leading AND allowed) and is ANDed in its own brackets. The conditions go to
+// the statement's own WHERE (see StoredStatement::addConditions). Raises AppError (messages in
+// Turkish) for a refused statement, a value, name or condition that does not fit, and a
+// statement the conditions cannot be added to; nothing is built then.
 ReportWhere BuildReportWhere(const ReportWhereInput& input);
 
-// A statement made ready to run: outside its literals "BUGUN" becomes the program date
-// literal; a literal in double quotes becomes one in single quotes; an asterisk that ends a
-// literal becomes "%". Text inside single-quoted literals is left as it is.
+// A statement made ready to run by the rule of report files (ProgramDateRule::ReportFile).
 QString PrepareReportSql(const QString& statement, const QString& programDateLiteral);
 
-// Whether a statement is opened as a query: "SELECT" begins within its first four characters
-// or "TRANSFORM" within its first nine. Anything else is executed.
+// Whether a statement is opened as a query: its first word is SELECT, WITH or TRANSFORM.
+// Anything else is executed.
 bool IsReportQuery(const QString& statement);
 
 // The statement that steps a value box to the previous (up) or next value of a field in the
-// report's own result: the report statement cut before its " ORDER BY", prepared.
+// report's own result: the report statement cut before its own ORDER BY, prepared.
 QString SteppingStatement(const QString& reportSql, const QString& field, const QString& value, bool up,
                           const QString& programDateLiteral);
 

@@ -1,5 +1,7 @@
 #include "reports/classic/WorkbenchStatement.h"
 
+#include "core/data/StoredStatement.h"
+
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 
@@ -7,39 +9,20 @@ namespace velmora::WorkbenchStatement {
 
 bool IsRefused(const QString& statement)
 {
-    const QString upper = statement.toUpper();
-    const auto has = [&](const char* word) { return upper.contains(QLatin1String(word)); };
-    return has("USER") || (has("FOLYOISL") && (has("DELETE") || has("UPDATE"))) || has("CONFIG");
+    const StoredStatement stored(statement);
+    return stored.namesProtectedTables() || stored.changesFolioTransactions();
 }
 
 QString Prepare(const QString& statement, const QString& programDateLiteral)
 {
-    QString text = statement + QLatin1Char(' ');
-    const QLatin1String word("BUGUN");
-    for (const char* form : {" BUGUN ", "=BUGUN ", "=BUGUN)", ">BUGUN "}) {
-        const QLatin1String pattern(form);
-        for (qsizetype at = text.indexOf(pattern); at >= 0; at = text.indexOf(pattern, at)) {
-            text.replace(at + 1, word.size(), programDateLiteral + QLatin1Char(' '));
-            at += 1 + programDateLiteral.size() + 1;
-        }
-    }
-    return text;
+    StoredStatement stored(statement);
+    stored.requireSingle();
+    return stored.replaceProgramDate(ProgramDateRule::Workbench, programDateLiteral).text();
 }
 
 bool ReadsInPages(const QString& statement)
 {
-    const QString upper = statement.toUpper();
-    for (const char* word : {"JOIN", "UNION", "GROUP BY", "DISTINCT", "TOP ", "TRANSFORM"})
-        if (upper.contains(QLatin1String(word)))
-            return false;
-    const qsizetype from = upper.indexOf(QLatin1String("FROM "));
-    if (from < 0)
-        return false;
-    qsizetype end = upper.indexOf(QLatin1String(" WHERE "), from);
-    if (end < 0)
-        end = upper.indexOf(QLatin1String(" ORDER BY "), from);
-    const QString tables = upper.mid(from, end < 0 ? -1 : end - from);
-    return !tables.contains(QLatin1Char(',')) && !tables.contains(QLatin1Char('('));
+    return StoredStatement(statement).readsInPages();
 }
 
 QString TypeName(FieldKind kind, int size)

@@ -11,12 +11,11 @@ class LayoutStatement {
 public:
     // A line with fifteen ">" anywhere is a marker line.
     static bool isMarker(const QString& line);
-    // Every "BUGUN" becomes the program date literal; the open query form's extra condition
-    // text is inserted after every "WHERE".
-    static QString prepare(const QString& statement, ReportServices& services);
-    // After every "WHERE" (upper case, as written) and the one character that follows it,
-    // the condition and " AND " are inserted.
-    static QString insertAfterWhere(const QString& statement, const QString& condition);
+    // The statement as it runs: one statement only, BUGUN by the layouts' rule
+    // (ProgramDateRule::Layout), the open query form's conditions ANDed to its own WHERE
+    // (see StoredStatement::addConditions). Raises AppError naming the layout where the
+    // statement is more than one or cannot take the conditions.
+    static QString prepare(const QString& statement, ReportServices& services, const QString& layoutName);
 };
 
 } // namespace velmora

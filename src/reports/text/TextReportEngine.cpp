@@ -82,7 +82,7 @@ QStringList TextReportEngine::fillLayout(QStringList lines, const QString& layou
             lines.removeAt(i);
             if (i >= lines.size())
                 throw AppError(QStringLiteral("%1 tasarımında SQL satırı eksik").arg(layoutName));
-            const QString statement = LayoutStatement::prepare(lines.at(i), m_services);
+            const QString statement = LayoutStatement::prepare(lines.at(i), m_services, layoutName);
             lines.removeAt(i);
             if (!m_query)
                 throw AppError(QStringLiteral("%1 tasarımındaki SQL çalıştırılamadı: bağlantı yok").arg(layoutName));
