@@ -1,5 +1,6 @@
 #include "reporttool/FilterWhere.h"
 
+#include "core/data/UserCondition.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
@@ -97,6 +98,8 @@ QString FilterCondition(const FilterRowValue& row)
         return {};
     const QString& name = row.fieldName;
     const bool range = !row.last.isEmpty();
+    if (comparisonOf(row.kind) != Comparison::None)
+        UserCondition::checkColumn(name);
     switch (comparisonOf(row.kind)) {
     case Comparison::Text:
         return range ? name + QStringLiteral(" between ") + SQLQuote(row.first) + QStringLiteral(" and ")
@@ -133,6 +136,9 @@ QString BuildFilterWhere(const FilterWhereInput& input)
             parts.push_back({condition, row.connector, row.fixed});
     }
     const QString freeCondition = input.freeCondition.trimmed().isEmpty() ? QString() : input.freeCondition;
+    // One condition, so that the brackets it goes into hold it whole.
+    if (!freeCondition.isEmpty())
+        UserCondition::check(freeCondition);
     const QString hotels = hotelList(input.hotels);
 
     bool restricted = !hotels.isEmpty();

@@ -1,6 +1,7 @@
 // Importing a classic report file into a new definition.
 #include "reporttool/TVlmReportDesigner.h"
 
+#include "core/data/StoredStatement.h"
 #include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
@@ -94,11 +95,8 @@ std::unique_ptr<TVlmReportDesigner> TVlmReportDesigner::CreateNewReportFromRprFi
         throw AppError(kUnreadable + QLatin1Char('\n') + path);
     auto definition = CreateNewReport(AAktif_Modul, QString(), AMasterGuid);
 
-    QString sql = lines.first();
-    const qsizetype order = asciiUpper(sql).indexOf(QLatin1String("ORDER BY"));
-    if (order >= 0)
-        sql.truncate(order);
-    definition->SetReportSql(sql);
+    // The tool sorts in its grid: the file's own ORDER BY goes.
+    definition->SetReportSql(StoredStatement(lines.first()).removeOrder().text());
     definition->FRprName = QFileInfo(path).fileName();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (!lines.at(i).contains(QLatin1String("--")) && isTitleLine(lines.at(i)))

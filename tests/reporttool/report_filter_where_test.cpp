@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 #include "reporttool/FilterWhere.h"
+#include "support/RowsAsText.h"
+#include "support/SqliteTestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,52 @@ TEST(ReportFilterWhere, AValueNotOfItsKindStopsTheWholeText)
             EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
         }
     }
+}
+
+// A user held to one hotel by a fixed row, or who picked hotels, reads those hotels' rows and
+// no others, whatever the free condition or a row's field holds: what could reach past its
+// brackets is refused, what is accepted stays inside them.
+TEST(ReportFilterWhere, NothingTypedWidensTheFixedRowsOrTheHotelPick)
+{
+    test::SqliteTestDatabase file;
+    file.run({"CREATE TABLE REZ (KODU NVARCHAR(10), OTELKODU NVARCHAR(10), OTEL NVARCHAR(10), ADI NVARCHAR(20))",
+              "INSERT INTO REZ VALUES ('1', 'MERKEZ', 'Merkez', 'x'), ('2', 'MERKEZ', 'Merkez', 'y'),"
+              " ('3', 'PLAJ', 'Plaj', 'x'), ('4', 'PLAJ', 'Plaj', 'z')"});
+    const auto rows = [&file](const FilterWhereInput& input) {
+        return test::rowsAsText(file.db(), QStringLiteral("SELECT KODU FROM REZ T WHERE ") + BuildFilterWhere(input));
+    };
+    const FilterRowValue hotel = row("OTELKODU", K::WideString, "MERKEZ", "", "AND", true);
+    const struct {
+        const char* name;
+        FilterWhereInput input;
+        const char* refusal; // the start of the message; empty: runs
+        QStringList codes;
+    } cases[] = {
+        {"an OR free condition", in({hotel, row("ADI", K::WideString, "x")}, "ADI = 'z'", "OR"), "", {"1"}},
+        {"an OR free condition beside the pick", in({row("ADI", K::WideString, "x")}, "ADI = 'z'", "OR", "Plaj,"), "", {"3", "4"}},
+        {"a free condition that closes the brackets", in({hotel, row("ADI", K::WideString, "x")}, "1=1)) OR ((1=1"),
+         "Koşul kabul edilmedi: \"1=1)) OR ((1=1\"", {}},
+        {"the same beside the pick", in({}, "1=1)) OR ((1=1", "AND", "Merkez,"), "Koşul kabul edilmedi", {}},
+        {"one bracket", in({hotel}, "1=1) OR (1=1"), "Koşul kabul edilmedi", {}},
+        {"a comment that hides the rest", in({}, "1=1 --", "AND", "Merkez,"), "Koşul kabul edilmedi", {}},
+        {"a second statement", in({hotel}, "1=1; DELETE FROM REZ"), "Koşul kabul edilmedi", {}},
+        {"a sub-query", in({hotel}, "EXISTS (SELECT 1 FROM REZ)"), "Koşul kabul edilmedi", {}},
+        {"a row's field that is no column", in({hotel, row("ADI) OR (1=1", K::WideString, "x")}),
+         "Alan adı kabul edilmedi", {}},
+    };
+    for (const auto& c : cases) {
+        if (!*c.refusal) {
+            EXPECT_EQ(rows(c.input), c.codes) << c.name;
+            continue;
+        }
+        try {
+            BuildFilterWhere(c.input);
+            ADD_FAILURE() << c.name << ": " << rows(c.input).join(QLatin1Char(',')).toStdString();
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.refusal))) << c.name << ": " << error.what();
+        }
+    }
+    EXPECT_EQ(file.text(QStringLiteral("SELECT COUNT(*) FROM REZ")), QStringLiteral("4"));
 }
 
 } // namespace

@@ -50,6 +50,22 @@ TEST_F(ReportImportTest, TakesTheStatementTheTitleAndTheColumnBlock)
     EXPECT_EQ(loaded.RprName(), "MUSTERI.RPR");
 }
 
+TEST_F(ReportImportTest, OnlyTheStatementsOwnOrderByIsCut)
+{
+    const struct {
+        const char* statement;
+        const char* imported;
+    } cases[] = {
+        {"SELECT ODA, 'ORDER BY' AS X FROM CARI order by ODA", "SELECT ODA, 'ORDER BY' AS X FROM CARI \r\n"},
+        {"SELECT ODA FROM (SELECT TOP 5 ODA FROM CARI ORDER BY ODA) Q", "SELECT ODA FROM (SELECT TOP 5 ODA FROM CARI ORDER BY ODA) Q\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto report = import({c.statement, "0", "  LISTE", "{ [>ODA:N]}"});
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->ReportSqlText(), QString::fromUtf8(c.imported)) << c.statement;
+    }
+}
+
 TEST_F(ReportImportTest, CleansMarkersAndSkipsBlankOnes)
 {
     struct Case {
