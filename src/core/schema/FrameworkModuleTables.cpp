@@ -1,5 +1,5 @@
-// The framework's tables that no Part of this program reads column by column: the table-schema
-// module names them, so a new database has them; their columns are the suite's.
+// Framework tables the program does not read column by column: the table-schema module names
+// them, so that a new database has them with the columns the other programs over it expect.
 #include "core/schema/SchemaColumns.h"
 #include "core/schema/SchemaDefinitions.h"
 
@@ -96,7 +96,12 @@ TableDef rtReports()
     for (const char* view : {"PIVOT_VIEW1", "PIVOT_VIEW2", "PIVOT_VIEW3", "PIVOT_VIEW4", "PIVOT_VIEW5"})
         columns.append(ntext(view));
     columns += {key(nvarchar("GUID", 50)), nvarchar("MASTERGUID", 50), nvarchar("KEYFIELDS", 50), nvarchar("RPRNAME", 50)};
-    return {QStringLiteral("RT_REPORTS"), columns, {indexOn("IX_RT_REPORTS_MODULEID", {"MODULEID"})}, {}};
+    // GUID is the key and has its own unique index besides, as databases made by the report
+    // tool's upkeep on the server have always had; the tree reads a module's rows by MODULEID.
+    return {QStringLiteral("RT_REPORTS"),
+            columns,
+            {indexOn("IX_RT_REPORTS", {"GUID"}, true), indexOn("IX_RT_REPORTS_MODULEID", {"MODULEID"})},
+            {}};
 }
 
 TableDef rtUserRights()

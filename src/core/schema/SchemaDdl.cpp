@@ -41,6 +41,12 @@ QString plainType(const ColumnDef& column)
     return QString();
 }
 
+QString tableName(const QString& table, const QString& database)
+{
+    return database.isEmpty() ? quoteIdentifier(table)
+                              : quoteIdentifier(database) + QStringLiteral("..") + quoteIdentifier(table);
+}
+
 QString columnSql(const ColumnDef& column)
 {
     QString sql = quoteIdentifier(column.name) + QLatin1Char(' ') + plainType(column);
@@ -59,7 +65,7 @@ QString quoteIdentifier(const QString& name)
     return SqlDialect::tsql().quoteIdentifier(name);
 }
 
-QString createTableSql(const TableDef& table)
+QString createTableSql(const TableDef& table, const QString& database)
 {
     QStringList parts;
     QStringList keys;
@@ -71,14 +77,14 @@ QString createTableSql(const TableDef& table)
     if (!keys.isEmpty())
         parts.append(QStringLiteral("CONSTRAINT ") + quoteIdentifier(QStringLiteral("PK_") + table.name)
                      + QStringLiteral(" PRIMARY KEY (") + quotedList(keys) + QLatin1Char(')'));
-    return QStringLiteral("CREATE TABLE ") + quoteIdentifier(table.name) + QStringLiteral(" (")
+    return QStringLiteral("CREATE TABLE ") + tableName(table.name, database) + QStringLiteral(" (")
            + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString createIndexSql(const QString& table, const IndexDef& index)
+QString createIndexSql(const QString& table, const IndexDef& index, const QString& database)
 {
     return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
-           + QStringLiteral("INDEX ") + quoteIdentifier(index.name) + QStringLiteral(" ON ") + quoteIdentifier(table)
+           + QStringLiteral("INDEX ") + quoteIdentifier(index.name) + QStringLiteral(" ON ") + tableName(table, database)
            + QStringLiteral(" (") + quotedList(index.columns) + QLatin1Char(')')
            + (index.ignoreDuplicateKeys ? QStringLiteral(" WITH (IGNORE_DUP_KEY = ON)") : QString());
 }
@@ -88,11 +94,11 @@ QString addColumnSql(const QString& table, const ColumnDef& column)
     return QStringLiteral("ALTER TABLE ") + quoteIdentifier(table) + QStringLiteral(" ADD ") + columnSql(column);
 }
 
-QStringList createTableStatements(const TableDef& table)
+QStringList createTableStatements(const TableDef& table, const QString& database)
 {
-    QStringList statements{createTableSql(table)};
+    QStringList statements{createTableSql(table, database)};
     for (const IndexDef& index : table.indexes)
-        statements.append(createIndexSql(table.name, index));
+        statements.append(createIndexSql(table.name, index, database));
     statements.append(table.initialRows);
     return statements;
 }

@@ -18,14 +18,16 @@ namespace SchemaDdl {
 // A name as it goes into DDL: [name] with "]" doubled.
 QString quoteIdentifier(const QString& name);
 
-QString createTableSql(const TableDef& table);
-QString createIndexSql(const QString& table, const IndexDef& index);
+// database: the server database that holds the table when it is not the connection's own
+// ("RAVUVIRIVA..[T]"); empty for the connection's own.
+QString createTableSql(const TableDef& table, const QString& database = QString());
+QString createIndexSql(const QString& table, const IndexDef& index, const QString& database = QString());
 // Adds a column to an existing table; a key flag is ignored. On SQLite a NOT NULL column
 // without a default is added as nullable.
 QString addColumnSql(const QString& table, const ColumnDef& column);
 
 // Everything that makes the table in order: the table, its indexes and its initial rows.
-QStringList createTableStatements(const TableDef& table);
+QStringList createTableStatements(const TableDef& table, const QString& database = QString());
 
 } // namespace SchemaDdl
 } // namespace velmora

@@ -18,10 +18,58 @@ bool named(const QStringList& names, const QString& name)
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+// Whether the table is there: in the connection's own database, or in database on the server.
+bool tableIn(TVelmoraDB& db, const QString& database, const QString& table)
+{
+    if (database.isEmpty())
+        return db.tableExists(table);
+    const QString sql = QStringLiteral("SELECT 1 FROM %1.sys.tables WHERE name = ?");
+    return !db.scalar(sql.arg(SchemaDdl::quoteIdentifier(database)), {table}).isNull();
+}
+
 // The database's message with the statement it refused.
 [[noreturn]] void raiseFailed(const AppError& e, const QString& statement)
 {
     throw AppError(e.message() + QLatin1Char('\n') + statement);
+}
+
+bool ensureTableIn(TVelmoraDB& db, const QString& database, const TableDef& table)
+{
+    if (tableIn(db, database, table.name))
+        return false;
+    const QStringList statements = SchemaDdl::createTableStatements(table, database);
+    for (int i = 0; i < statements.size(); ++i) {
+        try {
+            db.executeStatement(statements.at(i));
+        } catch (const AppError& e) {
+            // Only a table made meanwhile by another workstation counts as there.
+            if (i == 0 && tableIn(db, database, table.name))
+                return false;
+            raiseFailed(e, statements.at(i));
+        }
+    }
+    return true;
+}
+
+bool ensureIndexIn(TVelmoraDB& db, const QString& database, const QString& table, const IndexDef& index)
+{
+    const QString qualified = database.isEmpty()
+        ? table
+        : SchemaDdl::quoteIdentifier(database) + QStringLiteral(".[dbo].") + SchemaDdl::quoteIdentifier(table);
+    const QString exists = !db.isSqlServer()
+        ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
+                         "AND name = ? COLLATE NOCASE")
+        : QStringLiteral("SELECT 1 FROM %1sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?")
+              .arg(database.isEmpty() ? QString() : SchemaDdl::quoteIdentifier(database) + QLatin1Char('.'));
+    if (!db.scalar(exists, {qualified, index.name}).isNull())
+        return false;
+    const QString statement = SchemaDdl::createIndexSql(table, index, database);
+    try {
+        db.executeStatement(statement);
+    } catch (const AppError& e) {
+        raiseFailed(e, statement);
+    }
+    return true;
 }
 
 } // namespace
@@ -60,20 +108,7 @@ int columnSize(const QString& table, const QString& name)
 
 bool ensureTable(TVelmoraDB& db, const TableDef& table)
 {
-    if (db.tableExists(table.name))
-        return false;
-    const QStringList statements = SchemaDdl::createTableStatements(table);
-    for (int i = 0; i < statements.size(); ++i) {
-        try {
-            db.executeStatement(statements.at(i));
-        } catch (const AppError& e) {
-            // Only a table made meanwhile by another workstation counts as there.
-            if (i == 0 && db.tableExists(table.name))
-                return false;
-            raiseFailed(e, statements.at(i));
-        }
-    }
-    return true;
+    return ensureTableIn(db, QString(), table);
 }
 
 QStringList ensureColumns(TVelmoraDB& db, const QString& table, const QList<ColumnDef>& columns)
@@ -100,19 +135,18 @@ QStringList ensureColumns(TVelmoraDB& db, const QString& table, const QList<Colu
 
 bool ensureIndex(TVelmoraDB& db, const QString& table, const IndexDef& index)
 {
-    const QString exists = db.isSqlServer()
-        ? QStringLiteral("SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name = ?")
-        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
-                         "AND name = ? COLLATE NOCASE");
-    if (!db.scalar(exists, {table, index.name}).isNull())
-        return false;
-    const QString statement = SchemaDdl::createIndexSql(table, index);
-    try {
-        db.executeStatement(statement);
-    } catch (const AppError& e) {
-        raiseFailed(e, statement);
+    return ensureIndexIn(db, QString(), table, index);
+}
+
+void ensureReportToolTables(TVelmoraDB& db, const QString& setupDatabase)
+{
+    const QString database = db.isSqlServer() ? setupDatabase : QString();
+    for (const QString& name : {QStringLiteral("RT_USERRIGHTS"), QStringLiteral("RT_REPORTS")}) {
+        const TableDef* table = findTable(name);
+        ensureTableIn(db, database, *table);
+        for (const IndexDef& index : table->indexes)
+            ensureIndexIn(db, database, table->name, index);
     }
-    return true;
 }
 
 void ensureDictionaryLanguageColumn(TVelmoraDB& db, const QString& languageCode)

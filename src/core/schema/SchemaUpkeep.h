@@ -34,6 +34,11 @@ QStringList ensureColumns(TVelmoraDB& db, const QString& table, const QList<Colu
 // when it was created.
 bool ensureIndex(TVelmoraDB& db, const QString& table, const IndexDef& index);
 
+// The report tool's tables RT_USERRIGHTS and RT_REPORTS with their indexes, in the setup
+// database: on the server the database of that name, reached through db; on the local file the
+// file itself, where the setup tables live. What the catalogue lacks is made.
+void ensureReportToolTables(TVelmoraDB& db, const QString& setupDatabase = QStringLiteral("RAVUVIRIVA"));
+
 // The translation dictionary's parts: the column of a language LANGDICT lacks, and its
 // unique index LANGDICT_IDX.
 void ensureDictionaryLanguageColumn(TVelmoraDB& db, const QString& languageCode);

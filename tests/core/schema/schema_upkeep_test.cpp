@@ -113,6 +113,28 @@ TEST_F(SchemaUpkeepTest, MissingTablesAndIndexesAreMadeFromTheirDefinitions)
     EXPECT_EQ(connection().columnNames("LANGDICT").last(), "ES");
 }
 
+// The report tool's tables come from their one definition, decided by the catalogue: a
+// second run, or tables that are there, raise nothing and change nothing.
+TEST_F(SchemaUpkeepTest, TheReportToolsTablesAndIndexesAreMadeWhereTheCatalogueLacksThem)
+{
+    const QString indexes = "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RT_REPORTS' "
+                            "AND sql IS NOT NULL ORDER BY name";
+    EXPECT_EQ(db.column(indexes), (QStringList{"IX_RT_REPORTS", "IX_RT_REPORTS_MODULEID"}));
+    const QStringList whole = catalogue();
+    SchemaUpkeep::ensureReportToolTables(connection());
+    EXPECT_EQ(catalogue(), whole);
+
+    ASSERT_EQ(db.execAll({"DROP TABLE RT_USERRIGHTS", "DROP INDEX IX_RT_REPORTS",
+                          "INSERT INTO RT_REPORTS ([GUID], TITLE) VALUES ('{A}', 'Kalan')"}),
+              "");
+    SchemaUpkeep::ensureReportToolTables(connection());
+    SchemaUpkeep::ensureReportToolTables(connection());
+    EXPECT_EQ(catalogue(), whole);
+    EXPECT_EQ(db.column("SELECT TITLE FROM RT_REPORTS"), QStringList{"Kalan"});
+    // GUID unique: the key and its own index.
+    EXPECT_NE(db.exec("INSERT INTO RT_REPORTS ([GUID], TITLE) VALUES ('{A}', 'İkinci')"), "");
+}
+
 TEST(SchemaLookups, ColumnsComeFromTheDefinitionsRunTimeAdditionsIncluded)
 {
     struct Case {
