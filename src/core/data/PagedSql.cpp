@@ -20,6 +20,8 @@ struct SplitSelect {
     QList<OrderItem> order;
     bool isSelect = false;
     bool hasTop = false;
+    // Where a "TOP 100 PERCENT" stood in the text (from, to), cut from the body.
+    std::pair<int, int> wholeTop{-1, -1};
 };
 
 const QString kAlias = QStringLiteral(" AS VELMORA_Q");
@@ -45,6 +47,22 @@ SplitSelect split(const QString& select)
         ++first;
     out.hasTop = out.isSelect && first < tokens.size() && tokens[first].kind == tsql::Token::Word
         && tokens[first].text == QLatin1String("TOP");
+    if (out.hasTop) {
+        // "TOP 100 PERCENT", which wraps a statement to order or filter it, limits nothing: it
+        // goes, as the server takes no TOP beside a page clause.
+        size_t at = first + 1;
+        const bool bracketed = at < tokens.size() && tokens[at].text == QLatin1String("(");
+        at += bracketed ? 1 : 0;
+        const bool hundred = at < tokens.size() && tokens[at].kind == tsql::Token::Number
+            && tokens[at].text.toDouble() == 100;
+        const bool closed = !bracketed || (at + 1 < tokens.size() && tokens[at + 1].text == QLatin1String(")"));
+        const size_t percent = at + (bracketed ? 2 : 1);
+        if (hundred && closed && percent < tokens.size() && tokens[percent].kind == tsql::Token::Word
+            && tokens[percent].text == QLatin1String("PERCENT")) {
+            out.hasTop = false;
+            out.wholeTop = {tokens[first].pos, tokens[percent + 1].pos};
+        }
+    }
     int depth = 0;
     size_t orderAt = 0;
     size_t limitAt = 0; // the local file's row limit at the end: a row limit as TOP is
@@ -62,9 +80,12 @@ SplitSelect split(const QString& select)
     }
     if (limitAt > 0)
         out.hasTop = true;
+    if (orderAt > 0)
+        out.body = sql.left(tokens[orderAt].pos).trimmed();
+    if (out.wholeTop.first >= 0)
+        out.body.remove(out.wholeTop.first, out.wholeTop.second - out.wholeTop.first);
     if (orderAt == 0)
         return out;
-    out.body = sql.left(tokens[orderAt].pos).trimmed();
     size_t start = orderAt + 2;
     depth = 0;
     for (size_t i = start; i < tokens.size(); ++i) {
@@ -181,7 +202,11 @@ QString PagedSql::pageStatement(const QString& select, const QStringList& keyCol
                                 bool fromEnd) const
 {
     const SplitSelect s = split(select);
-    QString sql = s.body + orderClause(completed(s, keyColumns), fromEnd, false);
+    const QList<OrderItem> order = completed(s, keyColumns);
+    QString sql = s.body + orderClause(order, fromEnd, false);
+    // SQL Server pages only an ordered statement; without an order its rows come as they are.
+    if (m_sqlServer && order.isEmpty())
+        sql += QStringLiteral(" ORDER BY (SELECT NULL)");
     if (m_sqlServer)
         sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
     else

@@ -442,6 +442,9 @@ void DataSet::first()
 void DataSet::last()
 {
     checkActive();
+    // The last row of a list still being counted is the last of its count.
+    if (m_countPending && m_background)
+        m_background->waitFor(QStringLiteral("count"), true);
     moveTo(recordCount() - 1, true);
     m_eof = true;
     m_bof = isEmpty();
@@ -485,10 +488,13 @@ QByteArray DataSet::bookmark() const
     if (!row || isInserting())
         return {};
     if (m_paging) {
-        // Pages are read again with new rows: a bookmark names the row by its key values.
+        // Pages are read again with new rows: a bookmark names the row by its key values,
+        // where there is no key by its place.
         QVariantList key;
         for (const QString& name : m_pageKeys)
             key.append(row->values.value(fieldByName(name).index()));
+        if (m_pageKeys.isEmpty())
+            key.append(m_cursor);
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << key;
@@ -505,6 +511,9 @@ bool DataSet::bookmarkValid(const QByteArray& bookmark) const
         QVariantList key;
         QDataStream in(bookmark);
         in >> key;
+        if (m_pageKeys.isEmpty())
+            return in.status() == QDataStream::Ok && key.size() == 1 && key.front().toInt() >= 0
+                && key.front().toInt() < recordCount();
         return in.status() == QDataStream::Ok && key.size() == m_pageKeys.size() && !key.isEmpty();
     }
     if (bookmark.size() != 8)
@@ -522,6 +531,11 @@ void DataSet::gotoBookmark(const QByteArray& bookmark)
             QVariantList key;
             QDataStream in(bookmark);
             in >> key;
+            if (m_pageKeys.isEmpty()) {
+                m_bof = m_eof = false;
+                moveTo(key.front().toInt(), true);
+                return;
+            }
             if (locate(m_pageKeys.join(QLatin1Char(';')), key))
                 return;
         }

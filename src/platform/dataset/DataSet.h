@@ -225,6 +225,11 @@ public:
     // key: the pages are read in the command's order completed by them.
     const QString& pageKeyFields() const { return m_pageKeyFields; }
     void setPageKeyFields(const QString& fields) { m_pageKeyFields = fields; }
+    // A result that no key names is read whole, unless this is on: then its pages are read by
+    // their place in the command's own order, forwards only (a page far down skips the rows
+    // before it in the database; no seeks, no reads from the end), a bookmark naming a place.
+    bool pagesWithoutKey() const { return m_pagesWithoutKey; }
+    void setPagesWithoutKey(bool on) { m_pagesWithoutKey = on; }
     void setPageSize(int rows, int cachedPages = 16);
     bool readsInPages() const { return m_paging; }
     // A list read in pages shows its first page without waiting for its count: the count is
@@ -378,6 +383,7 @@ private:
     bool m_paged = false;
     bool m_paging = false;
     QString m_pageKeyFields;
+    bool m_pagesWithoutKey = false;
     int m_pageSize = 200;
     int m_cachedPages = 16;
     PagedRows m_pagedRows;

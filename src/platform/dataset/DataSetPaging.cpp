@@ -70,9 +70,10 @@ bool DataSet::startPaging()
                 break;
             }
         }
-        if (keys.isEmpty())
+        if (keys.isEmpty() && !m_pagesWithoutKey)
             return false;
-        first = runStatement(writer->pageStatement(m_commandText, keys, 0, m_pageSize, false));
+        if (!keys.isEmpty())
+            first = runStatement(writer->pageStatement(m_commandText, keys, 0, m_pageSize, false));
     }
     bindColumns(first.columns);
     for (const QString& key : keys) {
@@ -92,7 +93,8 @@ bool DataSet::startPaging()
     m_deletedRows.clear();
     m_view.clear();
     m_pageKeys = keys;
-    m_pageOrder = writer->pageOrder(m_commandText, keys);
+    // Without a key the order may tie: rows cannot be sought by their values.
+    m_pageOrder = keys.isEmpty() ? QList<SortTerm>() : writer->pageOrder(m_commandText, keys);
     const bool seekable = std::all_of(m_pageOrder.begin(), m_pageOrder.end(), [this](const SortTerm& term) {
         const DataField* f = findField(term.field);
         return f && f->isData();
@@ -183,7 +185,8 @@ std::vector<DataSet::Row> DataSet::readPage(const PagedRows::Request& request)
             skip = rows;
         }
     };
-    if (!provisional && request.offset + request.count <= request.total)
+    // Reading from the end reverses the order, which only a key makes the same rows.
+    if (!provisional && !m_pageKeys.isEmpty() && request.offset + request.count <= request.total)
         consider(From::End, request.total - request.offset - request.count);
     if (!m_pageOrder.isEmpty() && request.before)
         consider(From::RowBefore, request.offset - request.beforePosition - 1);
@@ -256,7 +259,7 @@ int DataSet::pagedLocate(const std::vector<const DataField*>& fields, const QVar
 {
     const PagedStatements* writer = statements();
     const bool allData = std::all_of(fields.begin(), fields.end(), [](const DataField* f) { return f->isData(); });
-    if (options == 0 && allData) {
+    if (options == 0 && allData && !m_pageKeys.isEmpty()) {
         QStringList names;
         QList<bool> nulls;
         QVariantList bound;

@@ -47,6 +47,32 @@ TEST(PagedSqlTest, PagesKeepTheOrderCompletedByTheKeyInEachDialect)
     }
 }
 
+TEST(PagedSqlTest, AStatementWithoutOrderOrKeyIsPagedAsItsRowsCome)
+{
+    const QString select = QStringLiteral("SELECT ADI, SUM(TUTAR) AS T FROM SATIS GROUP BY ADI");
+    EXPECT_EQ(PagedSql(false).pageStatement(select, {}, 100, 50, false), select + QStringLiteral(" LIMIT 50 OFFSET 100"));
+    EXPECT_EQ(PagedSql(true).pageStatement(select, {}, 100, 50, false),
+              select + QStringLiteral(" ORDER BY (SELECT NULL) OFFSET 100 ROWS FETCH NEXT 50 ROWS ONLY"));
+}
+
+TEST(PagedSqlTest, TopHundredPercentWrapsAStatementWithoutLimitingIt)
+{
+    // The wrapping a report's filter and sort get: every row, read in pages like any other.
+    const QString wrapped = QStringLiteral("SELECT TOP 100 PERCENT * FROM (SELECT TOP (100) PERCENT * FROM SATIS) T "
+                                           "WHERE 1=1 AND (ADI LIKE 'A%') ORDER BY ADI");
+    const QString body = QStringLiteral("SELECT * FROM (SELECT TOP (100) PERCENT * FROM SATIS) T WHERE 1=1 AND (ADI LIKE 'A%')");
+    for (const bool sqlServer : {false, true}) {
+        const PagedSql writer(sqlServer);
+        EXPECT_TRUE(writer.canPage(wrapped));
+        EXPECT_EQ(writer.countStatement(wrapped), "SELECT COUNT(*) FROM (" + body + ") AS VELMORA_Q");
+        EXPECT_EQ(writer.orderOf(wrapped), (QList<SortTerm>{{"ADI", false}}));
+        EXPECT_FALSE(writer.canPage(QStringLiteral("SELECT TOP 50 PERCENT * FROM SATIS")));
+        EXPECT_FALSE(writer.canPage(QStringLiteral("SELECT TOP 100 * FROM SATIS")));
+    }
+    EXPECT_EQ(PagedSql(true).pageStatement(wrapped, {"ID"}, 0, 50, false),
+              body + " ORDER BY ADI, [ID] OFFSET 0 ROWS FETCH NEXT 50 ROWS ONLY");
+}
+
 TEST(PagedSqlTest, CountOrderAndAggregatesWrapTheStatement)
 {
     const PagedSql writer(false);

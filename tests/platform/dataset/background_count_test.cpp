@@ -3,6 +3,7 @@
 #include "support/Settle.h"
 #include "support/SantralRows.h"
 #include "support/SqliteTestDatabase.h"
+#include "support/StatementLog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -268,4 +269,57 @@ TEST_F(BackgroundCountTest, ANewerReadCancelsThePlaceOfALocatedRowWhichSaysNothi
     EXPECT_EQ(no(), numberAt(0));
     EXPECT_EQ(calls.rowValue(600, 0).toInt(), numberAt(600));
     EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+}
+
+TEST_F(BackgroundCountTest, TheLastRowOfAListStillBeingCountedIsTheLastOfItsCount)
+{
+    calls.open();
+    ASSERT_TRUE(calls.countPending()); // its result comes from the event loop
+    calls.last();
+    EXPECT_FALSE(calls.countPending());
+    EXPECT_EQ(calls.recNo(), kRows);
+    EXPECT_EQ(no(), numberAt(kRows - 1));
+    EXPECT_EQ(observer.counted, (std::vector<std::pair<int, int>>{{50, kRows}}));
+}
+
+TEST_F(BackgroundCountTest, AResultWithoutAKeyIsReadInPagesByTheirPlaceWhenAsked)
+{
+    // Rows no key names (N is no column of the table), in an order that ties: each place
+    // holds the row the statement gives there.
+    const QString select = QStringLiteral("SELECT ICHAT, NO + 0 AS N, KONTUR FROM SANTRAL ORDER BY ICHAT");
+    const auto rowAt = [&](int position) {
+        return data.text(QStringLiteral("SELECT N FROM (%1) LIMIT 1 OFFSET %2").arg(select).arg(position)).toInt();
+    };
+    DataSet plain;
+    plain.setConnection(&data.db());
+    plain.setCommandText(select);
+    plain.setPaged(true);
+    plain.open();
+    EXPECT_FALSE(plain.readsInPages()); // read whole unless asked
+
+    calls.setUpdateTableName(QString());
+    calls.setCommandText(select);
+    calls.setPagesWithoutKey(true);
+    test::StatementLog log;
+    data.db().addObserver(&log);
+    calls.open();
+    ASSERT_TRUE(calls.readsInPages());
+    calls.last(); // the count, then the last page from the start: never in a reversed order
+    EXPECT_EQ(calls.recNo(), kRows);
+    EXPECT_EQ(calls.fieldByName("N").asInteger(), rowAt(kRows - 1));
+    for (int position : {0, 49, 50, 620, 999, 3})
+        EXPECT_EQ(calls.rowValue(position, 1).toInt(), rowAt(position)) << position;
+    data.db().removeObserver(&log);
+    for (const QString& statement : log.statements)
+        EXPECT_FALSE(statement.contains(QLatin1String("DESC"))) << statement.toStdString();
+    calls.setRecNo(621);
+    const QByteArray mark = calls.bookmark();
+    calls.first();
+    ASSERT_TRUE(calls.bookmarkValid(mark));
+    calls.gotoBookmark(mark);
+    EXPECT_EQ(calls.recNo(), 621);
+    EXPECT_EQ(calls.fieldByName("N").asInteger(), rowAt(620));
+    ASSERT_TRUE(calls.locate(QStringLiteral("ICHAT;KONTUR"), {QStringLiteral("105"), 3}));
+    EXPECT_EQ(calls.fieldByName("ICHAT").asString(), QStringLiteral("105"));
+    EXPECT_EQ(calls.fieldByName("KONTUR").asInteger(), 3);
 }

@@ -6,6 +6,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "platform/grid/ui/ValueListPopup.h"
 #include "support/SantralRows.h"
+#include "support/Settle.h"
 #include "support/SqliteTestDatabase.h"
 #include "support/StatementLog.h"
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -250,6 +252,25 @@ TEST(GridViewTest, NavigatorValueListAndFilterBoxWorkOnTheList)
     box->clearButton()->click();
     EXPECT_TRUE(handed.back().isEmpty());
     EXPECT_TRUE(box->isHidden());
+}
+
+TEST(GridViewTest, TheNavigatorCountsTheRowsThatComeFromTheBackground)
+{
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), 1000);
+    DataSet calls;
+    calls.setConnection(&data.db());
+    calls.setCommandText("SELECT * FROM [SANTRAL] WHERE ICHAT <> '101' ORDER BY TARIH DESC");
+    calls.setReadInBatches(50, 100);
+    GridView view;
+    calls.open();
+    view.setDataSet(&calls);
+    // What the navigator shows.
+    const auto* shown = view.navigator()->findChild<QLabel*>("lblInfo");
+    EXPECT_EQ(shown->text(), "Kayıt 1 / 50");
+    ASSERT_TRUE(test::settle([&] { return !calls.fetching(); }));
+    const QString counted = data.text("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT <> '101'");
+    EXPECT_EQ(shown->text(), "Kayıt 1 / " + counted);
 }
 
 TEST(GridViewTest, TheViewsDateFormatShowsDateColumnsWithoutAFormatOfTheirOwn)

@@ -698,6 +698,13 @@ void GridView::stateChanged()
     m_navigator->refresh();
 }
 
+void GridView::rowsCounted(int, int)
+{
+    // The count read in the background, or rows read in batches, came: the navigator's count
+    // is the list's.
+    m_navigator->refresh();
+}
+
 void GridView::dataSetReset()
 {
     // A grouped list read again (a filter, a refresh) is grouped again once, then followed.

@@ -153,6 +153,7 @@ private:
     void stateChanged() override;
     void dataSetReset() override;
     void cursorMoved() override { followDataSet(); }
+    void rowsCounted(int from, int to) override;
     void dataSetDestroyed() override;
     void currentChanged(const QModelIndex& current);
     void followDataSet();
