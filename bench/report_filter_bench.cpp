@@ -11,6 +11,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TfrmFilter.h"

@@ -25,9 +25,11 @@
 #include "reports/classic/ui/ClassicReportForms.h"
 #include "reports/ReportContext.h"
 #include "reports/band/ui/WidgetDesignScreens.h"
+#include "reports/ui/WidgetReportScreens.h"
 #include "reporttool/ui/TFReportUserRights.h"
 #include "reporttool/ui/ReportingTool.h"
 #include "reporttool/ui/TFReportingToolPreview.h"
+#include "reporttool/ui/TfReportToolDMDesigner.h"
 
 #include <QApplication>
 
@@ -94,6 +96,8 @@ int main(int argc, char* argv[])
         InstallReportingTool();
         InstallHelpWindow();
         InstallDesignScreens();
+        InstallReportScreens();
+        InstallDesignEditor();
         standardModule.reset(createStandardDataModule());
         // The report output's start values come from FSDM's settings; the core cannot reach
         // the report layer, so they are read here.

@@ -1,8 +1,6 @@
 #include "reports/CoreReportServices.h"
 
-#include "core/ui/FormRegistry.h"
-#include "reports/classic/ui/TFFilitre.h"
-
+#include "reports/CoreReportScreens.h"
 #include "reports/text/DataSetRowSource.h"
 
 #include "core/data/TVelmoraDB.h"
@@ -16,9 +14,7 @@
 #include "core/feedback/Messages.h"
 #include "core/rights/PasswordGates.h"
 #include "core/rights/UserRights.h"
-#include "core/net/ui/FtpRoutines.h"
 #include "core/feedback/Prompter.h"
-#include "core/ui/WaitDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 
@@ -98,31 +94,31 @@ void CoreReportServices::ShowErrorBox(const QString& message)
     Prompter::instance().messageDialog(request);
 }
 
-void CoreReportServices::StartWait() { velmora::StartWait(); }
+void CoreReportServices::StartWait() { CoreReportScreens::instance().StartWait(); }
 
-void CoreReportServices::StopWait() { velmora::StopWait(); }
+void CoreReportServices::StopWait() { CoreReportScreens::instance().StopWait(); }
 
-void CoreReportServices::ShowWaitForm(const QString& text) { velmora::ShowWaitForm(text); }
+void CoreReportServices::ShowWaitForm(const QString& text) { CoreReportScreens::instance().ShowWaitForm(text); }
 
-void CoreReportServices::SetWaitText(const QString& text) { velmora::SetWaitText(text); }
+void CoreReportServices::SetWaitText(const QString& text) { CoreReportScreens::instance().SetWaitText(text); }
 
-void CoreReportServices::CloseWaitForm() { velmora::CloseWaitForm(); }
+void CoreReportServices::CloseWaitForm() { CoreReportScreens::instance().CloseWaitForm(); }
 
 QString CoreReportServices::SayiyiYaziyaCevir(double amount) { return velmora::SayiyiYaziyaCevir(amount); }
 
 bool CoreReportServices::FtpDosyalariIndir(const QString& fileList, const QString& defaultFolder)
 {
-    return velmora::FtpDosyalariIndir(fileList, defaultFolder);
+    return CoreReportScreens::instance().FtpDosyalariIndir(fileList, defaultFolder);
 }
 
 bool CoreReportServices::FtpDosyalariYukle(const QString& fileList, const QString& defaultFolder)
 {
-    return velmora::FtpDosyalariYukle(fileList, defaultFolder);
+    return CoreReportScreens::instance().FtpDosyalariYukle(fileList, defaultFolder);
 }
 
 bool CoreReportServices::FtpDiziniIndir(const QString& remoteFolder, const QString& localFolder)
 {
-    return velmora::FtpDiziniIndir(remoteFolder, localFolder);
+    return CoreReportScreens::instance().FtpDiziniIndir(remoteFolder, localFolder);
 }
 
 bool CoreReportServices::AskSystemPassword() { return velmora::AskSystemPassword(); }
@@ -155,8 +151,7 @@ void DbReportQuery::RunSQL(const QString& statement)
 
 QString CoreReportServices::QueryFormExtraCondition()
 {
-    const auto* form = qobject_cast<TFFilitre*>(FormRegistry::findForm(QStringLiteral("FFilitre")));
-    return form ? form->EkSQL() : QString();
+    return CoreReportScreens::instance().QueryFormExtraCondition();
 }
 
 } // namespace velmora

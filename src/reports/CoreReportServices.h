@@ -10,7 +10,8 @@ class TVelmoraDB;
 
 // The report output's services over the application core: the settings store, the program
 // date of the standard data module, the logged-in user, the message dialog and the password
-// gate. Installed once the standard data module exists.
+// gate; the wait display, the update server's transfers and the query form through the
+// windows installed as CoreReportScreens. Installed once the standard data module exists.
 class CoreReportServices : public ReportServices {
 public:
     // The program's one instance.

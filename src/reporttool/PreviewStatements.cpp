@@ -1,6 +1,6 @@
 #include "reporttool/PreviewStatements.h"
 
-#include "forms/stddev/GridFilterSql.h"
+#include "core/datamodule/GridFilterSql.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 

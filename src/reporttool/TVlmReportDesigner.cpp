@@ -7,7 +7,6 @@
 #include "platform/report/DataSetBandSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ui/ReportPreview.h"
 #include "reporttool/ReportFilter.h"
 #include "reporttool/TfReportToolDM.h"
 #include "reporttool/ReportGuid.h"
@@ -512,13 +511,7 @@ report::Report* TVlmReportDesigner::frxR()
     return FfrxR.get();
 }
 
-void TVlmReportDesigner::SetFrxPreviewObject(report::ReportPreview* Preview)
-{
-    frxR();
-    FPreviewControl = Preview;
-}
-
-bool TVlmReportDesigner::PreviewAsFastReport()
+bool TVlmReportDesigner::PreviewAsFastReport(report::PreparedReport& prepared)
 {
     if (FFastReportDesign.size() < 10)
         return false;
@@ -530,10 +523,7 @@ bool TVlmReportDesigner::PreviewAsFastReport()
         PrepareAdoQuery();
     report::ReportEngine engine(report);
     FRDataSet()->attachTo(engine);
-    report::PreparedReport prepared;
     engine.prepare(prepared);
-    if (FPreviewControl)
-        FPreviewControl->setReport(std::move(prepared));
     return true;
 }
 

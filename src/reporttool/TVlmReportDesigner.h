@@ -18,9 +18,9 @@ class TVelmoraDB;
 
 namespace report {
 class DataSetBandSource;
+class PreparedReport;
 class Report;
 class ReportEngine;
-class ReportPreview;
 } // namespace report
 
 // A lookup data set's data source: the name a grid column's list refers to, over its query.
@@ -122,11 +122,10 @@ public:
     void LoadFRDesign(report::Report& frx);
     // The definition's own report for the preview, made when missing.
     report::Report* frxR();
-    // frxR made when missing, shown in the preview given.
-    void SetFrxPreviewObject(report::ReportPreview* Preview);
     // Loads the custom design into frxR when it holds at least 10 bytes and lays it out over
-    // the main query (opened when closed) into the preview; false when there is no design.
-    bool PreviewAsFastReport();
+    // the main query (opened when closed) into prepared, for a preview to show; false when
+    // there is no design.
+    bool PreviewAsFastReport(report::PreparedReport& prepared);
 
     // Properties.
     bool New() const { return FNew; }
@@ -212,7 +211,6 @@ private:
     std::vector<std::unique_ptr<DataSet>> FDatasets;
     std::vector<std::unique_ptr<ReportDataSource>> FDatasources;
     std::unique_ptr<report::Report> FfrxR;
-    report::ReportPreview* FPreviewControl = nullptr;
 };
 
 } // namespace velmora

@@ -30,11 +30,25 @@ std::vector<TfReportToolDM*>& liveModules()
     return *modules;
 }
 
+std::function<void(TfReportToolDM&)>& designEditor()
+{
+    static std::function<void(TfReportToolDM&)> installed;
+    return installed;
+}
+
 } // namespace
+
+void TfReportToolDM::SetDesignEditor(std::function<void(TfReportToolDM&)> editor)
+{
+    designEditor() = std::move(editor);
+}
 
 TfReportToolDM::TfReportToolDM()
     : DBGStyles(DevExpressGridStyles())
-    , openDesigner(showDesignEditor)
+    , openDesigner([](TfReportToolDM& module) {
+        if (designEditor())
+            designEditor()(module);
+    })
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (QScreen* screen = app->primaryScreen())

@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-class GridView;
+class GridColumnLayout;
 class TVlmReportDesigner;
 
 namespace report {
@@ -45,8 +45,8 @@ public:
 
     // The report of the last generated or loaded design.
     report::Report frx;
-    // The grid view to lay out; set by the caller before each build.
-    GridView* DBG = nullptr;
+    // The grid to lay out; set by the caller before each build.
+    GridColumnLayout* DBG = nullptr;
     // The style slots of DBG; every report grid wears the "DevExpress" sheet.
     GridStyles DBGStyles;
     // The grid print's page (CompPrinterLink1's): A4 landscape, margins 8 mm, header and
@@ -54,9 +54,11 @@ public:
     GridPageSettings CompPrinterLink1;
     // Screen pixels per inch of the measures; the screen's by default.
     double pixelsPerInch = 96;
-    // Opens the design editor on frx modally (showDesignEditor); its save calls
-    // frxDesigner1SaveReport. Tests put their own here.
+    // Opens the design editor on frx modally; its save calls frxDesigner1SaveReport. By
+    // default the editor installed by SetDesignEditor, else nothing. Tests put their own here.
     std::function<void(TfReportToolDM&)> openDesigner;
+    // The design editor the windows install at start for every module.
+    static void SetDesignEditor(std::function<void(TfReportToolDM&)> editor);
 
     // Builds the design into frx from DBG: 0 a laser page, 1 a dot-matrix page. With
     // AForDesign the design is stored in the definition and the design editor opened.
@@ -80,10 +82,6 @@ private:
     int FFRReportType = 0;
     TVlmReportDesigner* FDesigner = nullptr;
 };
-
-// The design editor over the module's report in a modal window; its save goes to
-// frxDesigner1SaveReport.
-void showDesignEditor(TfReportToolDM& module);
 
 // The one data module, made on first need.
 TfReportToolDM& fReportToolDM();

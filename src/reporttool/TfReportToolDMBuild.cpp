@@ -5,7 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/grid/ui/GridView.h"
+#include "platform/grid/GridColumnLayout.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
 #include "platform/report/ReportBand.h"
@@ -413,8 +413,11 @@ void TfReportToolDM::ACreateFRDesingExecute(TVlmReportDesigner* ADesigner, int A
             }
         }
         for (const QString& field : DBG->groupedFields()) {
-            if (const GridColumn* c = DBG->column(field))
-                b.grouped.push_back(c);
+            const auto c = std::find_if(DBG->columns().begin(), DBG->columns().end(), [&](const GridColumn& column) {
+                return column.fieldName.compare(field, Qt::CaseInsensitive) == 0;
+            });
+            if (c != DBG->columns().end())
+                b.grouped.push_back(&*c);
         }
     }
     b.pages();

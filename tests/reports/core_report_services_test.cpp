@@ -1,7 +1,9 @@
 #include "reports/CoreReportServices.h"
 
+#include "reports/CoreReportScreens.h"
 #include "support/FsdmTestEnvironment.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -40,6 +42,64 @@ TEST(CoreReportServices, SettingsReadThroughTheStoreWriteTheirDefault)
               QStringLiteral("7"));
     EXPECT_EQ(env.text(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Raporlar' AND KEYNAME='Deneme'")),
               QStringLiteral("7"));
+}
+
+// Screens that record what the services hand them.
+class RecordingScreens : public CoreReportScreens {
+public:
+    QStringList calls;
+    void StartWait() override { calls << QStringLiteral("StartWait"); }
+    void StopWait() override { calls << QStringLiteral("StopWait"); }
+    void ShowWaitForm(const QString& text) override { calls << QStringLiteral("ShowWaitForm ") + text; }
+    void SetWaitText(const QString& text) override { calls << QStringLiteral("SetWaitText ") + text; }
+    void CloseWaitForm() override { calls << QStringLiteral("CloseWaitForm"); }
+    bool FtpDosyalariIndir(const QString& list, const QString& folder) override
+    {
+        calls << QStringLiteral("FtpDosyalariIndir ") + list + u' ' + folder;
+        return true;
+    }
+    bool FtpDosyalariYukle(const QString& list, const QString& folder) override
+    {
+        calls << QStringLiteral("FtpDosyalariYukle ") + list + u' ' + folder;
+        return true;
+    }
+    bool FtpDiziniIndir(const QString& remote, const QString& local) override
+    {
+        calls << QStringLiteral("FtpDiziniIndir ") + remote + u' ' + local;
+        return true;
+    }
+    QString QueryFormExtraCondition() override { return QStringLiteral("KODU='B'"); }
+};
+
+TEST(CoreReportServices, WaitDisplayTransfersAndQueryFormGoToTheInstalledScreens)
+{
+    RecordingScreens screens;
+    ScopedCoreReportScreens installed(screens);
+    CoreReportServices services;
+    services.StartWait();
+    services.ShowWaitForm(QStringLiteral("a"));
+    services.SetWaitText(QStringLiteral("b"));
+    services.CloseWaitForm();
+    services.StopWait();
+    EXPECT_TRUE(services.FtpDosyalariIndir(QStringLiteral("X.RPR"), QStringLiteral("RPR")));
+    EXPECT_TRUE(services.FtpDosyalariYukle(QStringLiteral("Y.RPR"), QStringLiteral("RPR")));
+    EXPECT_TRUE(services.FtpDiziniIndir(QStringLiteral("TSR"), QStringLiteral("Tsr")));
+    EXPECT_EQ(services.QueryFormExtraCondition(), QStringLiteral("KODU='B'"));
+    EXPECT_EQ(screens.calls, QStringList({QStringLiteral("StartWait"), QStringLiteral("ShowWaitForm a"),
+                                          QStringLiteral("SetWaitText b"), QStringLiteral("CloseWaitForm"),
+                                          QStringLiteral("StopWait"), QStringLiteral("FtpDosyalariIndir X.RPR RPR"),
+                                          QStringLiteral("FtpDosyalariYukle Y.RPR RPR"),
+                                          QStringLiteral("FtpDiziniIndir TSR Tsr")}));
+}
+
+TEST(CoreReportServices, WithoutScreensNothingIsTransferredAndThereIsNoQueryForm)
+{
+    CoreReportScreens none;
+    ScopedCoreReportScreens installed(none);
+    CoreReportServices services;
+    EXPECT_FALSE(services.FtpDosyalariIndir(QStringLiteral("X.RPR"), QStringLiteral("RPR")));
+    EXPECT_FALSE(services.FtpDiziniIndir(QStringLiteral("TSR"), QStringLiteral("Tsr")));
+    EXPECT_EQ(services.QueryFormExtraCondition(), QString());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "platform/grid/ui/PropertyGrid.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TfReportToolDM.h"

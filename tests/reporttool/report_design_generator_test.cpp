@@ -293,7 +293,8 @@ TEST_F(DesignGeneratorTest, ForDesignTheDefinitionTakesTheDesignAndTheEditorSave
     EXPECT_TRUE(definition.isDesigned());
     EXPECT_EQ(definition.FastReportDesign(), edited.saveToBytes());
     // The stored design runs as the definition's own.
-    ASSERT_TRUE(definition.PreviewAsFastReport());
+    report::PreparedReport prepared;
+    ASSERT_TRUE(definition.PreviewAsFastReport(prepared));
     EXPECT_TRUE(definition.frxR()->hasVariable("X"));
 }
 

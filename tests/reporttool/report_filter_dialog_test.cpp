@@ -4,7 +4,7 @@
 
 #include "core/feedback/ModalResult.h"
 #include "platform/grid/ui/GridView.h"
-#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/ui/FilterEditors.h"
 #include "reporttool/ui/TFReportingToolFilter.h"

@@ -8,6 +8,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/ReportFilter.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 
 namespace velmora::test {
 namespace {

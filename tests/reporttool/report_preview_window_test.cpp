@@ -11,7 +11,7 @@
 #include "platform/xlsx/XlsxSheetReader.h"
 #include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/band/PageTextSearch.h"
-#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ui/Ribbon.h"
 #include "reporttool/ui/FilterEditors.h"

@@ -24,7 +24,7 @@
 #include "reports/band/DesignRunners.h"
 #include "reports/export/SpreadsheetExport.h"
 #include "reports/text/DataSetRowSource.h"
-#include "reports/text/ProgramTextReport.h"
+#include "reports/ui/ProgramTextReport.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/stdado/TFAlanSec.h"
+#include "core/ui/TFAlanSec.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include "core/ui/ListForm.h"
 #include "core/ui/WaitDisplay.h"
 #include "forms/stddev/DataSourceLink.h"
-#include "forms/stddev/GridFilterSql.h"
+#include "core/datamodule/GridFilterSql.h"
 #include "forms/stddev/ListGridView.h"
 #include "forms/stddev/PickListCombo.h"
 #include "forms/stddev/PickListOptions.h"

@@ -1,20 +1,16 @@
 #include "reports/mail/ReportMail.h"
 
-#include "core/feedback/ModalResult.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/Errors.h"
 #include "platform/mail/MailHeaders.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
-#include "reports/mail/TFMailForm.h"
 #include "reports/text/ReportRowSource.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -143,18 +139,33 @@ bool ReportMail::ConnectSmtp(bool raise)
     return true;
 }
 
+namespace {
+
+ReportMail::RecipientsDialog& recipientsDialog()
+{
+    static ReportMail::RecipientsDialog installed;
+    return installed;
+}
+
+} // namespace
+
+void ReportMail::SetRecipientsDialog(RecipientsDialog dialog)
+{
+    recipientsDialog() = std::move(dialog);
+}
+
 void ReportMail::AskMailRecipients()
 {
-    TFMailForm form;
-    if (RunMailForm(form) != ModalResult::Ok)
+    const std::optional<MailRecipients> answer = recipientsDialog() ? recipientsDialog()() : std::nullopt;
+    if (!answer)
         return;
-    const QString to = form.eKime->text().trimmed();
+    const QString to = answer->to.trimmed();
     if (to.isEmpty())
         throw AppError(QStringLiteral("Gönderilecek Kişi Bilgisi Mevcut Değil!"));
     m_message.recipients = to;
-    m_message.subject = form.eKonu->text();
-    m_message.body = form.eIcerik->toPlainText();
-    m_message.copies = form.eCC->text().trimmed();
+    m_message.subject = answer->subject;
+    m_message.body = answer->body;
+    m_message.copies = answer->copies.trimmed();
 }
 
 void ReportMail::SendMail(const QString& ATo, const QString& ASubject, const QString& ABody, int AHtml,

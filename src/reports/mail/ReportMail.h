@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace velmora {
 
@@ -30,6 +32,14 @@ struct MailExportInfo {
     bool confirmReading = false;
 };
 
+// What the recipients dialog gives: recipients, copies, subject and text of a mail.
+struct MailRecipients {
+    QString to;
+    QString copies;
+    QString subject;
+    QString body;
+};
+
 // Reports leave the program by mail: through the SMTP server of the settings (one
 // connection for every "Mail Server Max Mail Sayısı" mails of a run) or handed to the
 // desktop's mail program ("xdg-email") to be looked at and sent by the user. Everything
@@ -49,6 +59,10 @@ public:
     // The recipients dialog; confirmed without a recipient it raises "Gönderilecek Kişi
     // Bilgisi Mevcut Değil!"; cancelled it changes nothing.
     void AskMailRecipients();
+    // The recipients dialog the windows install at start: the answer, or nothing when it is
+    // cancelled. Without one nothing is asked, as when it is cancelled.
+    using RecipientsDialog = std::function<std::optional<MailRecipients>()>;
+    static void SetRecipientsDialog(RecipientsDialog dialog);
     // The mail export's send handler: the exported file to the desktop's mail program;
     // afterwards the export's fields are placeholders again. Returns an empty error text.
     QString frxMailExport1SendMail(MailExportInfo& info, ReportRowSource* frDB, ReportRowSource* frDB2);

@@ -101,4 +101,14 @@ bool TTranPrn::run()
     return true;
 }
 
+TTranPrn& TranPrn1()
+{
+    static TTranPrn& printer = []() -> TTranPrn& {
+        static TTranPrn instance;
+        instance.DefaultMessage = false;
+        return instance;
+    }();
+    return printer;
+}
+
 } // namespace velmora

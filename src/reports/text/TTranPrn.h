@@ -58,4 +58,7 @@ private:
     bool m_printing = false;
 };
 
+// The data module's spooler component: failures are shown by the raw printing, not by it.
+TTranPrn& TranPrn1();
+
 } // namespace velmora

@@ -5,7 +5,7 @@
 #include "platform/grid/ui/GridCellDelegate.h"
 #include "platform/grid/ui/GridView.h"
 #include "reporttool/ReportColumnDesign.h"
-#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/TfReportToolDM.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "core/feedback/Messages.h"
 #include "platform/grid/ui/GridPrinter.h"
+#include "platform/grid/ui/GridView.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
@@ -50,8 +51,10 @@ void ReportDesignOutputs::showAsFastReport(TVlmReportDesigner& definition, GridV
                                            QWidget* parent)
 {
     report::ReportPreviewWindow window(title, parent);
-    definition.SetFrxPreviewObject(&window.preview());
-    if (!definition.PreviewAsFastReport()) {
+    report::PreparedReport stored;
+    if (definition.PreviewAsFastReport(stored)) {
+        window.preview().setReport(std::move(stored));
+    } else {
         // No design of its own: the laser design generated from the grid, not stored.
         TfReportToolDM& dm = fReportToolDM();
         dm.DBG = view;
@@ -64,7 +67,6 @@ void ReportDesignOutputs::showAsFastReport(TVlmReportDesigner& definition, GridV
         window.preview().setReport(std::move(prepared));
     }
     showModal(&window);
-    definition.SetFrxPreviewObject(nullptr);
 }
 
 bool ReportDesignOutputs::pageSetup(QWidget* parent)

@@ -11,6 +11,7 @@
 #include "platform/report/ui/ReportPreview.h"
 #include "reporttool/PreviewStatements.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/TfReportToolDM.h"
@@ -99,8 +100,6 @@ TFReportingToolPreview::~TFReportingToolPreview()
     FFilter.reset();
     if (m_qAdo)
         m_qAdo->events = DataSetEvents();
-    if (m_designer)
-        m_designer->SetFrxPreviewObject(nullptr);
     m_ownedDesigner.reset();
 }
 
@@ -396,7 +395,6 @@ void TFReportingToolPreview::prepare(TVlmReportDesigner* designer, TVlmReportDes
         if (FBusy)
             m_frxPreview->stop();
     };
-    designer->SetFrxPreviewObject(m_frxPreview);
 
     if (isKeyed()) {
         m_q = std::make_unique<DataSet>();

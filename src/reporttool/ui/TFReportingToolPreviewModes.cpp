@@ -5,12 +5,13 @@
 #include "core/feedback/ErrorHandler.h"
 #include "platform/Clock.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridView.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "reports/CoreReportServices.h"
-#include "reports/text/ProgramTextOutputs.h"
 #include "reports/text/RawTextPrint.h"
+#include "reports/text/TTranPrn.h"
 #include "reporttool/PreviewTexts.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
@@ -129,7 +130,7 @@ void TFReportingToolPreview::RunDynamic(bool dotMatrix)
             for (const QStringList& page : pages)
                 lines += page;
             ReportServices& services = seams.services ? *seams.services : CoreReportServices::program();
-            PrintTextRaw(lines, QString(), QString(), printer, services, ProgramTextOutputs::TranPrn1());
+            PrintTextRaw(lines, QString(), QString(), printer, services, TranPrn1());
         };
     } else {
         m_frxPreview->printRequest().printRaw = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/grid/ui/PropertyGrid.h"
 #include "reporttool/ReportDesignQuery.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/TfReportToolDM.h"

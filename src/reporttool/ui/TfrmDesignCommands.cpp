@@ -11,7 +11,7 @@
 #include "platform/grid/ui/GridView.h"
 #include "platform/grid/ui/PropertyGrid.h"
 #include "reporttool/ReportDesignCommands.h"
-#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"

@@ -13,6 +13,7 @@
 #include "reporttool/FilterDefaultValues.h"
 #include "reporttool/FilterWhere.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/FilterEditors.h"

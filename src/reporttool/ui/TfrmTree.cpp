@@ -7,7 +7,7 @@
 #include "core/feedback/ModalResult.h"
 #include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
-#include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"

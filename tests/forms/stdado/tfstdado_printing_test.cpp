@@ -110,7 +110,7 @@ protected:
         form->show();
         return form;
     }
-    // The list grid as the Part's example has it: TARIH 60 px, KONTUR 100 px, ARANANNO 120 px.
+    // A call list's grid: TARIH 60 px, KONTUR 100 px, ARANANNO 120 px.
     static void columns(TFStdAdo& form, const QStringList& order)
     {
         const QHash<QString, std::pair<int, QString>> look{{"TARIH", {60, "Tarih"}},

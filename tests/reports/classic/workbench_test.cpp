@@ -15,7 +15,7 @@
 #include "reports/classic/ui/ClassicReportForms.h"
 #include "reports/classic/ui/TFFilitre.h"
 #include "reports/classic/ui/TFRaporTas.h"
-#include "forms/stdado/TFAlanSec.h"
+#include "core/ui/TFAlanSec.h"
 #include "reports/text/TextLinesFile.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/ReportTestSupport.h"

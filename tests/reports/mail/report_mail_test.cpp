@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "reports/mail/ReportMail.h"
-#include "reports/mail/TFMailForm.h"
+#include "reports/mail/ui/TFMailForm.h"
 #include "support/SmtpTestServer.h"
 
 #include <QDir>

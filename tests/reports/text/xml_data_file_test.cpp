@@ -4,7 +4,7 @@
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "reports/ReportContext.h"
-#include "reports/text/ProgramTextReport.h"
+#include "reports/ui/ProgramTextReport.h"
 #include "support/FsdmTestEnvironment.h"
 #include "platform/Errors.h"
 #include "reports/text/DataSetRowSource.h"

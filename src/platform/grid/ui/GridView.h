@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/GridColumn.h"
+#include "platform/grid/GridColumnLayout.h"
 #include "platform/grid/GridModel.h"
 
 #include <QSet>
@@ -29,7 +30,7 @@ class ValueListPopup;
 // box, a filter row, footer summaries and a navigator. It neither filters nor sorts rows
 // itself: filter and title clicks hand the owner a FilterCriteria tree and an order (see the
 // signals), and summaries and groups come from SQL over the dataset's statement.
-class GridView : public QWidget, private DataSetObserver {
+class GridView : public QWidget, public GridColumnLayout, private DataSetObserver {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
@@ -37,7 +38,7 @@ public:
 
     // Binds the view; columns are made for the fields unless some exist already.
     void setDataSet(DataSet* dataSet);
-    DataSet* dataSet() const { return m_dataSet; }
+    DataSet* dataSet() const override { return m_dataSet; }
     GridModel* model() const { return m_model.get(); }
     QTableView* table() const;
     FilterRow* filterRow() const { return m_filterRow; }
@@ -48,7 +49,7 @@ public:
 
     // The columns in their order. After changing them call columnsChanged().
     std::vector<GridColumn>& columns() { return m_columns; }
-    const std::vector<GridColumn>& columns() const { return m_columns; }
+    const std::vector<GridColumn>& columns() const override { return m_columns; }
     GridColumn* column(const QString& fieldName);
     int columnIndex(const QString& fieldName) const;
     // One column per dataset field (captions from the fields' labels), and none without one.
@@ -118,7 +119,7 @@ public:
     void addGroupLevel(const QString& fieldName, int position);
     // Releases a column's level; the column is shown again.
     void releaseGroupLevel(const QString& fieldName);
-    QStringList groupedFields() const;
+    QStringList groupedFields() const override;
     // A list that counts in the background reads its groups there too: groupBy() and a list
     // read again return at once, the tree shows with its counts when they come and with its
     // sums after them. True while they are being read.

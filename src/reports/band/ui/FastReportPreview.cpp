@@ -3,8 +3,8 @@
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "reports/band/PageTextSearch.h"
-#include "reports/text/ProgramTextOutputs.h"
 #include "reports/text/RawTextPrint.h"
+#include "reports/text/TTranPrn.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -36,7 +36,7 @@ FastReportPreview::FastReportPreview(ReportServices& services, const QString& ti
         QStringList lines;
         for (const QStringList& page : pages)
             lines += page;
-        PrintTextRaw(lines, QString(), QString(), printer, m_services, ProgramTextOutputs::TranPrn1());
+        PrintTextRaw(lines, QString(), QString(), printer, m_services, TranPrn1());
     };
 }
 

@@ -29,6 +29,7 @@ struct ReportContext;
 // engine reads its EkSQL.
 class TFFilitre : public TFormML {
     Q_OBJECT
+    Q_PROPERTY(QString EkSQL READ EkSQL)
 public:
     // services: the report output's services; null for the program's own.
     explicit TFFilitre(QWidget* parent = nullptr, ReportServices* services = nullptr);

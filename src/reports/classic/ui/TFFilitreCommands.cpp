@@ -28,7 +28,7 @@
 #include "reports/band/ui/FastReportLayoutOutput.h"
 #include "reports/classic/ui/TFGrafik.h"
 #include "reports/text/DataSetRowSource.h"
-#include "reports/text/ProgramTextReport.h"
+#include "reports/ui/ProgramTextReport.h"
 #include "reports/text/TextLinesFile.h"
 
 #include <QFileInfo>

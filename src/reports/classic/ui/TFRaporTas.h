@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/TFAlanSec.h"
 #include "core/ui/TFormML.h"
-#include "forms/stdado/TFAlanSec.h"
 
 #include <QFont>
 #include <QPointer>

@@ -45,7 +45,7 @@ public:
     std::function<bool(QPrinter& printer)> PrinterSetup;
     // Runs a dialog modally and returns its result.
     std::function<int(QDialog& dialog)> RunDialog;
-    // Hands a mail with the file attached to the mail program.
+    // Hands a mail with the file attached to the mail program; nothing without one.
     std::function<void(const QString& subject, const QString& attachment)> SendMail;
 
     void Kaydet();           // F1

@@ -28,4 +28,7 @@ using MailFormRunner = std::function<int(TFMailForm&)>;
 void SetMailFormRunner(MailFormRunner runner);
 int RunMailForm(TFMailForm& form);
 
+// Makes this dialog the report mail's recipients dialog (ReportMail::SetRecipientsDialog).
+void InstallMailRecipientsDialog();
+
 } // namespace velmora

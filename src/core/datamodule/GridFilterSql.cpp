@@ -1,4 +1,4 @@
-#include "forms/stddev/GridFilterSql.h"
+#include "core/datamodule/GridFilterSql.h"
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/SqlHelpers.h"

@@ -1,4 +1,4 @@
-#include "reports/text/TFPrnSetup.h"
+#include "reports/text/ui/TFPrnSetup.h"
 
 #include "support/ReportTestSupport.h"
 

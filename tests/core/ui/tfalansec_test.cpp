@@ -1,4 +1,4 @@
-#include "forms/stdado/TFAlanSec.h"
+#include "core/ui/TFAlanSec.h"
 
 #include "core/data/TDDSet.h"
 #include "core/feedback/ModalResult.h"

@@ -1,13 +1,14 @@
-#include "reports/text/ProgramTextOutputs.h"
+#include "reports/ui/ProgramTextOutputs.h"
 
 #include "core/feedback/ModalResult.h"
 #include "core/feedback/Prompter.h"
 #include "platform/print/ui/PrinterList.h"
 #include "reports/ReportContext.h"
+#include "reports/mail/ReportMail.h"
 #include "reports/text/RawTextPrint.h"
-#include "reports/text/TFCikti.h"
-#include "reports/text/TFDosCikti.h"
-#include "reports/text/TPrnComboBox.h"
+#include "reports/text/ui/TFCikti.h"
+#include "reports/text/ui/TFDosCikti.h"
+#include "reports/text/ui/TPrnComboBox.h"
 
 #include <QComboBox>
 
@@ -27,16 +28,6 @@ ProgramTextOutputs::ProgramTextOutputs(ReportServices& services, ReportContext& 
     m_design.RunDialog = [this](QDialog& dialog) { return RunDialog(dialog); };
 }
 
-TTranPrn& ProgramTextOutputs::TranPrn1()
-{
-    static TTranPrn& printer = []() -> TTranPrn& {
-        static TTranPrn instance;
-        instance.DefaultMessage = false;
-        return instance;
-    }();
-    return printer;
-}
-
 TextReportSinks ProgramTextOutputs::sinks()
 {
     TextReportSinks s;
@@ -53,6 +44,9 @@ void ProgramTextOutputs::showTextWindow(const QString& caption, const QStringLis
 {
     TFCikti window(m_services, m_context, TranPrn1());
     window.RunDialog = RunDialog;
+    window.SendMail = [](const QString& subject, const QString& attachment) {
+        ReportMail::instance().MapiSendMail(subject, QString(), attachment, QString(), QString(), QString(), QString());
+    };
     window.SetReport(caption, lines);
     window.setWindowState(Qt::WindowMaximized);
     RunDialog(window);

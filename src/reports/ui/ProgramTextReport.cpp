@@ -1,8 +1,8 @@
-#include "reports/text/ProgramTextReport.h"
+#include "reports/ui/ProgramTextReport.h"
 
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
-#include "reports/text/ProgramTextOutputs.h"
+#include "reports/ui/ProgramTextOutputs.h"
 #include "reports/text/TextReportEngine.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "reports/text/ProgramTextReport.h"
+#include "reports/ui/ProgramTextReport.h"
 
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/util/ProgramFolders.h"

@@ -1,4 +1,4 @@
-#include "reports/text/TFCikti.h"
+#include "reports/text/ui/TFCikti.h"
 
 #include "core/i18n/Translate.h"
 #include "core/datamodule/DataModuleGlobals.h"
@@ -11,12 +11,11 @@
 #include "platform/ProgramFolder.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
-#include "reports/mail/ReportMail.h"
 #include "reports/text/PagedTextPrint.h"
-#include "reports/text/PrinterLineSink.h"
+#include "reports/text/ui/PrinterLineSink.h"
 #include "reports/text/RawTextPrint.h"
-#include "reports/text/TFDosCikti.h"
-#include "reports/text/TFPrnSetup.h"
+#include "reports/text/ui/TFDosCikti.h"
+#include "reports/text/ui/TFPrnSetup.h"
 #include "reports/text/TextLinesFile.h"
 
 #include <QFileInfo>
@@ -121,9 +120,6 @@ TFCikti::TFCikti(ReportServices& services, ReportContext& context, TTranPrn& raw
     };
     PrinterSetup = [this](QPrinter& printer) { return QPrintDialog(&printer, this).exec() == QDialog::Accepted; };
     RunDialog = [](QDialog& dialog) { return dialog.exec(); };
-    SendMail = [](const QString& subject, const QString& attachment) {
-        ReportMail::instance().MapiSendMail(subject, QString(), attachment, QString(), QString(), QString(), QString());
-    };
 }
 
 QToolButton* TFCikti::addButton(const QString& name, const QString& caption, const QString& hint,

@@ -1,4 +1,6 @@
 // The design editor opened on a generated design.
+#include "reporttool/ui/TfReportToolDMDesigner.h"
+
 #include "reporttool/TfReportToolDM.h"
 
 #include "platform/dataset/DataSet.h"
@@ -33,6 +35,11 @@ void showDesignEditor(TfReportToolDM& module)
         }
     }
     editor.exec();
+}
+
+void InstallDesignEditor()
+{
+    TfReportToolDM::SetDesignEditor(showDesignEditor);
 }
 
 } // namespace velmora

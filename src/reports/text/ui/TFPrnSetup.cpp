@@ -1,8 +1,8 @@
-#include "reports/text/TFPrnSetup.h"
+#include "reports/text/ui/TFPrnSetup.h"
 
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
-#include "reports/text/TFCikti.h"
+#include "reports/text/ui/TFCikti.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -35,9 +35,6 @@ public:
     // Runs the program's dialogs modally; tests answer them instead.
     std::function<int(QDialog& dialog)> RunDialog = [](QDialog& dialog) { return dialog.exec(); };
 
-    // The data module's spooler component: failures are shown by the raw printing, not by it.
-    static TTranPrn& TranPrn1();
-
 private:
     ReportServices& m_services;
     ReportContext& m_context;

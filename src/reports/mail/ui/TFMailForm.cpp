@@ -1,4 +1,7 @@
-#include "reports/mail/TFMailForm.h"
+#include "reports/mail/ui/TFMailForm.h"
+
+#include "core/feedback/ModalResult.h"
+#include "reports/mail/ReportMail.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -51,6 +54,16 @@ void SetMailFormRunner(MailFormRunner installed)
 int RunMailForm(TFMailForm& form)
 {
     return runner() ? runner()(form) : form.exec();
+}
+
+void InstallMailRecipientsDialog()
+{
+    ReportMail::SetRecipientsDialog([]() -> std::optional<MailRecipients> {
+        TFMailForm form;
+        if (RunMailForm(form) != ModalResult::Ok)
+            return std::nullopt;
+        return MailRecipients{form.eKime->text(), form.eCC->text(), form.eKonu->text(), form.eIcerik->toPlainText()};
+    });
 }
 
 } // namespace velmora

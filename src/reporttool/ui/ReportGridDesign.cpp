@@ -1,4 +1,6 @@
 // The grid design text of a definition: its writer and its reader.
+#include "reporttool/ui/ReportGridViews.h"
+
 #include "reporttool/ReportGridRoutines.h"
 
 #include "core/feedback/Messages.h"

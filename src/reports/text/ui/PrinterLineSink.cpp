@@ -1,4 +1,4 @@
-#include "reports/text/PrinterLineSink.h"
+#include "reports/text/ui/PrinterLineSink.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>

@@ -1,5 +1,5 @@
 #include "core/data/TDDSet.h"
-#include "forms/stddev/GridFilterSql.h"
+#include "core/datamodule/GridFilterSql.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "reports/text/TFDosCikti.h"
+#include "reports/text/ui/TFDosCikti.h"
 
 #include "core/util/Launchers.h"
 #include "core/util/ProgramFolders.h"
 #include "core/feedback/ModalResult.h"
-#include "reports/text/TPrnComboBox.h"
+#include "reports/text/ui/TPrnComboBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

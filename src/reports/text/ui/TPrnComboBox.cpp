@@ -1,4 +1,4 @@
-#include "reports/text/TPrnComboBox.h"
+#include "reports/text/ui/TPrnComboBox.h"
 
 #include "platform/print/ui/PrinterList.h"
 

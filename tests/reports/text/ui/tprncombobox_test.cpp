@@ -1,6 +1,6 @@
-#include "reports/text/TPrnComboBox.h"
+#include "reports/text/ui/TPrnComboBox.h"
 
-#include "reports/text/ProgramTextOutputs.h"
+#include "reports/ui/ProgramTextOutputs.h"
 #include "support/PrivateCupsServer.h"
 
 #include <gtest/gtest.h>
