@@ -1,6 +1,7 @@
 #include "exchange/data/TFDM.h"
 
 #include "core/datamodule/ConnectionPreparation.h"
+#include "core/datamodule/LiveDataModules.h"
 #include "core/settings/SettingsStore.h"
 
 namespace velmora {
@@ -22,10 +23,12 @@ TFDM::TFDM(QObject* parent)
     tExtraTel.eTableName = QStringLiteral("EXTRATEL");
     tFIsl2.eTableName = QStringLiteral("FOLYOISL");
     FDM = this;
+    LiveDataModules::add(this);
 }
 
 TFDM::~TFDM()
 {
+    LiveDataModules::remove(this);
     if (FDM == this)
         FDM = nullptr;
 }

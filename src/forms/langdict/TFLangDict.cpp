@@ -1,6 +1,7 @@
 #include "forms/langdict/TFLangDict.h"
 
 #include "core/data/TDDSet.h"
+#include "core/datamodule/LiveDataModules.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/feedback/Messages.h"
@@ -13,7 +14,6 @@
 #include "core/ui/TFLoadingForm.h"
 #include "core/ui/WaitDisplay.h"
 #include "core/util/ProgramIdentity.h"
-#include "exchange/data/TFDM.h"
 #include "forms/SelectedGridRows.h"
 #include "forms/admin/AdminFormParts.h"
 #include "forms/langdict/DictionaryMaintenance.h"
@@ -216,7 +216,8 @@ void TFLangDict::DataModldekiKelimeleriEkle1Click()
     // The running modules, never new ones: a second FSDM or FDM would connect and start again.
     CollectLiveWords(FSDM);
     CloseWaitForm();
-    CollectLiveWords(FDM);
+    for (QObject* module : LiveDataModules::modules())
+        CollectLiveWords(module);
     afterFiling();
 }
 

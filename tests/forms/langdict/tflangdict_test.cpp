@@ -1,4 +1,5 @@
 #include "core/data/TDDSet.h"
+#include "core/datamodule/LiveDataModules.h"
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/ModalResult.h"
 #include "core/i18n/DictionaryTables.h"
@@ -24,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -337,6 +339,21 @@ TEST_F(LangDictTest, TheMainWindowsWordsAreFiledAsDesignedFromTheRunningWindow)
                     "ORDER BY TR"),
               "MUSTERI LISTESI\nYENI ETIKET");
     EXPECT_EQ(WordsForm::created, made) << "no second window";
+}
+
+TEST_F(LangDictTest, TheDataModulesWordsComeFromTheModulesAliveNow)
+{
+    UserLanguage = QStringLiteral("EN");
+    TranslationActive = true;
+    WordsForm module;
+    module.setObjectName(QStringLiteral("FModule"));
+    LiveDataModules::add(&module);
+    const auto unlist = qScopeGuard([&] { LiveDataModules::remove(&module); });
+
+    TFLangDict form;
+    form.show();
+    form.DataModldekiKelimeleriEkle1->trigger();
+    EXPECT_EQ(local("SELECT TR FROM LANGDICT WHERE TR = 'MUSTERI LISTESI'"), "MUSTERI LISTESI");
 }
 
 TEST_F(LangDictTest, MachineTranslationSkipsTranslatedRows)
