@@ -8,7 +8,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
 #include "reporttool/ReportFilter.h"
-#include "reporttool/TfReportToolDM.h"
 #include "reporttool/ReportGuid.h"
 
 #include <QRegularExpression>
@@ -143,7 +142,6 @@ TVlmReportDesigner::TVlmReportDesigner() = default;
 
 TVlmReportDesigner::~TVlmReportDesigner()
 {
-    TfReportToolDM::DesignerFreed(this);
     FreeAllDatasets();
 }
 
@@ -509,22 +507,6 @@ report::Report* TVlmReportDesigner::frxR()
     if (!FfrxR)
         FfrxR = std::make_unique<report::Report>();
     return FfrxR.get();
-}
-
-bool TVlmReportDesigner::PreviewAsFastReport(report::PreparedReport& prepared)
-{
-    if (FFastReportDesign.size() < 10)
-        return false;
-    report::Report& report = *frxR();
-    LoadFRDesign(report);
-    fReportToolDM().applyReportValues(report);
-    DataSet* query = AdoQuery();
-    if (!query->isActive())
-        PrepareAdoQuery();
-    report::ReportEngine engine(report);
-    FRDataSet()->attachTo(engine);
-    engine.prepare(prepared);
-    return true;
 }
 
 void TVlmReportDesigner::SetMasterGuid(const QUuid& value)

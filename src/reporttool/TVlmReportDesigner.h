@@ -18,7 +18,6 @@ class TVelmoraDB;
 
 namespace report {
 class DataSetBandSource;
-class PreparedReport;
 class Report;
 class ReportEngine;
 } // namespace report
@@ -122,10 +121,6 @@ public:
     void LoadFRDesign(report::Report& frx);
     // The definition's own report for the preview, made when missing.
     report::Report* frxR();
-    // Loads the custom design into frxR when it holds at least 10 bytes and lays it out over
-    // the main query (opened when closed) into prepared, for a preview to show; false when
-    // there is no design.
-    bool PreviewAsFastReport(report::PreparedReport& prepared);
 
     // Properties.
     bool New() const { return FNew; }

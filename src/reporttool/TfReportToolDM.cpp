@@ -1,6 +1,7 @@
 #include "reporttool/TfReportToolDM.h"
 
 #include "core/datamodule/DataModuleGlobals.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/report/ReportEngine.h"
 #include "reporttool/GridStyleSheet.h"
 #include "reporttool/ReportFilter.h"
@@ -10,8 +11,6 @@
 #include <QScreen>
 
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace velmora {
 namespace {
@@ -20,14 +19,6 @@ namespace {
 QString quotedValue(const QString& text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
-
-// The modules alive now, so that a freed definition leaves none of them pointing at it. Never
-// freed: the shared module is a static that may outlive any other static.
-std::vector<TfReportToolDM*>& liveModules()
-{
-    static auto* modules = new std::vector<TfReportToolDM*>;
-    return *modules;
 }
 
 std::function<void(TfReportToolDM&)>& designEditor()
@@ -54,20 +45,19 @@ TfReportToolDM::TfReportToolDM()
         if (QScreen* screen = app->primaryScreen())
             pixelsPerInch = screen->logicalDotsPerInch();
     }
-    liveModules().push_back(this);
 }
 
-TfReportToolDM::~TfReportToolDM()
+TfReportToolDM::~TfReportToolDM() = default;
+
+void TfReportToolDM::SetReportDesign(TVlmReportDesigner* ADesigner)
 {
-    std::erase(liveModules(), this);
+    FDesigner = ADesigner;
+    FDesignerLife = ADesigner ? ADesigner->lifetime() : std::weak_ptr<const void>();
 }
 
-void TfReportToolDM::DesignerFreed(const TVlmReportDesigner* designer)
+TVlmReportDesigner* TfReportToolDM::designer() const
 {
-    for (TfReportToolDM* module : liveModules()) {
-        if (module->FDesigner == designer)
-            module->FDesigner = nullptr;
-    }
+    return FDesignerLife.expired() ? nullptr : FDesigner;
 }
 
 int TfReportToolDM::CmToPixels(double cm) const
@@ -77,10 +67,10 @@ int TfReportToolDM::CmToPixels(double cm) const
 
 bool TfReportToolDM::frxDesigner1SaveReport(const report::Report& Report, bool SaveAs)
 {
-    if (!SaveAs && FDesigner) {
-        FDesigner->FastReportDesign().clear();
-        FDesigner->FastReportDesign() = Report.saveToBytes();
-        FDesigner->SetDesigned(true);
+    if (TVlmReportDesigner* definition = designer(); !SaveAs && definition) {
+        definition->FastReportDesign().clear();
+        definition->FastReportDesign() = Report.saveToBytes();
+        definition->SetDesigned(true);
     }
     return true;
 }
@@ -94,7 +84,8 @@ bool TfReportToolDM::frxGetValue(const QString& VarName, QString& Value) const
         return true;
     }
     if (name == QLatin1String("REPORTFILTERTEXT")) {
-        Value = FDesigner && FDesigner->FrameFilter() ? FDesigner->FrameFilter()->description() : QString();
+        const TVlmReportDesigner* definition = designer();
+        Value = definition && definition->FrameFilter() ? definition->FrameFilter()->description() : QString();
         return true;
     }
     return false;
@@ -115,6 +106,22 @@ TfReportToolDM& fReportToolDM()
     if (!module)
         module = std::make_unique<TfReportToolDM>();
     return *module;
+}
+
+bool TfReportToolDM::PreviewAsFastReport(TVlmReportDesigner& definition, report::PreparedReport& prepared) const
+{
+    if (definition.FastReportDesign().size() < 10)
+        return false;
+    report::Report& report = *definition.frxR();
+    definition.LoadFRDesign(report);
+    applyReportValues(report);
+    DataSet* query = definition.AdoQuery();
+    if (!query->isActive())
+        definition.PrepareAdoQuery();
+    report::ReportEngine engine(report);
+    definition.FRDataSet()->attachTo(engine);
+    engine.prepare(prepared);
+    return true;
 }
 
 } // namespace velmora

@@ -2,12 +2,11 @@
 
 #include "platform/report/Report.h"
 #include "reporttool/GridPageSettings.h"
+#include "reporttool/GridStyleSheet.h"
 
-#include <QColor>
-#include <QFont>
 #include <QString>
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace velmora {
 
@@ -15,21 +14,9 @@ class GridColumnLayout;
 class TVlmReportDesigner;
 
 namespace report {
+class PreparedReport;
 struct PrepareOptions;
 }
-
-// A look of the grid that a generated design takes over: fill, font and text colour.
-struct GridStyle {
-    QColor color;
-    QFont font;
-    QColor textColor;
-};
-
-// The grid's style slots the generator reads; an empty slot is no style.
-struct GridStyles {
-    std::optional<GridStyle> Background, Content, ContentEven, ContentOdd, Footer, Group,
-        GroupFooterSortedSummary, Header;
-};
 
 // The report tool's data module (one, fReportToolDM()): the report that receives a design
 // generated from the grid, the grid page settings of the grid print, and the generator.
@@ -39,9 +26,6 @@ public:
     ~TfReportToolDM();
     TfReportToolDM(const TfReportToolDM&) = delete;
     TfReportToolDM& operator=(const TfReportToolDM&) = delete;
-
-    // A definition being freed: every live module that holds it lets go of it.
-    static void DesignerFreed(const TVlmReportDesigner* designer);
 
     // The report of the last generated or loaded design.
     report::Report frx;
@@ -63,8 +47,9 @@ public:
     // Builds the design into frx from DBG: 0 a laser page, 1 a dot-matrix page. With
     // AForDesign the design is stored in the definition and the design editor opened.
     void ACreateFRDesingExecute(TVlmReportDesigner* ADesigner, int AFRReportType, bool AForDesign);
-    void SetReportDesign(TVlmReportDesigner* ADesigner) { FDesigner = ADesigner; }
-    TVlmReportDesigner* designer() const { return FDesigner; }
+    void SetReportDesign(TVlmReportDesigner* ADesigner);
+    // The definition set last; null once it is freed.
+    TVlmReportDesigner* designer() const;
     // The design editor's save: for a save under a new name nothing of ours (the editor saves
     // its file); otherwise the definition's design stream takes the report. Always true.
     bool frxDesigner1SaveReport(const report::Report& Report, bool SaveAs);
@@ -73,6 +58,10 @@ public:
     bool frxGetValue(const QString& VarName, QString& Value) const;
     // Puts the two variables into a report as text values (before it is prepared).
     void applyReportValues(report::Report& report) const;
+    // Loads the definition's custom design into its frxR when it holds at least 10 bytes,
+    // with this module's report values, and lays it out over the definition's main query
+    // (opened when closed) into prepared, for a preview to show; false when there is no design.
+    bool PreviewAsFastReport(TVlmReportDesigner& definition, report::PreparedReport& prepared) const;
 
     // Shared measures.
     int CmToPixels(double cm) const;
@@ -81,6 +70,8 @@ private:
     struct Build;
     int FFRReportType = 0;
     TVlmReportDesigner* FDesigner = nullptr;
+    // Expires with FDesigner.
+    std::weak_ptr<const void> FDesignerLife;
 };
 
 // The one data module, made on first need.

@@ -397,7 +397,7 @@ void TfReportToolDM::Build::pageFooter()
 void TfReportToolDM::ACreateFRDesingExecute(TVlmReportDesigner* ADesigner, int AFRReportType, bool AForDesign)
 {
     FFRReportType = AFRReportType;
-    FDesigner = ADesigner;
+    SetReportDesign(ADesigner);
     frx.clear();
     frx.addDataSetName(QStringLiteral("MasterDataSet"));
 

@@ -294,7 +294,7 @@ TEST_F(DesignGeneratorTest, ForDesignTheDefinitionTakesTheDesignAndTheEditorSave
     EXPECT_EQ(definition.FastReportDesign(), edited.saveToBytes());
     // The stored design runs as the definition's own.
     report::PreparedReport prepared;
-    ASSERT_TRUE(definition.PreviewAsFastReport(prepared));
+    ASSERT_TRUE(fReportToolDM().PreviewAsFastReport(definition, prepared));
     EXPECT_TRUE(definition.frxR()->hasVariable("X"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui/FormRegistry.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
+#include "reporttool/ui/ReportByGuid.h"
 #include "reporttool/ui/ReportingTool.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
 #include "reporttool/ui/TfrmFilter.h"

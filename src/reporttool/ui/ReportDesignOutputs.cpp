@@ -51,12 +51,12 @@ void ReportDesignOutputs::showAsFastReport(TVlmReportDesigner& definition, GridV
                                            QWidget* parent)
 {
     report::ReportPreviewWindow window(title, parent);
+    TfReportToolDM& dm = fReportToolDM();
     report::PreparedReport stored;
-    if (definition.PreviewAsFastReport(stored)) {
+    if (dm.PreviewAsFastReport(definition, stored)) {
         window.preview().setReport(std::move(stored));
     } else {
         // No design of its own: the laser design generated from the grid, not stored.
-        TfReportToolDM& dm = fReportToolDM();
         dm.DBG = view;
         dm.ACreateFRDesingExecute(&definition, 0, false);
         dm.applyReportValues(dm.frx);

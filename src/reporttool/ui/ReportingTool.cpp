@@ -2,7 +2,6 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/TFSDM.h"
-#include "core/feedback/Messages.h"
 #include "core/rights/FormGlobals.h"
 #include "core/ui/FormRegistry.h"
 #include "platform/Errors.h"
@@ -10,50 +9,10 @@
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
-#include "reporttool/ui/TFReportingToolFilter.h"
+#include "reporttool/ui/ReportByGuid.h"
 #include "reporttool/ui/TFReportingToolMain.h"
-#include "reporttool/ui/TFReportingToolPreview.h"
-#include "reporttool/ui/TfrmFilter.h"
 
 namespace velmora {
-
-void ShowReportByGuid(const QString& AGuid, TVelmoraDB* ACnn, TVelmoraDB* ACnnList)
-{
-    if ((!ACnn || !ACnnList) && !FSDM)
-        throw AppError(QStringLiteral("Veri modülü yok."));
-    auto designer = std::make_unique<TVlmReportDesigner>();
-    TVelmoraDB* data = ACnn ? ACnn : &FSDM->DB;
-    designer->SetCnn(data);
-    if (ACnnList) {
-        designer->SetCnnList(ACnnList);
-        if (ACnnList->connectionString() != data->connectionString())
-            designer->FDBName = QStringLiteral("STD_REPORTS");
-    } else {
-        designer->SetCnnList(&FSDM->DB);
-    }
-    if (!designer->LoadReport(AGuid, true))
-        return;
-    auto frame = std::make_unique<TfrmFilter>();
-    TfrmFilter* filter = frame.get();
-    filter->PrepareFilter(designer.get());
-    designer->SetFrameFilter(std::move(frame));
-    if (designer->GetSql().trimmed().isEmpty()) {
-        designer.reset();
-        ShowMsg(QStringLiteral("Raporun Sql i yok!"));
-        return;
-    }
-    if (!TFReportingToolFilter::ShowFilterForm(filter, true))
-        return;
-    TFReportingToolPreview::ShowReport(designer, filter, designer->SelectedReportType, false);
-}
-
-void ShowReportingToolOnMaster()
-{
-    if (!FSDM)
-        throw AppError(QStringLiteral("Veri modülü yok."));
-    FSDM->dbVELMORA.ensureConnected();
-    TFReportingToolMain::ShowReports(&FSDM->DB, ProgramType, QStringLiteral("STD_REPORTS"), &FSDM->dbVELMORA, UserG);
-}
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "reporttool/ReportEntry.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
-#include "reporttool/ui/ReportingTool.h"
+#include "reporttool/ui/ReportByGuid.h"
 #include "reporttool/ui/Ribbon.h"
 #include "reporttool/ui/TfrmDesign.h"
 #include "reporttool/ui/TfrmTree.h"
@@ -331,6 +331,14 @@ bool TFReportingToolMain::ChangeTab(int tab)
     FCurrentTab = tab;
     showPageOf(tab);
     return true;
+}
+
+void ShowReportingToolOnMaster()
+{
+    if (!FSDM)
+        throw AppError(QStringLiteral("Veri modülü yok."));
+    FSDM->dbVELMORA.ensureConnected();
+    TFReportingToolMain::ShowReports(&FSDM->DB, ProgramType, QStringLiteral("STD_REPORTS"), &FSDM->dbVELMORA, UserG);
 }
 
 void TFReportingToolMain::RaporlaClick(bool quietOnCategory)

@@ -94,4 +94,7 @@ private:
     QMetaObject::Connection FFocusWatch;
 };
 
+// The tree window on the central report database, for the program's module.
+void ShowReportingToolOnMaster();
+
 } // namespace velmora
