@@ -347,8 +347,8 @@ TEST_F(ReportMailTest, TheMailProgramsFailureIsShownWithItsCode)
 TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramsTimersGoOn)
 {
     // A mail program that stays open until the test lets it go, through a named pipe; the
-    // exchange's timers (frames every 10 ms, the status socket) must go on meanwhile, as they did
-    // under the mail dialog of the original.
+    // exchange's timers (frames every 10 ms, the status socket) must go on meanwhile: the wait
+    // for it holds back only the user's input.
     QTemporaryDir dir;
     const QByteArray gate = QFile::encodeName(dir.filePath("gate"));
     ASSERT_EQ(::mkfifo(gate.constData(), 0600), 0);
