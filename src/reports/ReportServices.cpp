@@ -1,9 +1,15 @@
 #include "reports/ReportServices.h"
 
+#include "core/feedback/ErrorHandler.h"
+#include "core/feedback/Messages.h"
 #include "platform/Clock.h"
 #include "platform/MachineIdentity.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace velmora {
@@ -80,9 +86,33 @@ void ReportServices::OpenInNotepad(const QString&)
 {
 }
 
+QString ReportServices::DocumentNotOpened(const QString& fileName)
+{
+    return QStringLiteral("Dosya açılamadı: %1").arg(QDir::toNativeSeparators(fileName));
+}
+
 bool ReportServices::OpenDocument(const QString& fileName)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    // A child, not detached, so that its end is heard: with no program for the file's type
+    // the opener ends with an error that only its stderr would tell. It may also wait for the
+    // program it started, so its end is not waited for here.
+    auto* opening = new QProcess(QCoreApplication::instance());
+    opening->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opening, &QProcess::finished, opening,
+                     [opening, fileName](int exitCode, QProcess::ExitStatus status) {
+                         opening->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             guarded([&] { velmora::ShowMsg(DocumentNotOpened(fileName)); });
+                     });
+    opening->start(opener, {fileName});
+    if (!opening->waitForStarted()) {
+        delete opening;
+        return false;
+    }
+    return true;
 }
 
 void ReportServices::ShowErrorBox(const QString&)

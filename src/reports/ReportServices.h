@@ -50,8 +50,11 @@ public:
     virtual bool AskPassword(const QString& key, const QString& defaultValue);
     virtual void OpenInNotepad(const QString& fileName);
     // Opens a file with the program the desktop associates with its type; false when none
-    // could be started.
+    // could be started. When the desktop's opener starts but finds no program for the type,
+    // it is said later, with the file's path (DocumentNotOpened).
     virtual bool OpenDocument(const QString& fileName);
+    // "Dosya açılamadı: " and the file's path: a written file that no program opened.
+    static QString DocumentNotOpened(const QString& fileName);
     // A message box with the error icon and an OK button; the caller continues.
     virtual void ShowErrorBox(const QString& message);
 

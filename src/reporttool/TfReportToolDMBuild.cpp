@@ -6,6 +6,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridColumnLayout.h"
+#include "platform/report/CharacterGrid.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PictureObject.h"
 #include "platform/report/ReportBand.h"
@@ -85,6 +86,7 @@ struct TfReportToolDM::Build {
     std::vector<const GridColumn*> columns; // visible and bound, in visible order
     std::vector<const GridColumn*> grouped; // in grouping order
     std::map<QString, double> lefts;       // left of each column's caption, by field
+    std::map<QString, double> widths;      // width of each column's value, by field
     ReportBand* pageHeader = nullptr;
     ReportBand* dataBand = nullptr;
 
@@ -287,13 +289,17 @@ void TfReportToolDM::Build::columnBands()
     double L = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
         const GridColumn& c = *columns[i];
-        const double w = width(c);
         const bool last = i + 1 == columns.size();
+        // A dot-matrix page prints whole characters: a column gives up its last one as the blank
+        // between it and the next (a price would run into the name beside it), and its caption
+        // takes the value's place and alignment, so the value stands under it.
+        const double w = dot && !last ? width(c) - report::CharacterGrid::kColumnWidth : width(c);
         TextObject* caption = memo(*pageHeader);
         caption->setText(c.caption);
-        const double left = L + (i > 0 ? 2 : 0);
-        caption->setRect(QRectF(left, 0, w - (last ? 0 : 2), 20));
+        const double left = dot ? L : L + (i > 0 ? 2 : 0);
+        caption->setRect(QRectF(left, 0, dot ? w : w - (last ? 0 : 2), 20));
         lefts[c.fieldName.toUpper()] = std::trunc(L);
+        widths[c.fieldName.toUpper()] = w;
         caption->setHAlign(TextObject::HAlign::Left);
         caption->setVAlign(TextObject::VAlign::Center);
         frameOn(*caption, report::ReportFrame::Bottom);
@@ -317,6 +323,8 @@ void TfReportToolDM::Build::columnBands()
                                                                           : TextObject::HAlign::Left)
                                          : fieldAlignment(c));
         value->setVAlign(TextObject::VAlign::Center);
+        if (dot)
+            caption->setHAlign(value->hAlign());
         displayFormat(*value, c, true);
         applyStyle(*value, dm.DBGStyles.ContentOdd ? dm.DBGStyles.ContentOdd : dm.DBGStyles.Content, false, false);
 
@@ -329,7 +337,7 @@ void TfReportToolDM::Build::columnBands()
             frameOn(*sum, report::ReportFrame::Top);
             applyStyle(*sum, dm.DBGStyles.Footer, false, true);
         }
-        L += w;
+        L += width(c);
     }
     T += 23;
 }
@@ -346,7 +354,8 @@ void TfReportToolDM::Build::groupFooter(int /*level*/)
             continue;
         TextObject* sum = memo(*band);
         sum->setText(summaryText(kind, c->fieldName, QStringLiteral("MasterData1")));
-        sum->setRect(QRectF(lefts[c->fieldName.toUpper()], 0, width(*c), 20));
+        const auto shown = widths.find(c->fieldName.toUpper());
+        sum->setRect(QRectF(lefts[c->fieldName.toUpper()], 0, shown != widths.end() ? shown->second : width(*c), 20));
         sum->setHAlign(fieldAlignment(*c));
         displayFormat(*sum, *c, false);
         frameOn(*sum, report::ReportFrame::Top);
@@ -401,7 +410,7 @@ void TfReportToolDM::ACreateFRDesingExecute(TVlmReportDesigner* ADesigner, int A
     frx.clear();
     frx.addDataSetName(QStringLiteral("MasterDataSet"));
 
-    Build b{*this, ADesigner, frx, CompPrinterLink1, AFRReportType == 1, nullptr, 0, 0, 0, nullptr, {}, {}, {}, nullptr,
+    Build b{*this, ADesigner, frx, CompPrinterLink1, AFRReportType == 1, nullptr, 0, 0, 0, nullptr, {}, {}, {}, {}, nullptr,
             nullptr};
     b.data = DBG ? DBG->dataSet() : nullptr;
     double widths = 0;

@@ -9,6 +9,8 @@
 #include "support/FsdmTestEnvironment.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -122,6 +124,34 @@ TEST_F(ClassicChartTest, DateTimeXGivesBarsWithDayMonthLabels)
     EXPECT_FALSE(form.legendVisible());
     EXPECT_EQ(form.values(), QList<double>({5, 7, 1}));
     EXPECT_EQ(form.labels(), QStringList({QStringLiteral("01 Mar"), QStringLiteral("02 Mar"), QStringLiteral("03 Mar")}));
+}
+
+// Calls of one day: a bar for each, side by side, under the day's label repeated.
+TEST_F(ClassicChartTest, RowsOfOneDayDrawABarEach)
+{
+    env.run({QStringLiteral("UPDATE T SET TARIH = '2024-03-01 00:00:00'")});
+    openResult(QStringLiteral("SELECT TARIH,TUTAR FROM T ORDER BY TUTAR"));
+    TFGrafik form(q);
+    form.resize(900, 600);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.labels(), QStringList(3, QStringLiteral("01 Mar")));
+    // The bars on screen: the most runs of the bar colour along one line of the chart.
+    auto* view = form.findChild<QWidget*>(QStringLiteral("GChart"));
+    ASSERT_NE(view, nullptr);
+    const QImage shot = view->grab().toImage();
+    int bars = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        int runs = 0;
+        bool inBar = false;
+        for (int x = 0; x < shot.width(); ++x) {
+            const bool bar = shot.pixelColor(x, y) == QColor(0, 128, 255);
+            runs += bar && !inBar;
+            inBar = bar;
+        }
+        bars = std::max(bars, runs);
+    }
+    EXPECT_EQ(bars, 3);
 }
 
 TEST_F(ClassicChartTest, NoNumericFieldLeavesTheChartEmpty)

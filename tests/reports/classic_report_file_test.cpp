@@ -71,11 +71,23 @@ TEST_F(ClassicReportFileTest, TypeSevenNeedsTheReportDesign)
     EXPECT_EQ(read(QStringLiteral("GELIR.rpr")).outputType(), 2);
     folder.writeFile(QStringLiteral("FR3/GELIR.FR3"), "<design/>");
     EXPECT_EQ(read(QStringLiteral("GELIR.rpr")).outputType(), 7);
-    // Without ".RPR" the base name is empty and the design would be ".FR3".
-    writeReport(QStringLiteral("RPR/ADMIN"), {QStringLiteral("SELECT 1"), QStringLiteral("7"), QStringLiteral("x")});
-    const ClassicReportFile preview = read(QStringLiteral("ADMIN"));
-    EXPECT_TRUE(preview.baseName().isEmpty());
-    EXPECT_EQ(preview.outputType(), 2);
+    // The workbench's preview file has no extension: its design is its whole name.
+    writeReport(QStringLiteral("RPR/Rapor"), {QStringLiteral("SELECT 1"), QStringLiteral("7"), QStringLiteral("x")});
+    EXPECT_EQ(read(QStringLiteral("Rapor")).outputType(), 2);
+    folder.writeFile(QStringLiteral("FR3/RAPOR.FR3"), "<design/>");
+    const ClassicReportFile preview = read(QStringLiteral("Rapor"));
+    EXPECT_EQ(preview.baseName(), QStringLiteral("RAPOR"));
+    EXPECT_EQ(preview.outputType(), 7);
+}
+
+TEST_F(ClassicReportFileTest, BaseNameIsTheNameWithoutItsLastExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"GORUSME.RPR", "GORUSME"}, {"satis.rpr", "SATIS"}, {"Rapor", "RAPOR"},
+        {"rapor.yedek.rpr", "RAPOR.YEDEK"}, {"KASA.SBL", "KASA"},
+    };
+    for (const auto& [name, base] : cases)
+        EXPECT_EQ(ClassicReportFile::baseNameOf(QString::fromLatin1(name)), QString::fromLatin1(base)) << name;
 }
 
 TEST_F(ClassicReportFileTest, TooShortOrMissingFileCannotBeOpened)

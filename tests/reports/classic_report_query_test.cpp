@@ -5,6 +5,7 @@
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/DataModuleGlobals.h"
+#include "core/datamodule/SqlHelpers.h"
 #include "core/feedback/ModalResult.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/Errors.h"
@@ -13,6 +14,7 @@
 #include "reports/ReportContext.h"
 #include "reports/band/TFFastReport3.h"
 #include "reports/classic/ui/TFFilitre.h"
+#include "reports/classic/ui/TFGrafik.h"
 #include "reports/text/TextLinesFile.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/ReportTestSupport.h"
@@ -107,6 +109,23 @@ TEST_F(ClassicReportQueryTest, ReadsTheReportIntoTheFormsControls)
     EXPECT_EQ(form->objectName(), QStringLiteral("FFilitre"));
 }
 
+TEST_F(ClassicReportQueryTest, LabelsShowTheirTextsAsWritten)
+{
+    writeReport(QStringLiteral("STOK.RPR"), stokReport);
+    auto form = open(QStringLiteral("STOK.RPR"));
+    form->show();
+    // "&" marks the sort box's key and takes no room of its own.
+    auto* sort = form->findChild<QLabel*>(QStringLiteral("LSirala"));
+    ASSERT_NE(sort, nullptr);
+    QLabel plain(QStringLiteral("Göre Sırala"));
+    plain.setFont(sort->font());
+    EXPECT_EQ(sort->sizeHint().width(), plain.sizeHint().width());
+    EXPECT_EQ(sort->buddy(), form->OrderByEdit);
+    auto* hint = form->findChild<QLabel*>(QStringLiteral("LOrnek"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"));
+}
+
 TEST_F(ClassicReportQueryTest, RunsWithConditionsAndTheEngineReadsEkSqlThroughTheForm)
 {
     writeReport(QStringLiteral("STOK.RPR"), stokReport);
@@ -153,6 +172,41 @@ TEST_F(ClassicReportQueryTest, ChoicesThatMeanNothingToTheEngineLeaveTheOutputTy
     form->setOutputChoice(1);
     form->Raporla();
     EXPECT_EQ(ListOutputType, 1);
+}
+
+TEST_F(ClassicReportQueryTest, TheChartKeepsItsDataWhileTheExchangeBooksMeanwhile)
+{
+    writeReport(QStringLiteral("STOK.RPR"), stokReport);
+    auto form = open(QStringLiteral("STOK.RPR"));
+    form->setOutputChoice(4);
+    QList<double> detail;
+    QList<double> summary;
+    form->Outputs.chart = [&](DataSet& result) {
+        TFGrafik chart(result, form.get());
+        chart.show();
+        // A booking of a call reads its currency's rate through the shared query, and any
+        // other routine may run a statement there, while the chart stays open.
+        GetCurrencyRate(QStringLiteral("USD"), QStringLiteral("KUR3"), QDate(2024, 3, 5));
+        RunSQL(QStringLiteral("SELECT 1 AS X"));
+        env.fsdm().q.close();
+        chart.GrafikCiz();
+        detail = chart.values();
+        chart.setView(1);
+        summary = chart.values();
+    };
+    form->Raporla();
+    EXPECT_EQ(detail, QList<double>({5, 7, 1}));
+    EXPECT_EQ(summary, QList<double>({5, 7, 1}));
+    EXPECT_FALSE(form->q.isActive()); // closed by the run that opened it, once the chart is closed
+}
+
+TEST_F(ClassicReportQueryTest, TheWorkbenchPreviewFileRunsTheDesignOfItsWholeName)
+{
+    writeReport(QStringLiteral("Rapor"), stokReport);
+    auto form = open(QStringLiteral("Rapor"));
+    form->setOutputChoice(6);
+    form->Raporla();
+    EXPECT_EQ(calls, QStringList({QStringLiteral("fr3 RAPOR.FR3 3")}));
 }
 
 TEST_F(ClassicReportQueryTest, WorkbookChoiceWritesIntoTheUserFolderAndOpensItAfterAPause)
@@ -356,9 +410,9 @@ TEST_F(ClassicReportQueryTest, DesignIsCreatedWhenMissingOverTheWorkingStatement
     EXPECT_TRUE(QFileInfo::exists(env.folder().filePath(QStringLiteral("FR3/STOK.FR3"))));
     EXPECT_TRUE(env.prompter().shownTexts().contains(
         QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")));
-    EXPECT_EQ(env.fsdm().q.commandText(), form->query().WorkingSql());
+    EXPECT_EQ(form->q.commandText(), form->query().WorkingSql());
     EXPECT_TRUE(form->query().WorkingSql().contains(QStringLiteral("KODU   >= 'B'")));
-    EXPECT_FALSE(env.fsdm().q.isActive());
+    EXPECT_FALSE(form->q.isActive());
     EXPECT_EQ(FFastReport3, nullptr);
     EXPECT_TRUE(ReportContext::current().ReportConditions.isEmpty());
 }

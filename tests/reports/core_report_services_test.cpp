@@ -2,7 +2,10 @@
 
 #include "reports/CoreReportScreens.h"
 #include "support/FsdmTestEnvironment.h"
+#include "support/Settle.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -100,6 +103,40 @@ TEST(CoreReportServices, WithoutScreensNothingIsTransferredAndThereIsNoQueryForm
     EXPECT_FALSE(services.FtpDosyalariIndir(QStringLiteral("X.RPR"), QStringLiteral("RPR")));
     EXPECT_FALSE(services.FtpDiziniIndir(QStringLiteral("TSR"), QStringLiteral("Tsr")));
     EXPECT_EQ(services.QueryFormExtraCondition(), QString());
+}
+
+// The desktop's opener started, but it found no program for the file's type: said with the
+// file's path once the opener ends, where only its stderr told it.
+TEST(CoreReportServices, AFileNoProgramOpensIsSaidWhenTheOpenerGivesUp)
+{
+    test::FsdmTestEnvironment env;
+    const QString bin = env.folder().filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
+    const QString workbook = env.folder().filePath(QStringLiteral("Rapor.xlsx"));
+    for (const auto& [exitCode, said] : {std::pair{3, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(exitCode);
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        opener.write(QByteArray("#!/bin/sh\necho \"$1\" >> \"") + QFile::encodeName(bin) + "/opened\"\nexit "
+                     + QByteArray::number(exitCode) + "\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.prompter().dialogs.clear();
+        CoreReportServices services;
+        EXPECT_TRUE(services.OpenDocument(workbook));
+        const QString message = QStringLiteral("Dosya açılamadı: ") + workbook;
+        test::settle([&] { return env.prompter().shownTexts().contains(message); }, said ? 20000 : 300);
+        EXPECT_EQ(env.prompter().shownTexts().contains(message), said);
+    }
+    QFile opened(bin + QStringLiteral("/opened"));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), (workbook + QLatin1Char('\n') + workbook + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/datamodule/DataModuleGlobals.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
+#include "platform/report/CharacterGrid.h"
 #include "platform/report/LineObject.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportBand.h"
@@ -16,6 +17,7 @@
 #include "reporttool/TfReportToolDM.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QImage>
 
 namespace velmora::test {
@@ -186,6 +188,61 @@ TEST_F(DesignGeneratorTest, ADotMatrixFooterIsFortyHighWithItsSumsAtTheBottom)
     EXPECT_TRUE(sums[0]->isDotMatrix());
     EXPECT_DOUBLE_EQ(sums[0]->top(), 20);
     EXPECT_EQ(sums[0]->text(), "[COUNT(MasterData1)]");
+}
+
+// A dot-matrix page printed as characters: every value stands in its caption's columns with a
+// blank between neighbours, and the title's date ends inside the page.
+TEST_F(DesignGeneratorTest, ADotMatrixPageKeepsItsColumnsApartUnderTheirCaptionsAndTheDateOnThePage)
+{
+    env.run({"CREATE TABLE ARAMA (ODA INT, FIYAT FLOAT, ADI NVARCHAR(20))",
+             "INSERT INTO ARAMA VALUES (101, 0.35, 'O''Brien')", "INSERT INTO ARAMA VALUES (102, 12.5, 'Ayşe')"});
+    definition.SetReportSql(QStringLiteral("SELECT ODA, FIYAT, ADI FROM ARAMA ORDER BY ODA"));
+    definition.PrepareAdoQuery();
+    view.syncColumns();
+    for (const auto& [field, width] : {std::pair{"ODA", 60}, std::pair{"FIYAT", 70}, std::pair{"ADI", 150}}) {
+        ASSERT_NE(view.column(field), nullptr) << field;
+        column(field).width = width;
+        column(field).caption = QString::fromLatin1(field);
+    }
+    view.columnsChanged();
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape);
+        dm.CompPrinterLink1.landscape = landscape;
+        dm.CompPrinterLink1.headerRight.clear();
+        dm.ACreateFRDesingExecute(&definition, 1, false);
+        dm.applyReportValues(dm.frx);
+        report::ReportEngine engine(dm.frx);
+        definition.FRDataSet()->attachTo(engine);
+        report::PreparedReport out;
+        ASSERT_TRUE(engine.prepare(out));
+        const QStringList lines = report::CharacterGrid::lines(out.pages.at(0));
+        const report::ReportPage* page = dm.frx.printablePages().at(0);
+        const int pageColumns = int(report::ReportPage::mmToPixels(page->paperSizeMm().width()) / report::CharacterGrid::kColumnWidth);
+
+        const qsizetype captions = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*ODA\\s+FIYAT\\s+ADI\\s*$")));
+        ASSERT_GE(captions, 0) << lines.join(u'\n').toStdString();
+        const QString head = lines.at(captions);
+        const qsizetype fiyat = head.indexOf(QLatin1String("FIYAT"));
+        const qsizetype adi = head.indexOf(QLatin1String("ADI"));
+        // Each row: the room under ODA, the price ending before ADI's column, the name from ADI's column.
+        const QStringList rows = lines.filter(QRegularExpression(QStringLiteral("^\\s*10[12]\\b")));
+        ASSERT_EQ(rows.size(), 2) << lines.join(u'\n').toStdString();
+        for (const auto& [row, price, name] : {std::tuple{0, "0,35", "O'Brien"}, std::tuple{1, "12,5", "Ayşe"}}) {
+            const QString& line = rows.at(row);
+            const qsizetype p = line.indexOf(QLatin1String(price));
+            ASSERT_GE(p, 0) << line.toStdString();
+            EXPECT_GE(p, fiyat) << line.toStdString();
+            EXPECT_LT(p + qsizetype(strlen(price)), adi) << line.toStdString(); // a blank before the name
+            EXPECT_EQ(line.indexOf(QString::fromUtf8(name)), adi) << line.toStdString();
+            EXPECT_GE(line.indexOf(QLatin1String("10")), head.indexOf(QLatin1String("ODA")) - 2);
+            EXPECT_LT(line.indexOf(QLatin1String("10")) + 3, fiyat);
+        }
+        // The date and time at the top right, whole and on the page.
+        const QRegularExpression stamp(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+        const QStringList dated = lines.filter(stamp);
+        ASSERT_FALSE(dated.isEmpty()) << lines.join(u'\n').toStdString();
+        EXPECT_LE(dated.first().size(), pageColumns) << dated.first().toStdString();
+    }
 }
 
 TEST_F(DesignGeneratorTest, WithoutAVisibleBoundColumnOnlyTitleHeaderAndFooterAreMade)

@@ -1,11 +1,13 @@
 #include "core/ui/WidgetPrompter.h"
 #include "core/ui/Notices.h"
 
+#include "core/feedback/FileDialogFilter.h"
 #include "core/feedback/ModalResult.h"
 #include "core/ui/TFConfirmMsgForm.h"
 #include "core/ui/TFSifreGir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -55,14 +57,33 @@ std::optional<QString> WidgetPrompter::askText(const QString& caption, const QSt
     return text;
 }
 
+namespace {
+
+// Qt's own file dialog, alike on every desktop: the filter in Qt's form whichever form the
+// caller wrote it in, and extensions matched without regard to case, as the system's files
+// (GORUSME.RPR, Rapor.rpr) are named either way. folder may name a file to offer.
+QString askFileName(QFileDialog::AcceptMode mode, const QString& caption, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), caption, folder, qtFileDialogFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
 QString WidgetPrompter::askOpenFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    return askFileName(QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
 QString WidgetPrompter::askSaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+    return askFileName(QFileDialog::AcceptSave, caption, folder, filter);
 }
 
 void WidgetPrompter::hintBalloon(int x, int y, const QString& caption, const QString& hint, int seconds, int maxWidth)

@@ -1,5 +1,6 @@
 #include "core/util/ProgramIdentity.h"
 
+#include "core/feedback/FileDialogFilter.h"
 #include "core/feedback/Prompter.h"
 #include "platform/MachineIdentity.h"
 
@@ -35,22 +36,7 @@ QString WindowsUserName()
 
 QString QtFileFilter(const QString& filter)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        QString description = parts.at(i).trimmed();
-        const QString patterns = i + 1 < parts.size()
-            ? parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed()
-            : QString();
-        if (description.isEmpty() && patterns.isEmpty())
-            continue;
-        // Qt reads the patterns from the description's closing parentheses.
-        const QString shown = QStringLiteral("(") + patterns + QStringLiteral(")");
-        if (!patterns.isEmpty() && !description.endsWith(shown))
-            description += (description.isEmpty() ? QString() : QStringLiteral(" ")) + shown;
-        filters << description;
-    }
-    return filters.join(QStringLiteral(";;"));
+    return qtFileDialogFilter(filter);
 }
 
 QString AskSaveFileName(const QString& filter, const QString& title)

@@ -22,7 +22,7 @@ QString AskSaveFileName(const QString& filter, const QString& title);
 QString AskOpenFileName(const QString& filter, const QString& title);
 
 // A "description|pattern|..." filter in the form Qt's file dialogs read
-// ("XML Data (*.xml);;All (*.*)"); patterns separated by ";" become blanks.
+// ("XML Data (*.xml);;All (*)"); see qtFileDialogFilter.
 QString QtFileFilter(const QString& filter);
 
 } // namespace velmora

@@ -3,7 +3,9 @@
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/FieldDisplayText.h"
 #include "platform/DisplayFormat.h"
+#include "platform/ValueText.h"
 
 #include <QByteArray>
 #include <limits>
@@ -227,12 +229,12 @@ QString DataField::displayText(const QVariant& value) const
         return truth ? texts.left(semicolon) : texts.mid(semicolon + 1);
     }
     if (value.isNull() || m_displayFormat.isEmpty())
-        return textOf(value, m_kind);
+        return fieldDisplayText(value, m_kind);
     if (FieldKinds::isNumeric(m_kind))
         return formatFloatPattern(value.toDouble(), m_displayFormat);
     if (FieldKinds::isDateTime(m_kind))
         return formatDateTimeText(m_displayFormat, value.toDateTime());
-    return textOf(value, m_kind);
+    return fieldDisplayText(value, m_kind);
 }
 
 QString DataField::textOf(const QVariant& value, FieldKind kind)
@@ -315,11 +317,8 @@ QVariant DataField::convert(const QVariant& value, FieldKind kind, bool* ok)
             const QString t = value.toString().trimmed();
             if (t.isEmpty())
                 return QVariant();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
-                return true;
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
-                return false;
-            return fail();
+            const std::optional<bool> truth = ValueText::booleanOf(t);
+            return truth ? QVariant(*truth) : fail();
         }
         const auto n = toWhole(value);
         if (!n)

@@ -30,7 +30,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (role == Qt::EditRole)
         return value;
     if (role == Qt::DisplayRole)
-        return DataField::textOf(value, m_dataSet.field(index.column()).kind());
+        return m_dataSet.field(index.column()).displayText(value);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/BandDataSource.h"
 
 #include "platform/FormatSettings.h"
+#include "platform/ValueText.h"
 
 namespace velmora::report {
 
@@ -12,13 +13,10 @@ QString BandDataSource::displayText(int index) const
     switch (fieldKind(index)) {
     case BandFieldKind::Float:
     case BandFieldKind::Currency: return formatGeneral(v.toDouble());
-    case BandFieldKind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case BandFieldKind::Boolean: return ValueText::booleanText(v.toBool());
     case BandFieldKind::Date: return formatShortDate(v.toDate());
     case BandFieldKind::Time: return formatLongTime(v.toTime());
-    case BandFieldKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? formatShortDate(dt.date()) : formatDateTime(dt);
-    }
+    case BandFieldKind::DateTime: return ValueText::dateTimeText(v.toDateTime());
     default: return v.toString();
     }
 }

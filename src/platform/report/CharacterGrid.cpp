@@ -85,7 +85,9 @@ void placeText(Grid& grid, const PreparedItem& item, bool cut, std::vector<TextP
 {
     const int c0 = column(item.rect.left());
     const int r0 = row(item.rect.top());
-    const int width = std::max(1, column(item.rect.width()));
+    // From edge to edge: objects side by side share the column their edges round to, where a
+    // width rounded on its own could overlap the next object or leave a column between them.
+    const int width = std::max(1, column(item.rect.right()) - c0);
     const int height = std::max(1, rows(item.rect.height()));
     QStringList lines;
     for (const QString& paragraph : item.text.split(QLatin1Char('\n'))) {

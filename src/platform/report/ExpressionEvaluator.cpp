@@ -121,6 +121,10 @@ QVariant arithmetic(const QString& op, const QVariant& a, const QVariant& b)
 
 int compare(const QVariant& a, const QVariant& b)
 {
+    // A Boolean against a number or a text ("True", "Evet") compares as a Boolean, whatever
+    // text a Boolean is shown with.
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
+        return int(isTrue(a)) - int(isTrue(b));
     if ((isNumber(a) || isDateLike(a) || a.isNull()) && (isNumber(b) || isDateLike(b) || b.isNull())
         && !(a.isNull() && b.isNull())) {
         const double x = toNumber(a);

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -21,6 +23,26 @@ namespace {
 bool fileIn(const QString& folder, const QString& name)
 {
     return QFileInfo::exists(PathResolver::resolve(folder, name));
+}
+
+// The decimals a fractional field prints with: those of its display format ("#,##0.00",
+// "0.###"), else the two of money.
+int fieldDecimals(const DataField& field)
+{
+    const QString pattern = field.displayFormat().section(QLatin1Char(';'), 0, 0);
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return pattern.isEmpty() ? 2 : 0;
+    int decimals = 0;
+    for (qsizetype i = point + 1; i < pattern.size() && (pattern.at(i) == QLatin1Char('0') || pattern.at(i) == QLatin1Char('#'));
+         ++i)
+        ++decimals;
+    return decimals;
+}
+
+bool isFractional(FieldKind kind)
+{
+    return kind == FieldKind::Float || kind == FieldKind::Currency || kind == FieldKind::Bcd || kind == FieldKind::FmtBcd;
 }
 
 bool isNumeric(FieldKind kind)
@@ -113,7 +135,11 @@ void CreateTsrFromGrid(const std::vector<LayoutColumn>& columns, const DataSet* 
     for (const LayoutColumn& column : columns) {
         QString name = column.fieldName;
         const DataField* field = dataSet ? dataSet->findField(name) : nullptr;
-        if (field && isNumeric(field->kind()))
+        const int decimals = field && isFractional(field->kind()) ? std::clamp(fieldDecimals(*field), 0, 9) : 0;
+        // A fractional column keeps its decimals ("|2FIYAT"): a plain ">" prints whole numbers.
+        if (decimals > 0)
+            name.prepend(QLatin1Char('|') + QString::number(decimals));
+        else if (field && isNumeric(field->kind()))
             name.prepend(TranslationActive ? QLatin1Char('|') : QLatin1Char('>'));
         int w = column.widthPx / 8;
         if (w < name.size() + 2)

@@ -59,6 +59,14 @@ bool isFloat(BandFieldKind kind)
     return kind == BandFieldKind::Float || kind == BandFieldKind::Currency;
 }
 
+// The decimals of a fractional column: those its marker asks ("|3", "~1"), else two, where the
+// marker asks none (">", "+": the whole-number markers older generated layouts put on prices).
+int columnDecimals(const QString& dFormat)
+{
+    const qsizetype point = dFormat.indexOf(QLatin1Char('.'));
+    return point < 0 ? 2 : int(dFormat.size() - point - 1);
+}
+
 TextObject* textObject(Report& design, const QString& name)
 {
     return design.find<TextObject>(name);
@@ -390,13 +398,13 @@ void TFFastReport3::AlanlariYarat()
                                   || n.contains(QLatin1String("SAAT"));
                 const bool date = n.contains(QLatin1String("Date")) || n.contains(QLatin1String("Tarih"))
                                   || n.contains(QStringLiteral("Tarıh"));
+                // The long time: seconds are part of a call's time ("08:00:01").
                 if (time && !date)
-                    cell->setFormatString(QStringLiteral("HH:MM"));
+                    cell->setFormatString(QStringLiteral("tt"));
             }
             if (!field.DFormat.isEmpty() && isFloat(kind)) {
                 cell->setFormatKind(TextObject::FormatKind::Numeric);
-                cell->setFormatString(field.DFormat.contains(QLatin1Char('.')) ? QStringLiteral("%2.2n")
-                                                                               : QStringLiteral("%2.0n"));
+                cell->setFormatString(QStringLiteral("%2.%1n").arg(columnDecimals(field.DFormat)));
             }
             cell->setWordWrap(false);
             cell->setFont(font(8));
@@ -416,14 +424,11 @@ void TFFastReport3::AlanlariYarat()
                 total->setFont(font(8));
                 total->setHAlign(align);
             };
-            if (footer) {
-                QString format;
-                if (isFloat(kind) && !field.DFormat.isEmpty())
-                    format = field.DFormat.contains(QLatin1Char('.')) ? QStringLiteral("%2.2f") : QStringLiteral("%2.0f");
-                addSum(*footer, format);
-            }
+            const QString fractional = QStringLiteral("%2.%1f").arg(columnDecimals(field.DFormat));
+            if (footer)
+                addSum(*footer, isFloat(kind) && !field.DFormat.isEmpty() ? fractional : QString());
             if (groupFooter)
-                addSum(*groupFooter, isFloat(kind) ? QStringLiteral("%2.2f") : QString());
+                addSum(*groupFooter, isFloat(kind) ? fractional : QString());
         }
         left += width + 3;
     }

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
+#include "reports/band/DesignFiles.h"
 #include "reports/text/PlaceholderText.h"
 #include "reports/text/TextLinesFile.h"
 
@@ -47,8 +48,7 @@ QStringList markersOf(const QString& line)
 
 QString ClassicReportFile::baseNameOf(const QString& reportName)
 {
-    const qsizetype at = reportName.indexOf(QLatin1String(".RPR"), 0, Qt::CaseInsensitive);
-    return at < 0 ? QString() : reportName.left(at);
+    return ReplaceFileExtension(reportName, QString());
 }
 
 QString ClassicReportFile::findTitle(const QStringList& layout)

@@ -39,7 +39,8 @@ public:
     const QStringList& layout() const { return m_layout; }
     CodePage::TextEncoding encoding() const { return m_encoding; }
     const QString& layoutPath() const { return m_layoutPath; }
-    // The report name up to its first ".RPR"; empty without one.
+    // The report name upper-cased without its last extension ("Gorusme.rpr" gives GORUSME, the
+    // workbench's preview file "Rapor" gives RAPOR): its design is the base name and ".FR3".
     const QString& baseName() const { return m_baseName; }
     const QString& title() const { return m_title; }
     const QStringList& detailLines() const { return m_detailLines; }

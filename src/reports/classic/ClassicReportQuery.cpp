@@ -206,7 +206,8 @@ void ClassicReportQuery::runOutput(int choice, const QString& title, const QStri
         if (outputs.workbook)
             outputs.workbook(m_query, path);
         pause(1000);
-        m_services.OpenDocument(path);
+        if (!m_services.OpenDocument(path))
+            m_services.ShowMsg(ReportServices::DocumentNotOpened(path));
         return;
     }
 

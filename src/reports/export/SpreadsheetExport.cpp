@@ -75,7 +75,7 @@ QString SpreadsheetExport::writeWorkbook(const QString& path, const QString& she
 void SpreadsheetExport::show(const QString& path)
 {
     if (!m_services.OpenDocument(path))
-        m_services.ShowMsg(QStringLiteral("Dosya açılamadı: %1").arg(QDir::toNativeSeparators(path)));
+        m_services.ShowMsg(ReportServices::DocumentNotOpened(path));
 }
 
 QString SpreadsheetExport::ExportDataSetToExcel(ReportRowSource& data, const QString& title)

@@ -239,16 +239,17 @@ QString DetailSection::fieldValue(size_t c, double* number, bool* numeric, bool*
         return m_detail->fieldText(field.index);
     if (raw.isNull())
         return QString();
+    const int width = m_line->columns()[c].width;
     switch (m_detail->fieldKind(field.index)) {
     case ReportFieldKind::DateTime:
     case ReportFieldKind::Date:
-        return raw.toDateTime().toString(QStringLiteral("HH:mm"));
+        return PlaceholderText::timeOfDay(raw.toDateTime().time(), width);
     case ReportFieldKind::Time:
-        return raw.toTime().toString(QStringLiteral("HH:mm"));
+        return PlaceholderText::timeOfDay(raw.toTime(), width);
     default: {
         const QString text = m_detail->fieldText(field.index);
         const QTime time = readDateTimeText(text);
-        return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text;
+        return time.isValid() ? PlaceholderText::timeOfDay(time, width) : text;
     }
     }
 }

@@ -39,6 +39,12 @@ void write(QString& line, qsizetype start, int width, QStringView value, Alignme
         out[at] = QLatin1Char(' ');
 }
 
+QString timeOfDay(const QTime& time, int width)
+{
+    const QString full = time.toString(QStringLiteral("HH:mm:ss"));
+    return full.size() <= width ? full : time.toString(QStringLiteral("HH:mm"));
+}
+
 QString cleanName(const QString& text)
 {
     QString name = text;

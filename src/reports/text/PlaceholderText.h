@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 namespace velmora {
 
@@ -19,6 +20,10 @@ QString fit(QStringView value, int width, Alignment alignment);
 QString fitNumber(const QString& text, int width);
 // The same written over the width columns of line that begin at start.
 void write(QString& line, qsizetype start, int width, QStringView value, Alignment alignment);
+
+// A time of day in a column of width characters: with its seconds where they fit (a call at
+// 08:00:01), else hours and minutes.
+QString timeOfDay(const QTime& time, int width);
 
 // A placeholder name as the engine reads it: blanks removed, then the first colon dropped
 // together with the character after it (the ":N" and ":D" marks of the query form).

@@ -1,6 +1,7 @@
 #include "reports/text/ReportRowSource.h"
 
 #include "platform/FormatSettings.h"
+#include "platform/ValueText.h"
 
 #include <QDateTime>
 
@@ -49,17 +50,13 @@ QString ReportRowSource::fieldText(int index) const
     case ReportFieldKind::LargeInt:
         return QString::number(v.toLongLong());
     case ReportFieldKind::Boolean:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return ValueText::booleanText(v.toBool());
     case ReportFieldKind::Date:
         return formatShortDate(v.toDate());
     case ReportFieldKind::Time:
         return formatLongTime(v.toTime());
-    case ReportFieldKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return formatShortDate(dt.date());
-        return formatDateTime(dt);
-    }
+    case ReportFieldKind::DateTime:
+        return ValueText::dateTimeText(v.toDateTime());
     default:
         return v.toString();
     }

@@ -51,7 +51,7 @@ TEST(QtFileFilter, TurnsDescriptionAndPatternPairsIntoQtFilters)
     const std::pair<const char*, const char*> cases[] = {
         {"XML Data (*.xml)|*.xml", "XML Data (*.xml)"},
         {"XML Data|*.xml", "XML Data (*.xml)"},
-        {"Metin|*.txt;*.log|Tümü (*.*)|*.*", "Metin (*.txt *.log);;Tümü (*.*)"},
+        {"Metin|*.txt;*.log|Tümü (*.*)|*.*", "Metin (*.txt *.log);;Tümü (*)"},
         {"Excel (*.xls)|*.xls;*.xlsx", "Excel (*.xls) (*.xls *.xlsx)"},
         {"", ""},
     };

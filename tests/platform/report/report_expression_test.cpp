@@ -98,8 +98,11 @@ TEST_F(ReportExpressionTest, TextsWithExpressions)
          "[99999999999999999999 div 7] [7 div 99999999999999999999]",
          "9,22337203685478E18 0 9,22337203685478E18 1,42857142857143E19 0|9,22337203685478E18 0 9,22337203685478E18 1,42857142857143E19 0|9,22337203685478E18 0 9,22337203685478E18 1,42857142857143E19 0"},
         {"[1 < 2] [2 <= 1] ['a' <> 'b'] [not (1 = 1)] [1 = 1 and 2 > 1] [1 = 2 or 2 = 2]",
-         "True False True False True True|True False True False True True|True False True False True True"},
-        {"[<frDB.\"TUTAR\"> > 500]", "True|False|False"},
+         "Evet Hayır Evet Hayır Evet Evet|Evet Hayır Evet Hayır Evet Evet|Evet Hayır Evet Hayır Evet Evet"},
+        {"[<frDB.\"TUTAR\"> > 500]", "Evet|Hayır|Hayır"},
+        // A Boolean prints in Turkish and still equals the stored words and numbers.
+        {"[(1 = 1) = 'True'] [(1 = 2) = 'Hayır'] [(1 = 1) = 1] [(1 = 1) = 'False']",
+         "Evet Evet Evet Hayır|Evet Evet Evet Hayır|Evet Evet Evet Hayır"},
         {"['It''s'] [\"x\"]", "It's x|It's x|It's x"},
         {"[Date] [Time]", "05.03.2024 14:30:15|05.03.2024 14:30:15|05.03.2024 14:30:15"},
         // A date plus or minus days stays a date; two dates give the days between.

@@ -100,6 +100,24 @@ TEST_F(GridLayoutTest, TheDefaultLayoutFollowsTheColumns)
     }
 }
 
+TEST_F(GridLayoutTest, FractionalColumnsKeepTheirDecimals)
+{
+    env.run({QStringLiteral("CREATE TABLE CAGRI (KONTUR INT, FIYAT FLOAT, ORAN FLOAT)")});
+    TDDSet calls{&env.db()};
+    calls.setCommandText(QStringLiteral("SELECT KONTUR, FIYAT, ORAN FROM CAGRI"));
+    calls.open();
+    calls.fieldByName(QStringLiteral("ORAN")).setDisplayFormat(QStringLiteral("#,##0.000"));
+    GridView callGrid;
+    callGrid.setDataSet(&calls);
+    for (GridColumn& column : callGrid.columns())
+        column.width = 80;
+    callGrid.columnsChanged();
+    CreateTsrFromGrid(callGrid, QStringLiteral("DGorusme.Lst"), QStringLiteral("Görüşmeler Raporu"));
+    // A price prints with two decimals unless its field shows others; a count stays whole.
+    EXPECT_TRUE(env.folder().readFile(QStringLiteral("Tsr/DGorusme.Lst")).endsWith("{[>KONTUR ] [|2FIYAT ] [|3ORAN  ]}\r\n"))
+        << env.folder().readFile(QStringLiteral("Tsr/DGorusme.Lst")).toStdString();
+}
+
 TEST_F(GridLayoutTest, AnExistingLayoutIsKept)
 {
     env.folder().writeFile(QStringLiteral("TSR/DKisiler.Lst"), "kendi duzenim\r\n");

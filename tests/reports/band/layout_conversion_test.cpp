@@ -181,14 +181,16 @@ TEST_F(LayoutConversionTest, AGroupMarkerSetsTheConditionAndSumsInBothFooters)
     ASSERT_EQ(footer.size(), 2u);
     ASSERT_EQ(groupFooter.size(), 2u);
     EXPECT_EQ(footer[1]->text(), QStringLiteral("[SUM(<frDB.\"TUTAR\">,MasterData1)]"));
-    EXPECT_EQ(footer[1]->formatString(), QStringLiteral("%2.0f"));
+    // A fractional field keeps its decimals under a whole-number marker ("+", ">"); a time
+    // keeps its seconds.
+    EXPECT_EQ(footer[1]->formatString(), QStringLiteral("%2.2f"));
     EXPECT_EQ(groupFooter[1]->text(), footer[1]->text());
     EXPECT_EQ(groupFooter[1]->formatString(), QStringLiteral("%2.2f"));
     const auto cells = objectsOf(QStringLiteral("MasterData1"));
     ASSERT_EQ(cells.size(), 5u);
-    EXPECT_EQ(cells[3]->formatString(), QStringLiteral("%2.0n"));
+    EXPECT_EQ(cells[3]->formatString(), QStringLiteral("%2.2n"));
     EXPECT_EQ(cells[4]->formatKind(), TextObject::FormatKind::DateTime);
-    EXPECT_EQ(cells[4]->formatString(), QStringLiteral("HH:MM"));
+    EXPECT_EQ(cells[4]->formatString(), QStringLiteral("tt"));
 }
 
 TEST_F(LayoutConversionTest, TheTitleIsTheLastTitleLikeLineBeforeTheDataMarker)

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,6 +78,24 @@ TEST_F(LayoutReportOutputTest, PdfHoldsCaptionsGroupSumsAndTheTotal)
                                  "697,50", "2047,50", "3397,50", "6142,50"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
+}
+
+TEST_F(LayoutReportOutputTest, AStoredWholeNumberMarkerOnAPricePrintsItsDecimals)
+{
+    // Layouts the list forms once generated mark prices ">" (whole numbers).
+    writeLayout(QStringLiteral("FIYAT.TXT"), {QStringLiteral(" Oda       Tutar"), QStringLiteral("-----"),
+                                              QStringLiteral("{[ODA     ][>TUTAR   ]}")});
+    ASSERT_TRUE(output.prepareFromLayout(&rows, QStringLiteral("FIYAT.TXT")));
+    const QString path = folder.filePath(QStringLiteral("fiyat.pdf"));
+    PdfExport::write(output.prepared(), path);
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    // ODA 101 costs 1.5, 103 costs 4.5 (the rows' i × 1.5).
+    for (const char* expected : {"101", "1,50", "103", "4,50"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b101\\s+2\\b")).match(text).hasMatch()) << text.toStdString();
 }
 
 TEST_F(LayoutReportOutputTest, TheDesignIsSavedAndThePreviewShowsThePages)

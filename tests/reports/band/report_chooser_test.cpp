@@ -115,7 +115,7 @@ TEST_F(ReportChooserTest, RenamesAskAndAFailedOneSaysSo)
     show();
     chooser.selectFile(QStringLiteral("Liste.fr3"));
     services.inputs = {QStringLiteral("Liste.fr3"), QString(), QStringLiteral("Kisiler.fr3"),
-                       QStringLiteral("yok/Kisiler.fr3")};
+                       QStringLiteral("Fatura.fr3")};
     chooser.YenidenAdlandirExecute(); // the same name
     chooser.YenidenAdlandirExecute(); // empty
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Fatura.fr3"), QStringLiteral("Liste.fr3")}));
@@ -129,6 +129,27 @@ TEST_F(ReportChooserTest, RenamesAskAndAFailedOneSaysSo)
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Kisiler.fr3 taşınamadı"));
     }
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Fatura.fr3"), QStringLiteral("Kisiler.fr3")}));
+}
+
+TEST_F(ReportChooserTest, ARenameWithAFolderPartIsRefusedAndTheDesignStays)
+{
+    QDir(designs.path()).mkdir(QStringLiteral("alt"));
+    show();
+    for (const char* name : {"../../kacak.fr3", "alt/Liste.fr3", "..\\kacak.fr3", "/tmp/kacak.fr3", ".."}) {
+        SCOPED_TRACE(name);
+        chooser.selectFile(QStringLiteral("Liste.fr3"));
+        services.inputs = {QString::fromUtf8(name)};
+        try {
+            chooser.YenidenAdlandirExecute();
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(name) + QStringLiteral(" : yeni ad klasör")))
+                << e.what();
+        }
+        EXPECT_EQ(listed(), (QStringList{QStringLiteral("Fatura.fr3"), QStringLiteral("Liste.fr3")}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.folder().filePath(QStringLiteral("kacak.fr3"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("alt/Liste.fr3"))));
 }
 
 TEST_F(ReportChooserTest, ThePdfForAMailIsNamedByTheDesignAndTheTime)

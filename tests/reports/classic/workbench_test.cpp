@@ -356,6 +356,42 @@ TEST_F(WorkbenchTest, HtmlExportHoldsTheVisibleColumnsInViewOrderAndOpensASecond
     EXPECT_EQ(services.openedFiles, QStringList{path});
 }
 
+TEST_F(WorkbenchTest, AWorkbookThatNoProgramOpensIsSaidWithItsPath)
+{
+    run(QStringLiteral("SELECT KODU FROM MAL"));
+    services.opens = false;
+    form->ListeyiExceleGonder();
+    const QString path = env.folder().filePath(QStringLiteral("Rapor Tasarim .xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    env.clock().advance(1000);
+    runUntil([&] { return !services.messages.isEmpty(); });
+    EXPECT_EQ(services.openedFiles, QStringList{path});
+    EXPECT_EQ(services.messages, QStringList{QStringLiteral("Dosya açılamadı: ") + QDir::toNativeSeparators(path)});
+}
+
+TEST_F(WorkbenchTest, TheGridShowsATimeOfDayAloneAndBooleansInTurkish)
+{
+    env.run({QStringLiteral("CREATE TABLE CAGRI (NO INT, SAAT DATETIME, AKTARILDI BIT)"),
+             QStringLiteral("INSERT INTO CAGRI VALUES (1, '1899-12-30 04:25:41', 1)"),
+             QStringLiteral("INSERT INTO CAGRI VALUES (2, '1899-12-30 08:00:01', 0)")});
+    run(QStringLiteral("SELECT NO, SAAT, AKTARILDI FROM CAGRI ORDER BY NO"));
+    form->show();
+    QTableView* table = form->DBG->table();
+    QStringList shown;
+    for (int row = 0; row < 2; ++row) {
+        for (const char* field : {"SAAT", "AKTARILDI"}) {
+            const QModelIndex cell = table->model()->index(row, form->DBG->columnIndex(QString::fromLatin1(field)));
+            shown << cell.data().toString();
+            // The whole text fits its column: no "30.12.18…".
+            EXPECT_GE(table->columnWidth(cell.column()),
+                      table->fontMetrics().horizontalAdvance(cell.data().toString()))
+                << field;
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("04:25:41"), QStringLiteral("Evet"), QStringLiteral("08:00:01"),
+                                  QStringLiteral("Hayır")}));
+}
+
 TEST_F(WorkbenchTest, ExportThatCannotBeWrittenNamesThePathAndLeavesNoFile)
 {
     run(QStringLiteral("SELECT KODU FROM MAL"));

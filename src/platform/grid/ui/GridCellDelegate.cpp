@@ -1,6 +1,7 @@
 #include "platform/grid/ui/GridCellDelegate.h"
 
 #include "platform/FormatSettings.h"
+#include "platform/ValueText.h"
 #include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/EditMask.h"
 #include "platform/dataset/DataSet.h"
@@ -74,7 +75,7 @@ const GridColumn* columnAt(const QModelIndex& index)
 QString booleanText(const DataField& field, bool value)
 {
     const QString shown = field.displayText(value);
-    return shown.isEmpty() ? DataField::textOf(value, FieldKind::Boolean) : shown;
+    return shown.isEmpty() ? ValueText::booleanText(value) : shown;
 }
 
 // A cell of one line of text, left or right, no tick and no icon, painted as the style paints it (panel,

@@ -418,6 +418,11 @@ void TFRaporSec::YenidenAdlandirExecute()
         m_services.InputBox(QStringLiteral("Zivra"), m_services.Translate(QStringLiteral("Yeni adı")), current);
     if (!answer || answer->isEmpty() || *answer == current)
         return;
+    // A rename stays in the design's folder: a name with a folder part would move the design
+    // elsewhere ("../../kacak.fr3" into the program folder).
+    if (answer->contains(QLatin1Char('/')) || answer->contains(QLatin1Char('\\')) || *answer == QLatin1String(".")
+        || *answer == QLatin1String(".."))
+        throw AppError(QStringLiteral("%1 : yeni ad klasör içeremez, tasarım kendi klasöründe kalır.").arg(*answer));
     moveFile(m_folder + current, m_folder + *answer);
     selectFile(*answer);
 }

@@ -62,11 +62,13 @@ QLabel* smallLabel(const QString& name, QWidget* parent)
 
 TFFilitre::TFFilitre(QWidget* parent, ReportServices* services)
     : TFormML(parent),
+      q(&FSDM->DB),
       m_ownServices(services ? nullptr : std::make_unique<CoreReportServices>()),
       m_services(services ? *services : *m_ownServices),
       m_context(ReportContext::current()),
-      m_query(m_services, m_context, FSDM->q)
+      m_query(m_services, m_context, q)
 {
+    q.setName(QStringLiteral("q"));
     setObjectName(QStringLiteral("FFilitre"));
     setWindowTitle(QStringLiteral("Sorgu"));
     FFilitre = this;
@@ -188,7 +190,9 @@ QWidget* TFFilitre::buildReportTab()
     EkWhere->setObjectName(QStringLiteral("EkWhere"));
     auto* free = new QVBoxLayout(GBEkKosul);
     free->addWidget(EkWhere);
-    free->addWidget(new QLabel(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"), GBEkKosul));
+    auto* hint = new QLabel(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"), GBEkKosul);
+    hint->setObjectName(QStringLiteral("LOrnek"));
+    free->addWidget(hint);
 
     auto* options = new QGridLayout;
     OrderByEdit = new QComboBox(page);
@@ -199,7 +203,11 @@ QWidget* TFFilitre::buildReportTab()
     GruplaE->setEditable(true);
     ESS = new QLineEdit(page);
     ESS->setObjectName(QStringLiteral("ESS"));
-    options->addWidget(new QLabel(QStringLiteral("Göre &Sırala")), 0, 0);
+    // "&" marks the key that reaches the sort box, and shows only with a partner to reach.
+    auto* sortLabel = new QLabel(QStringLiteral("Göre &Sırala"));
+    sortLabel->setObjectName(QStringLiteral("LSirala"));
+    sortLabel->setBuddy(OrderByEdit);
+    options->addWidget(sortLabel, 0, 0);
     options->addWidget(OrderByEdit, 0, 1);
     options->addWidget(new QLabel(QStringLiteral("Göre Grupla")), 1, 0);
     options->addWidget(GruplaE, 1, 1);

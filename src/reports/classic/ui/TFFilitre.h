@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/TDDSet.h"
 #include "core/ui/TFormML.h"
 #include "reports/classic/ClassicReportQuery.h"
 
@@ -39,6 +40,10 @@ public:
 
     // Set by the opener before the form is shown; a full path is reduced to its file name.
     QString RaporAdi;
+    // The result of a run: the form's own query on the main connection, so that nothing else
+    // the program runs meanwhile (the exchange's bookings share FSDM->q) closes or replaces the
+    // data a chart or a preview of it still shows.
+    TDDSet q;
     // The condition text of the last run.
     const QString& EkSQL() const { return m_query.EkSQL(); }
     ClassicReportQuery& query() { return m_query; }

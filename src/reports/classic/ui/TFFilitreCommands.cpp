@@ -118,7 +118,6 @@ void TFFilitre::DizaynClick()
         && !HasListRight(UserG, designName))
         throw AppError(designName + m_services.Translate(QStringLiteral(" raporunu almaya yetkili degilsiniz.")));
 
-    TDDSet& q = FSDM->q;
     q.close();
     q.setCommandText(m_query.WorkingSql());
 

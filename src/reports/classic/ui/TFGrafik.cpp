@@ -18,6 +18,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsLayoutItem>
 #include <QGraphicsScene>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -39,6 +40,8 @@ namespace velmora {
 namespace {
 
 const QColor kBarColor(0, 128, 255);
+// Marks a repeated bar label (zero width, so the label reads the same).
+const QChar kLabelRepeat(0x200B);
 // The slices' colours, in turn.
 const QColor kSliceColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
                                QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),   QColor(0, 0, 128),
@@ -255,9 +258,13 @@ void TFGrafik::GrafikCiz()
         QStringList categories;
         values.reserve(rows);
         categories.reserve(rows);
+        // The axis keeps one slot per distinct text, and rows of one day share their label:
+        // a repeat carries zero-width spaces, so each row keeps a bar of its own.
+        QHash<QString, int> repeats;
         for (int r = 0; r < rows; ++r) {
             values << data.rowValue(r, y->index()).toDouble();
-            categories << xText(data.rowValue(r, x->index()));
+            const QString label = xText(data.rowValue(r, x->index()));
+            categories << label + QString(repeats[label]++, kLabelRepeat);
         }
         set->append(values);
         auto* series = new QBarSeries;
@@ -385,8 +392,10 @@ QStringList TFGrafik::labels() const
         }
     }
     for (QAbstractAxis* axis : GChart->chart()->axes(Qt::Horizontal)) {
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
-            out.append(categories->categories());
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+            for (QString category : categories->categories())
+                out.append(category.remove(kLabelRepeat));
+        }
     }
     return out;
 }

@@ -70,7 +70,8 @@ TFRaporTas::TFRaporTas(QWidget* parent, ReportServices* services)
     connect(m_openTimer.get(), &ClockTimer::timeout, this, guard([this] {
                 m_openTimer->stop();
                 const QString path = std::exchange(m_pendingDocument, QString());
-                m_services.OpenDocument(path);
+                if (!m_services.OpenDocument(path))
+                    m_services.ShowMsg(ReportServices::DocumentNotOpened(path));
             }));
     buildControls();
     buildCommands();
