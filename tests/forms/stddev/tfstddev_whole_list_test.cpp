@@ -141,6 +141,7 @@ TEST_F(StdDevWholeListTest, TheDataModulesWorkbookHoldsTheWholeResult)
         if (book.cell(QStringLiteral("B%1").arg(row)).value == QStringLiteral("Ülke"))
             ++rows;
     EXPECT_EQ(rows, sqlCount());
+    ASSERT_FALSE(services.waitTexts.isEmpty());
     EXPECT_EQ(services.waitTexts.last(), QStringLiteral("<closed>"));
     expectListAsShown(3);
 }
