@@ -1,15 +1,14 @@
 #include "platform/FileWriter.h"
 
-#include <QDir>
+#include "platform/SideFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,27 +47,6 @@ QByteArray nativeName(const QString& path)
 
 // "<file>.XXXXXX.new": a new content of the file while it is written.
 const QLatin1String AsideEnd(".new");
-constexpr int AsideMarkLength = 6;
-
-QString asideName(const QString& path)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString mark;
-    for (int i = 0; i < AsideMarkLength; ++i)
-        mark += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return path + QLatin1Char('.') + mark + AsideEnd;
-}
-
-bool isAsideNameOf(const QString& name, const QString& fileName)
-{
-    if (name.size() != fileName.size() + 1 + AsideMarkLength + AsideEnd.size() || !name.startsWith(fileName)
-        || name.at(fileName.size()) != QLatin1Char('.') || !name.endsWith(AsideEnd))
-        return false;
-    for (qsizetype i = fileName.size() + 1; i <= fileName.size() + AsideMarkLength; ++i)
-        if (!name.at(i).isLetterOrNumber() || name.at(i).unicode() > 0x7f)
-            return false;
-    return true;
-}
 
 // The new content of a file, written beside it under "<file>.XXXXXX.new" and renamed over the
 // file when complete. It holds an exclusive lock from just after it is created until the
@@ -90,17 +68,8 @@ public:
 
     bool open(QString* error)
     {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = asideName(m_path);
-            m_fd = ::open(nativeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-            if (m_fd >= 0) {
-                m_name = name;
-                return prepare(error);
-            }
-            if (errno != EEXIST)
-                return fail(error);
-        }
-        return fail(error);
+        m_fd = sidefiles::createLocked(m_path, AsideEnd, &m_name);
+        return m_fd >= 0 || fail(error);
     }
 
     // Renames the complete content over the file, with the permissions of the file it replaces
@@ -117,8 +86,6 @@ public:
     }
 
 private:
-    bool prepare(QString* error) { return ::flock(m_fd, LOCK_EX) == 0 || fail(error); }
-
     static bool fail(QString* error)
     {
         *error = systemError();
@@ -129,32 +96,6 @@ private:
     QString m_name;
     int m_fd = -1;
 };
-
-// Removes what writers of this file that were killed left beside it: a name no process holds
-// the lock of. An empty file of the last minute may be a writer between creating and locking.
-void removeStaleAside(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString fileName = info.fileName();
-    const QDir folder(info.absolutePath());
-    const QStringList names = folder.entryList({fileName + QStringLiteral(".*") + AsideEnd},
-                                               QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    for (const QString& name : names) {
-        if (!isAsideNameOf(name, fileName))
-            continue;
-        const QByteArray native = nativeName(folder.filePath(name));
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        struct stat held {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(native.constData(), &named) == 0
-            && held.st_ino == named.st_ino && held.st_dev == named.st_dev
-            && (held.st_size > 0 || held.st_mtim.tv_sec < ::time(nullptr) - 60))
-            ::unlink(native.constData());
-        ::close(fd);
-    }
-}
 
 } // namespace
 
@@ -245,7 +186,7 @@ bool FileWriter::appendFile(const QString& path, QByteArrayView bytes, bool sync
 bool FileWriter::replaceFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    removeStaleAside(path);
+    sidefiles::removeStale(path, AsideEnd);
     AsideFile aside(path);
     if (!aside.open(error))
         return false;

@@ -2,6 +2,7 @@
 
 #include "exchange/data/TFDM.h"
 #include "support/LinkFixture.h"
+#include "support/MainWindowOptions.h"
 #include "exchange/records/RecordingHandlers.h"
 #include "exchange/ui/TFMain.h"
 #include "platform/CodePage.h"
@@ -45,7 +46,7 @@ protected:
                 return created;
             };
         }
-        window = std::make_unique<TFMain>(factory);
+        window = std::make_unique<TFMain>(windowOptions(factory, udpPort));
         env.clock().setAutoAdvance(clockStep); // the handshake's waits end on the clock
         window->show();
         env.clock().setAutoAdvance(0);
@@ -75,6 +76,7 @@ protected:
     std::unique_ptr<Ds200StubRunner> runner; // stops before the stand-in goes
     std::unique_ptr<TFMain> window;          // closes before the line goes
     RecordingHandlers* handlers = nullptr;
+    int udpPort = 0; // the window's UDP listener's; 0: any free one
 };
 
 } // namespace velmora::test

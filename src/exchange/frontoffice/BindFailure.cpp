@@ -4,30 +4,34 @@ namespace velmora {
 
 namespace {
 
-QString failureText(const QString& what, int port, const QString& reason)
+PortFailure failure(const QString& what, int port, const QString& reason, const QString& shortReason)
 {
-    return QStringLiteral("%1 %2 portunda açılamadı: %3").arg(what).arg(port).arg(reason);
+    return {QStringLiteral("%1 %2 portunda açılamadı: %3").arg(what).arg(port).arg(reason),
+            QStringLiteral("%1 %2 açılamadı: %3").arg(what).arg(port).arg(shortReason)};
 }
 
 } // namespace
 
-QString bindFailureMessage(const QString& what, int port, QAbstractSocket::SocketError error,
-                           const QString& detail)
+PortFailure bindFailure(const QString& what, int port, QAbstractSocket::SocketError error, const QString& detail)
 {
     switch (error) {
     case QAbstractSocket::AddressInUseError:
-        return failureText(what, port, QStringLiteral("port başka bir program tarafından kullanılıyor."));
+        return failure(what, port, QStringLiteral("port başka bir program tarafından kullanılıyor."),
+                       QStringLiteral("port kullanımda"));
     case QAbstractSocket::SocketAccessError:
-        return failureText(what, port, QStringLiteral("bu porta erişim izni yok."));
+        return failure(what, port, QStringLiteral("bu porta erişim izni yok."), QStringLiteral("erişim izni yok"));
     default:
-        // Qt's own text is all there is for the rarer causes.
-        return failureText(what, port, detail);
+        break;
     }
+    QString reason = detail.trimmed();
+    if (reason.isEmpty())
+        reason = QStringLiteral("bilinmeyen hata (%1)").arg(int(error));
+    return failure(what, port, reason, reason);
 }
 
-QString invalidPortMessage(const QString& what, int port)
+PortFailure invalidPort(const QString& what, int port)
 {
-    return failureText(what, port, QStringLiteral("geçersiz port numarası."));
+    return failure(what, port, QStringLiteral("geçersiz port numarası."), QStringLiteral("geçersiz port"));
 }
 
 } // namespace velmora

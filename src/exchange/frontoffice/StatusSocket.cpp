@@ -30,13 +30,13 @@ bool StatusSocket::start(int port)
     stop();
     if (port < 0 || port > 65535) {
         if (m_report)
-            m_report(invalidPortMessage(SocketName, port));
+            m_report(invalidPort(SocketName, port));
         return false;
     }
     if (m_server.listen(QHostAddress::Any, static_cast<quint16>(port)))
         return true;
     if (m_report)
-        m_report(bindFailureMessage(SocketName, port, m_server.serverError(), m_server.errorString()));
+        m_report(bindFailure(SocketName, port, m_server.serverError(), m_server.errorString()));
     return false;
 }
 

@@ -13,14 +13,14 @@ UdpListener::UdpListener(int port, BindFailureReport report, QObject* parent) : 
     connect(&m_socket, &QUdpSocket::readyRead, this, &UdpListener::dropDatagrams);
     if (port < 0 || port > 65535) {
         if (report)
-            report(invalidPortMessage(ListenerName, port));
+            report(invalidPort(ListenerName, port));
         return;
     }
     // Not shared: a second program on the same port is a failure to report, not a silent split
     // of the traffic.
     if (!m_socket.bind(QHostAddress::Any, static_cast<quint16>(port), QAbstractSocket::DontShareAddress)) {
         if (report)
-            report(bindFailureMessage(ListenerName, port, m_socket.error(), m_socket.errorString()));
+            report(bindFailure(ListenerName, port, m_socket.error(), m_socket.errorString()));
     }
 }
 

@@ -80,7 +80,7 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     connect(m_driver.get(), &TDS200::connectedChanged, this, &ExchangeRuntime::linkChanged);
     connect(m_driver.get(), &TDS200::lineLost, this, [this] {
         setStatusMessage(LineLostText);
-        reportPortFailure(LineLostText);
+        reportPortFailure({LineLostText, LineLostText});
         emit lineLost();
     });
     m_linkSession->setAcknowledgeGate([this] { return m_dispatcher->secureReceivedLines(); });
@@ -94,7 +94,7 @@ ExchangeRuntime::ExchangeRuntime(Options options, QObject* parent)
     if (FSDM)
         m_frontOfficePoll = std::make_unique<FrontOfficePoll>(*this, FSDM->DB, *m_commandQueue);
 
-    const auto portFailure = [this](const QString& message) { reportPortFailure(message); };
+    const auto portFailure = [this](const PortFailure& failure) { reportPortFailure(failure); };
     m_udpListener = std::make_unique<UdpListener>(options.udpPort, portFailure, this);
     m_udpListener->setObjectName(QStringLiteral("UDPServer"));
     m_statusSocket = std::make_unique<StatusSocket>(portFailure, StatusSocketLimits{}, this);
@@ -250,12 +250,18 @@ QString ExchangeRuntime::statusText(int panel) const
     return panel >= 0 && panel < int(m_statusTexts.size()) ? m_statusTexts.at(panel) : QString();
 }
 
-void ExchangeRuntime::setStatusPanel(int panel, const QString& text)
+QString ExchangeRuntime::statusToolTip(int panel) const
+{
+    return panel >= 0 && panel < int(m_statusToolTips.size()) ? m_statusToolTips.at(panel) : QString();
+}
+
+void ExchangeRuntime::setStatusPanel(int panel, const QString& text, const QString& toolTip)
 {
     if (panel < 0 || panel >= int(m_statusTexts.size()))
         return;
     m_statusTexts.at(panel) = text;
-    emit statusTextChanged(panel, text);
+    m_statusToolTips.at(panel) = toolTip.isEmpty() ? text : toolTip;
+    emit statusTextChanged(panel, text, m_statusToolTips.at(panel));
 }
 
 QString ExchangeRuntime::Ptarih() const
@@ -263,10 +269,10 @@ QString ExchangeRuntime::Ptarih() const
     return m_dayFiles->Ptarih();
 }
 
-void ExchangeRuntime::reportPortFailure(const QString& message)
+void ExchangeRuntime::reportPortFailure(const PortFailure& failure)
 {
-    appendLog({message});
-    setStatusPanel(1, message);
+    appendLog({failure.message});
+    setStatusPanel(1, failure.brief, failure.message);
 }
 
 bool ExchangeRuntime::linkUp() const

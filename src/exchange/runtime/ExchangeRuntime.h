@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/frontoffice/BindFailure.h"
 #include "exchange/frontoffice/FrontOfficePollHost.h"
 #include "exchange/link/ProgramDateSource.h"
 #include "exchange/records/RecordHandlers.h"
@@ -100,8 +101,10 @@ public:
     void tmDataTimer();
 
     // The status bar's texts: 0 the status message (copied every dispatcher tick), 1 the
-    // last error of unattended work, 2 the poll's link text.
+    // last error of unattended work, 2 the poll's link text. A panel's tool tip is its whole
+    // text where the text is a short form of it (a port that could not be opened).
     QString statusText(int panel) const;
+    QString statusToolTip(int panel) const;
     QString Ptarih() const;
 
     // FrontOfficePollHost. The link is the driver's (TDS200::isConnected).
@@ -132,16 +135,18 @@ signals:
     // The port failed under the link; it is closed and the link is down.
     void lineLost();
     void statusMessageChanged(const QString& message);
-    void statusTextChanged(int panel, const QString& text);
+    void statusTextChanged(int panel, const QString& text, const QString& toolTip);
 
 private:
     void setStatusMessage(const QString& message);
-    void setStatusPanel(int panel, const QString& text);
-    void reportPortFailure(const QString& message);
+    // toolTip: the text's whole form; the text itself when empty.
+    void setStatusPanel(int panel, const QString& text, const QString& toolTip = {});
+    void reportPortFailure(const PortFailure& failure);
     // Work with nobody to answer: messages go to the error log and status text 1.
     void runUnattended(const std::function<void()>& work);
 
     std::array<QString, 3> m_statusTexts;
+    std::array<QString, 3> m_statusToolTips;
     QStringList m_commandList;
     QString m_statusMessage;
     std::unique_ptr<ProgramDateSource> m_programDate;

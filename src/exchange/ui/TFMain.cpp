@@ -8,6 +8,7 @@
 #include "exchange/frontoffice/OperationsLog.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/records/RecordDispatcher.h"
+#include "exchange/ui/ElidedLabel.h"
 #include "exchange/ui/ListMemo.h"
 #include "exchange/ui/MainWindowMenu.h"
 #include "exchange/ui/ManualCommandPanel.h"
@@ -42,13 +43,23 @@ ListMemo* listMemo(const char* name, QWidget* parent)
     return memo;
 }
 
-} // namespace
-
-TFMain::TFMain(RecordHandlersFactory recordHandlers, QWidget* parent)
-    : QMainWindow(parent)
+ExchangeRuntime::Options withHandlers(TFMain::RecordHandlersFactory recordHandlers)
 {
     ExchangeRuntime::Options options;
     options.recordHandlers = std::move(recordHandlers);
+    return options;
+}
+
+} // namespace
+
+TFMain::TFMain(RecordHandlersFactory recordHandlers, QWidget* parent)
+    : TFMain(withHandlers(std::move(recordHandlers)), parent)
+{
+}
+
+TFMain::TFMain(ExchangeRuntime::Options options, QWidget* parent)
+    : QMainWindow(parent)
+{
     // A child, so its timers and sockets are found under the window by name.
     m_runtime = std::make_unique<ExchangeRuntime>(std::move(options), this);
     setObjectName(QStringLiteral("FMain"));
@@ -117,16 +128,15 @@ void TFMain::buildComponents()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     for (int width : {300, 250, 50}) {
-        auto* panel = new QLabel(StatusBar1);
+        auto* panel = new ElidedLabel(StatusBar1);
         m_statusPanels << panel;
         if (m_statusPanels.size() != 2) {
             panel->setFixedWidth(width);
             StatusBar1->addWidget(panel);
             continue;
         }
-        // The messages panel takes the room the window has (a port failure's reason follows
-        // the port and was cut off at 250 pixels) without widening the window for a long
-        // text; the whole text is its tool tip.
+        // The messages panel takes the room the window has without widening the window for a
+        // long text; what does not fit ends in "…", and the whole text is its tool tip.
         panel->setMinimumWidth(width);
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         StatusBar1->addWidget(panel, 1);
@@ -257,14 +267,15 @@ void TFMain::showRuntime()
         btnDisconnect->setEnabled(false);
         setManualCommandsEnabled(false);
     });
-    connect(&runtime, &ExchangeRuntime::statusTextChanged, this, [this](int panel, const QString& text) {
-        if (panel >= 0 && panel < m_statusPanels.size())
-            showStatus(panel, text);
-    });
+    connect(&runtime, &ExchangeRuntime::statusTextChanged, this,
+            [this](int panel, const QString& text, const QString& toolTip) {
+                if (panel >= 0 && panel < m_statusPanels.size())
+                    showStatus(panel, text, toolTip);
+            });
     // What the runtime said before the window listened (a port that could not be bound).
     lblMesg->setText(runtime.statusMessage());
     for (int panel = 0; panel < m_statusPanels.size(); ++panel)
-        showStatus(panel, runtime.statusText(panel));
+        showStatus(panel, runtime.statusText(panel), runtime.statusToolTip(panel));
 
     tLog->setModel(&runtime.operationsLog());
     connect(&runtime.operationsLog(), &QAbstractItemModel::rowsInserted, tLog, &QAbstractItemView::scrollToBottom);
@@ -422,10 +433,10 @@ void TFMain::PageControl1Change()
     ShowWarning(NotConnectedWarning);
 }
 
-void TFMain::showStatus(int panel, const QString& text)
+void TFMain::showStatus(int panel, const QString& text, const QString& toolTip)
 {
     m_statusPanels.at(panel)->setText(text);
-    m_statusPanels.at(panel)->setToolTip(text);
+    m_statusPanels.at(panel)->setToolTip(toolTip);
 }
 
 QString TFMain::statusPanel(int index) const

@@ -38,6 +38,8 @@ public:
 
     // Runs FormCreate. Without a factory the handlers are the exchange data module's.
     explicit TFMain(RecordHandlersFactory recordHandlers = {}, QWidget* parent = nullptr);
+    // The same with the runtime's options (the UDP listener's port among them).
+    explicit TFMain(ExchangeRuntime::Options options, QWidget* parent = nullptr);
     // FormDestroy.
     ~TFMain() override;
 
@@ -118,7 +120,7 @@ private:
     void loadCommandList();
     void showRuntime();
     void setManualCommandsEnabled(bool enabled);
-    void showStatus(int panel, const QString& text);
+    void showStatus(int panel, const QString& text, const QString& toolTip);
     // The exit of the menu: the password has been given already.
     void endProgram();
     void showRecordState();

@@ -121,6 +121,16 @@ BoxContext StdAdoListFilter::context() const
     return context;
 }
 
+QString StdAdoListFilter::wholeStatement() const
+{
+    ListQuery whole = m_form.query;
+    whole.maxRecords.clear();
+    const QString top = m_list.eTop;
+    const QString statement = whole.selectText(m_list, sortField());
+    m_list.eTop = top;
+    return statement;
+}
+
 void StdAdoListFilter::apply()
 {
     WaitCursorScope wait;

@@ -37,6 +37,8 @@ public:
     // Filitrele: the list read again with the boxes', tab's and extra conditions, its edited
     // row saved first.
     void apply();
+    // The statement apply() wrote last, without its row limit.
+    QString wholeStatement() const;
     // RecordNoShow.
     void showCount();
     void clearBoxes();

@@ -80,7 +80,7 @@ void StdAdoPages::openList()
             return;
         }
         const QString question = Translate(QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
-                                 + QLatin1Char('\r') + Translate(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ")
+                                 + QLatin1Char('\n') + Translate(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ")
                                  + error.message();
         if (ConfirmBox(question)) {
             try {

@@ -16,6 +16,8 @@
 #include "forms/stdado/StdAdoComponents.h"
 #include "forms/stddev/AdminFilters.h"
 #include "forms/stddev/ReportWorkbench.h"
+#include "forms/stddev/WholeListScope.h"
+#include "platform/FormatSettings.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/grid/ui/GridView.h"
@@ -218,7 +220,8 @@ void StdAdoPrintActions::printList()
     if (!m_form.mode.hasRows())
         throw AppError(Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
     PrintLayouts(formName()).writeListLayout(m_ui.DBG, m_form.mode.CTSG);
-    if (!ConfirmBox(m_ui.Panel1->title() + QLatin1Char(' ') + Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
+    if (!ConfirmBox(m_ui.Panel1->title() + QLatin1Char(' ') + Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))
+                    + cutListNote()))
         return;
     // Only the grid's fields print; all of them are visible again afterwards.
     struct Restore {
@@ -238,6 +241,25 @@ void StdAdoPrintActions::printList()
         if (DataField* field = m_list.findField(column.fieldName))
             field->setVisible(true);
     runTextReport(PrintLayouts(formName()).N8() + QStringLiteral(".Lst"), &m_list, &m_list);
+}
+
+QString StdAdoPrintActions::cutListNote()
+{
+    if (!WholeListScope::isCut(m_list))
+        return QString();
+    int shown = 0;
+    int whole = 0;
+    {
+        const WholeListScope counted(m_list, m_form.wholeStatement);
+        shown = counted.shownRows();
+        whole = counted.wholeRows();
+    }
+    if (whole <= shown)
+        return QString();
+    return QStringLiteral("\n\n")
+           + Translate(QStringLiteral("Yalnız listede gösterilen ilk %1 kayıt yazdırılacak; sonuçta %2 kayıt var. "
+                                      "Hepsi İçin % İle Filitreleyiniz..."))
+                 .arg(formatNumber(shown, 0), formatNumber(whole, 0));
 }
 
 void StdAdoPrintActions::redesignListLayout()
@@ -306,7 +328,7 @@ void StdAdoPrintActions::showStatements()
             hasDetail = true;
     if (hasDetail) {
         DataSet* detail = m_ui.detailData();
-        text += QLatin1Char('\r')
+        text += QLatin1Char('\n')
             + (detail && detail->isActive() ? QStringLiteral("Detay : (Acık) ") : QStringLiteral("Detay : (Kapalı) "))
             + (detail ? detail->commandText() : QString());
     }

@@ -38,6 +38,7 @@ public:
         StdAdoColumns& columns;
         Runners run;
         std::function<bool()> save; // the record page's save; whether the row was saved
+        std::function<QString()> wholeStatement; // the list's statement without its row limit
     };
 
     explicit StdAdoPrintActions(Form form);
@@ -63,6 +64,8 @@ private:
     void runFastReport(const QString& design, DataSet* list, DataSet* record, DataSet* detail);
     void runTextReport(const QString& layout, DataSet* master, DataSet* detail);
     QString formName() const;
+    // For a list its row limit cut: a line saying how many of how many rows print.
+    QString cutListNote();
 
     Form m_form;
     StdAdoComponents& m_ui;

@@ -175,7 +175,7 @@ void StdAdoRecordActions::showRecord()
         m_form.columns.showBooleanTexts();
     } catch (const AppError& error) {
         const QString question = Translate(QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
-            + QLatin1Char('\r') + Translate(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ") + error.message();
+            + QLatin1Char('\n') + Translate(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ") + error.message();
         auto* table = dynamic_cast<TDDSet*>(grid);
         if (ConfirmBox(question) && table)
             AddMissingColumns(*table);

@@ -66,7 +66,7 @@ TFStdAdo::TFStdAdo(QWidget* parent, bool runFormCreate)
         [this] { close(); }, [this] { focusPreviousChild(); }});
     m_printing = std::make_unique<StdAdoPrintActions>(StdAdoPrintActions::Form{
         *this, *this, *tDBG, *this, *m_columns, {FastReportRun, TextReportRun, DataSetExcelRun, PrintDialogRun},
-        [this] { return m_records->save(); }});
+        [this] { return m_records->save(); }, [this] { return m_filter->wholeStatement(); }});
     m_search = std::make_unique<StdAdoSearchBox>(StdAdoSearchBox::Form{*this, *tDBG, *this, *m_filter, AllFilter});
     m_keys = std::make_unique<StdAdoKeyTable>(StdAdoKeyTable::Form{
         *this, *this, *tDBG, *this, TarihFilitrelemeAlani, [this] { Filitrele(); }, [this] { close(); },
@@ -123,7 +123,8 @@ void TFStdAdo::wire()
         {BitBtn22, &TFStdAdo::SatirSil},        {BtnAdd, &TFStdAdo::BtnAddClick},
         {BitBtn3, &TFStdAdo::BitBtn3Click},     {BitBtn4, &TFStdAdo::BitBtn4Click},
         {BitBtn6, &TFStdAdo::BitBtn6Click},     {BitBtn9, &TFStdAdo::BitBtn9Click},
-        {BitBtn1, &TFStdAdo::BitBtn1Click},     {Report, &TFStdAdo::ReportClick},
+        {BitBtn1, &TFStdAdo::BitBtn1Click},     {PrintRec, &TFStdAdo::PrintRecClick},
+        {Report, &TFStdAdo::ReportClick},
         {KYaz, &TFStdAdo::KYazClick},           {BitBtn7, &TFStdAdo::BitBtn7Click},
         {BitBtn8, &TFStdAdo::BitBtn8Click},     {BBul, &TFStdAdo::BBulClick},
         {cbTarihFiltreVar, &TFStdAdo::cbTarihFiltreVarClick}, {SBEkFilitre, &TFStdAdo::SBEkFilitreClick},

@@ -7,6 +7,7 @@
 #include "core/util/ProgramFolders.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
+#include "platform/FormatSettings.h"
 #include "platform/PathResolver.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/ui/GridView.h"
@@ -39,6 +40,49 @@ QString userFolder()
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+QString progressText(int done, int total)
+{
+    return QStringLiteral("Liste yazılıyor: %1 / %2 satır").arg(formatNumber(done, 0), formatNumber(total, 0));
+}
+
+// The wait form shown for one export, closed again on every way out.
+class WaitShown {
+public:
+    explicit WaitShown(ReportServices& services) : m_services(services)
+    {
+        m_services.ShowWaitForm(QStringLiteral("Liste yazılıyor"));
+    }
+    ~WaitShown() { m_services.CloseWaitForm(); }
+    WaitShown(const WaitShown&) = delete;
+    WaitShown& operator=(const WaitShown&) = delete;
+    void rows(int done, int total) { m_services.SetWaitText(progressText(done, total)); }
+
+private:
+    ReportServices& m_services;
+};
+
+// A dataset's rows as the workbook reads them, the rows read told through the wait form.
+class WrittenRows : public DataSetRowSource {
+public:
+    WrittenRows(DataSet& data, WaitShown& wait) : DataSetRowSource(data), m_wait(wait) {}
+    void first() override
+    {
+        DataSetRowSource::first();
+        m_done = 0;
+        m_wait.rows(0, dataSet().recordCount());
+    }
+    void next() override
+    {
+        DataSetRowSource::next();
+        if (++m_done % GridExporter::ProgressStep == 0 || eof())
+            m_wait.rows(m_done, dataSet().recordCount());
+    }
+
+private:
+    WaitShown& m_wait;
+    int m_done = 0;
+};
+
 } // namespace
 
 ListOutputs::ListOutputs(ReportServices* services, std::function<int()> random)
@@ -63,12 +107,10 @@ QString ListOutputs::excelFileName(const QString& caption) const
                                                            .arg(number);
 }
 
-void ListOutputs::exportGrid(GridView& grid, const QString& extension, const QString& caption) const
+void ListOutputs::exportGrid(GridModel& rows, const QString& extension, const QString& caption) const
 {
-    if (!grid.model())
-        return;
     ReportServices& out = services();
-    GridExporter exporter(*grid.model());
+    GridExporter exporter(rows);
     QString path;
     if (extension == QLatin1String(".xlsx")) {
         // Always a workbook named ".xlsx": "XLSX Formatinda Olsun" is read, and an ".xls"
@@ -81,7 +123,11 @@ void ListOutputs::exportGrid(GridView& grid, const QString& extension, const QSt
     } else {
         path = userFolder() + fileSafe(caption) + extension;
     }
-    exporter.exportTo(path, GridExporter::formatOf(path), caption);
+    {
+        WaitShown wait(out);
+        exporter.setProgress([&wait](int done, int total) { wait.rows(done, total); });
+        exporter.exportTo(path, GridExporter::formatOf(path), caption);
+    }
     if (!out.OpenDocument(path))
         ShowMsg(QStringLiteral("%s dosyası açılamadı; dosya yazıldı."), {path});
 }
@@ -106,7 +152,8 @@ void ListOutputs::exportShownColumns(TDDSet& data, const GridView& grid, const Q
 
 void ListOutputs::exportDataSet(DataSet& data, const QString& caption) const
 {
-    DataSetRowSource rows(data);
+    WaitShown wait(services());
+    WrittenRows rows(data, wait);
     SpreadsheetExport(services(), ReportContext::current()).ExportListToExcel(rows, caption);
 }
 
@@ -142,7 +189,7 @@ QString ListOutputs::sqlText(DataSet* list, DataSet* detail, DataSet* record, co
     const auto* connection = dynamic_cast<TDDSet*>(list);
     lines << QStringLiteral("DB: ") + (connection && connection->db() ? connection->db()->defaultDatabase() : QString());
     lines << QStringLiteral("FormName ") + formName;
-    return lines.join(QLatin1Char('\r'));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class DataSet;
+class GridModel;
 class GridView;
 class ReportServices;
 class TDDSet;
@@ -23,9 +24,10 @@ public:
     // UserFolder + the caption ("/" and "\" as "_", at most 25 characters) + "_" + year +
     // "_" + month + "_" + day and the number; the folder is made when missing.
     QString excelFileName(const QString& caption) const;
-    // The grid's rows in the format extension names (".xlsx", ".html", ".xml", ".txt") to
-    // the user's folder, then opened; a file that cannot be opened is said to be written.
-    void exportGrid(GridView& grid, const QString& extension, const QString& caption) const;
+    // The rows of a grid's model (its own, or one over the whole list) in the format extension
+    // names (".xlsx", ".html", ".xml", ".txt") to the user's folder, the rows written shown
+    // through the wait status, then opened; a file that cannot be opened is said to be written.
+    void exportGrid(GridModel& rows, const QString& extension, const QString& caption) const;
     // The rows of data with the columns grid shows to the data module's workbook; every
     // field of data is visible again afterwards.
     void exportShownColumns(TDDSet& data, const GridView& grid, const QString& caption) const;

@@ -46,7 +46,7 @@ void PastedRowsImport::stopAt(int line, const QString& reason, int saved)
         m_data.cancel();
     call(afterFailed);
     call(beforeError);
-    const QString rest = QStringLiteral("\r\r%1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı.").arg(saved);
+    const QString rest = QStringLiteral("\n\n%1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı.").arg(saved);
     if (reason.isEmpty())
         ShowError(QStringLiteral("Satır %1 kaydedilemedi.").arg(line) + rest);
     ShowError(QStringLiteral("Satır %1: %2").arg(line).arg(reason) + rest);
@@ -70,7 +70,7 @@ int PastedRowsImport::run(const QList<QStringList>& lines, bool hasHeader)
         if (hasHeader) {
             const QString missing = rows.missingHeadings(headings, static_cast<int>(cells.size()));
             if (!missing.isEmpty()
-                && !Confirm(QStringLiteral("Aşağıdaki alanlar bulunamadı. Bu alanlar aktarılmadan devam edilsin mi ?\r\r")
+                && !Confirm(QStringLiteral("Aşağıdaki alanlar bulunamadı. Bu alanlar aktarılmadan devam edilsin mi ?\n\n")
                             + missing)) {
                 call(beforeError);
                 ShowError(QStringLiteral("Kullanıcı İsteği İle İptal Edildi."));

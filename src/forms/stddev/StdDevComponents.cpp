@@ -402,13 +402,37 @@ void StdDevComponents::arrangeMenus()
             else
                 before.append(act);
         }
+        // The language sub-menu and "Menu Olustur" have no work behind them: they are there,
+        // and greyed so that a click promises nothing.
+        auto* languages = m_form->findChild<QMenu*>(QStringLiteral("mnuDiliDegistir"));
+        if (!languages) {
+            languages = new QMenu(QStringLiteral("Dili Değiştir"), m_form);
+            languages->setObjectName(QStringLiteral("mnuDiliDegistir"));
+            for (const char* name : {"ATurkish", "AEnglish", "AGerman", "ARussian"})
+                if (QAction* act = action(QLatin1String(name))) {
+                    act->setEnabled(false);
+                    languages->addAction(act);
+                }
+            languages->menuAction()->setObjectName(QStringLiteral("DiliDegistir1"));
+        }
+        auto* buildMenu = m_form->findChild<QAction*>(QStringLiteral("MenuOlustur1"));
+        if (!buildMenu) {
+            buildMenu = new QAction(QStringLiteral("Menu Olustur"), m_form);
+            buildMenu->setObjectName(QStringLiteral("MenuOlustur1"));
+            buildMenu->setEnabled(false);
+        }
         for (const char* name : std::initializer_list<const char*>{
                  "AKayitGecmisi2", "AYetkiler2", "btnFormCalismaParametreleri", "ARaporlama", nullptr, "ATumunuSec",
                  "ATumBirak", "ACopyClip", "AExceldenOku", "BBDosyadanOku", nullptr, "AFormTasAc",
                  "btnFormBoyutlariniKaydet", "AFormSil", nullptr, "AFormTasKaydet", "AOtoKolonGenis", "AEkranaSig",
-                 "AKolonTasSifirla", nullptr, "AZorunlu", "AOtoEdit", "AHizliMod", "AFormDizayn", "ADilTablo"}) {
+                 "AKolonTasSifirla", nullptr, "AZorunlu", "AOtoEdit", "DiliDegistir1", "MenuOlustur1", "AHizliMod",
+                 "AFormDizayn", "ADilTablo"}) {
             if (!name)
                 tools->addSeparator();
+            else if (QLatin1String(name) == QLatin1String("DiliDegistir1"))
+                tools->addMenu(languages);
+            else if (QLatin1String(name) == QLatin1String("MenuOlustur1"))
+                tools->addAction(buildMenu);
             else if (QAction* act = action(QLatin1String(name)))
                 tools->addAction(act);
         }

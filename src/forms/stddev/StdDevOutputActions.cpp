@@ -15,6 +15,9 @@
 #include "forms/stddev/PrintScope.h"
 #include "forms/stddev/ReportWorkbench.h"
 #include "forms/stddev/StdDevComponents.h"
+#include "forms/stddev/WholeListScope.h"
+#include "platform/FormatSettings.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
 #include "reports/band/ui/TFRaporSec.h"
@@ -27,6 +30,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -79,11 +83,46 @@ void StdDevOutputActions::print()
     ShowReportChooser(setup, m_fields.ReportChooserRun);
 }
 
+namespace {
+
+QString rowCount(int rows)
+{
+    return formatNumber(rows, 0);
+}
+
+// The list shown in a grid; null for a grid over another dataset or none.
+TDDSet* listOf(ListGridView& view)
+{
+    return dynamic_cast<TDDSet*>(view.gridView()->dataSet());
+}
+
+} // namespace
+
+bool StdDevOutputActions::confirmCutPrint(ListGridView& view)
+{
+    TDDSet* list = listOf(view);
+    if (!list || !WholeListScope::isCut(*list))
+        return true;
+    int shown = 0;
+    int whole = 0;
+    {
+        const WholeListScope counted(*list);
+        shown = counted.shownRows();
+        whole = counted.wholeRows();
+    }
+    if (whole <= shown)
+        return true;
+    return Confirm(QStringLiteral("Liste, filtrelenmediğinde sonucun ilk %1 kaydını gösterir; sonuçta %2 kayıt var. "
+                                  "Yalnız gösterilen %1 kayıt yazdırılacak; hepsi için listeyi filtreleyiniz.\n\n"
+                                  "Devam edilsin mi?")
+                       .arg(rowCount(shown), rowCount(whole)));
+}
+
 void StdDevOutputActions::preview()
 {
     const PrintScope scope(m_fields.tGrid, {});
     m_form.findActiveView();
-    if (!m_fields.AktifTblView)
+    if (!m_fields.AktifTblView || !confirmCutPrint(*m_fields.AktifTblView))
         return;
     const FormPlacement::PrintTexts& texts = m_fields.PrintTexts;
     GridPrinter(*m_fields.AktifTblView->gridView(), m_widget.windowTitle(),
@@ -99,16 +138,46 @@ QString StdDevOutputActions::excelFileName() const
 void StdDevOutputActions::exportGrid(const QString& extension)
 {
     m_form.findActiveView();
-    if (m_fields.AktifTblView)
-        outputs().exportGrid(*m_fields.AktifTblView->gridView(), extension, m_widget.windowTitle());
+    ListGridView* view = m_fields.AktifTblView;
+    if (!view || !view->gridView()->model())
+        return;
+    GridView& grid = *view->gridView();
+    TDDSet* list = listOf(*view);
+    if (!list || !WholeListScope::isCut(*list)) {
+        outputs().exportGrid(*grid.model(), extension, m_widget.windowTitle());
+        return;
+    }
+    // Groups are the grid's own: a grouped list goes out as it shows, and says so.
+    if (grid.model()->isGrouped()) {
+        int whole = 0;
+        {
+            const WholeListScope counted(*list);
+            whole = counted.wholeRows();
+        }
+        outputs().exportGrid(*grid.model(), extension, m_widget.windowTitle());
+        if (whole > list->recordCount())
+            ShowMsg(QStringLiteral("Sonucun %2 kaydının yalnız listede gösterilen ilk %1 kaydı yazıldı: gruplu liste "
+                                   "gösterdiği kadarıyla yazılır. Hepsi için gruplamayı kaldırınız ya da listeyi "
+                                   "filtreleyiniz.")
+                        .arg(rowCount(list->recordCount()), rowCount(whole)));
+        return;
+    }
+    const WholeListScope whole(*list);
+    GridModel rows(*list, grid.columns());
+    rows.setDateFormat(view->options().dateFormat);
+    outputs().exportGrid(rows, extension, m_widget.windowTitle());
 }
 
 void StdDevOutputActions::exportShownColumns()
 {
     m_form.findActiveView();
     m_form.findActiveTable();
-    if (m_fields.AktifTblView && m_fields.AktifTable)
-        outputs().exportShownColumns(*m_fields.AktifTable, *m_fields.AktifTblView->gridView(), m_ui.mnuFormCaption->text());
+    if (!m_fields.AktifTblView || !m_fields.AktifTable)
+        return;
+    std::optional<WholeListScope> whole;
+    if (WholeListScope::isCut(*m_fields.AktifTable))
+        whole.emplace(*m_fields.AktifTable);
+    outputs().exportShownColumns(*m_fields.AktifTable, *m_fields.AktifTblView->gridView(), m_ui.mnuFormCaption->text());
 }
 
 void StdDevOutputActions::exportDetail()

@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+class ListGridView;
 class ListOutputs;
 
 // The standard list form's outputs: printing through the design chooser, the grid's preview
@@ -61,6 +62,9 @@ public:
 
 private:
     ListOutputs outputs() const;
+    // A print of a list its row limit cut prints the rows shown: the user is told how many of
+    // how many and decides; true to print.
+    bool confirmCutPrint(ListGridView& view);
 
     Form m_form;
     QWidget& m_widget;

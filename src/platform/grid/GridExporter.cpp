@@ -190,6 +190,8 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, 
     const DataSet& data = m_model.dataSet();
     const int rows = m_model.rowCount();
     for (int r = 0; r < rows; ++r) {
+        if (m_progress && r % ProgressStep == 0)
+            m_progress(r, rows);
         row.dataRow = -1;
         if (const int group = m_model.groupAt(r); group >= 0) {
             row.kind = Row::Kind::Group;
@@ -230,6 +232,8 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, 
         }
         sink(row);
     }
+    if (m_progress)
+        m_progress(rows, rows);
 }
 
 void GridExporter::exportTo(const QString& path, Format format, const QString& title)

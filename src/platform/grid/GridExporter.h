@@ -41,6 +41,10 @@ public:
 
     // The workbook's numbers and dates as the grid shows them (text) in place of values.
     void setCellsAsShown(bool shown) { m_cellsAsShown = shown; }
+    // Told while the rows are walked, every ProgressStep rows and at the end: the rows done and
+    // the rows in all.
+    static constexpr int ProgressStep = 1000;
+    void setProgress(std::function<void(int done, int total)> progress) { m_progress = std::move(progress); }
 
     QStringList captions() const;
     // The clipboard text of the rows: the captions, then each data row whose dataset
@@ -74,6 +78,7 @@ private:
     GridModel& m_model;
     std::vector<Column> m_columns; // the model's visible columns, in order
     bool m_cellsAsShown = false;
+    std::function<void(int done, int total)> m_progress;
 };
 
 } // namespace velmora

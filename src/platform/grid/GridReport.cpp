@@ -21,23 +21,15 @@ using namespace report;
 
 const QString kLink = QStringLiteral("GRID");
 
-// The rows a grid view shows, groups expanded: "C<n>" the text of visible column n as shown,
-// "N<n>" the number of a numeric column n for the sums (NULL on group and footer rows). The
-// engine reads a row's fields several times (to keep the row, for each text, for each sum):
-// each row is read from the view once.
+// The rows a grid view shows, groups expanded: "C<n>" the text of visible column n as shown.
+// The engine reads a row's fields several times (to keep the row, for each text): each row is
+// read from the view once.
 class GridRows final : public BandDataSource {
 public:
-    GridRows(GridModel& model, const std::vector<int>& columns, const std::vector<bool>& numeric)
-        : m_model(model), m_columns(columns)
+    GridRows(GridModel& model, const std::vector<int>& columns) : m_model(model), m_columns(columns)
     {
         for (size_t i = 0; i < columns.size(); ++i)
             m_names.append(QStringLiteral("C%1").arg(i));
-        for (size_t i = 0; i < columns.size(); ++i) {
-            if (!numeric[i])
-                continue;
-            m_numberOf.push_back(int(i));
-            m_names.append(QStringLiteral("N%1").arg(i));
-        }
         for (const GridGroup& group : m_model.groups())
             m_expanded.push_back(group.expanded);
         if (m_model.isGrouped())
@@ -53,21 +45,16 @@ public:
 
     int fieldCount() const override { return int(m_names.size()); }
     QString fieldName(int index) const override { return m_names.at(index); }
-    BandFieldKind fieldKind(int index) const override
-    {
-        return index < int(m_columns.size()) ? BandFieldKind::Text : BandFieldKind::Float;
-    }
+    BandFieldKind fieldKind(int) const override { return BandFieldKind::Text; }
     QVariant value(int index) const override
     {
         read();
-        return index < int(m_columns.size()) ? QVariant(m_texts[size_t(index)]) : m_numbers[size_t(index) - m_columns.size()];
+        return m_texts[size_t(index)];
     }
-    // Sums print by their own format; a number's text is the grid's.
     QString displayText(int index) const override
     {
         read();
-        const size_t column = index < int(m_columns.size()) ? size_t(index) : size_t(m_numberOf[size_t(index) - m_columns.size()]);
-        return m_texts[column];
+        return m_texts[size_t(index)];
     }
     void first() override
     {
@@ -85,7 +72,6 @@ private:
             return;
         m_readRow = m_row;
         m_texts.assign(m_columns.size(), QString());
-        m_numbers.assign(m_numberOf.size(), QVariant());
         if (m_row >= m_model.rowCount())
             return;
         if (const int group = m_model.groupAt(m_row); group >= 0) {
@@ -105,22 +91,15 @@ private:
                 ? checkBoxText(checkStateOf(column->checkBox, m_model.data(cell, Qt::EditRole)))
                 : m_model.data(cell, Qt::DisplayRole).toString();
         }
-        for (size_t n = 0; n < m_numberOf.size(); ++n) {
-            const QVariant number = m_model.data(m_model.index(m_row, m_columns[size_t(m_numberOf[n])]), Qt::EditRole);
-            if (!number.isNull())
-                m_numbers[n] = number.toDouble();
-        }
     }
 
     GridModel& m_model;
     const std::vector<int>& m_columns;
     QStringList m_names;
-    std::vector<int> m_numberOf; // the column of each number field
     std::vector<bool> m_expanded;
     int m_row = 0;
     mutable int m_readRow = -1;
     mutable std::vector<QString> m_texts;
-    mutable std::vector<QVariant> m_numbers;
 };
 
 ReportFont fontOf(const QString& family, double points, bool bold = false)
@@ -184,8 +163,8 @@ QString GridPrintSettings::reportText(const QString& text)
     return out;
 }
 
-GridReport::GridReport(GridModel& model, QString title, GridPrintSettings settings)
-    : m_model(model), m_title(std::move(title)), m_settings(std::move(settings))
+GridReport::GridReport(GridModel& model, QString title, GridPrintSettings settings, FooterText footer)
+    : m_model(model), m_title(std::move(title)), m_settings(std::move(settings)), m_footer(std::move(footer))
 {
     for (int c = 0; c < m_model.columnCount(); ++c) {
         const GridColumn* column = m_model.gridColumn(c);
@@ -193,13 +172,13 @@ GridReport::GridReport(GridModel& model, QString title, GridPrintSettings settin
             continue;
         m_columns.push_back(c);
         const DataField* field = m_model.field(c);
-        // A look-up column prints the names it shows, a check-box column its ticks: their
-        // values are never summed.
+        // Numbers stand right, as the grid shows them; a look-up column's names and a check-box
+        // column's ticks do not.
         m_numeric.push_back(field && FieldKinds::isNumeric(field->kind()) && !column->lookupList
                             && !isCheckBoxColumn(*column));
     }
     m_design = std::make_unique<Report>();
-    m_rows = std::make_unique<GridRows>(m_model, m_columns, m_numeric);
+    m_rows = std::make_unique<GridRows>(m_model, m_columns);
     build();
     m_engine = std::make_unique<ReportEngine>(*m_design);
     m_engine->setDataSource(kLink, m_rows.get());
@@ -272,7 +251,15 @@ void GridReport::build()
     header->setFlag(QStringLiteral("ReprintOnNewPage"), true);
     ReportBand* data = addBand(design, page, BandKind::MasterData, QStringLiteral("MasterData1"), line + 2, width);
     data->setDataSetName(kLink);
-    ReportBand* footer = addBand(design, page, BandKind::Footer, QStringLiteral("Footer1"), line + 4, width);
+    // The grid's footer line, as the grid shows it, only where it shows one.
+    std::vector<QString> footerTexts;
+    bool hasFooter = false;
+    for (const int c : m_columns) {
+        footerTexts.push_back(m_footer ? m_footer(c) : QString());
+        hasFooter = hasFooter || !footerTexts.back().isEmpty();
+    }
+    ReportBand* footer =
+        hasFooter ? addBand(design, page, BandKind::Footer, QStringLiteral("Footer1"), line + 4, width) : nullptr;
     ReportFrame rule;
     rule.sides = ReportFrame::Top;
     rule.width = 1;
@@ -296,13 +283,10 @@ void GridReport::build()
         TextObject* cell = addText(design, *data, QRectF(left, 1, cellWidth - 2, line),
                                    QStringLiteral("[%1.\"C%2\"]").arg(kLink).arg(i), plain);
         cell->setHAlign(align);
-        if (m_numeric[i]) {
-            TextObject* sum = addText(design, *footer, QRectF(left, 2, cellWidth - 2, line),
-                                      QStringLiteral("[SUM(<%1.\"N%2\">,MasterData1)]").arg(kLink).arg(i), bold);
-            sum->setFormatKind(TextObject::FormatKind::Numeric);
-            sum->setFormatString(QStringLiteral("%2.2n"));
-            sum->setHAlign(TextObject::HAlign::Right);
-            sum->setFrame(rule);
+        if (footer && !footerTexts[i].isEmpty()) {
+            TextObject* total = addText(design, *footer, QRectF(left, 2, cellWidth - 2, line), footerTexts[i], bold);
+            total->setHAlign(align);
+            total->setFrame(rule);
         }
         left += cellWidth;
     }

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,11 +54,15 @@ struct GridPrintSettings {
 
 // A grid view as a band report built in memory: the title (once or on every page), the
 // captions on every page, one line per row the view shows (groups expanded, a group row as its
-// text), the sums of the numeric columns after the last row, and "page / pages" under every
-// page. Cells print as the grid shows them.
+// text), the grid's footer line after the last row where the grid shows one, and "page / pages"
+// under every page. Cells and footer texts print as the grid shows them.
 class GridReport {
 public:
-    GridReport(GridModel& model, QString title, GridPrintSettings settings = {});
+    // The text the grid's footer shows under a model column; empty under none.
+    using FooterText = std::function<QString(int column)>;
+
+    // Without footer, no footer line is printed.
+    GridReport(GridModel& model, QString title, GridPrintSettings settings = {}, FooterText footer = {});
     ~GridReport();
     GridReport(const GridReport&) = delete;
     GridReport& operator=(const GridReport&) = delete;
@@ -76,6 +81,7 @@ private:
     GridModel& m_model;
     QString m_title;
     GridPrintSettings m_settings;
+    FooterText m_footer;
     std::vector<int> m_columns;
     std::vector<bool> m_numeric;
     std::unique_ptr<report::Report> m_design;

@@ -1,8 +1,9 @@
 #include "platform/xlsx/XlsxPartFile.h"
 
+#include "platform/SideFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,8 @@
 namespace velmora::xlsxfile {
 
 namespace {
+
+const QLatin1String PartEnd(".part");
 
 // Flushes a written file to the disk; false on failure.
 bool syncFile(const QString& path)
@@ -41,42 +44,57 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// A temporary file's 0600 had kept exported workbooks from the other users of a shared folder.
-QString createPartFile(const QString& target, QString* error)
+PartFile::~PartFile()
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1.%2.part")
-                                 .arg(target)
-                                 .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    *error = systemError();
-    return QString();
+    discard();
 }
 
-QString putInPlace(const QString& part, const QString& target)
+// A temporary file's 0600 had kept exported workbooks from the other users of a shared folder.
+bool PartFile::create(QString* error)
 {
-    const auto failed = [&part] {
+    discard();
+    sidefiles::removeStale(m_target, PartEnd);
+    m_lock = sidefiles::createLocked(m_target, PartEnd, &m_name);
+    if (m_lock >= 0)
+        return true;
+    *error = systemError();
+    m_name.clear();
+    return false;
+}
+
+void PartFile::release()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+    m_name.clear();
+}
+
+void PartFile::discard()
+{
+    if (!m_name.isEmpty())
+        QFile::remove(m_name);
+    release();
+}
+
+QString PartFile::putInPlace()
+{
+    const auto failed = [this] {
         const QString reason = systemError();
-        QFile::remove(part);
+        discard();
         return reason;
     };
     // A workbook exported again keeps the permissions the file it replaces has.
     struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0
-        && ::chmod(QFile::encodeName(part).constData(), old.st_mode & 07777) != 0)
+    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0
+        && ::chmod(QFile::encodeName(m_name).constData(), old.st_mode & 07777) != 0)
         return failed();
-    if (!syncFile(part))
+    if (!syncFile(m_name))
         return failed();
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(m_target).constData()) != 0)
         return failed();
-    syncFolder(QFileInfo(target).absolutePath());
+    release();
+    syncFolder(QFileInfo(m_target).absolutePath());
     return QString();
 }
 

@@ -158,11 +158,10 @@ XlsxStreamWriter::XlsxStreamWriter(const QString& path)
     , m_deflater(std::make_unique<Deflater>())
 {
     QString error;
-    m_partPath = xlsxfile::createPartFile(m_path, &error);
-    if (m_partPath.isEmpty())
+    if (!m_part.create(&error))
         fail(error);
     try {
-        m_file.setFileName(m_partPath);
+        m_file.setFileName(m_part.name());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             fail(m_file.errorString());
         writeWhole("[Content_Types].xml", kContentTypes);
@@ -175,17 +174,15 @@ XlsxStreamWriter::XlsxStreamWriter(const QString& path)
         beginEntry("xl/worksheets/sheet1.xml");
     } catch (...) {
         m_file.close();
-        QFile::remove(m_partPath);
+        m_part.discard();
         throw;
     }
 }
 
 XlsxStreamWriter::~XlsxStreamWriter()
 {
-    if (!m_saved && !m_partPath.isEmpty()) {
-        m_file.close();
-        QFile::remove(m_partPath);
-    }
+    // Closed before the part goes with its lock.
+    m_file.close();
 }
 
 void XlsxStreamWriter::fail(const QString& reason)
@@ -473,10 +470,9 @@ void XlsxStreamWriter::save()
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
         fail(m_file.errorString());
-    const QString reason = xlsxfile::putInPlace(m_partPath, m_path);
+    const QString reason = m_part.putInPlace();
     if (!reason.isEmpty())
         fail(reason);
-    m_saved = true;
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xlsx/XlsxPartFile.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
@@ -54,7 +56,7 @@ private:
     void endEntry();
 
     QString m_path;
-    QString m_partPath;
+    xlsxfile::PartFile m_part{m_path};
     QFile m_file;
     std::vector<Entry> m_entries;
     std::unique_ptr<Deflater> m_deflater;
@@ -64,7 +66,6 @@ private:
     int m_row = -1;
     int m_column = -1;
     bool m_sheetStarted = false;
-    bool m_saved = false;
 };
 
 } // namespace velmora

@@ -52,16 +52,15 @@ XlsxWorkbook::XlsxWorkbook(const QString& path)
     : m_path(QFileInfo(path).absoluteFilePath())
 {
     QString error;
-    m_partPath = xlsxfile::createPartFile(m_path, &error);
-    if (m_partPath.isEmpty())
+    if (!m_part.create(&error))
         fail(error);
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE; // sheets past 4 GB of XML stay readable
-    m_book = workbook_new_opt(QFile::encodeName(m_partPath).constData(), &options);
+    m_book = workbook_new_opt(QFile::encodeName(m_part.name()).constData(), &options);
     if (!m_book) {
-        QFile::remove(m_partPath);
+        m_part.discard();
         fail(QStringLiteral("Çalışma kitabı oluşturulamadı."));
     }
 }
@@ -69,8 +68,7 @@ XlsxWorkbook::XlsxWorkbook(const QString& path)
 XlsxWorkbook::~XlsxWorkbook()
 {
     if (m_book) {
-        lxw_workbook_free(m_book); // discarded unwritten
-        QFile::remove(m_partPath);
+        lxw_workbook_free(m_book); // discarded unwritten; the part goes with m_part
     }
 }
 
@@ -120,10 +118,10 @@ void XlsxWorkbook::save()
     m_book = nullptr;
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
-        QFile::remove(m_partPath);
+        m_part.discard();
         fail(QString::fromUtf8(lxw_strerror(error)));
     }
-    const QString reason = xlsxfile::putInPlace(m_partPath, m_path);
+    const QString reason = m_part.putInPlace();
     if (!reason.isEmpty())
         fail(reason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xlsx/XlsxCellFormat.h"
+#include "platform/xlsx/XlsxPartFile.h"
 #include "platform/xlsx/XlsxWorksheet.h"
 
 #include <QString>
@@ -40,7 +41,7 @@ private:
     [[noreturn]] void fail(const QString& reason) const;
 
     QString m_path;
-    QString m_partPath;
+    xlsxfile::PartFile m_part{m_path};
     lxw_workbook* m_book = nullptr;
     std::vector<std::unique_ptr<XlsxWorksheet>> m_sheets;
     std::vector<lxw_format*> m_formats;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+using velmora::PortFailure;
 using velmora::StatusSocket;
 using velmora::StatusSocketLimits;
 using velmora::test::pumpEvents;
@@ -52,7 +53,7 @@ class StatusSocketTest : public ::testing::Test {
 protected:
     StatusSocket& startServer(StatusSocketLimits limits = {})
     {
-        m_server = std::make_unique<StatusSocket>([this](const QString& m) { reports << m; }, limits);
+        m_server = std::make_unique<StatusSocket>([this](const PortFailure& f) { reports << f.message; }, limits);
         EXPECT_TRUE(m_server->start(0));
         EXPECT_NE(m_server->port(), 0);
         return *m_server;
@@ -286,7 +287,7 @@ TEST_F(StatusSocketTest, ReportsATakenPortAndCanStartElsewhere)
     ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
     const int taken = holder.serverPort();
 
-    StatusSocket server([this](const QString& m) { reports << m; });
+    StatusSocket server([this](const PortFailure& f) { reports << f.message; });
     EXPECT_FALSE(server.start(taken));
     EXPECT_FALSE(server.isListening());
     ASSERT_EQ(reports.size(), 1);
@@ -299,7 +300,7 @@ TEST_F(StatusSocketTest, ReportsATakenPortAndCanStartElsewhere)
 
 TEST_F(StatusSocketTest, ReportsAPortOutOfRange)
 {
-    StatusSocket server([this](const QString& m) { reports << m; });
+    StatusSocket server([this](const PortFailure& f) { reports << f.message; });
     EXPECT_FALSE(server.start(70000));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0], QStringLiteral("Durum soketi 70000 portunda açılamadı: geçersiz port numarası."));

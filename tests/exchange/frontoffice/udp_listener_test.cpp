@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+using velmora::PortFailure;
 using velmora::UdpListener;
 using velmora::test::waitUntil;
 
@@ -13,7 +14,7 @@ namespace {
 TEST(UdpListener, DropsDatagramsOfAnySize)
 {
     QStringList reports;
-    UdpListener listener(0, [&](const QString& m) { reports << m; });
+    UdpListener listener(0, [&](const PortFailure& f) { reports << f.message; });
     ASSERT_TRUE(listener.isBound());
     ASSERT_NE(listener.port(), 0);
 
@@ -36,7 +37,7 @@ TEST(UdpListener, ReportsATakenPort)
     const int taken = holder.localPort();
 
     QStringList reports;
-    UdpListener listener(taken, [&](const QString& m) { reports << m; });
+    UdpListener listener(taken, [&](const PortFailure& f) { reports << f.message; });
     EXPECT_FALSE(listener.isBound());
     EXPECT_EQ(listener.port(), 0);
     ASSERT_EQ(reports.size(), 1);

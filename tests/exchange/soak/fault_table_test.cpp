@@ -7,6 +7,7 @@
 #include "exchange/data/TFDM.h"
 #include "exchange/link/FrameReceiver.h"
 #include "support/LinkFixture.h"
+#include "support/MainWindowOptions.h"
 #include "exchange/link/LinkSession.h"
 #include "exchange/records/ExchangeRecordHandlers.h"
 #include "exchange/records/RecordDispatcher.h"
@@ -133,12 +134,12 @@ public:
 
     void openWindow()
     {
-        window = std::make_unique<TFMain>([this](DayListStore& store) {
+        window = std::make_unique<TFMain>(test::windowOptions([this](DayListStore& store) {
             auto created = std::make_unique<KillableHandlers>(std::make_unique<ExchangeRecordHandlers>(*FDM, store),
                                                               [this] { atKill = programFiles(); });
             killable = created.get();
             return created;
-        });
+        }));
         // The test runs every dispatcher tick itself, between moves of the clock.
         window->runtime().TimerGenelDosya().stop();
         window->runtime().tmData().stop();

@@ -8,6 +8,7 @@
 #include "exchange/frontoffice/UdpListener.h"
 #include "exchange/records/RecordDispatcher.h"
 #include "support/MainWindowFixture.h"
+#include "exchange/ui/ElidedLabel.h"
 #include "exchange/ui/MainWindowMenu.h"
 #include "exchange/ui/TlogForm.h"
 
@@ -382,11 +383,12 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
 {
     setConfig(QStringLiteral("Karel"), QStringLiteral("Dezorodan kontrol aktif"), QStringLiteral("1"));
     setConfig(QStringLiteral("Karel"), QStringLiteral("Socket Port"), QStringLiteral("0")); // any free port
-    // Whoever holds the UDP port first, the window goes on without it and says so. Windows of
-    // other test programs hold the port for moments: this test waits until it holds it alone.
+    // Whoever holds the UDP port first, the window goes on without it and says so: the test
+    // holds a port the system gives and hands it to the window.
     QUdpSocket holder;
-    ASSERT_TRUE(pumpUntil(
-        [&] { return holder.bind(QHostAddress::Any, UdpListener::DefaultPort, QAbstractSocket::DontShareAddress); }));
+    ASSERT_TRUE(holder.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+    udpPort = holder.localPort();
+    const QString port = QString::number(udpPort);
     startExchange();
     TFMain& w = openWindow();
     ASSERT_TRUE(w.runtime().statusSocket().isListening());
@@ -405,19 +407,27 @@ TEST_F(OperatorControlsTest, TheStatusSocketAndTheUdpListenerServeFromTheWindow)
     }
     EXPECT_EQ(answers, QByteArray("OKNO"));
 
+    // The whole text in the log and the panel's tool tip; the panel says what failed and why
+    // in short, and where even that does not fit it ends in "…".
+    const QString whole = QStringLiteral("UDP dinleyicisi %1 portunda açılamadı: "
+                                         "port başka bir program tarafından kullanılıyor.").arg(port);
     EXPECT_FALSE(w.runtime().udpListener().isBound());
-    EXPECT_TRUE(w.runtime().logLines().join(QLatin1Char('\n')).contains(QStringLiteral("4150")));
-    EXPECT_TRUE(w.statusPanel(1).contains(QStringLiteral("4150")));
-    EXPECT_TRUE(w.statusPanel(1).endsWith(QStringLiteral(": port başka bir program tarafından kullanılıyor.")));
-    // The panel shows the reason, not only the port, in a window of the usual size.
+    EXPECT_TRUE(w.runtime().logLines().join(QLatin1Char('\n')).contains(whole));
+    EXPECT_EQ(w.statusPanel(1), QStringLiteral("UDP dinleyicisi %1 açılamadı: port kullanımda").arg(port));
     w.resize(1024, 700);
     w.show();
     QApplication::processEvents();
-    const QList<QLabel*> panels = w.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>();
-    const auto shown = std::find_if(panels.begin(), panels.end(), [&](QLabel* l) { return l->text() == w.statusPanel(1); });
-    ASSERT_NE(shown, panels.end());
-    EXPECT_GE((*shown)->contentsRect().width(), (*shown)->fontMetrics().horizontalAdvance((*shown)->text()));
-    EXPECT_EQ((*shown)->toolTip(), w.statusPanel(1));
+    ElidedLabel* panel = nullptr;
+    for (auto* label : w.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<ElidedLabel*>())
+        if (label->text() == w.statusPanel(1))
+            panel = label;
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->toolTip(), whole);
+    EXPECT_EQ(panel->shownText(), w.statusPanel(1)) << "the whole short text at the usual size";
+    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(w.statusPanel(1)) / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->shownText().endsWith(QStringLiteral("…"))) << panel->shownText().toStdString();
+    EXPECT_TRUE(panel->shownText().startsWith(QStringLiteral("UDP dinleyicisi"))) << panel->shownText().toStdString();
     EXPECT_TRUE(w.runtime().linkUp());
 }
 

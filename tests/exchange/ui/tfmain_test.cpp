@@ -35,7 +35,7 @@ class TFMainTest : public test::MainWindowTest {};
 
 TEST_F(TFMainTest, EveryComponentCarriesItsName)
 {
-    TFMain window{[](DayListStore&) { return std::unique_ptr<RecordHandlers>(); }};
+    TFMain window{test::windowOptions([](DayListStore&) { return std::unique_ptr<RecordHandlers>(); })};
     EXPECT_EQ(window.objectName(), QStringLiteral("FMain"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmora - Karel Entegrasyon Sistemi"));
     EXPECT_EQ(FMain, &window);

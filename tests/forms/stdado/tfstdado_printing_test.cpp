@@ -266,6 +266,32 @@ TEST_F(StdAdoPrinting, TheListPrintsThroughItsLayoutWithOnlyTheGridsFields)
     EXPECT_TRUE(QFileInfo::exists(env.folder().filePath(QStringLiteral("Tsr/FGorusme.Lst"))));
 }
 
+TEST_F(StdAdoPrinting, TheListPrintOfACutListSaysHowManyOfHowMany)
+{
+    FormRegistry::registerClass(QStringLiteral("TFLCTuru"), [] { return new QDialog; });
+    auto form = makeForm();
+    columns(*form, {"TARIH", "KONTUR"});
+    form->listQuery.maxRecords = QStringLiteral("1");
+    form->Filitrele();
+    ASSERT_EQ(form->tDBG->recordCount(), 1);
+    env.prompter().results = {ModalResult::Yes};
+    form->ReportClick();
+    ASSERT_FALSE(env.prompter().asked.empty());
+    EXPECT_EQ(env.prompter().asked.back().prompt,
+              QStringLiteral("Görüşmeler Yazdırılacaktır. Emin misiniz ? \n\nYalnız listede gösterilen ilk 1 kayıt "
+                             "yazdırılacak; sonuçta 2 kayıt var. Hepsi İçin % İle Filitreleyiniz..."));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(form->tDBG->recordCount(), 1) << "the list as it was shown";
+    EXPECT_FALSE(form->tDBG->controlsDisabled());
+
+    // Not cut: the question as it was.
+    form->listQuery.maxRecords = QStringLiteral("1000");
+    form->Filitrele();
+    env.prompter().results = {ModalResult::Yes};
+    form->ReportClick();
+    EXPECT_EQ(env.prompter().asked.back().prompt, QStringLiteral("Görüşmeler Yazdırılacaktır. Emin misiniz ? "));
+}
+
 TEST_F(StdAdoPrinting, AnEmptyListOrAMissingOutputDialogPrintsNothing)
 {
     auto form = makeForm();
@@ -335,6 +361,35 @@ TEST_F(StdAdoPrinting, TwoChoicesAreOfferedAndCancellingPrintsNothing)
     EXPECT_EQ(texts[0].layout, QStringLiteral("FMakbuz.Rpf"));
     EXPECT_EQ(texts[0].master, form->tDBG.get());
     EXPECT_EQ(texts[0].detail, &detail);
+}
+
+TEST_F(StdAdoPrinting, TheListPagesYazButtonPrintsTheRowThroughTheChoices)
+{
+    designFile(QStringLiteral("[Raporlar]\r\nFatura=FFatura\r\nMakbuz=FMakbuz\r\n[Yazdır]\r\nFRF Dizaynı Kullan=0\r\n"));
+    registerChooser();
+    auto form = makeForm();
+    form->tDBG->last();
+    ASSERT_TRUE(form->PrintRec->isVisible() && form->PrintRec->isEnabled());
+    EXPECT_EQ(form->PrintRec->text(), QStringLiteral("Ya&z"));
+    chosenRow = 0;
+    form->PrintRec->click();
+    EXPECT_EQ(shownChoices, (QStringList{"Fatura", "Makbuz"}));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].layout, QStringLiteral("FFatura.Rpf"));
+    EXPECT_EQ(texts[0].master, form->tDBG.get());
+    EXPECT_EQ(form->tDBG->recNo(), 2); // the row the user stood on
+}
+
+TEST_F(StdAdoPrinting, TheStatementsShowOneALine)
+{
+    auto form = makeForm();
+    form->DBD->setObjectName(QStringLiteral("dbd"));
+    env.prompter().dialogs.clear();
+    form->LOGOClick();
+    const QStringList shown = env.prompter().shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown[0].contains(u'\r')) << "a carriage return alone shows one long line";
+    EXPECT_EQ(shown[0].split(u'\n'), (QStringList{form->tDBG->commandText(), QStringLiteral("Detay : (Kapalı) ")}));
 }
 
 TEST_F(StdAdoPrinting, TheProgramsChoiceDialogsDecideWhatPrints)

@@ -452,7 +452,7 @@ TEST_F(StdAdoRecords, ARecordPageGridThatCannotOpenOffersTheTableRepair)
     prompter().results = {ModalResult::Yes};
     form->EditRecClick();
     ASSERT_FALSE(prompter().asked.empty());
-    EXPECT_TRUE(prompter().asked.back().prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\rHata Mesajı : "))
+    EXPECT_TRUE(prompter().asked.back().prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\nHata Mesajı : "))
         << prompter().asked.back().prompt.toStdString();
     EXPECT_TRUE(env.db().columnExists("KARTHAR", "ACIKLAMA"));
 }

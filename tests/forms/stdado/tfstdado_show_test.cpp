@@ -268,7 +268,7 @@ TEST_F(StdAdoShow, RefusedListOffersTheRepairAndConnectionTroubleResetsOnce)
         env.prompter().results = {ModalResult::No};
         form->show();
         ASSERT_EQ(env.prompter().asked.size(), 1u);
-        EXPECT_TRUE(env.prompter().asked[0].prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\r"
+        EXPECT_TRUE(env.prompter().asked[0].prompt.startsWith("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\n"
                                                               "Hata Mesajı : "));
         EXPECT_FALSE(form->tDBG->isActive());
     }

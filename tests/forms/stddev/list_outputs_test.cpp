@@ -74,13 +74,16 @@ TEST_F(ListOutputsTest, TheSqlViewNamesEachStatementWithItsState)
 {
     TDDSet detail{&env.db()};
     detail.setCommandText(QStringLiteral("SELECT * FROM KARTSATIR"));
-    const QStringList lines = ListOutputs::sqlText(&list, &detail, nullptr, QStringLiteral("FKart")).split(u'\r');
+    // Lines end in line feeds: a carriage return alone shows them as one long line in a box.
+    const QString text = ListOutputs::sqlText(&list, &detail, nullptr, QStringLiteral("FKart"));
+    EXPECT_FALSE(text.contains(u'\r')) << text.toStdString();
+    const QStringList lines = text.split(u'\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.at(0), list.commandText());
     EXPECT_EQ(lines.at(1), "Detay : (Kapalı) SELECT * FROM KARTSATIR");
     EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("DB: ")));
     EXPECT_EQ(lines.at(3), "FormName FKart");
-    EXPECT_EQ(ListOutputs::sqlText(nullptr, nullptr, nullptr, QString()), QStringLiteral("\rDB: \rFormName "));
+    EXPECT_EQ(ListOutputs::sqlText(nullptr, nullptr, nullptr, QString()), QStringLiteral("\nDB: \nFormName "));
 }
 
 TEST_F(ListOutputsTest, PrintingQuietensTheDataSetsAndRestoresThemOnEveryWayOut)

@@ -34,12 +34,12 @@ const QString kEmpty = QStringLiteral(
 
 QString missing(const QString& list)
 {
-    return QStringLiteral("Aşağıdaki alanlar bulunamadı. Bu alanlar aktarılmadan devam edilsin mi ?\r\r") + list;
+    return QStringLiteral("Aşağıdaki alanlar bulunamadı. Bu alanlar aktarılmadan devam edilsin mi ?\n\n") + list;
 }
 
 QString stopped(const QString& line, int saved)
 {
-    return line + QStringLiteral("\r\r%1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı.").arg(saved);
+    return line + QStringLiteral("\n\n%1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı.").arg(saved);
 }
 
 using test::FixedClipboard;
@@ -239,8 +239,8 @@ TEST_F(StdDevImportTest, ARowTheDatabaseRefusesStopsTheImportAndKeepsTheRowsBefo
         const QStringList errors = env.prompter().shownTexts(MessageKind::Error);
         ASSERT_EQ(errors.size(), 1) << "one message: the line and the reason";
         EXPECT_TRUE(errors[0].startsWith(c.line)) << errors[0].toStdString();
-        EXPECT_TRUE(errors[0].endsWith("\r\r1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı."));
-        const QString reason = errors[0].mid(c.line.size()).section(QStringLiteral("\r\r"), 0, 0);
+        EXPECT_TRUE(errors[0].endsWith("\n\n1 satır kaydedildi; bu satır ve sonrakiler aktarılmadı."));
+        const QString reason = errors[0].mid(c.line.size()).section(QStringLiteral("\n\n"), 0, 0);
         EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
         EXPECT_TRUE(form.tGrid->isBrowsing());
         EXPECT_EQ(form.tGrid->recordCount(), 2) << "the refused row is not left in the list";

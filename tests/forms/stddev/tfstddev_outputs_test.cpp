@@ -34,8 +34,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace velmora {
 namespace {
@@ -323,11 +326,38 @@ TEST_F(StdDevOutputsTest, ShowSqlListsStatementDatabaseAndFormName)
     form->AShowSQLExecute();
     const QStringList shown = env.prompter().shownTexts();
     ASSERT_EQ(shown.size(), 1);
-    QStringList lines = shown.first().split(QLatin1Char('\r'));
+    // One statement a line: lines joined by a carriage return alone show as one long line.
+    QStringList lines = shown.first().split(QLatin1Char('\n'));
     EXPECT_EQ(lines.first(), form->tGrid->commandText());
     EXPECT_TRUE(lines.contains(QStringLiteral("FormName FKart")));
     EXPECT_TRUE(lines.filter(QStringLiteral("DB: ")).size() == 1);
-    EXPECT_FALSE(shown.first().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(shown.first().contains(QLatin1Char('\r')));
+}
+
+TEST_F(StdDevOutputsTest, TheToolsMenuHoldsTheLanguageMenuAndMenuOlusturGreyedAfterAutoEdit)
+{
+    auto form = openForm();
+    auto* tools = form->findChild<QMenu*>(QStringLiteral("mnuAraclar"));
+    ASSERT_TRUE(tools);
+    QList<QAction*> items;
+    for (QAction* item : tools->actions())
+        if (!item->isSeparator())
+            items << item;
+    const auto autoEdit = std::find(items.begin(), items.end(), form->action(QStringLiteral("AOtoEdit")));
+    ASSERT_NE(autoEdit, items.end());
+    ASSERT_GE(items.end() - autoEdit, 3);
+    QAction* languages = *(autoEdit + 1);
+    QAction* buildMenu = *(autoEdit + 2);
+    EXPECT_EQ(languages->text(), QStringLiteral("Dili Değiştir"));
+    ASSERT_TRUE(languages->menu());
+    QStringList names;
+    for (QAction* language : languages->menu()->actions()) {
+        names << language->text();
+        EXPECT_FALSE(language->isEnabled()) << language->text().toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"Türkçe", "English", "Deutsch", "Русский"}));
+    EXPECT_EQ(buildMenu->text(), QStringLiteral("Menu Olustur"));
+    EXPECT_FALSE(buildMenu->isEnabled());
 }
 
 TEST_F(StdDevOutputsTest, DeletingTheFormDesignRunsBothDeletesAndRemovesTheLayoutFile)

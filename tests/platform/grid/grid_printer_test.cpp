@@ -82,7 +82,12 @@ protected:
         view.setDataSet(&rows);
         view.column(QStringLiteral("ADI"))->caption = QStringLiteral("Adı Soyadı");
         view.column(QStringLiteral("TUTAR"))->caption = QStringLiteral("Tutar");
+        // The footer shows the sum of the amounts.
+        view.column(QStringLiteral("TUTAR"))->footerKind = SummaryKind::Sum;
+        view.column(QStringLiteral("TUTAR"))->footerFormat = QStringLiteral("#,##0.00");
         view.columnsChanged();
+        view.setShowFooter(true);
+        view.refreshSummaries();
     }
     // The database's sum as the printout writes it.
     QString sqlSum()
@@ -132,6 +137,35 @@ TEST_F(GridPrinterTest, ALookUpColumnPrintsItsNamesAndNoSumOfItsKeys)
     EXPECT_TRUE(text.contains(QStringLiteral("Deniz")) && text.contains(QStringLiteral("Bahçe"))) << text.toStdString();
     EXPECT_TRUE(text.contains(sqlSum())) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("6,00"))) << "the keys summed:\n" << text.toStdString();
+}
+
+TEST_F(GridPrinterTest, TheFooterLineIsTheOneTheGridShows)
+{
+    fill(3); // keys 1 to 3, amounts 1,5 3 4,5
+    const struct {
+        const char* name;
+        bool shown;
+        SummaryKind kind;
+        QStringList printed;
+        QStringList notPrinted;
+    } cases[] = {
+        {"footer hidden", false, SummaryKind::Sum, {}, {"9,00", "6,00", "6"}},
+        {"the amounts' sum", true, SummaryKind::Sum, {"9,00"}, {"6,00", "6"}},
+        {"the amounts' average", true, SummaryKind::Average, {"3,00"}, {"9,00", "6,00", "6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.column(QStringLiteral("TUTAR"))->footerKind = c.kind;
+        view.columnsChanged();
+        view.setShowFooter(c.shown);
+        view.refreshSummaries();
+        GridPrinter(view, QStringLiteral("Liste")).exportPdf(path(QStringLiteral("liste.pdf")));
+        const QStringList words = pdfText(path(QStringLiteral("liste.pdf"))).split(QRegularExpression(QStringLiteral("\\s+")));
+        for (const QString& word : c.printed)
+            EXPECT_TRUE(words.contains(word)) << word.toStdString() << "\n" << words.join(u' ').toStdString();
+        for (const QString& word : c.notPrinted)
+            EXPECT_FALSE(words.contains(word)) << word.toStdString() << "\n" << words.join(u' ').toStdString();
+    }
 }
 
 TEST_F(GridPrinterTest, ListSettingsGiveLandscapeA4PagesWithDateTimeAndPageOfPages)

@@ -276,6 +276,35 @@ private:
     QByteArray m_path;
 };
 
+TEST_F(ReportChooserTest, WithoutADesignTheOutputsSaySoAndRunNothing)
+{
+    show();
+    grid.selectAll();
+    const QString empty = env.folder().filePath(QStringLiteral("FRF/BOS"));
+    QDir().mkpath(empty);
+    const struct {
+        const char* name;
+        QString folder;
+        QString said;
+    } cases[] = {
+        {"no design in the folder", empty,
+         QStringLiteral("Bu liste için rapor tasarımı yok: ") + QDir::toNativeSeparators(empty + QLatin1Char('/'))},
+        {"none selected", designs.path(), QStringLiteral("Listeden bir rapor tasarımı seçiniz.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser.setFolder(c.folder);
+        chooser.RFLB->setCurrentRow(-1);
+        for (QPushButton* button : {chooser.btnekran, chooser.SBYazdir, chooser.SBMail}) {
+            services.messages.clear();
+            button->click();
+            EXPECT_EQ(services.messages, QStringList{c.said}) << button->objectName().toStdString();
+        }
+        EXPECT_TRUE(screens.previews.empty());
+        EXPECT_TRUE(screens.jobs.isEmpty());
+    }
+}
+
 TEST_F(ReportChooserTest, TheStandardMailProgramGetsAPdfPerRow)
 {
     FakeMailProgram program;

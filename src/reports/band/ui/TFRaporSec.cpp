@@ -253,6 +253,18 @@ bool TFRaporSec::RaporuYukle()
     return true;
 }
 
+bool TFRaporSec::loadForOutput()
+{
+    if (RaporuYukle())
+        return true;
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    m_services.ShowMsg(RFLB->count() == 0
+                           ? m_services.Translate(QStringLiteral("Bu liste için rapor tasarımı yok: %1"))
+                                 .arg(folder)
+                           : m_services.Translate(QStringLiteral("Listeden bir rapor tasarımı seçiniz.")));
+    return false;
+}
+
 void TFRaporSec::keepingSelection(const std::function<void()>& output)
 {
     // Preparing walks the list's dataset, and the grid follows its cursor: the user's
@@ -295,7 +307,7 @@ void TFRaporSec::forEachRow(bool screen, const std::function<void()>& output)
 
 void TFRaporSec::btnekranClick()
 {
-    if (!RaporuYukle())
+    if (!loadForOutput())
         return;
     const QString title = QFileInfo(m_context.ReportFileName).fileName();
     if (DBG && DBG->dataSet() && DBG->dataSet()->isPaged()) {
@@ -315,7 +327,7 @@ void TFRaporSec::btnekranClick()
 
 void TFRaporSec::SBYazdirClick()
 {
-    if (!RaporuYukle())
+    if (!loadForOutput())
         return;
     forEachRow(false, [&] {
         report::PreparedReport prepared;
@@ -326,7 +338,7 @@ void TFRaporSec::SBYazdirClick()
 
 void TFRaporSec::SBMailClick()
 {
-    if (!RaporuYukle())
+    if (!loadForOutput())
         return;
     forEachRow(false, [&] {
         report::PreparedReport prepared;

@@ -92,6 +92,8 @@ protected:
 
 private:
     TFFastReport3& form() const;
+    // RaporuYukle for an output; when there is nothing to load the user is told why.
+    bool loadForOutput();
     // Runs output once, or once for each selected row of DBG (focused and current in turn).
     void forEachRow(bool screen, const std::function<void()>& output);
     void keepingSelection(const std::function<void()>& output);
