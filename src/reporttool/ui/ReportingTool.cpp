@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "reporttool/ReportEntry.h"
 #include "reporttool/ReportGuid.h"
+#include "reporttool/ReportRun.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
@@ -44,7 +45,9 @@ void ShowReportByGuid(const QString& AGuid, TVelmoraDB* ACnn, TVelmoraDB* ACnnLi
     }
     if (!TFReportingToolFilter::ShowFilterForm(filter, true))
         return;
-    TFReportingToolPreview::ShowReport(designer, filter, designer->SelectedReportType, false);
+    // The run takes the definition over, and with it the filter frame the window copies.
+    const TVlmReportTypes type = designer->SelectedReportType;
+    TFReportingToolPreview::ShowReport(ReportRun::taking(std::move(designer)), filter, type);
 }
 
 void ShowReportingToolOnMaster()
