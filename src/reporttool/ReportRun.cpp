@@ -1,13 +1,24 @@
 #include "reporttool/ReportRun.h"
 
 #include "core/data/TVelmoraDB.h"
+#include "core/feedback/ErrorHandler.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "reporttool/PreviewStatements.h"
 #include "reporttool/ReportGridRoutines.h"
 #include "reporttool/TVlmReportDesigner.h"
 
+#include <QCoreApplication>
+
 namespace velmora {
+
+namespace {
+
+// A whole read shows its first rows at once and the rest as they come, in parts.
+constexpr int kFirstRows = 500;
+constexpr int kBatchRows = 5000;
+
+} // namespace
 
 std::unique_ptr<ReportRun> ReportRun::copyOf(TVlmReportDesigner& definition)
 {
@@ -52,7 +63,9 @@ void ReportRun::configure()
     keys.replace(QLatin1Char(','), QLatin1Char(';'));
     m_data->setPageKeyFields(keys);
     m_data->setPagesWithoutKey(keys.isEmpty());
+    m_data->setReadInBatches(kFirstRows, kBatchRows);
     m_data->events.beforeOpen = [this](DataSet& data) { data.setCommandText(statement()); };
+    m_data->events.onFetchProgress = [this](DataSet&) { fetched(); };
 }
 
 TVlmReportDesigner* ReportRun::callerDefinition() const
@@ -135,10 +148,13 @@ void ReportRun::open()
 
 void ReportRun::reopen()
 {
+    m_waiting.clear();
     m_data->close();
     m_data->setPaged(!m_readWhole);
     m_data->setCountInBackground(!m_readWhole);
     m_data->open();
+    if (onReading)
+        onReading(m_data->fetching());
 }
 
 void ReportRun::setReadWhole(bool whole)
@@ -146,25 +162,69 @@ void ReportRun::setReadWhole(bool whole)
     if (m_readWhole == whole)
         return;
     m_readWhole = whole;
-    if (m_data->isActive())
-        readEveryRow();
-    else
+    if (!m_data->isActive()) {
         m_data->setPaged(!whole);
+        m_data->setCountInBackground(!whole);
+    } else if (whole) {
+        whenEveryRow({});
+    } else {
+        reopen();
+    }
 }
 
-bool ReportRun::readEveryRow()
+void ReportRun::whenEveryRow(std::function<void()> then)
 {
-    if (m_data->isActive() && !m_data->readsInPages())
-        return false;
-    // Read whole, the count and sums are read with the rows.
-    const int at = m_data->recNo();
-    m_data->close();
-    m_data->setPaged(false);
-    m_data->setCountInBackground(false);
-    m_data->open();
-    if (at > 0 && at <= m_data->recordCount())
-        m_data->setRecNo(at);
-    return true;
+    if (!m_data->isActive() || m_data->readsInPages()) {
+        // Read whole, in parts: the count and sums are read with the rows.
+        const int at = m_data->recNo();
+        m_waiting.clear();
+        m_data->close();
+        m_data->setPaged(false);
+        m_data->setCountInBackground(false);
+        m_data->open();
+        if (at > 0 && at <= m_data->recordCount())
+            m_data->setRecNo(at);
+        if (onReading)
+            onReading(m_data->fetching());
+    }
+    if (m_data->fetching()) {
+        if (then)
+            m_waiting.push_back(std::move(then));
+    } else if (then) {
+        then();
+    }
+}
+
+void ReportRun::readEveryRowNow()
+{
+    whenEveryRow({});
+    m_data->fetchAll();
+}
+
+void ReportRun::fetched()
+{
+    if (onReading)
+        onReading(m_data->fetching());
+    if (m_data->fetching() || m_waiting.empty())
+        return;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_waiting);
+    try {
+        m_data->fetchAll(); // raises the error of a read that failed
+    } catch (const AppError&) {
+        return; // told to the grid, which shows it; nothing waits on rows that did not come
+    }
+    // Run from the event loop, not inside the data set's own handing over of the last part.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive = std::weak_ptr<const void>(m_alive), waiting = std::move(waiting)] {
+            for (const std::function<void()>& then : waiting) {
+                if (alive.expired())
+                    return;
+                guarded(then);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace velmora

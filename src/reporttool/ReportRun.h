@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace velmora {
 
@@ -66,19 +68,28 @@ public:
 
     // Opens the data set when closed: the first page, the count and sums in the background.
     void open();
-    // Reads the statement again (in pages unless every row is wanted).
+    // Reads the statement again (in pages unless every row is wanted); what waited for every
+    // row of the earlier read is dropped.
     void reopen();
     // Every row in memory (grid mode off) rather than pages.
     void setReadWhole(bool whole);
     bool readsWhole() const { return m_readWhole; }
-    // Before an output that takes every row: the rows in memory, the current row kept; false
-    // when they were already.
-    bool readEveryRow();
+    // Runs then once every row is in memory, the current row kept: at once where they are,
+    // else when the last of them has come, read in parts on the background connection
+    // meanwhile (the grid grows as they come). Never when the data set is read again or goes
+    // first, nor after a read that failed (its error has been shown). An error of then, run
+    // from the event loop, goes to the program's error handler.
+    void whenEveryRow(std::function<void()> then);
+    // The same, waiting here for the rows (a command that cannot return before them).
+    void readEveryRowNow();
+    // Told whether rows are still coming, as they come.
+    std::function<void(bool reading)> onReading;
 
 private:
     ReportRun(std::unique_ptr<TVlmReportDesigner> definition, TVlmReportDesigner* caller);
     void configure();
     void readGrid(const QString& condition, const QString& order);
+    void fetched();
 
     std::unique_ptr<TVlmReportDesigner> m_definition;
     TVlmReportDesigner* m_caller = nullptr;
@@ -88,6 +99,8 @@ private:
     QString m_gridFilter;
     QString m_gridOrder;
     bool m_readWhole = false;
+    std::vector<std::function<void()>> m_waiting;
+    std::shared_ptr<const void> m_alive = std::make_shared<char>(0); // expires with the run
 };
 
 } // namespace velmora

@@ -128,6 +128,26 @@ TEST_F(PreviewOutputsTest, TheWorkbookHasEveryRowAndOpensOnceAfterThePause)
     EXPECT_TRUE(w.pendingOpens().isEmpty());
 }
 
+TEST_F(PreviewOutputsTest, AWorkbookOfALongListIsWrittenOnceItsRowsHaveComeFromTheBackground)
+{
+    env.run({QStringLiteral("CREATE TABLE D (N INT)"),
+             QStringLiteral("INSERT INTO D VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"),
+             QStringLiteral("INSERT INTO T_SATIS (ID, ADI, TUTAR) SELECT 10 + A.N + 10 * B.N + 100 * C.N + 1000 * E.N, "
+                            "'Ad', 1 FROM D A CROSS JOIN D B CROSS JOIN D C CROSS JOIN D E WHERE E.N < 3")});
+    TFReportingToolPreview& w = show();
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    saveAs = dir.filePath(QStringLiteral("uzun.xlsx"));
+    w.ExcelCommand();
+    // The window answers meanwhile: the rows come in parts, the bar shows while they do.
+    EXPECT_FALSE(QFile::exists(saveAs));
+    EXPECT_TRUE(w.QAdo()->fetching());
+    EXPECT_TRUE(bar->isVisibleTo(&w));
+    ASSERT_TRUE(settle([&] { return QFile::exists(saveAs); }));
+    EXPECT_EQ(XlsxSheet::readFirstSheet(saveAs).rows.size(), 2u + 3004u);
+    EXPECT_FALSE(bar->isVisibleTo(&w));
+    EXPECT_EQ(w.pendingOpens(), QStringList{saveAs});
+}
+
 TEST_F(PreviewOutputsTest, AGroupedGridGoesToTheWorkbookExpanded)
 {
     TFReportingToolPreview& w = show();

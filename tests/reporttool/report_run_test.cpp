@@ -137,26 +137,48 @@ TEST_F(ReportRunTest, ACopyLeavesTheCallersDefinitionAndATakenOneIsTheRunsOwn)
     EXPECT_EQ(&taken->data(), taken->definition().AdoQuery());
 }
 
-TEST_F(ReportRunTest, EveryRowIsReadForAnOutputWithTheCurrentRowKept)
+TEST_F(ReportRunTest, EveryRowIsReadForAnOutputInTheBackgroundWithTheCurrentRowKept)
 {
     auto run = ReportRun::copyOf(*report);
     run->setConditions(nullptr);
     run->open();
     ASSERT_TRUE(counted(*run));
-    run->data().setRecNo(2500);
+    run->data().setRecNo(250);
     const QString id = run->data().fieldByName(QStringLiteral("ID")).asString();
-    run->readEveryRow();
+    QList<bool> reading;
+    run->onReading = [&](bool now) { reading.append(now); };
+    int outputs = 0;
+    run->whenEveryRow([&] { ++outputs; });
+    // The first rows show at once; the output waits for the rest, which come from the event loop.
     EXPECT_FALSE(run->data().readsInPages());
-    EXPECT_EQ(run->data().recordCount(), kRows);
-    EXPECT_EQ(run->data().recNo(), 2500);
+    EXPECT_EQ(outputs, 0);
+    EXPECT_LT(run->data().recordCount(), kRows);
+    EXPECT_EQ(run->data().recNo(), 250);
     EXPECT_EQ(run->data().fieldByName(QStringLiteral("ID")).asString(), id);
-    // A new filter reads in pages again.
+    ASSERT_TRUE(settle([&] { return outputs > 0; }));
+    EXPECT_EQ(outputs, 1);
+    EXPECT_EQ(run->data().recordCount(), kRows);
+    EXPECT_EQ(reading.front(), true);
+    EXPECT_EQ(reading.back(), false);
+    // With every row in memory the next output runs at once.
+    run->whenEveryRow([&] { ++outputs; });
+    EXPECT_EQ(outputs, 2);
+
+    // A new filter reads in pages again, and drops an output waiting for the rows before it.
+    run->setGridFilter(QString());
+    run->whenEveryRow([&] { ++outputs; });
     run->setGridFilter(run->conditionOf(filterOf("TUTAR", "=", 0.5)));
     EXPECT_TRUE(run->data().readsInPages());
+    settle([&] { return !run->data().countPending(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outputs, 2);
     // Unless every row is wanted.
     run->setReadWhole(true);
+    run->readEveryRowNow();
     EXPECT_FALSE(run->data().readsInPages());
+    EXPECT_EQ(run->data().recordCount(), count(QStringLiteral("TUTAR = 0.5")));
     run->setGridFilter(QString());
+    run->readEveryRowNow();
     EXPECT_FALSE(run->data().readsInPages());
     EXPECT_EQ(run->data().recordCount(), kRows);
 }

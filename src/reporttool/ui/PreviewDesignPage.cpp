@@ -95,18 +95,18 @@ void PreviewDesignPage::RunCustomDesign()
     TVlmReportDesigner* definition = m_window.Designer();
     if (!canPrepare() || definition->FastReportDesign().size() <= 10)
         return;
-    report::ReportPreview& preview = *m_window.controls().frxPreview;
     m_window.action(QStringLiteral("ACustom"))->setChecked(true);
-    preview.stop();
+    m_window.controls().frxPreview->stop();
     // A design lays out every row.
-    m_window.allRows();
-    report::Report& frx = *definition->frxR();
-    definition->LoadFRDesign(frx);
-    fReportToolDM().applyReportValues(frx);
-    report::ReportEngine engine(frx);
-    definition->FRDataSet()->attachTo(engine);
-    preview.prepare(engine, progressOptions());
-    showPageState();
+    m_window.afterAllRows([this] {
+        TVlmReportDesigner& definition = *m_window.Designer();
+        if (!canPrepare() || !m_window.action(QStringLiteral("ACustom"))->isChecked())
+            return;
+        report::Report& frx = *definition.frxR();
+        definition.LoadFRDesign(frx);
+        fReportToolDM().applyReportValues(frx);
+        prepare(frx);
+    });
 }
 
 void PreviewDesignPage::RunDynamic(bool dotMatrix)
@@ -115,7 +115,8 @@ void PreviewDesignPage::RunDynamic(bool dotMatrix)
         return;
     TVlmReportDesigner& definition = *m_window.Designer();
     report::ReportPreview& preview = *m_window.controls().frxPreview;
-    m_window.action(dotMatrix ? QStringLiteral("ADotMatrix") : QStringLiteral("ALaser"))->setChecked(true);
+    QAction* mode = m_window.action(dotMatrix ? QStringLiteral("ADotMatrix") : QStringLiteral("ALaser"));
+    mode->setChecked(true);
     preview.stop();
     preview.setReport(report::PreparedReport());
     TfReportToolDM& dm = fReportToolDM();
@@ -128,7 +129,6 @@ void PreviewDesignPage::RunDynamic(bool dotMatrix)
     if (!frx.dataSetNames().contains(link))
         frx.addDataSetName(link);
     dm.applyReportValues(frx);
-    m_window.allRows();
     if (dotMatrix) {
         preview.printRequest().printRaw = [this](const QString& printer, const QList<QStringList>& pages) {
             QStringList lines;
@@ -140,9 +140,18 @@ void PreviewDesignPage::RunDynamic(bool dotMatrix)
     } else {
         preview.printRequest().printRaw = nullptr;
     }
+    m_window.afterAllRows([this, mode, &frx] {
+        // Another mode chosen meanwhile has its own turn.
+        if (canPrepare() && mode->isChecked())
+            prepare(frx);
+    });
+}
+
+void PreviewDesignPage::prepare(report::Report& frx)
+{
     report::ReportEngine engine(frx);
-    definition.FRDataSet()->attachTo(engine);
-    preview.prepare(engine, progressOptions());
+    m_window.Designer()->FRDataSet()->attachTo(engine);
+    m_window.controls().frxPreview->prepare(engine, progressOptions());
     showPageState();
 }
 

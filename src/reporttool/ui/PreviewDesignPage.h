@@ -7,6 +7,7 @@ namespace velmora {
 class TFReportingToolPreview;
 
 namespace report {
+class Report;
 struct PrepareOptions;
 } // namespace report
 
@@ -45,6 +46,8 @@ public:
 
 private:
     void showPageState();
+    // Lays the design out over the rows in memory into the preview.
+    void prepare(report::Report& frx);
     report::PrepareOptions progressOptions();
     bool canPrepare() const;
 

@@ -86,28 +86,27 @@ void PreviewOutputs::PreviewCommand()
     const int page = m_window.shownPage();
     if (page != TFReportingToolPreview::PageGrid && page != TFReportingToolPreview::PageExcel)
         return;
-    m_window.allRows();
-    if (m_window.seams.showPrintPreview) {
-        m_window.seams.showPrintPreview(m_window);
-        return;
-    }
-    GridPrinter printer(*m_window.gridView(), definition->ReportCaption(),
-                        m_window.pageSettings().printSettings(page == TFReportingToolPreview::PageExcel ? kSheetMargin : -1));
-    printer.preview(&m_window);
+    m_window.afterAllRows([this, page] {
+        if (m_window.seams.showPrintPreview) {
+            m_window.seams.showPrintPreview(m_window);
+            return;
+        }
+        GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(), printSettings(page));
+        printer.preview(&m_window);
+    });
 }
 
 void PreviewOutputs::PrintCommand()
 {
     const int page = m_window.shownPage();
-    report::ReportPreview& preview = *m_window.frxPreview1();
     if (page != TFReportingToolPreview::PageGrid && page != TFReportingToolPreview::PageExcel) {
-        preview.print();
+        m_window.frxPreview1()->print();
         return;
     }
-    m_window.allRows();
-    GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(),
-                        m_window.pageSettings().printSettings(page == TFReportingToolPreview::PageExcel ? kSheetMargin : -1));
-    printer.print(preview.printRequest());
+    m_window.afterAllRows([this, page] {
+        GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(), printSettings(page));
+        printer.print(m_window.frxPreview1()->printRequest());
+    });
 }
 
 void PreviewOutputs::PageSetupCommand()
@@ -131,10 +130,10 @@ void PreviewOutputs::PdfCommand()
     const QString path = askSave(QStringLiteral("PDF"), QStringLiteral("PDF Dosyası (*.pdf)|*.pdf"));
     if (path.isEmpty())
         return;
-    m_window.allRows();
-    GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(),
-                        m_window.pageSettings().printSettings(page == TFReportingToolPreview::PageExcel ? kSheetMargin : -1));
-    printer.exportPdf(withSuffix(path, QStringLiteral("pdf")));
+    m_window.afterAllRows([this, page, path] {
+        GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(), printSettings(page));
+        printer.exportPdf(withSuffix(path, QStringLiteral("pdf")));
+    });
 }
 
 void PreviewOutputs::ExcelCommand()
@@ -143,28 +142,35 @@ void PreviewOutputs::ExcelCommand()
         m_window.frxPreview1()->exportAs(report::ReportPreview::ExportFormat::Xlsx);
         return;
     }
-    const QString chosen = askSave(m_window.action(QStringLiteral("AExcel"))->text(),
-                                   QStringLiteral("Excel Çalışma Kitabı (*.xlsx)|*.xlsx"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = withSuffix(chosen, QStringLiteral("xlsx"));
-    m_window.allRows();
-    GridExporter(*m_window.gridView()->model()).exportTo(path, GridExporter::Format::Xlsx, m_window.Designer()->ReportCaption());
-    openAfterPause(path);
+    exportGrid(m_window.action(QStringLiteral("AExcel"))->text(),
+               QStringLiteral("Excel Çalışma Kitabı (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"));
 }
 
 void PreviewOutputs::HtmlCommand()
 {
     if (m_window.shownPage() != TFReportingToolPreview::PageGrid)
         return;
-    const QString chosen = askSave(m_window.action(QStringLiteral("AHtml"))->text(),
-                                   QStringLiteral("Web Sayfası (*.html)|*.html"));
+    exportGrid(m_window.action(QStringLiteral("AHtml"))->text(), QStringLiteral("Web Sayfası (*.html)|*.html"),
+               QStringLiteral("html"));
+}
+
+void PreviewOutputs::exportGrid(const QString& title, const QString& filter, const QString& suffix)
+{
+    const QString chosen = askSave(title, filter);
     if (chosen.isEmpty())
         return;
-    const QString path = withSuffix(chosen, QStringLiteral("html"));
-    m_window.allRows();
-    GridExporter(*m_window.gridView()->model()).exportTo(path, GridExporter::Format::Html, m_window.Designer()->ReportCaption());
-    openAfterPause(path);
+    const QString path = withSuffix(chosen, suffix);
+    m_window.afterAllRows([this, path, suffix] {
+        const GridExporter::Format format = suffix == QLatin1String("html") ? GridExporter::Format::Html
+                                                                            : GridExporter::Format::Xlsx;
+        GridExporter(*m_window.gridView()->model()).exportTo(path, format, m_window.Designer()->ReportCaption());
+        openAfterPause(path);
+    });
+}
+
+GridPrintSettings PreviewOutputs::printSettings(int page) const
+{
+    return m_window.pageSettings().printSettings(page == TFReportingToolPreview::PageExcel ? kSheetMargin : -1);
 }
 
 void PreviewOutputs::MailCommand()
@@ -201,9 +207,12 @@ void PreviewOutputs::LoadExcelPage(bool Reload)
     const QString path = excelWorkFile();
     // The work file is this window's once it wrote it; one left by an earlier run holds other
     // rows and is written anew.
-    if (Reload || m_sheetPath != path || !QFileInfo::exists(path)) {
-        // The cells hold the texts the grid shows, every row, groups expanded.
-        m_window.allRows();
+    if (!Reload && m_sheetPath == path && QFileInfo::exists(path)) {
+        showSheet(path);
+        return;
+    }
+    // The cells hold the texts the grid shows, every row, groups expanded.
+    m_window.afterAllRows([this, path] {
         GridExporter exporter(*m_window.gridView()->model());
         XlsxWorkbook book(path);
         XlsxWorksheet& sheet = book.addSheet(QString());
@@ -219,7 +228,12 @@ void PreviewOutputs::LoadExcelPage(bool Reload)
             ++row;
         });
         book.save();
-    }
+        showSheet(path);
+    });
+}
+
+void PreviewOutputs::showSheet(const QString& path)
+{
     const XlsxSheet data = XlsxSheet::readFirstSheet(path);
     QTableWidget& shown = *m_window.dxSpreadSheet1();
     shown.clear();

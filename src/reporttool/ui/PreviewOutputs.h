@@ -8,6 +8,7 @@
 namespace velmora {
 
 class ClockTimer;
+struct GridPrintSettings;
 class TFReportingToolPreview;
 
 // The outputs of the report preview window, each of the page shown: the grid's or workbook's
@@ -38,6 +39,10 @@ public:
 
 private:
     QString askSave(const QString& title, const QString& filter) const;
+    // The grid as a workbook or a web page, asked for and opened after the pause.
+    void exportGrid(const QString& title, const QString& filter, const QString& suffix);
+    GridPrintSettings printSettings(int page) const;
+    void showSheet(const QString& path);
     void openAfterPause(const QString& path);
 
     TFReportingToolPreview& m_window;

@@ -25,14 +25,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace velmora {
 
@@ -196,6 +194,8 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(std::unique_ptr<Repor
     auto window = std::make_unique<TFReportingToolPreview>(QApplication::activeWindow());
     window->prepare(std::move(run), AFilter, AType);
     if (AType == TVlmReportTypes::tvlmRTGridPre) {
+        // The print preview is the whole run: the window waits for the rows and goes after it.
+        window->run().readEveryRowNow();
         window->PreviewCommand();
         return nullptr;
     }
@@ -231,6 +231,11 @@ void TFReportingToolPreview::prepare(std::unique_ptr<ReportRun> run, const TfrmF
     data.events.beforeClose = [this](DataSet&) {
         if (isBusy())
             m_c->frxPreview->stop();
+    };
+    // ProgressBar1 shows while rows are still coming.
+    m_run->onReading = [this](bool reading) {
+        m_c->progressBar1->setRange(0, 0);
+        m_c->progressBar1->setVisible(reading);
     };
     m_run->setConditions(FFilter.get());
     FGridView = CreateServerModeViewOn(m_c->title, &data);
@@ -269,7 +274,7 @@ void TFReportingToolPreview::SetFilter(const TfrmFilter* Value)
     FFilter->setObjectName(QStringLiteral("FFilter"));
     FFilter->PrepareFilter(Designer());
     if (Value)
-        FFilter->AssingSettings(const_cast<TfrmFilter*>(Value));
+        FFilter->AssingSettings(Value);
 }
 
 void TFReportingToolPreview::PrepareGridView()
@@ -365,12 +370,16 @@ void TFReportingToolPreview::ApplyGridView(const FilterCriteria& criteria)
     FGridView->refreshSummaries();
 }
 
-void TFReportingToolPreview::allRows()
+void TFReportingToolPreview::afterAllRows(std::function<void()> then)
 {
-    // A grouped grid shows the rows read again grouped as before, at once.
     const QStringList grouped = FGridView->groupedFields();
-    if (m_run->readEveryRow() && !grouped.isEmpty())
-        FGridView->groupBy(grouped);
+    const bool paged = m_run->data().readsInPages();
+    m_run->whenEveryRow([this, grouped, paged, then = std::move(then)] {
+        // A grouped grid shows the rows read again grouped as before.
+        if (paged && !grouped.isEmpty())
+            FGridView->groupBy(grouped);
+        then();
+    });
 }
 
 void TFReportingToolPreview::RefreshReport()
@@ -487,7 +496,7 @@ QStringList TFReportingToolPreview::pendingOpens() const { return m_outputs->pen
 
 void InstallReportPreview()
 {
-    reportToolCalls().ShowReport = [](TVlmReportDesigner* ADesigner, TfrmFilter* AFilter, TVlmReportTypes AType,
+    reportToolCalls().ShowReport = [](TVlmReportDesigner* ADesigner, const TfrmFilter* AFilter, TVlmReportTypes AType,
                                       bool AReload) {
         if (!ADesigner)
             return;

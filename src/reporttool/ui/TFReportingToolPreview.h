@@ -113,8 +113,9 @@ public:
     void GridSortingChanged(const QList<SortTerm>& order);
     // The grid filter and order of a restored view: the filter row shows the criteria.
     void ApplyGridView(const FilterCriteria& criteria);
-    // Every row in memory, for what prints, exports or lays them all out.
-    void allRows();
+    // Runs then once every row is in memory (see ReportRun::whenEveryRow), for what prints,
+    // exports or lays them all out; a grouped grid is grouped again first.
+    void afterAllRows(std::function<void()> then);
 
     // Commands of the window; the design page, the views and the outputs have their own.
     void RefreshReport();   // "Filtrele"
