@@ -3,6 +3,7 @@
 #include "core/datamodule/GridFilterSql.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/Errors.h"
 
 namespace velmora {
 
@@ -30,6 +31,15 @@ QString PreviewGridFilter(const FilterCriteria& criteria, const DataSet* data, c
     GridFilterContext context;
     context.guestNameContains = false;
     context.wildcard = criteria.percentWildcard;
+    context.midnightIsATime = true;
+    context.unbuilt = [](const FilterCriterion& criterion) {
+        QStringList values;
+        for (const QVariant& value : criterion.isRange() ? QVariantList{criterion.first(), criterion.second()}
+                                                         : QVariantList{criterion.value})
+            values.append(value.toString());
+        throw AppError(QStringLiteral("'%1' değeri %2 sütununa uymuyor: süzgeç uygulanmadı.")
+                           .arg(values.join(QStringLiteral("' - '")), criterion.fieldName));
+    };
     context.field = [data, &columnFormats](const QString& name) {
         FilterFieldInfo info;
         info.name = name;

@@ -25,7 +25,9 @@ QString GridOrderText(const QList<SortTerm>& order);
 // The grid filter as a condition over the fields of data (a text value is a prefix search,
 // no guest-name rule, no lookups); empty for no filter. A field data lacks is taken as text.
 // A field without a display format of its own takes its column's (by upper-case field name):
-// a date-time shown as "hh:mm" compares its hour and minute.
+// a date-time shown as "hh:mm" compares its hour and minute, 00:00 too. A criterion that gives
+// no condition (a value that does not read as its field's kind) raises AppError naming the
+// column: the filter is never applied without it.
 QString PreviewGridFilter(const FilterCriteria& criteria, const DataSet* data,
                           const QHash<QString, QString>& columnFormats = {});
 

@@ -110,7 +110,7 @@ QString dateCondition(const FilterCriterion& criterion, const FilterFieldInfo& f
         return QString();
     // The five characters compared, as text.
     const QString literal = SQLTime(QStringLiteral("HH:MM"), QDateTime(QDate(1899, 12, 30), time));
-    if (literal == SQLQuote(QStringLiteral("00:00")))
+    if (literal == SQLQuote(QStringLiteral("00:00")) && !context.midnightIsATime)
         return QString();
     return QStringLiteral(" ( SUBSTRING(CONVERT(NVARCHAR(10),") + name + QStringLiteral(",8),1,5)") + op + u' '
            + literal + u')';
@@ -261,6 +261,8 @@ QString FiltreSQLOlustur(const FilterCriteriaList& list, const GridFilterContext
             const QString condition = criterionCondition(item.criterion, context);
             if (!condition.isEmpty())
                 parts.append(condition);
+            else if (context.unbuilt)
+                context.unbuilt(item.criterion);
         }
     }
     return parts.join(u' ' + joiningWord(list.op) + u' ');

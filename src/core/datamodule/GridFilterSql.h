@@ -33,6 +33,12 @@ struct GridFilterContext {
     // MADI1 and VNO also matches inside the text.
     bool guestNameContains = true;
     QChar wildcard = QLatin1Char('%');
+    // A time of 00:00 on a column shown as "hh:mm" compares as any other time; else it gives
+    // no condition.
+    bool midnightIsATime = false;
+    // Told of each criterion that gives no condition; it may raise, so that the filter is not
+    // applied without it.
+    std::function<void(const FilterCriterion& criterion)> unbuilt;
 };
 
 // The fields of data (null: none known), lookups with their dataset's table.

@@ -4,6 +4,7 @@
 #include "core/datamodule/TFSDM.h"
 #include "core/feedback/Messages.h"
 #include "platform/Errors.h"
+#include "reporttool/ReportRun.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
 #include "reporttool/ui/TFReportingToolPreview.h"
@@ -40,7 +41,9 @@ void ShowReportByGuid(const QString& AGuid, TVelmoraDB* ACnn, TVelmoraDB* ACnnLi
     }
     if (!TFReportingToolFilter::ShowFilterForm(filter, true))
         return;
-    TFReportingToolPreview::ShowReport(designer, filter, designer->SelectedReportType, false);
+    // The run takes the definition over, and with it the filter frame the window copies.
+    const TVlmReportTypes type = designer->SelectedReportType;
+    TFReportingToolPreview::ShowReport(ReportRun::taking(std::move(designer)), filter, type);
 }
 
 } // namespace velmora

@@ -1,8 +1,6 @@
 #include "reporttool/ui/TFReportingToolPreview.h"
 
-#include "core/data/TVelmoraDB.h"
 #include "core/feedback/ErrorHandler.h"
-#include "platform/ClockTimer.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -11,47 +9,30 @@
 #include "platform/report/ui/ReportPreview.h"
 #include "reporttool/PreviewStatements.h"
 #include "reporttool/ReportGridRoutines.h"
-#include "reporttool/ui/ReportGridViews.h"
+#include "reporttool/ReportRun.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/TfReportToolDM.h"
+#include "reporttool/ui/PreviewControls.h"
+#include "reporttool/ui/PreviewDesignPage.h"
+#include "reporttool/ui/PreviewOutputs.h"
+#include "reporttool/ui/PreviewViews.h"
 #include "reporttool/ui/Ribbon.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
 #include "reporttool/ui/TfrmFilter.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
-#include <QComboBox>
+#include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTableWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace velmora {
-
-namespace {
-
-// Rows of the first screen and of each later batch of QAdo.
-constexpr int kFirstScreenRows = 500;
-constexpr int kBatchRows = 5000;
-
-QAction* makeAction(QObject* owner, QHash<QString, QAction*>& actions, const char* name, const QString& caption)
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    actions.insert(action->objectName(), action);
-    return action;
-}
-
-} // namespace
 
 TFReportingToolPreview::Seams& TFReportingToolPreview::defaultSeams()
 {
@@ -66,406 +47,234 @@ TFReportingToolPreview::TFReportingToolPreview(QWidget* parent) : TFormML(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1000, 700);
-    buildRibbon();
-    buildPages();
-    buildStatusBar();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_ribbon);
-    layout->addWidget(m_pc, 1);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("SBar"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(2, 0, 2, 0);
-    barLayout->addWidget(m_panel0);
-    barLayout->addWidget(m_panel1);
-    barLayout->addWidget(m_panel2, 1);
-    barLayout->addWidget(m_panel3);
-    layout->addWidget(bar);
-    m_ribbon->setTabVisible(PagePivot, false);
-    connect(m_ribbon, &Ribbon::currentChanged, this, guard([this](int tab) { ShowPage(tab); }));
+    m_c = std::make_unique<PreviewControls>(*this);
+    m_c->ribbon->setTabVisible(PagePivot, false);
+    m_designPage = std::make_unique<PreviewDesignPage>(*this);
+    m_views = std::make_unique<PreviewViews>(*this);
+    m_outputs = std::make_unique<PreviewOutputs>(*this);
+    wire();
 }
 
 TFReportingToolPreview::~TFReportingToolPreview()
 {
-    for (auto& open : m_opens)
-        delete open.first;
-    // The view goes before the data sets it shows, the data sets before the definition.
+    m_outputs.reset();
+    // The view goes before the data set it shows, the filter frame before the definition.
     if (FGridView)
         FreeGridView(FGridView);
-    m_q.reset();
     if (FFilter)
         FFilter->FreeAll();
     FFilter.reset();
-    if (m_qAdo)
-        m_qAdo->events = DataSetEvents();
-    m_ownedDesigner.reset();
+    m_run.reset();
 }
 
-void TFReportingToolPreview::buildRibbon()
+void TFReportingToolPreview::wire()
 {
-    m_ribbon = new Ribbon(this);
-    auto* design = makeAction(this, m_actions, "ADesign", QStringLiteral("Tasarla"));
-    m_ribbon->setApplicationAction(design);
-    connect(design, &QAction::triggered, this, [this] { guarded([&] { DesignCommand(); }); });
-
-    const int grid = m_ribbon->addTab(QStringLiteral("rTabListe"), QStringLiteral("Grid"));
-    const int pivot = m_ribbon->addTab(QStringLiteral("rTabCapraz"), QStringLiteral("Çapraz"));
-    const int fr = m_ribbon->addTab(QStringLiteral("rTabRapor"), QStringLiteral("Fast-Report"));
-    const int excel = m_ribbon->addTab(QStringLiteral("rTabExcel"), QStringLiteral("Velmora Excel"));
-    Q_UNUSED(pivot);
-
-    const auto command = [this](QAction* action, auto fn) {
-        connect(action, &QAction::triggered, this, [this, fn] { guarded([&] { (this->*fn)(); }); });
-        return action;
+    const auto on = [this](const char* name, auto command) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, command] { guarded([&] { command(); }); });
     };
-    using W = TFReportingToolPreview;
-    QAction* refresh = command(makeAction(this, m_actions, "ARefresh", QStringLiteral("Filtrele")), &W::RefreshReport);
-    QAction* preview = command(makeAction(this, m_actions, "APreview", QStringLiteral("Önizle")), &W::PreviewCommand);
-    QAction* print = command(makeAction(this, m_actions, "APrint", QStringLiteral("Yazdır")), &W::PrintCommand);
-    QAction* excelOut = command(makeAction(this, m_actions, "AExcel", QStringLiteral("Excel'e Gönder")), &W::ExcelCommand);
-    QAction* html = command(makeAction(this, m_actions, "AHtml", QStringLiteral("Web Sayfası")), &W::HtmlCommand);
-    QAction* pdf = command(makeAction(this, m_actions, "APdf", QStringLiteral("PDF")), &W::PdfCommand);
-    QAction* page = command(makeAction(this, m_actions, "APageSetup", QStringLiteral("Sayfa Ayarları")), &W::PageSetupCommand);
-    QAction* saveView = command(makeAction(this, m_actions, "ASaveView", QStringLiteral("Görünümü Kaydet")), &W::SaveViewCommand);
-    QAction* close = makeAction(this, m_actions, "AClose", QStringLiteral("Kapat"));
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    QList<QAction*> viewActions{saveView};
-    for (int n = 1; n <= 5; ++n) {
-        QAction* view = makeAction(this, m_actions, QStringLiteral("AView%1").arg(n).toLatin1().constData(),
-                                   QStringLiteral("Görünüm %1").arg(n));
-        view->setData(n);
-        view->setVisible(false);
-        connect(view, &QAction::triggered, this, [this, n] { guarded([&] { RestoreView(n); }); });
-        m_viewButtons.append(view);
-        viewActions.append(view);
-    }
-    m_ribbon->addGroup(grid, QStringLiteral("grpRapor"), QStringLiteral(" Rapor "), {refresh});
-    m_ribbon->addGroup(grid, QStringLiteral("grpEylem"), QStringLiteral(" Eylem "), {preview, print, excelOut, html, pdf});
-    m_ribbon->addGroup(grid, QStringLiteral("grpSecenekler"), QStringLiteral("Seçenekler"), {page});
-    m_ribbon->addGroup(grid, QStringLiteral("grpGorunumler"), QStringLiteral("Görünümler"), viewActions);
-    m_ribbon->addGroup(grid, QStringLiteral("grpKapat"), QStringLiteral("Kapat"), {close});
-    m_viewGroup = m_ribbon->checkGroup(m_viewButtons, false);
-
-    QAction* custom = command(makeAction(this, m_actions, "ACustom", QStringLiteral("Özel Tasarım")), &W::RunCustomDesign);
-    QAction* laser = makeAction(this, m_actions, "ALaser", QStringLiteral("Dinamik (Lazer)"));
-    connect(laser, &QAction::triggered, this, [this] { guarded([&] { RunDynamic(false); }); });
-    QAction* dot = makeAction(this, m_actions, "ADotMatrix", QStringLiteral("Dinamik (Nokta Vuruşlu)"));
-    connect(dot, &QAction::triggered, this, [this] { guarded([&] { RunDynamic(true); }); });
-    QAction* stop = command(makeAction(this, m_actions, "AStop", QStringLiteral("Durdur")), &W::StopPreparing);
-    stop->setEnabled(false);
-    QAction* mail = command(makeAction(this, m_actions, "AMail", QStringLiteral("Mail Gönder")), &W::MailCommand);
-    m_modeGroup = m_ribbon->checkGroup({custom, laser, dot});
-    laser->setChecked(true);
-    m_ribbon->addGroup(fr, QStringLiteral("grpFrRapor"), QStringLiteral("Rapor"), {refresh, custom, laser, dot, stop});
-    m_ribbon->addGroup(fr, QStringLiteral("grpFrEylem"), QStringLiteral("Eylem"), {print, mail, excelOut, pdf});
-    QAction* first = makeAction(this, m_actions, "AFirstPage", QStringLiteral("İlk Sayfa"));
-    QAction* prior = makeAction(this, m_actions, "APriorPage", QStringLiteral("Önceki Sayfa"));
-    QAction* next = makeAction(this, m_actions, "ANextPage", QStringLiteral("Sonraki Sayfa"));
-    QAction* last = makeAction(this, m_actions, "ALastPage", QStringLiteral("Son Sayfa"));
-    QAction* zoomOut = makeAction(this, m_actions, "AZoomOut", QStringLiteral("Küçült"));
-    QAction* zoomIn = makeAction(this, m_actions, "AZoomIn", QStringLiteral("Büyüt"));
-    QWidget* pages = m_ribbon->addGroup(fr, QStringLiteral("grpSayfa"), QStringLiteral("Sayfa"), {first, prior});
-    m_pageBox = new QSpinBox;
-    m_pageBox->setObjectName(QStringLiteral("edPage"));
-    m_pageBox->setToolTip(QStringLiteral("Görüntülenen Sayfa"));
-    m_pageBox->setRange(0, 0);
-    m_ribbon->addWidget(pages, m_pageBox);
-    for (QAction* a : {next, last, zoomOut}) {
-        auto* button = new QToolButton;
-        button->setDefaultAction(a);
-        m_ribbon->addWidget(pages, button);
-    }
-    m_zoomBox = new QComboBox;
-    m_zoomBox->setObjectName(QStringLiteral("cbZoom"));
-    m_zoomBox->setEditable(true);
-    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
-    m_zoomBox->addItems({QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                         QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("Sayfa Genişliği"),
-                         QStringLiteral("Tam Sayfa")});
-    m_ribbon->addWidget(pages, m_zoomBox);
-    auto* zoomInButton = new QToolButton;
-    zoomInButton->setDefaultAction(zoomIn);
-    m_ribbon->addWidget(pages, zoomInButton);
-    m_ribbon->addGroup(fr, QStringLiteral("grpFrKapat"), QStringLiteral(" Kapat "), {close});
-
-    QAction* reload = makeAction(this, m_actions, "AReloadExcel", QStringLiteral("Yeniden Yükle"));
-    connect(reload, &QAction::triggered, this, [this] { guarded([&] { LoadExcelPage(true); }); });
-    QAction* saveExcel = command(makeAction(this, m_actions, "ASaveExcel", QStringLiteral("Kaydet")), &W::SaveExcelCommand);
-    m_ribbon->addGroup(excel, QStringLiteral("grpExcel"), QStringLiteral("Excel"), {reload, saveExcel});
-    m_ribbon->addGroup(excel, QStringLiteral("grpExcelRapor"), QStringLiteral("  Rapor  "), {preview, print, pdf});
-
-    // The page's commands go to the preview once it exists (buildPages).
-    connect(first, &QAction::triggered, this, [this] { GoToPage(1); });
-    connect(prior, &QAction::triggered, this, [this] { GoToPage(currentPage() - 1); });
-    connect(next, &QAction::triggered, this, [this] { GoToPage(currentPage() + 1); });
-    connect(last, &QAction::triggered, this, [this] { GoToPage(m_frxPreview->pageCount()); });
-    connect(zoomIn, &QAction::triggered, this, [this] { SetZoom(std::min(m_frxPreview->zoom() + 0.25, report::ReportPreview::kMaxZoom)); });
-    connect(zoomOut, &QAction::triggered, this, [this] { SetZoom(std::max(m_frxPreview->zoom() - 0.25, report::ReportPreview::kMinZoom)); });
-    connect(m_pageBox, &QSpinBox::editingFinished, this, [this] { GoToPage(m_pageBox->value()); });
-    connect(m_zoomBox, &QComboBox::textActivated, this, guard([this](const QString& text) { ApplyZoomText(text); }));
-}
-
-void TFReportingToolPreview::buildPages()
-{
-    m_pc = new QStackedWidget(this);
-    m_pc->setObjectName(QStringLiteral("PC"));
-
-    auto* gridPage = new QWidget(m_pc);
-    gridPage->setObjectName(QStringLiteral("tabGrid"));
-    m_title = new QGroupBox(gridPage);
-    m_title->setObjectName(QStringLiteral("grpReporTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"), 12, QFont::Bold);
-    m_title->setFont(titleFont);
-    auto* titleLayout = new QVBoxLayout(m_title);
-    m_progressBar1 = new QProgressBar(m_title);
-    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar1->hide();
-    titleLayout->addWidget(m_progressBar1);
-    auto* gridLayout = new QVBoxLayout(gridPage);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(m_title, 1);
-    m_pc->addWidget(gridPage);
-
-    // The pivot page holds a pivot grid bound to no data: no choice of the program leads
-    // there, its tab stays hidden.
-    auto* pivot = new QWidget(m_pc);
-    pivot->setObjectName(QStringLiteral("tabPivot"));
-    m_pivotGrid = new QTableView(pivot);
-    m_pivotGrid->setObjectName(QStringLiteral("PivotGrid"));
-    m_pivotGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* pivotLayout = new QVBoxLayout(pivot);
-    pivotLayout->setContentsMargins(0, 0, 0, 0);
-    pivotLayout->addWidget(m_pivotGrid);
-    m_pc->addWidget(pivot);
-
-    m_frxPreview = new report::ReportPreview(m_pc);
-    m_frxPreview->setObjectName(QStringLiteral("frxPreview1"));
-    m_frxPreview->setSaveFileAsker([this](const QString& caption, const QString& filter) { return askSave(caption, filter); });
-    m_frxPreview->setErrorHandler([](const QString& message) { guarded([&] { throw AppError(message); }); });
-    connect(m_frxPreview, &report::ReportPreview::busyChanged, this, [this](bool busy) { setBusy(busy); });
-    m_pc->addWidget(m_frxPreview);
-
-    auto* sheetPage = new QWidget(m_pc);
-    sheetPage->setObjectName(QStringLiteral("tabExcel"));
-    m_title2 = new QGroupBox(sheetPage);
-    m_title2->setObjectName(QStringLiteral("grpReporTitle2"));
-    m_title2->setFont(titleFont);
-    m_sheet = new QTableWidget(m_title2);
-    m_sheet->setObjectName(QStringLiteral("dxSpreadSheet1"));
-    m_sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* sheetTitleLayout = new QVBoxLayout(m_title2);
-    sheetTitleLayout->addWidget(m_sheet);
-    auto* sheetLayout = new QVBoxLayout(sheetPage);
-    sheetLayout->setContentsMargins(0, 0, 0, 0);
-    sheetLayout->addWidget(m_title2);
-    m_pc->addWidget(sheetPage);
-}
-
-void TFReportingToolPreview::buildStatusBar()
-{
-    m_panel0 = new QLabel(this);
-    m_panel0->setObjectName(QStringLiteral("SBarPanel0"));
-    m_panel0->setFixedWidth(300);
-    m_panel1 = new QWidget(this);
-    m_panel1->setObjectName(QStringLiteral("SBarPanel1"));
-    auto* progress = new QHBoxLayout(m_panel1);
-    progress->setContentsMargins(0, 0, 0, 0);
-    m_prgrs = new QProgressBar(m_panel1);
-    m_prgrs->setObjectName(QStringLiteral("prgrs"));
-    auto* stop = new QToolButton(m_panel1);
-    stop->setDefaultAction(action(QStringLiteral("AStop")));
-    progress->addWidget(m_prgrs);
-    progress->addWidget(stop);
-    m_panel1->hide();
-    m_panel2 = new QLabel(this);
-    m_panel2->setObjectName(QStringLiteral("SBarPanel2"));
-    m_panel3 = new QWidget(this);
-    m_panel3->setObjectName(QStringLiteral("SBarPanel3"));
-    auto* tools = new QHBoxLayout(m_panel3);
-    tools->setContentsMargins(0, 0, 0, 0);
-    QAction* gridMode = makeAction(this, m_actions, "AGridMode", QStringLiteral("Grid Mod"));
-    gridMode->setCheckable(true);
-    connect(gridMode, &QAction::toggled, this, guard([this](bool on) { SetGridMode(on); }));
-    QAction* hide = makeAction(this, m_actions, "AHideColumns", QStringLiteral("Tüm Sütunları Gizle"));
-    connect(hide, &QAction::triggered, this, [this] { HideAllColumns(); });
-    QAction* show = makeAction(this, m_actions, "AShowColumns", QStringLiteral("Tüm Sütunları Göster"));
-    connect(show, &QAction::triggered, this, [this] { ShowAllColumns(); });
-    QAction* fit = makeAction(this, m_actions, "ABestFit", QStringLiteral("En Uygun Genişlik"));
-    connect(fit, &QAction::triggered, this, [this] { BestFitColumns(); });
-    for (QAction* a : {gridMode, hide, show, fit}) {
-        auto* button = new QToolButton(m_panel3);
-        button->setDefaultAction(a);
-        tools->addWidget(button);
-    }
+    on("ADesign", [this] { DesignCommand(); });
+    on("ARefresh", [this] { RefreshReport(); });
+    on("APreview", [this] { PreviewCommand(); });
+    on("APrint", [this] { PrintCommand(); });
+    on("AExcel", [this] { ExcelCommand(); });
+    on("AHtml", [this] { HtmlCommand(); });
+    on("APdf", [this] { PdfCommand(); });
+    on("APageSetup", [this] { PageSetupCommand(); });
+    on("ASaveView", [this] { SaveViewCommand(); });
+    on("AClose", [this] { close(); });
+    for (int n = 1; n <= 5; ++n)
+        on(QStringLiteral("AView%1").arg(n).toLatin1().constData(), [this, n] { RestoreView(n); });
+    on("ACustom", [this] { RunCustomDesign(); });
+    on("ALaser", [this] { RunDynamic(false); });
+    on("ADotMatrix", [this] { RunDynamic(true); });
+    on("AStop", [this] { StopPreparing(); });
+    on("AMail", [this] { MailCommand(); });
+    on("AFirstPage", [this] { GoToPage(1); });
+    on("APriorPage", [this] { GoToPage(currentPage() - 1); });
+    on("ANextPage", [this] { GoToPage(currentPage() + 1); });
+    on("ALastPage", [this] { GoToPage(frxPreview1()->pageCount()); });
+    on("AZoomIn", [this] { m_designPage->zoomBy(1); });
+    on("AZoomOut", [this] { m_designPage->zoomBy(-1); });
+    on("AReloadExcel", [this] { LoadExcelPage(true); });
+    on("ASaveExcel", [this] { SaveExcelCommand(); });
+    on("AHideColumns", [this] { HideAllColumns(); });
+    on("AShowColumns", [this] { ShowAllColumns(); });
+    on("ABestFit", [this] { BestFitColumns(); });
+    connect(action(QStringLiteral("AGridMode")), &QAction::toggled, this, guard([this](bool on) { SetGridMode(on); }));
+    connect(m_c->ribbon, &Ribbon::currentChanged, this, guard([this](int tab) { ShowPage(tab); }));
+    connect(m_c->frxPreview, &report::ReportPreview::busyChanged, this, [this](bool busy) { busyChanged(busy); });
+    m_designPage->wire();
 }
 
 QAction* TFReportingToolPreview::action(const QString& objectName) const
 {
-    return m_actions.value(objectName);
+    return m_c->action(objectName);
 }
 
 QString TFReportingToolPreview::statusText(int panel) const
 {
     switch (panel) {
-    case 0: return m_panel0->text();
-    case 2: return m_panel2->text();
+    case 0: return m_c->panel0->text();
+    case 2: return m_c->panel2->text();
     default: return QString();
     }
 }
 
+int TFReportingToolPreview::shownPage() const
+{
+    return m_c->pc->currentIndex();
+}
+
+Ribbon* TFReportingToolPreview::ribbon() const { return m_c->ribbon; }
+report::ReportPreview* TFReportingToolPreview::frxPreview1() const { return m_c->frxPreview; }
+QTableWidget* TFReportingToolPreview::dxSpreadSheet1() const { return m_c->sheet; }
+QTableView* TFReportingToolPreview::pivotGrid() const { return m_c->pivotGrid; }
+
+TVlmReportDesigner* TFReportingToolPreview::Designer() const
+{
+    return m_run ? &m_run->definition() : nullptr;
+}
+
+TVlmReportDesigner* TFReportingToolPreview::OrgDesigner() const
+{
+    return m_run ? m_run->callerDefinition() : nullptr;
+}
+
+const QString& TFReportingToolPreview::FinalSql() const
+{
+    return m_run->finalSql();
+}
+
+const QString& TFReportingToolPreview::GridFilter() const
+{
+    return m_run->gridFilter();
+}
+
+const QString& TFReportingToolPreview::GridOrder() const
+{
+    return m_run->gridOrder();
+}
+
+QString TFReportingToolPreview::QAdoStatement() const
+{
+    return m_run->statement();
+}
+
+DataSet* TFReportingToolPreview::QAdo() const
+{
+    return m_run ? &m_run->data() : nullptr;
+}
+
+bool TFReportingToolPreview::isKeyed() const
+{
+    return m_run && m_run->isKeyed();
+}
+
+bool TFReportingToolPreview::isBusy() const
+{
+    return m_designPage->isBusy();
+}
+
 TFReportingToolPreview* TFReportingToolPreview::ShowReport(std::unique_ptr<TVlmReportDesigner>& ADesigner,
-                                                           TfrmFilter* AFilter, TVlmReportTypes AType,
+                                                           const TfrmFilter* AFilter, TVlmReportTypes AType,
                                                            bool AReload)
 {
     if (!ADesigner)
         return nullptr;
-    fReportToolDM();
-    auto* window = new TFReportingToolPreview(QApplication::activeWindow());
-    try {
-        if (AReload) {
-            auto copy = std::make_unique<TVlmReportDesigner>();
-            copy->CopyFrom(*ADesigner);
-            copy->SetCnn(ADesigner->Cnn());
-            copy->SetCnnList(ADesigner->CnnList());
-            TVlmReportDesigner* working = copy.get();
-            window->prepare(working, ADesigner.get(), std::move(copy), AFilter, AType);
-        } else {
-            TVlmReportDesigner* taken = ADesigner.get();
-            window->prepare(taken, taken, std::move(ADesigner), AFilter, AType);
-        }
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    if (AType == TVlmReportTypes::tvlmRTGridPre) {
-        window->PreviewCommand();
-        delete window;
-        return nullptr;
-    }
-    window->show();
-    if (AType == TVlmReportTypes::tvlmRTCustom)
-        window->RunCustomDesign();
-    else if (AType == TVlmReportTypes::tvlmRTDynLaser)
-        window->RunDynamic(false);
-    else if (AType == TVlmReportTypes::tvlmRTDynDotMatrix)
-        window->RunDynamic(true);
-    return window;
+    return ShowReport(AReload ? ReportRun::copyOf(*ADesigner) : ReportRun::taking(std::move(ADesigner)), AFilter,
+                      AType);
 }
 
-void TFReportingToolPreview::prepare(TVlmReportDesigner* designer, TVlmReportDesigner* org,
-                                     std::unique_ptr<TVlmReportDesigner> owned, TfrmFilter* filter,
-                                     TVlmReportTypes type)
+TFReportingToolPreview* TFReportingToolPreview::ShowReport(std::unique_ptr<ReportRun> run, const TfrmFilter* AFilter,
+                                                           TVlmReportTypes AType)
 {
-    m_designer = designer;
-    m_orgDesigner = org;
-    m_orgAlive = org->lifetime();
-    // The window frees the working definition: a copy, or the definition taken over.
-    m_ownedDesigner = std::move(owned);
+    if (!run)
+        return nullptr;
+    fReportToolDM();
+    auto window = std::make_unique<TFReportingToolPreview>(QApplication::activeWindow());
+    window->prepare(std::move(run), AFilter, AType);
+    if (AType == TVlmReportTypes::tvlmRTGridPre) {
+        // The print preview is the whole run: the window waits for the rows and goes after it.
+        window->run().readEveryRowNow();
+        window->PreviewCommand();
+        return nullptr;
+    }
+    TFReportingToolPreview* shown = window.release();
+    shown->show();
+    if (AType == TVlmReportTypes::tvlmRTCustom)
+        shown->RunCustomDesign();
+    else if (AType == TVlmReportTypes::tvlmRTDynLaser)
+        shown->RunDynamic(false);
+    else if (AType == TVlmReportTypes::tvlmRTDynDotMatrix)
+        shown->RunDynamic(true);
+    return shown;
+}
+
+void TFReportingToolPreview::prepare(std::unique_ptr<ReportRun> run, const TfrmFilter* filter, TVlmReportTypes type)
+{
+    m_run = std::move(run);
+    TVlmReportDesigner& definition = m_run->definition();
     const int tab = type == TVlmReportTypes::tvlmRTCustom || type == TVlmReportTypes::tvlmRTDynLaser
                             || type == TVlmReportTypes::tvlmRTDynDotMatrix
                         ? PageReport
                     : type == TVlmReportTypes::tvlmRTExcel ? PageExcel
                                                            : PageGrid;
     SetFilter(filter);
-    const QString caption = designer->ReportCaption();
-    m_title->setTitle(caption);
-    m_title2->setTitle(caption);
+    const QString caption = definition.ReportCaption();
+    m_c->title->setTitle(caption);
+    m_c->title2->setTitle(caption);
     setWindowTitle(caption);
-    m_frxPreview->setTitle(caption);
+    m_c->frxPreview->setTitle(caption);
 
-    // The working definition's main query is QAdo: its design data set reads it.
-    auto qAdo = std::make_unique<DataSet>();
-    qAdo->setName(QStringLiteral("QAdo"));
-    qAdo->setConnection(designer->Cnn());
-    m_qAdo = qAdo.get();
-    designer->SetAdoQuery(std::move(qAdo));
-    // In grid mode the first screen shows after the first batch; the rest follow from the
-    // event loop, ProgressBar1 shown until the last has come.
-    m_qAdo->setReadInBatches(m_gridMode ? kFirstScreenRows : 0, kBatchRows);
-    m_qAdo->events.beforeOpen = [this](DataSet& data) {
-        data.setCommandText(QAdoStatement());
-        m_progressBar1->setRange(0, 0);
-        m_progressBar1->show();
+    DataSet& data = m_run->data();
+    // A preparation that reads the rows stops before they go.
+    data.events.beforeClose = [this](DataSet&) {
+        if (isBusy())
+            m_c->frxPreview->stop();
     };
-    m_qAdo->events.afterOpen = [this](DataSet& data) { m_progressBar1->setVisible(data.fetching()); };
-    m_qAdo->events.onFetchProgress = [this](DataSet& data) { m_progressBar1->setVisible(data.fetching()); };
-    m_qAdo->events.beforeClose = [this](DataSet&) {
-        if (FBusy)
-            m_frxPreview->stop();
+    // ProgressBar1 shows while rows are still coming.
+    m_run->onReading = [this](bool reading) {
+        m_c->progressBar1->setRange(0, 0);
+        m_c->progressBar1->setVisible(reading);
     };
-
-    if (isKeyed()) {
-        m_q = std::make_unique<DataSet>();
-        m_q->setName(QStringLiteral("Q"));
-        m_q->setConnection(designer->Cnn());
-        m_q->setPaged(true);
-        m_q->setCountInBackground(true);
-        m_q->events.beforeOpen = [this](DataSet& data) { data.setCommandText(QAdoStatement()); };
-        SetFinalSql(AddFilterToSql(designer->GetSql(), FFilter.get()));
-        FGridView = CreateServerModeViewOn(m_title, m_q.get());
-    } else {
-        m_progressBar1->show();
-        SetFinalSql(AddFilterToSql(designer->GetSql(), FFilter.get()));
-        FGridView = CreateDBViewOn(m_title, m_qAdo);
-    }
+    m_run->setConditions(FFilter.get());
+    FGridView = CreateServerModeViewOn(m_c->title, &data);
     FGridView->setObjectName(QStringLiteral("cxGrid1"));
-    m_title->layout()->addWidget(FGridView);
+    m_c->title->layout()->addWidget(FGridView);
     PrepareGridView();
     SyncGridColumns(*FGridView);
-    LoadGridDesign(FGridView, *designer);
+    LoadGridDesign(FGridView, definition);
     // The design's sort is applied once, by wrapping; later sorts go through the grid order.
-    SetFinalSql(AddOrderToSql(FFinalSql, GridOrderText(FGridView->sortOrder())));
+    m_run->wrapInOrder(GridOrderText(FGridView->sortOrder()));
     PrepareGridData();
-    LoadPrintDesign(m_page, *designer);
-    updateViewButtons();
-    m_panel3->setVisible(tab == PageGrid);
+    LoadPrintDesign(m_page, definition);
+    m_views->update();
+    m_c->panel3->setVisible(tab == PageGrid);
     action(QStringLiteral("AGridMode"))->setVisible(!isKeyed());
     {
         const QSignalBlocker block(action(QStringLiteral("AGridMode")));
         action(QStringLiteral("AGridMode"))->setChecked(m_gridMode);
     }
-    updateModeButtons();
+    m_designPage->updateModeButtons();
     if (tab != PageGrid) {
-        const QSignalBlocker block(m_ribbon);
-        m_ribbon->setCurrentTab(tab);
-        m_pc->setCurrentIndex(tab);
-        m_panel3->setVisible(false);
+        const QSignalBlocker block(m_c->ribbon);
+        m_c->ribbon->setCurrentTab(tab);
+        m_c->pc->setCurrentIndex(tab);
+        m_c->panel3->setVisible(false);
         if (tab == PageExcel)
             LoadExcelPage(false);
     }
 }
 
-bool TFReportingToolPreview::isKeyed() const
-{
-    return m_designer && !m_designer->KeyFields().trimmed().isEmpty();
-}
-
-DataSet* TFReportingToolPreview::gridData() const
-{
-    return isKeyed() ? m_q.get() : m_qAdo;
-}
-
-void TFReportingToolPreview::SetFilter(TfrmFilter* Value)
+void TFReportingToolPreview::SetFilter(const TfrmFilter* Value)
 {
     if (FFilter)
         FFilter->FreeAll();
     FFilter = std::make_unique<TfrmFilter>();
     FFilter->setObjectName(QStringLiteral("FFilter"));
-    FFilter->PrepareFilter(m_designer);
+    FFilter->PrepareFilter(Designer());
     if (Value)
         FFilter->AssingSettings(Value);
-}
-
-void TFReportingToolPreview::SetFinalSql(const QString& Value)
-{
-    FFinalSql = TVlmReportDesigner::ReplaceBugun(Value);
-}
-
-QString TFReportingToolPreview::QAdoStatement() const
-{
-    return velmora::QAdoStatement(FFinalSql, FGridFilter, FGridOrder);
 }
 
 void TFReportingToolPreview::PrepareGridView()
@@ -519,53 +328,14 @@ void TFReportingToolPreview::applyDevExpressStyle()
 void TFReportingToolPreview::PrepareGridData()
 {
     SyncGridColumns(*FGridView);
-    LoadGridDesign(FGridView, *m_designer);
-    if (isKeyed()) {
-        m_q->close();
-        QString keys = m_designer->KeyFields();
-        keys.replace(QLatin1Char(','), QLatin1Char(';'));
-        m_q->setPageKeyFields(keys);
-    } else {
-        m_qAdo->close();
-    }
-    openGridData();
+    LoadGridDesign(FGridView, m_run->definition());
+    m_run->setReadWhole(!m_gridMode);
+    m_run->open();
     SyncGridColumns(*FGridView);
-    ApplyGridSummaries(*FGridView, *m_designer);
-    PrepareLookupColumns(*FGridView, *m_designer);
+    ApplyGridSummaries(*FGridView, m_run->definition());
+    PrepareLookupColumns(*FGridView, m_run->definition());
     SetCheckBoxValues(*FGridView);
     FGridView->refreshSummaries();
-}
-
-void TFReportingToolPreview::openGridData()
-{
-    DataSet* data = gridData();
-    if (!data->isActive())
-        data->open();
-}
-
-void TFReportingToolPreview::reopen(DataSet& data)
-{
-    data.close();
-    data.open();
-    FGridView->refreshSummaries();
-}
-
-void TFReportingToolPreview::GridFilterBeforeChange(const FilterCriteria& criteria)
-{
-    const QString previous = FGridFilter;
-    const FilterCriteria previousCriteria = m_criteria;
-    FGridFilter = gridFilterText(criteria);
-    m_criteria = criteria;
-    try {
-        reopen(*gridData());
-    } catch (...) {
-        // A filter the database refuses: the error is shown, the filter in use and its rows
-        // stay as they were.
-        FGridFilter = previous;
-        m_criteria = previousCriteria;
-        guarded([this] { reopen(*gridData()); });
-        throw;
-    }
 }
 
 QString TFReportingToolPreview::gridFilterText(const FilterCriteria& criteria) const
@@ -575,67 +345,80 @@ QString TFReportingToolPreview::gridFilterText(const FilterCriteria& criteria) c
         if (!column.properties.displayFormat.isEmpty())
             formats.insert(column.fieldName.toUpper(), column.properties.displayFormat);
     }
-    return PreviewGridFilter(criteria, gridData(), formats);
+    return m_run->conditionOf(criteria, formats);
+}
+
+void TFReportingToolPreview::GridFilterBeforeChange(const FilterCriteria& criteria)
+{
+    // A filter that cannot be SQL, or one the database refuses, is shown as an error; the
+    // filter in use and its rows stay.
+    m_run->setGridFilter(gridFilterText(criteria));
+    m_criteria = criteria;
+    FGridView->refreshSummaries();
 }
 
 void TFReportingToolPreview::GridSortingChanged(const QList<SortTerm>& order)
 {
-    FGridOrder = GridOrderText(order);
-    if (gridData()->isActive())
-        reopen(*gridData());
+    m_run->setGridOrder(order);
+    FGridView->refreshSummaries();
+}
+
+void TFReportingToolPreview::ApplyGridView(const FilterCriteria& criteria)
+{
+    m_run->setGridView(gridFilterText(criteria), FGridView->sortOrder());
+    m_criteria = criteria;
+    FGridView->refreshSummaries();
+}
+
+void TFReportingToolPreview::afterAllRows(std::function<void()> then)
+{
+    const QStringList grouped = FGridView->groupedFields();
+    const bool paged = m_run->data().readsInPages();
+    m_run->whenEveryRow([this, grouped, paged, then = std::move(then)] {
+        // A grouped grid shows the rows read again grouped as before.
+        if (paged && !grouped.isEmpty())
+            FGridView->groupBy(grouped);
+        then();
+    });
 }
 
 void TFReportingToolPreview::RefreshReport()
 {
-    if (FBusy || !m_designer)
+    if (isBusy() || !m_run)
         return;
     const bool chosen = seams.showFilterForm ? seams.showFilterForm(FFilter.get())
                                              : TFReportingToolFilter::ShowFilterForm(FFilter.get(), false);
     if (!chosen)
         return;
-    if (m_ribbon->currentTab() == PageGrid && isKeyed())
-        RefreshServerMode();
-    else
-        RefreshQuery();
-}
-
-void TFReportingToolPreview::RefreshServerMode()
-{
-    m_q->close();
-    SetFinalSql(AddFilterToSql(m_designer->GetSql(), FFilter.get()));
-    m_q->open();
+    // The design's sort wrapping is not applied again.
+    m_run->setConditions(FFilter.get());
+    m_run->reopen();
     FGridView->refreshSummaries();
+    if (m_c->ribbon->currentTab() == PageReport)
+        m_designPage->runCheckedMode();
 }
 
-void TFReportingToolPreview::RefreshQuery()
+void TFReportingToolPreview::ShowPage(int page)
 {
-    m_qAdo->close();
-    SetFinalSql(AddFilterToSql(m_designer->GetSql(), FFilter.get()));
-    m_qAdo->open();
-    if (!isKeyed())
-        FGridView->refreshSummaries();
-    if (m_ribbon->currentTab() == PageReport) {
-        if (action(QStringLiteral("ACustom"))->isChecked())
-            RunCustomDesign();
-        else
-            RunDynamic(action(QStringLiteral("ADotMatrix"))->isChecked());
+    m_c->pc->setCurrentIndex(page);
+    m_c->panel3->setVisible(page == PageGrid);
+    if (!m_run)
+        return;
+    if (page == PageGrid) {
+        m_run->open();
+    } else if (page == PageExcel) {
+        LoadExcelPage(false);
+    } else {
+        m_run->open();
+        m_designPage->showFirstTime();
     }
 }
 
 void TFReportingToolPreview::SetGridMode(bool on)
 {
     m_gridMode = on;
-    if (!m_qAdo)
-        return;
-    m_qAdo->setReadInBatches(on ? kFirstScreenRows : 0, kBatchRows);
-    if (!on)
-        allRows(); // whole reading
-}
-
-void TFReportingToolPreview::allRows()
-{
-    if (m_qAdo && m_qAdo->isActive())
-        m_qAdo->fetchAll();
+    if (m_run)
+        m_run->setReadWhole(!on);
 }
 
 void TFReportingToolPreview::HideAllColumns()
@@ -658,22 +441,69 @@ void TFReportingToolPreview::BestFitColumns()
         FGridView->bestFit(column.fieldName);
 }
 
+void TFReportingToolPreview::busyChanged(bool busy)
+{
+    m_designPage->setBusy(busy);
+    // Closed while a design was prepared: the window goes once the preparation has stopped.
+    if (!busy && m_closeWhenIdle)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFReportingToolPreview::closeEvent(QCloseEvent* event)
+{
+    if (isBusy()) {
+        m_closeWhenIdle = true;
+        m_c->frxPreview->stop();
+        event->ignore();
+        return;
+    }
+    TFormML::closeEvent(event);
+}
+
+void TFReportingToolPreview::DesignCommand()
+{
+    if (!m_run || !reportToolCalls().DesignReport)
+        return;
+    TVlmReportDesigner& definition = m_run->definition();
+    reportToolCalls().DesignReport(&definition, QStringLiteral("RAVUVIRIVA"));
+    // A new window runs a copy of the definition as designed; this one goes.
+    ShowReport(ReportRun::copyOf(definition), FFilter.get(), definition.SelectedReportType);
+    close();
+}
+
+// The parts' commands.
+void TFReportingToolPreview::RunCustomDesign() { m_designPage->RunCustomDesign(); }
+void TFReportingToolPreview::RunDynamic(bool dotMatrix) { m_designPage->RunDynamic(dotMatrix); }
+void TFReportingToolPreview::StopPreparing() { m_designPage->Stop(); }
+void TFReportingToolPreview::ApplyZoomText(const QString& text) { m_designPage->ApplyZoomText(text); }
+void TFReportingToolPreview::SetZoom(double zoom) { m_designPage->SetZoom(zoom); }
+void TFReportingToolPreview::GoToPage(int page) { m_designPage->GoToPage(page); }
+int TFReportingToolPreview::currentPage() const { return m_designPage->currentPage(); }
+void TFReportingToolPreview::SaveViewCommand() { m_views->SaveViewCommand(); }
+void TFReportingToolPreview::SaveView(int index) { m_views->SaveView(index); }
+void TFReportingToolPreview::RestoreView(int n) { m_views->RestoreView(n); }
+void TFReportingToolPreview::PreviewCommand() { m_outputs->PreviewCommand(); }
+void TFReportingToolPreview::PrintCommand() { m_outputs->PrintCommand(); }
+void TFReportingToolPreview::PageSetupCommand() { m_outputs->PageSetupCommand(); }
+void TFReportingToolPreview::PdfCommand() { m_outputs->PdfCommand(); }
+void TFReportingToolPreview::ExcelCommand() { m_outputs->ExcelCommand(); }
+void TFReportingToolPreview::HtmlCommand() { m_outputs->HtmlCommand(); }
+void TFReportingToolPreview::MailCommand() { m_outputs->MailCommand(); }
+void TFReportingToolPreview::LoadExcelPage(bool Reload) { m_outputs->LoadExcelPage(Reload); }
+void TFReportingToolPreview::SaveExcelCommand() { m_outputs->SaveExcelCommand(); }
+QString TFReportingToolPreview::excelWorkFile() const { return m_outputs->excelWorkFile(); }
+QStringList TFReportingToolPreview::pendingOpens() const { return m_outputs->pendingOpens(); }
+
 void InstallReportPreview()
 {
-    reportToolCalls().ShowReport = [](TVlmReportDesigner* ADesigner, TfrmFilter* AFilter, TVlmReportTypes AType,
+    reportToolCalls().ShowReport = [](TVlmReportDesigner* ADesigner, const TfrmFilter* AFilter, TVlmReportTypes AType,
                                       bool AReload) {
-        if (AReload) {
-            // The caller's definition: the window works on a copy and never frees it.
-            std::unique_ptr<TVlmReportDesigner> borrowed(ADesigner);
-            struct Release {
-                std::unique_ptr<TVlmReportDesigner>& held;
-                ~Release() { (void)held.release(); }
-            } release{borrowed};
-            TFReportingToolPreview::ShowReport(borrowed, AFilter, AType, true);
-        } else {
-            std::unique_ptr<TVlmReportDesigner> taken(ADesigner);
-            TFReportingToolPreview::ShowReport(taken, AFilter, AType, false);
-        }
+        if (!ADesigner)
+            return;
+        // With AReload the caller keeps its definition; otherwise the run takes it over.
+        TFReportingToolPreview::ShowReport(AReload ? ReportRun::copyOf(*ADesigner)
+                                                   : ReportRun::taking(std::unique_ptr<TVlmReportDesigner>(ADesigner)),
+                                           AFilter, AType);
     };
 }
 

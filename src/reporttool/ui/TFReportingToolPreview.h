@@ -12,23 +12,19 @@
 #include <memory>
 
 class QAction;
-class QActionGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QSpinBox;
-class QStackedWidget;
 class QTableView;
 class QTableWidget;
-class QToolButton;
 class QWidget;
 
 namespace velmora {
 
-class ClockTimer;
 class DataSet;
 class GridView;
+class PreviewControls;
+class PreviewDesignPage;
+class PreviewOutputs;
+class PreviewViews;
+class ReportRun;
 class ReportServices;
 class Ribbon;
 class TVlmReportDesigner;
@@ -37,24 +33,26 @@ struct SortTerm;
 
 namespace report {
 class ReportPreview;
-struct PrepareOptions;
 } // namespace report
 
-// The window behind every run of a report of the report tool: the grid (keyed reports read in
-// pages by their key, others whole), an empty pivot page, the design preview and a workbook
-// page, behind a ribbon. The grid's filter and sort always go to SQL over the final SQL.
+// The window behind every run of a report of the report tool: it shows a run (ReportRun) as a
+// grid over the run's data set, read in pages, with an empty pivot page, the design preview
+// (PreviewDesignPage) and a workbook page behind a ribbon, saved views (PreviewViews) and the
+// outputs (PreviewOutputs). The grid's filter and sort go to SQL over the final SQL.
 class TFReportingToolPreview : public TFormML {
     Q_OBJECT
 public:
     enum Page { PageGrid = 0, PagePivot = 1, PageReport = 2, PageExcel = 3 };
 
-    // Runs ADesigner in a new window with a filter frame of its own made from AFilter's
-    // entries. AReload: the window works on a copy and ADesigner stays with its caller;
-    // otherwise the window takes ADesigner over (the pointer is emptied) and frees it. Type 1
-    // previews the grid's print and leaves no window; other types return the window shown
-    // (type 5 on its workbook page).
-    static TFReportingToolPreview* ShowReport(std::unique_ptr<TVlmReportDesigner>& ADesigner, TfrmFilter* AFilter,
-                                              TVlmReportTypes AType, bool AReload);
+    // Shows run in a new window with a filter frame of its own made from AFilter's entries.
+    // Type 1 previews the grid's print and leaves no window; other types return the window
+    // shown (type 5 on its workbook page).
+    static TFReportingToolPreview* ShowReport(std::unique_ptr<ReportRun> run, const TfrmFilter* AFilter,
+                                              TVlmReportTypes AType);
+    // AReload: the run is of a copy and ADesigner stays with its caller; otherwise the run
+    // takes ADesigner over (the pointer is emptied).
+    static TFReportingToolPreview* ShowReport(std::unique_ptr<TVlmReportDesigner>& ADesigner,
+                                              const TfrmFilter* AFilter, TVlmReportTypes AType, bool AReload);
 
     explicit TFReportingToolPreview(QWidget* parent = nullptr);
     ~TFReportingToolPreview() override;
@@ -77,50 +75,67 @@ public:
     // What each new window starts with.
     static Seams& defaultSeams();
 
-    TVlmReportDesigner* Designer() const { return m_designer; }
+    ReportRun& run() const { return *m_run; }
+    TVlmReportDesigner* Designer() const;
     // The caller's definition; null once the caller has freed it.
-    TVlmReportDesigner* OrgDesigner() const { return m_orgAlive.expired() ? nullptr : m_orgDesigner; }
+    TVlmReportDesigner* OrgDesigner() const;
     TfrmFilter* Filter() const { return FFilter.get(); }
-    void SetFilter(TfrmFilter* Value);
-    const QString& FinalSql() const { return FFinalSql; }
-    void SetFinalSql(const QString& Value);
-    const QString& GridFilter() const { return FGridFilter; }
-    const QString& GridOrder() const { return FGridOrder; }
-    bool isBusy() const { return FBusy; }
+    void SetFilter(const TfrmFilter* Value);
+    const QString& FinalSql() const;
+    const QString& GridFilter() const;
+    const QString& GridOrder() const;
+    QString QAdoStatement() const;
+    bool isBusy() const;
     GridView* gridView() const { return FGridView; }
-    DataSet* Q() const { return m_q.get(); }
-    DataSet* QAdo() const { return m_qAdo; }
-    // The data set the grid shows: Q for a keyed report, else QAdo.
-    DataSet* gridData() const;
+    // The run's data set, which the grid, the designs and the outputs read.
+    DataSet* QAdo() const;
+    DataSet* gridData() const { return QAdo(); }
     bool isKeyed() const;
-    Ribbon* ribbon() const { return m_ribbon; }
-    report::ReportPreview* frxPreview1() const { return m_frxPreview; }
-    QTableWidget* dxSpreadSheet1() const { return m_sheet; }
-    QTableView* pivotGrid() const { return m_pivotGrid; }
+    Ribbon* ribbon() const;
+    report::ReportPreview* frxPreview1() const;
+    QTableWidget* dxSpreadSheet1() const;
+    QTableView* pivotGrid() const;
+    PreviewControls& controls() const { return *m_c; }
     QAction* action(const QString& objectName) const;
     QString statusText(int panel) const;
     const GridPageSettings& pageSettings() const { return m_page; }
     GridPageSettings& pageSettings() { return m_page; }
-    int currentPage() const;
-    // The spreadsheet page's work file.
-    QString excelWorkFile() const;
+    // The page the window shows (Page).
+    int shownPage() const;
+    // The grid filter in use, saved with a view.
+    const FilterCriteria& gridCriteria() const { return m_criteria; }
+    PreviewDesignPage& designPage() const { return *m_designPage; }
+    PreviewViews& views() const { return *m_views; }
+    PreviewOutputs& outputs() const { return *m_outputs; }
 
     // The grid's filter and sort (what the view hands over), applied to the statement.
     void GridFilterBeforeChange(const FilterCriteria& criteria);
     void GridSortingChanged(const QList<SortTerm>& order);
-    // The statement QAdo (and Q) read: the final SQL with the grid's filter and order.
-    QString QAdoStatement() const;
+    // The grid filter and order of a restored view: the filter row shows the criteria.
+    void ApplyGridView(const FilterCriteria& criteria);
+    // Runs then once every row is in memory (see ReportRun::whenEveryRow), for what prints,
+    // exports or lays them all out; a grouped grid is grouped again first.
+    void afterAllRows(std::function<void()> then);
 
-    // Commands.
-    void RefreshReport();            // "Filtrele"
+    // Commands of the window; the design page, the views and the outputs have their own.
+    void RefreshReport();   // "Filtrele"
+    void ShowPage(int page); // a ribbon tab's page
+    void DesignCommand();   // "Tasarla"
+    void SetGridMode(bool on);
+    bool gridMode() const { return m_gridMode; }
+    void HideAllColumns();
+    void ShowAllColumns();
+    void BestFitColumns();
+
+    // The handlers of the parts' commands.
     void RunCustomDesign();          // "Özel Tasarım"
     void RunDynamic(bool dotMatrix); // "Dinamik (Lazer)", "Dinamik (Nokta Vuruşlu)"
     void StopPreparing();            // "Durdur"
     void ApplyZoomText(const QString& text);
     void SetZoom(double zoom);
     void GoToPage(int page);
-    void ShowPage(int page); // a ribbon tab's page
-    void SaveViewCommand();  // "Görünümü Kaydet"
+    int currentPage() const; // of the design preview
+    void SaveViewCommand(); // "Görünümü Kaydet"
     void SaveView(int index);
     void RestoreView(int n);
     void PreviewCommand();   // "Önizle"
@@ -132,83 +147,32 @@ public:
     void MailCommand();      // "Mail Gönder"
     void LoadExcelPage(bool Reload);
     void SaveExcelCommand(); // "Kaydet"
-    void DesignCommand();    // "Tasarla"
-    void SetGridMode(bool on);
-    bool gridMode() const { return m_gridMode; }
-    void HideAllColumns();
-    void ShowAllColumns();
-    void BestFitColumns();
-    // Files waiting to be opened after their pause.
+    QString excelWorkFile() const;
     QStringList pendingOpens() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    void buildRibbon();
-    void buildPages();
-    void buildStatusBar();
-    void prepare(TVlmReportDesigner* designer, TVlmReportDesigner* org, std::unique_ptr<TVlmReportDesigner> owned,
-                 TfrmFilter* filter, TVlmReportTypes type);
+    void wire();
+    void prepare(std::unique_ptr<ReportRun> run, const TfrmFilter* filter, TVlmReportTypes type);
     void PrepareGridView();
     void PrepareGridData();
-    void openGridData();
-    void reopen(DataSet& data);
-    // Waits for the rows of QAdo still coming: what prints, exports or lays out takes them all.
-    void allRows();
-    QString gridFilterText(const FilterCriteria& criteria) const;
-    void RefreshServerMode();
-    void RefreshQuery();
-    void updateViewButtons();
-    void setBusy(bool busy);
-    void updateModeButtons();
-    void onPreviewPage();
-    report::PrepareOptions progressOptions();
-    void showZoomText();
     void applyDevExpressStyle();
-    void openAfterPause(const QString& path);
-    QString askSave(const QString& title, const QString& filter) const;
-    template <typename F>
-    void guardedCommand(F&& action);
+    QString gridFilterText(const FilterCriteria& criteria) const;
+    void busyChanged(bool busy);
 
-    TVlmReportDesigner* m_designer = nullptr;
-    TVlmReportDesigner* m_orgDesigner = nullptr;
-    std::weak_ptr<const void> m_orgAlive; // the caller frees its definition when it likes
-    std::unique_ptr<TVlmReportDesigner> m_ownedDesigner;
+    std::unique_ptr<ReportRun> m_run;
+    std::unique_ptr<PreviewControls> m_c;
     std::unique_ptr<TfrmFilter> FFilter;
-    QString FGridFilter;
-    QString FGridOrder;
-    QString FFinalSql;
-    FilterCriteria m_criteria; // the grid filter in use, saved with a view
-    bool FBusy = false;
+    FilterCriteria m_criteria;
     bool m_gridMode = true;
+    bool m_closeWhenIdle = false; // closed while a design was prepared
     GridView* FGridView = nullptr;
-    std::unique_ptr<DataSet> m_q;
-    DataSet* m_qAdo = nullptr; // owned by the working definition (its main query)
     GridPageSettings m_page;
-    QString m_sheetPath; // the file the spreadsheet page shows
-
-    Ribbon* m_ribbon = nullptr;
-    QStackedWidget* m_pc = nullptr;
-    QGroupBox* m_title = nullptr;
-    QGroupBox* m_title2 = nullptr;
-    QProgressBar* m_progressBar1 = nullptr;
-    report::ReportPreview* m_frxPreview = nullptr;
-    QTableWidget* m_sheet = nullptr;
-    QTableView* m_pivotGrid = nullptr;
-    QLabel* m_panel0 = nullptr;
-    QWidget* m_panel1 = nullptr;
-    QProgressBar* m_prgrs = nullptr;
-    QLabel* m_panel2 = nullptr;
-    QWidget* m_panel3 = nullptr;
-    QSpinBox* m_pageBox = nullptr;
-    QComboBox* m_zoomBox = nullptr;
-    QActionGroup* m_modeGroup = nullptr;
-    QActionGroup* m_viewGroup = nullptr;
-    QHash<QString, QAction*> m_actions;
-    QList<QAction*> m_viewButtons;
-    QList<std::pair<ClockTimer*, QString>> m_opens;
+    std::unique_ptr<PreviewDesignPage> m_designPage;
+    std::unique_ptr<PreviewViews> m_views;
+    std::unique_ptr<PreviewOutputs> m_outputs;
 };
 
 // Fills the report tool's ShowReport call with this window.

@@ -62,6 +62,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPreview"));
+    m_toolBar = bar;
     const auto action = [&](const char* name, const char* caption, auto slot) {
         QAction* a = bar->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
@@ -131,7 +132,10 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     m_stop->setEnabled(false);
     connect(m_stop, &QPushButton::clicked, this, &ReportPreview::stop);
 
-    auto* statusLine = new QHBoxLayout;
+    m_statusLine = new QWidget(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    auto* statusLine = new QHBoxLayout(m_statusLine);
+    statusLine->setContentsMargins(0, 0, 0, 0);
     statusLine->addWidget(m_status, 1);
     statusLine->addWidget(m_progress);
     statusLine->addWidget(m_stop);
@@ -139,7 +143,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
-    layout->addLayout(statusLine);
+    layout->addWidget(m_statusLine);
 
     m_showError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
     m_askSaveFile = [this](const QString& caption, const QString& filter) {
@@ -158,6 +162,12 @@ void ReportPreview::setSaveFileAsker(std::function<QString(const QString&, const
 void ReportPreview::setErrorHandler(std::function<void(const QString&)> handler)
 {
     m_showError = std::move(handler);
+}
+
+void ReportPreview::setControlsVisible(bool visible)
+{
+    m_toolBar->setVisible(visible);
+    m_statusLine->setVisible(visible);
 }
 
 template <typename F>
@@ -271,6 +281,7 @@ void ReportPreview::updateStatus()
     for (const QString& note : m_report.notes)
         status += QStringLiteral(" - ") + note;
     m_status->setText(status);
+    emit pageChanged(currentPage());
 }
 
 double ReportPreview::zoom() const
@@ -325,6 +336,7 @@ void ReportPreview::showZoom()
     const QSignalBlocker block(m_zoomBox);
     // The nearest whole percent, a half to the even neighbour.
     m_zoomBox->setEditText(QStringLiteral("%1%").arg(static_cast<long>(std::nearbyint(zoom() * 100))));
+    emit zoomChanged(zoom());
 }
 
 void ReportPreview::print()

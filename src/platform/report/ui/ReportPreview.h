@@ -62,6 +62,8 @@ public:
     PdfExportSettings& pdfSettings() { return m_pdfSettings; }
     void setSaveFileAsker(std::function<QString(const QString& caption, const QString& filter)> asker);
     void setErrorHandler(std::function<void(const QString& message)> handler);
+    // The tool and status lines; hidden where the owner carries the commands and the state.
+    void setControlsVisible(bool visible);
 
 public slots:
     void print();
@@ -77,6 +79,10 @@ public slots:
 
 signals:
     void busyChanged(bool busy);
+    // The zoom changed: set, fitted, or refitted as the view's size changed.
+    void zoomChanged(double zoom);
+    // The page shown or the pages changed.
+    void pageChanged(int page);
 
 private:
     void setBusy(bool busy);
@@ -97,6 +103,8 @@ private:
     QElapsedTimer m_sincePump;
 
     PageView* m_view = nullptr;
+    QWidget* m_toolBar = nullptr;
+    QWidget* m_statusLine = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_status = nullptr;
