@@ -43,17 +43,28 @@ BENCHMARK_CAPTURE(BM_ReadSettingsFile, cr_alone, "\r")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_ReadSettingsFile, cr_lf, "\r\n")->Unit(benchmark::kMillisecond);
 
 // The keys of a section of 10,000 and of 100,000 keys (a form's column layout grows so): ten
-// times the keys take about ten times as long.
+// times the keys take about ten times as long. The file holds 100,000 keys either way, in
+// sections of the size measured, listed in turn: a small section listed again and again would
+// stay in the processor's cache, which a section read from a file is not.
 void BM_ListKeys(benchmark::State& state)
 {
-    QString text = QStringLiteral("[Kolonlar]\r\n");
-    for (int i = 0; i < state.range(0); ++i)
-        text += QStringLiteral("Kolon%1.Genislik=%2\r\n").arg(i).arg(i % 300);
+    constexpr int Total = 100000;
+    const int perSection = int(state.range(0));
+    QString text;
+    for (int section = 0; section < Total / perSection; ++section) {
+        text += QStringLiteral("[Kolonlar%1]\r\n").arg(section);
+        for (int i = 0; i < perSection; ++i)
+            text += QStringLiteral("Kolon%1.Genislik=%2\r\n").arg(i).arg(i % 300);
+    }
     const IniFile ini = IniFile::fromText(text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ini.keys(QStringLiteral("KOLONLAR")).size());
+    const QStringList sections = ini.sections();
+    int next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ini.keys(sections.at(next)).size());
+        next = (next + 1) % int(sections.size());
+    }
     state.counters["keys_per_s"] =
-        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(perSection) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ListKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,32 +56,55 @@ bool sameName(const QString& a, const QString& b)
     return true;
 }
 
-// The form two names share exactly when sameName() holds for them: each character upper-cased
+// A hash that two names share when sameName() holds for them: of each character upper-cased
 // on its own (a whole-string upper-casing may change the length: "ß" -> "SS").
-QString nameKey(const QString& name)
+quint32 nameHash(const QString& name)
 {
-    QString key = name;
-    for (QChar& c : key)
-        c = c.toUpper();
-    return key;
+    quint32 hash = 2166136261u;
+    for (const QChar c : name) {
+        hash ^= c.toUpper().unicode();
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
-// The names in their order, each kept at its first spelling.
-class DistinctNames {
-public:
-    void add(const QString& name)
-    {
-        const qsizetype before = m_seen.size();
-        m_seen.insert(nameKey(name));
-        if (m_seen.size() > before)
-            m_names << name;
+// The names in their order, each kept at its first spelling, found in linear time: each name is
+// looked for among those kept through a table of their hashes, open addressed in one block. The
+// hashes are made first, so that the table's slot of a name a few ahead can be fetched into the
+// cache while one is looked for: the table of a large section is larger than the cache.
+QStringList distinctNames(const std::vector<const QString*>& names)
+{
+    struct Slot {
+        quint32 hash = 0;
+        qint32 index = -1;
+    };
+    size_t size = 16;
+    while (size < names.size() * 2)
+        size *= 2;
+    const size_t mask = size - 1;
+    std::vector<Slot> table(size);
+    std::vector<quint32> hashes(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        hashes[i] = nameHash(*names[i]);
+    constexpr size_t Ahead = 8;
+    QStringList kept;
+    kept.reserve(qsizetype(names.size()));
+    for (size_t n = 0; n < names.size(); ++n) {
+        if (n + Ahead < names.size())
+            __builtin_prefetch(&table[hashes[n + Ahead] & mask]);
+        for (size_t i = hashes[n] & mask;; i = (i + 1) & mask) {
+            Slot& slot = table[i];
+            if (slot.index < 0) {
+                slot = Slot{hashes[n], qint32(kept.size())};
+                kept << *names[n];
+                break;
+            }
+            if (slot.hash == hashes[n] && sameName(kept.at(slot.index), *names[n]))
+                break;
+        }
     }
-    QStringList take() { return std::move(m_names); }
-
-private:
-    QSet<QString> m_seen;
-    QStringList m_names;
-};
+    return kept;
+}
 
 bool isLineBreak(QChar c)
 {
@@ -407,22 +429,24 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::sections() const
 {
-    DistinctNames names;
+    std::vector<const QString*> names;
+    names.reserve(m_sections.size());
     for (const Section& s : m_sections)
-        names.add(s.name);
-    return names.take();
+        names.push_back(&s.name);
+    return distinctNames(names);
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
-    DistinctNames names;
+    std::vector<const QString*> names;
     if (const Section* s = findSection(section)) {
+        names.reserve(s->entries.size());
         for (const Entry& e : s->entries) {
             if (!e.key.isEmpty())
-                names.add(e.key);
+                names.push_back(&e.key);
         }
     }
-    return names.take();
+    return distinctNames(names);
 }
 
 void IniFile::eraseKey(const QString& section, const QString& key)

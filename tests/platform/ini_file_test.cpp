@@ -66,6 +66,16 @@ TEST(IniFileNamesTest, KeysAndSectionsAreListedOnceInTheirOrderAtTheirFirstSpell
         EXPECT_EQ(ini.sections(), c.sections) << c.text;
         EXPECT_EQ(ini.keys(c.sections.value(0)), c.keys) << c.text;
     }
+    // A large section whose keys come again in upper case, last first.
+    QString text = QStringLiteral("[Kolonlar]\r\n");
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected << QStringLiteral("Kolon%1").arg(i);
+        text += QStringLiteral("Kolon%1=1\r\n").arg(i);
+    }
+    for (int i = 2999; i >= 0; --i)
+        text += QStringLiteral("KOLON%1=2\r\n").arg(i);
+    EXPECT_EQ(IniFile::fromText(text).keys(QStringLiteral("kolonlar")), expected);
 }
 
 TEST_F(IniFileTest, ReadsIntegersAndBoolsAsWindowsDoes)

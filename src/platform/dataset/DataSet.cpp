@@ -1,40 +1,77 @@
 #include "platform/dataset/DataSet.h"
 
 #include "platform/Errors.h"
-#include "platform/dataset/SqlParameters.h"
-#include "platform/dataset/ValueCompare.h"
+#include "platform/dataset/BatchReading.h"
+#include "platform/dataset/DataSetCommand.h"
+#include "platform/dataset/DataSetFields.h"
+#include "platform/dataset/DataSetObservers.h"
+#include "platform/dataset/FieldBuffer.h"
+#include "platform/dataset/PagedReading.h"
+#include "platform/dataset/RowEditing.h"
+#include "platform/dataset/RowNavigation.h"
+#include "platform/dataset/RowStore.h"
+#include "platform/dataset/RowWriter.h"
 
-#include <QDataStream>
-#include <QIODevice>
-#include <QtEndian>
 #include <algorithm>
 
 namespace velmora {
-DataSet::DataSet() = default;
+
+void checkActive(const DataSet& dataSet)
+{
+    if (!dataSet.isActive())
+        throw AppError(QStringLiteral("%1: Veri kümesi kapalıyken bu işlem yapılamaz.").arg(dataSet.name()));
+}
+
+DataSet::DataSet()
+    : m_observers(std::make_unique<DataSetObservers>(*this))
+    , m_fields(std::make_unique<DataSetFields>(*this))
+    , m_command(std::make_unique<DataSetCommand>(*this))
+    , m_rows(std::make_unique<RowStore>())
+{
+    const auto lookup = [this](const DataField& field, const DataRow& row) { return lookupValue(field, row); };
+    m_buffer = std::make_unique<FieldBuffer>(*this, FieldBuffer::Parts{*m_fields, *m_rows, *m_observers, lookup});
+    m_writer = std::make_unique<RowWriter>(*this, *m_command);
+    const auto makeRow = [this](const QVector<QVariant>& source) { return m_buffer->makeRow(source); };
+    m_pages = std::make_unique<PagedReading>(*this,
+                                             PagedReading::Parts{*m_fields, *m_command, *m_rows, *m_observers, makeRow});
+    const auto progress = [this] { fire(events.onFetchProgress); };
+    m_batches = std::make_unique<BatchReading>(
+        *this, BatchReading::Parts{*m_fields, *m_command, *m_rows, *m_observers, makeRow, visibility(), progress});
+    const auto step = [this](DataSetStep s) { runStep(s); };
+    m_editing = std::make_unique<RowEditing>(
+        *this, RowEditing::Parts{m_status, *m_buffer, *m_rows, *m_writer, *m_observers, step, visibility()});
+    m_navigation =
+        std::make_unique<RowNavigation>(*this, RowNavigation::Parts{m_status, *m_rows, *m_pages, *m_observers, step});
+}
 
 DataSet::~DataSet()
 {
-    m_background.reset(); // its worker stops before anything it reports to goes
-    // One at a time: an observer told may remove or destroy others.
-    while (!m_observers.empty()) {
-        DataSetObserver* observer = m_observers.back();
-        m_observers.pop_back();
-        observer->m_observed = nullptr;
-        observer->dataSetDestroyed();
-    }
+    m_command->stopReader(); // its worker stops before anything it reports to goes
+    m_observers->detachAll();
     setMaster(nullptr);
     for (DataSet* detail : m_details)
         detail->m_master = nullptr;
 }
 
-void DataSet::setParam(const QString& name, const QVariant& value)
+void DataSet::runStep(DataSetStep step)
 {
-    m_params.insert(name.toUpper(), value);
-}
-
-QVariant DataSet::param(const QString& name) const
-{
-    return m_params.value(name.toUpper());
+    switch (step) {
+    case DataSetStep::BeforeInsert: doBeforeInsert(); break;
+    case DataSetStep::AfterInsert: doAfterInsert(); break;
+    case DataSetStep::NewRecord: doOnNewRecord(); break;
+    case DataSetStep::BeforeEdit: doBeforeEdit(); break;
+    case DataSetStep::AfterEdit: doAfterEdit(); break;
+    case DataSetStep::BeforePost: doBeforePost(); break;
+    case DataSetStep::AfterPost: doAfterPost(); break;
+    case DataSetStep::BeforeCancel: doBeforeCancel(); break;
+    case DataSetStep::AfterCancel: doAfterCancel(); break;
+    case DataSetStep::BeforeDelete: doBeforeDelete(); break;
+    case DataSetStep::AfterDelete: doAfterDelete(); break;
+    case DataSetStep::BeforeScroll: doBeforeScroll(); break;
+    case DataSetStep::AfterScroll: doAfterScroll(); break;
+    case DataSetStep::PostPending: checkBrowseMode(); break;
+    case DataSetStep::DetailsFollow: masterChanged(); break;
+    }
 }
 
 void DataSet::setMaster(DataSet* master)
@@ -50,24 +87,30 @@ void DataSet::setMaster(DataSet* master)
         m_master->m_details.push_back(this);
 }
 
+void DataSet::masterChanged()
+{
+    const std::vector<DataSet*> details = m_details;
+    for (DataSet* detail : details)
+        detail->requeryForMaster();
+}
+
+void DataSet::requeryForMaster()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    readRows();
+    startAtFirstRow();
+    m_observers->reset();
+    doAfterScroll();
+    masterChanged();
+}
+
 DataField& DataSet::addField(const QString& name, FieldKind kind, int size, FieldRole role)
 {
     if (isActive())
         throw AppError(QStringLiteral("Açık veri kümesine alan eklenemez: %1").arg(name));
-    if (findField(name))
-        throw AppError(QStringLiteral("%1 alanı zaten tanımlı.").arg(name));
-    m_persistentFields = true;
-    m_fields.push_back(std::make_unique<DataField>(*this, fieldCount(), name, kind, size, role));
-    return *m_fields.back();
-}
-
-DataField* DataSet::findField(const QString& name) const
-{
-    for (const auto& field : m_fields) {
-        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    }
-    return nullptr;
+    return m_fields->add(name, kind, size, role);
 }
 
 DataField& DataSet::fieldByName(const QString& name) const
@@ -82,180 +125,37 @@ void DataSet::clearFields()
 {
     if (isActive())
         throw AppError(QStringLiteral("Açık veri kümesinin alanları silinemez."));
-    m_fields.clear();
-    m_fieldColumns.clear();
-    m_persistentFields = false;
+    m_fields->clear();
 }
 
-void DataSet::checkActive() const
+std::function<bool(const DataRow&)> DataSet::visibility()
 {
-    if (!isActive())
-        throw AppError(QStringLiteral("%1: Veri kümesi kapalıyken bu işlem yapılamaz.").arg(m_name));
-}
-
-void DataSet::checkConnection() const
-{
-    if (!m_connection)
-        throw AppError(QStringLiteral("%1: Veri kümesinin bağlantısı yok.").arg(m_name));
-}
-
-QueryResult DataSet::runCommand()
-{
-    checkConnection();
-    if (m_commandText.trimmed().isEmpty())
-        throw AppError(QStringLiteral("%1: Komut metni boş.").arg(m_name));
-    return runStatement(m_commandText);
-}
-
-QueryResult DataSet::runStatement(const QString& sql, const QVariantList& extra)
-{
-    checkConnection();
-    m_connection->ensureConnected();
-    const auto [positional, values] = boundStatement(sql, extra);
-    return m_connection->read(positional, values);
-}
-
-std::pair<QString, QVariantList> DataSet::boundStatement(const QString& sql, const QVariantList& extra) const
-{
-    const PositionalSql positional = toPositionalParameters(sql);
-    QVariantList values;
-    for (const QString& name : positional.names) {
-        const QString key = name.toUpper();
-        if (m_params.contains(key))
-            values.append(m_params.value(key));
-        else if (m_master && m_master->isActive() && m_master->findField(name))
-            values.append(m_master->findField(name)->value());
-        else
-            values.append(QVariant());
-    }
-    values.append(extra);
-    return {positional.sql, values};
+    return [this](const DataRow& row) { return m_buffer->visible(row); };
 }
 
 void DataSet::readRows()
 {
-    m_readFailed = false;
-    m_countPending = false;
-    cancelBackgroundReads(QStringLiteral("count"));
-    cancelBackgroundReads(QStringLiteral("position"));
-    cancelBackgroundReads(QStringLiteral("batches"));
-    m_fetching = false;
-    m_fetchError.clear();
-    if (startPaging())
+    m_pages->stop();
+    m_command->cancel(QStringLiteral("count"));
+    m_command->cancel(QStringLiteral("position"));
+    m_batches->stop();
+    m_rows->endPages();
+    if (m_pages->start() || m_batches->start())
         return;
-    m_paging = false;
-    m_pagedRows.clear();
-    if (startBatches())
-        return;
-    loadResult(runCommand());
-}
-
-int DataSet::recordCount() const
-{
-    return m_paging ? m_pagedRows.count() : static_cast<int>(m_view.size());
-}
-
-DataSet::Row& DataSet::rowAt(int viewIndex)
-{
-    if (m_paging)
-        return m_pagedRows.at(viewIndex);
-    return m_rows[static_cast<size_t>(m_view[static_cast<size_t>(viewIndex)])];
-}
-
-void DataSet::loadResult(const QueryResult& result)
-{
-    bindColumns(result.columns);
-    m_rows.clear();
-    m_deletedRows.clear();
-    m_rows.reserve(result.rows.size());
+    const QueryResult result = m_command->runCommandText();
+    m_fields->bind(result.columns);
+    std::vector<DataRow> rows;
+    rows.reserve(result.rows.size());
     for (const QVector<QVariant>& source : result.rows)
-        m_rows.push_back(makeRow(source));
-    rebuildView();
+        rows.push_back(m_buffer->makeRow(source));
+    m_rows->load(std::move(rows), visibility());
 }
 
-void DataSet::bindColumns(const QVector<ColumnInfo>& columns)
+void DataSet::startAtFirstRow()
 {
-    const QueryResult result{columns, {}, -1, true};
-    if (!m_persistentFields) {
-        m_fields.clear();
-        for (const ColumnInfo& column : result.columns) {
-            const FieldKind kind = column.autoIncrement ? FieldKind::AutoInc : column.kind;
-            m_fields.push_back(std::make_unique<DataField>(*this, fieldCount(), column.name, kind, column.size,
-                                                           FieldRole::Data));
-            m_fields.back()->setReadOnly(column.autoIncrement);
-            m_fields.back()->setRequired(column.required);
-        }
-    }
-    m_fieldColumns.assign(m_fields.size(), -1);
-    for (const auto& field : m_fields) {
-        if (!field->isData())
-            continue;
-        int found = -1;
-        for (int c = 0; c < result.columns.size(); ++c) {
-            if (result.columns.at(c).name.compare(field->fieldName(), Qt::CaseInsensitive) == 0) {
-                found = c;
-                break;
-            }
-        }
-        if (found < 0)
-            throw AppError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(m_name, field->fieldName()));
-        m_fieldColumns[static_cast<size_t>(field->index())] = found;
-    }
-}
-
-DataSet::Row DataSet::makeRow(const QVector<QVariant>& source)
-{
-    Row row;
-    row.id = m_nextRowId++;
-    row.values.resize(fieldCount());
-    for (int i = 0; i < fieldCount(); ++i) {
-        const int column = m_fieldColumns[static_cast<size_t>(i)];
-        if (column >= 0 && column < source.size())
-            row.values[i] = DataField::convert(source.at(column), field(i).kind());
-    }
-    calculate(row);
-    row.original = row.values;
-    return row;
-}
-
-bool DataSet::rowVisible(const Row& row)
-{
-    if (!m_filtered || !events.filterRecord)
-        return true;
-    const Row* saved = m_evalRow;
-    m_evalRow = &row;
-    bool visible = false;
-    try {
-        visible = events.filterRecord(*this);
-    } catch (...) {
-        m_evalRow = saved;
-        throw;
-    }
-    m_evalRow = saved;
-    return visible;
-}
-
-void DataSet::rebuildView()
-{
-    m_view.clear();
-    if (m_paging)
-        return;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (rowVisible(m_rows[i]))
-            m_view.push_back(static_cast<int>(i));
-    }
-}
-
-DataSet::Row* DataSet::currentRow()
-{
-    if (m_cursor < 0 || m_cursor >= recordCount())
-        return nullptr;
-    return &rowAt(m_cursor);
-}
-
-const DataSet::Row* DataSet::currentRow() const
-{
-    return const_cast<DataSet*>(this)->currentRow();
+    m_rows->setCursor(isEmpty() ? -1 : 0);
+    m_status.bof = true;
+    m_status.eof = isEmpty();
 }
 
 void DataSet::open()
@@ -266,21 +166,15 @@ void DataSet::open()
     try {
         readRows();
     } catch (...) {
-        m_paging = false;
-        m_pagedRows.clear();
-        m_rows.clear();
-        m_view.clear();
-        if (!m_persistentFields)
-            m_fields.clear();
+        m_rows->clear();
+        m_fields->dropUnlessPersistent();
         throw;
     }
-    m_state = DataSetState::Browse;
-    m_cursor = isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = isEmpty();
-    m_modified = false;
-    notifyReset();
-    notifyStateChanged();
+    m_status.state = DataSetState::Browse;
+    startAtFirstRow();
+    m_buffer->setModified(false);
+    m_observers->reset();
+    m_observers->stateChanged();
     doAfterOpen();
     if (!isEmpty())
         doAfterScroll();
@@ -292,324 +186,49 @@ void DataSet::close()
     if (!isActive())
         return;
     doBeforeClose();
-    m_state = DataSetState::Inactive;
-    m_buffer.clear();
-    m_rows.clear();
-    m_deletedRows.clear();
-    m_view.clear();
-    m_paging = false;
-    m_pagedRows.clear();
-    m_countPending = false;
-    m_fetching = false;
-    m_fetchError.clear();
-    cancelBackgroundReads();
-    m_cursor = -1;
-    m_bof = m_eof = true;
-    m_modified = false;
-    m_keyColumnsTable.clear();
-    if (!m_persistentFields)
-        m_fields.clear();
-    notifyReset();
-    notifyStateChanged();
+    m_status.state = DataSetState::Inactive;
+    m_buffer->clear();
+    m_rows->clear();
+    m_pages->stop();
+    m_batches->stop();
+    m_command->cancel();
+    m_rows->setCursor(-1);
+    m_status.bof = m_status.eof = true;
+    m_buffer->setModified(false);
+    m_writer->forgetKeys();
+    m_fields->dropUnlessPersistent();
+    m_observers->reset();
+    m_observers->stateChanged();
     doAfterClose();
 }
 
 void DataSet::refresh()
 {
-    checkActive();
+    velmora::checkActive(*this);
     checkBrowseMode();
     const int rec = recNo();
     readRows();
-    m_cursor = isEmpty() ? -1 : std::clamp(rec - 1, 0, recordCount() - 1);
-    m_bof = m_cursor <= 0;
-    m_eof = isEmpty();
-    notifyReset();
-}
-
-void DataSet::requeryForMaster()
-{
-    if (!isActive())
-        return;
-    checkBrowseMode();
-    readRows();
-    m_cursor = isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = isEmpty();
-    notifyReset();
-    doAfterScroll();
-    masterChanged();
-}
-
-void DataSet::masterChanged()
-{
-    const std::vector<DataSet*> details = m_details;
-    for (DataSet* detail : details)
-        detail->requeryForMaster();
-}
-
-QStringList DataSet::rowKeyColumns()
-{
-    const QString table = updateTableName();
-    if (table.isEmpty())
-        throw AppError(QStringLiteral("%1: Kayıt yazılamaz; tablo adı bilinmiyor.").arg(m_name));
-    if (m_keyColumnsTable != table) {
-        checkConnection();
-        QStringList keys = m_connection->primaryKey(table);
-        const bool allPresent = !keys.isEmpty()
-            && std::all_of(keys.begin(), keys.end(), [this](const QString& k) {
-                   const DataField* f = findField(k);
-                   return f && f->isData();
-               });
-        if (!allPresent) {
-            // Without a usable key the row is named by all its comparable values.
-            keys.clear();
-            for (const auto& f : m_fields) {
-                if (f->isData() && !FieldKinds::isBinary(f->kind()) && !FieldKinds::isMemo(f->kind()))
-                    keys.append(f->fieldName());
-            }
-        }
-        m_keyColumns = keys;
-        m_keyColumnsTable = table;
-    }
-    return m_keyColumns;
+    m_rows->setCursor(isEmpty() ? -1 : std::clamp(rec - 1, 0, recordCount() - 1));
+    m_status.bof = m_rows->cursor() <= 0;
+    m_status.eof = isEmpty();
+    m_observers->reset();
 }
 
 void DataSet::refreshCurrentRow()
 {
-    checkActive();
+    velmora::checkActive(*this);
     checkBrowseMode();
-    Row* row = currentRow();
+    DataRow* row = m_rows->current();
     if (!row)
         return;
-    const bool wasEof = m_eof;
-    const bool wasBof = m_bof;
-    const RowChange key = keyedChange(RowChange::Kind::Update, *row);
-    const auto result = m_connection->readRow(key.table, key.keyColumns, key.keyValues);
-    if (!result || result->rows.empty())
-        throw AppError(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
-    const QVector<QVariant>& values = result->rows.front();
-    for (int c = 0; c < result->columns.size(); ++c) {
-        const DataField* f = findField(result->columns.at(c).name);
-        if (f && f->isData() && c < values.size()) {
-            row->values[f->index()] = DataField::convert(values.at(c), f->kind());
-            row->original[f->index()] = row->values[f->index()];
-        }
-    }
-    notifyRowChanged(m_cursor);
-    if (wasEof && !m_eof)
+    const bool wasEof = m_status.eof;
+    const bool wasBof = m_status.bof;
+    m_writer->readAgain(*row);
+    m_observers->rowChanged(m_rows->cursor());
+    if (wasEof && !m_status.eof)
         next();
-    else if (wasBof && !m_bof)
+    else if (wasBof && !m_status.bof)
         prior();
-}
-
-int DataSet::recNo() const
-{
-    return isActive() && m_cursor >= 0 ? m_cursor + 1 : 0;
-}
-
-void DataSet::moveTo(int viewIndex, bool fireScroll)
-{
-    checkBrowseMode();
-    if (fireScroll)
-        doBeforeScroll();
-    m_cursor = viewIndex;
-    if (!controlsDisabled()) {
-        for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-            o->cursorMoved();
-    }
-    if (fireScroll)
-        doAfterScroll();
-    masterChanged();
-}
-
-void DataSet::setRecNo(int recNo)
-{
-    checkActive();
-    if (recNo < 1 || recNo > recordCount() || recNo == this->recNo())
-        return;
-    m_bof = m_eof = false;
-    moveTo(recNo - 1, true);
-}
-
-void DataSet::first()
-{
-    checkActive();
-    moveTo(isEmpty() ? -1 : 0, true);
-    m_bof = true;
-    m_eof = isEmpty();
-}
-
-void DataSet::last()
-{
-    checkActive();
-    // The last row of a list still being counted is the last of its count.
-    if (m_countPending && m_background)
-        m_background->waitFor(QStringLiteral("count"), true);
-    moveTo(recordCount() - 1, true);
-    m_eof = true;
-    m_bof = isEmpty();
-}
-
-void DataSet::next()
-{
-    checkActive();
-    checkBrowseMode();
-    if (m_cursor + 1 < recordCount()) {
-        m_bof = m_eof = false;
-        moveTo(m_cursor + 1, true);
-    } else {
-        m_eof = true;
-    }
-}
-
-void DataSet::prior()
-{
-    checkActive();
-    checkBrowseMode();
-    if (m_cursor > 0) {
-        m_bof = m_eof = false;
-        moveTo(m_cursor - 1, true);
-    } else {
-        m_bof = true;
-    }
-}
-
-void DataSet::moveBy(int distance)
-{
-    for (; distance > 0 && !m_eof; --distance)
-        next();
-    for (; distance < 0 && !m_bof; ++distance)
-        prior();
-}
-
-QByteArray DataSet::bookmark() const
-{
-    const Row* row = currentRow();
-    if (!row || isInserting())
-        return {};
-    if (m_paging) {
-        // Pages are read again with new rows: a bookmark names the row by its key values,
-        // where there is no key by its place.
-        QVariantList key;
-        for (const QString& name : m_pageKeys)
-            key.append(row->values.value(fieldByName(name).index()));
-        if (m_pageKeys.isEmpty())
-            key.append(m_cursor);
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << key;
-        return bytes;
-    }
-    QByteArray bytes(8, '\0');
-    qToBigEndian(row->id, bytes.data());
-    return bytes;
-}
-
-bool DataSet::bookmarkValid(const QByteArray& bookmark) const
-{
-    if (m_paging) {
-        QVariantList key;
-        QDataStream in(bookmark);
-        in >> key;
-        if (m_pageKeys.isEmpty())
-            return in.status() == QDataStream::Ok && key.size() == 1 && key.front().toInt() >= 0
-                && key.front().toInt() < recordCount();
-        return in.status() == QDataStream::Ok && key.size() == m_pageKeys.size() && !key.isEmpty();
-    }
-    if (bookmark.size() != 8)
-        return false;
-    const quint64 id = qFromBigEndian<quint64>(bookmark.constData());
-    return std::any_of(m_view.begin(), m_view.end(),
-                       [&](int i) { return m_rows[static_cast<size_t>(i)].id == id; });
-}
-
-void DataSet::gotoBookmark(const QByteArray& bookmark)
-{
-    checkActive();
-    if (m_paging) {
-        if (bookmarkValid(bookmark)) {
-            QVariantList key;
-            QDataStream in(bookmark);
-            in >> key;
-            if (m_pageKeys.isEmpty()) {
-                m_bof = m_eof = false;
-                moveTo(key.front().toInt(), true);
-                return;
-            }
-            if (locate(m_pageKeys.join(QLatin1Char(';')), key))
-                return;
-        }
-    } else if (bookmark.size() == 8) {
-        const quint64 id = qFromBigEndian<quint64>(bookmark.constData());
-        for (int v = 0; v < recordCount(); ++v) {
-            if (m_rows[static_cast<size_t>(m_view[static_cast<size_t>(v)])].id == id) {
-                m_bof = m_eof = false;
-                moveTo(v, true);
-                return;
-            }
-        }
-    }
-    throw AppError(QStringLiteral("Kayıt bulunamadı."));
-}
-
-bool DataSet::locate(const QString& fieldNames, const QVariantList& values, int options)
-{
-    checkActive();
-    checkBrowseMode();
-    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    std::vector<const DataField*> fields;
-    for (const QString& n : names)
-        fields.push_back(&fieldByName(n.trimmed()));
-    if (static_cast<qsizetype>(fields.size()) != values.size())
-        throw AppError(QStringLiteral("Arama alanları ile değerlerin sayısı tutmuyor."));
-    int found = -1;
-    if (m_paging) {
-        std::vector<Row> placed;
-        found = pagedLocate(fields, values, options, &placed);
-        if (!placed.empty()) {
-            m_bof = m_eof = false;
-            doBeforeScroll();
-            placeFound(std::move(placed));
-            moveTo(m_cursor, false);
-            doAfterScroll();
-            return true;
-        }
-    } else {
-        for (int v = 0; v < recordCount() && found < 0; ++v) {
-            if (rowMatches(rowAt(v), fields, values, options))
-                found = v;
-        }
-    }
-    if (found < 0)
-        return false;
-    m_bof = m_eof = false;
-    moveTo(found, true);
-    return true;
-}
-
-bool DataSet::rowMatches(const Row& row, const std::vector<const DataField*>& fields, const QVariantList& values,
-                         int options) const
-{
-    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (row.values.isEmpty())
-        return false;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const QVariant& have = row.values[fields[i]->index()];
-        const QVariant& want = values.at(static_cast<qsizetype>(i));
-        bool match;
-        if (want.isNull() || have.isNull()) {
-            match = want.isNull() && have.isNull();
-        } else if (FieldKinds::isText(fields[i]->kind()) || FieldKinds::isMemo(fields[i]->kind())) {
-            const QString h = have.toString();
-            const QString w = want.toString();
-            match = (options & LocatePartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
-        } else {
-            match = sameValue(have, DataField::convert(want, fields[i]->kind()));
-        }
-        if (!match)
-            return false;
-    }
-    return true;
 }
 
 void DataSet::setFiltered(bool filtered)
@@ -619,8 +238,8 @@ void DataSet::setFiltered(bool filtered)
     m_filtered = filtered;
     if (isActive()) {
         checkBrowseMode();
-        rebuildView();
-        notifyReset();
+        m_rows->refilter(visibility());
+        m_observers->reset();
         first();
     }
 }
@@ -630,167 +249,169 @@ void DataSet::setFilterText(const QString& text)
     m_filterText = text;
     if (isActive() && m_filtered) {
         checkBrowseMode();
-        rebuildView();
-        notifyReset();
+        m_rows->refilter(visibility());
+        m_observers->reset();
         first();
     }
 }
 
-void DataSet::enableControls()
+void DataSet::setCachedUpdates(bool on)
 {
-    if (m_disableCount > 0 && --m_disableCount == 0)
-        notifyReset();
+    if (on == m_cachedUpdates)
+        return;
+    if (!on && updatesPending())
+        throw AppError(QStringLiteral("Bekleyen değişiklikler varken toplu güncelleme kapatılamaz."));
+    m_cachedUpdates = on;
 }
 
-DataSetObserver::~DataSetObserver()
+UpdateStatus DataSet::updateStatus() const
 {
-    if (m_observed)
-        m_observed->removeObserver(this);
-}
-
-void DataSet::addObserver(DataSetObserver* observer)
-{
-    if (observer->m_observed && observer->m_observed != this)
-        observer->m_observed->removeObserver(observer);
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
-    observer->m_observed = this;
-}
-
-void DataSet::removeObserver(DataSetObserver* observer)
-{
-    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
-    if (observer->m_observed == this)
-        observer->m_observed = nullptr;
+    const DataRow* row = m_rows->current();
+    return row ? row->status : UpdateStatus::Unmodified;
 }
 
 QVariant DataSet::rowValue(int row, int fieldIndex) const
 {
     if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return {};
-    if (row == m_cursor && isEditing())
-        return m_buffer.value(fieldIndex);
-    if (!m_paging)
-        return m_rows[static_cast<size_t>(m_view[static_cast<size_t>(row)])].values.value(fieldIndex);
-    auto* self = const_cast<DataSet*>(this);
-    if (const Row* loaded = self->m_pagedRows.peek(row))
-        return loaded->values.value(fieldIndex);
-    if (m_readFailed)
+    if (row == m_rows->cursor() && isEditing())
+        return m_buffer->values().value(fieldIndex);
+    return m_rows->paged() ? m_pages->value(row, fieldIndex) : m_rows->at(row).values.value(fieldIndex);
+}
+
+QVariant DataSet::lookupValue(const DataField& field, const DataRow& row) const
+{
+    const DataSet* source = field.lookupDataSet;
+    if (!source || !source->isActive() || source->m_rows->paged())
         return {};
-    try {
-        return self->m_pagedRows.at(row).values.value(fieldIndex);
-    } catch (const AppError& e) {
-        // Shown once; the rows read so far stay as they are until the next read.
-        m_readFailed = true;
-        for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-            o->readFailed(e.message());
-    }
-    return {};
-}
-
-QVariant DataSet::fieldValue(int index) const
-{
-    if (m_calcRow)
-        return m_calcRow->values.value(index);
-    if (m_evalRow)
-        return m_evalRow->values.value(index);
-    if (isEditingOrInserting())
-        return m_buffer.value(index);
-    const Row* row = currentRow();
-    return row ? row->values.value(index) : QVariant();
-}
-
-QVariant DataSet::fieldOldValue(int index) const
-{
-    if (isInserting())
+    const QStringList keys = field.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList lookupKeys = field.lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const DataField* result = source->findField(field.lookupResultField);
+    if (!result || keys.size() != lookupKeys.size())
         return {};
-    const Row* row = currentRow();
-    return row ? row->original.value(index) : QVariant();
-}
-
-void DataSet::setFieldValue(int index, const QVariant& value)
-{
-    const DataField& f = field(index);
-    if (!f.isData()) {
-        if (m_calcRow)
-            m_calcRow->values[index] = value;
-        else if (isEditingOrInserting()) {
-            m_buffer[index] = value;
-            if (isInserting())
-                notifyInsertingRowChanged();
-        } else if (Row* row = currentRow())
-            row->values[index] = value;
-        return;
+    std::vector<const DataField*> theirs;
+    QVariantList values;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const DataField* ours = findField(keys.at(i).trimmed());
+        const DataField* other = source->findField(lookupKeys.at(i).trimmed());
+        if (!ours || !other)
+            return {};
+        theirs.push_back(other);
+        values.append(row.values.value(ours->index()));
     }
-    if (!isEditingOrInserting())
-        throw AppError(QStringLiteral("%1: Veri kümesi düzenleme ya da ekleme durumunda değil.").arg(m_name));
-    if (f.isReadOnly())
-        throw AppError(QStringLiteral("%1 alanı değiştirilemez.").arg(f.fieldName()));
-    m_buffer[index] = value;
-    m_modified = true;
-    // Lookup fields of the pending row follow their key fields at once.
-    for (const auto& other : m_fields) {
-        const QStringList keys = other->keyFields.split(QLatin1Char(';'));
-        if (other->role() == FieldRole::Lookup && std::any_of(keys.begin(), keys.end(), [&f](const QString& key) {
-                return key.trimmed().compare(f.fieldName(), Qt::CaseInsensitive) == 0;
-            })) {
-            Row pending;
-            pending.values = m_buffer;
-            m_buffer[other->index()] = lookupValue(*other, pending);
-        }
+    const DataRow* match =
+        source->m_rows->findVisible([&](const DataRow& candidate) { return rowMatches(candidate, theirs, values, 0); });
+    return match ? match->values.value(result->index()) : QVariant();
+}
+
+QueryResult DataSet::aggregate(const QList<AggregateTerm>& terms, const QStringList& groupBy)
+{
+    const PagedStatements* writer = statements();
+    if (!writer)
+        throw AppError(QStringLiteral("%1: Bu bağlantıda özet sorgusu yazılamaz.").arg(m_name));
+    return m_command->run(writer->aggregateStatement(m_commandText, terms, groupBy));
+}
+
+QList<SortTerm> DataSet::order() const
+{
+    const PagedStatements* writer = statements();
+    return writer ? writer->orderOf(m_commandText) : QList<SortTerm>();
+}
+
+void DataSet::setOrder(const QList<SortTerm>& order)
+{
+    const PagedStatements* writer = statements();
+    if (!writer)
+        throw AppError(QStringLiteral("%1: Bu bağlantıda sıralama yazılamaz.").arg(m_name));
+    m_commandText = writer->orderedStatement(m_commandText, order);
+    if (isActive()) {
+        checkBrowseMode();
+        readRows();
+        startAtFirstRow();
+        m_observers->reset();
+        doAfterScroll();
     }
-    if (isEditing())
-        notifyRowChanged(m_cursor);
-    else
-        notifyInsertingRowChanged();
 }
 
-void DataSet::notifyReset()
+const PagedStatements* DataSet::statements() const
 {
-    if (controlsDisabled())
-        return;
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-        o->dataSetReset();
+    return m_connection ? m_connection->pagedStatements() : nullptr;
 }
 
-void DataSet::notifyRowChanged(int viewIndex)
+// Each of the rest hands the call to the part that does the job.
+
+void DataSet::setParam(const QString& name, const QVariant& value) { m_command->setParam(name, value); }
+QVariant DataSet::param(const QString& name) const { return m_command->param(name); }
+void DataSet::clearParams() { m_command->clearParams(); }
+
+int DataSet::fieldCount() const { return m_fields->count(); }
+DataField& DataSet::field(int index) const { return m_fields->at(index); }
+DataField* DataSet::findField(const QString& name) const { return m_fields->find(name); }
+bool DataSet::hasPersistentFields() const { return m_fields->persistent(); }
+QVariant DataSet::fieldValue(int index) const { return m_buffer->value(index); }
+QVariant DataSet::fieldOldValue(int index) const { return m_buffer->oldValue(index); }
+void DataSet::setFieldValue(int index, const QVariant& value) { m_buffer->setValue(index, value); }
+QStringList DataSet::rowKeyColumns() { return m_writer->keyColumns(); }
+
+int DataSet::recordCount() const { return m_rows->count(); }
+int DataSet::recNo() const { return m_navigation->recNo(); }
+void DataSet::setRecNo(int recNo) { m_navigation->setRecNo(recNo); }
+void DataSet::first() { m_navigation->first(); }
+void DataSet::last() { m_navigation->last(); }
+void DataSet::next() { m_navigation->next(); }
+void DataSet::prior() { m_navigation->prior(); }
+void DataSet::moveBy(int distance) { m_navigation->moveBy(distance); }
+QByteArray DataSet::bookmark() const { return m_navigation->bookmark(); }
+bool DataSet::bookmarkValid(const QByteArray& bookmark) const { return m_navigation->bookmarkValid(bookmark); }
+void DataSet::gotoBookmark(const QByteArray& bookmark) { m_navigation->gotoBookmark(bookmark); }
+bool DataSet::locate(const QString& fieldNames, const QVariantList& values, int options)
 {
-    if (controlsDisabled() || viewIndex < 0)
-        return;
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-        o->rowChanged(viewIndex);
+    return m_navigation->locate(fieldNames, values, options);
 }
 
-void DataSet::notifyRowInserted(int viewIndex)
-{
-    if (controlsDisabled())
-        return;
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-        o->rowInserted(viewIndex);
-}
+void DataSet::insert() { m_editing->insert(false); }
+void DataSet::append() { m_editing->insert(true); }
+void DataSet::edit() { m_editing->edit(); }
+void DataSet::post() { m_editing->post(); }
+void DataSet::cancel() { m_editing->cancel(); }
+void DataSet::deleteRecord() { m_editing->remove(); }
+void DataSet::checkBrowseMode() { m_editing->checkBrowseMode(); }
+int DataSet::insertPosition() const { return isInserting() ? m_buffer->insertAt() : -1; }
+bool DataSet::isModified() const { return m_buffer->modified(); }
+void DataSet::clearModified() { m_buffer->setModified(false); }
+bool DataSet::updatesPending() const { return m_rows->changesHeld(); }
+void DataSet::applyUpdates() { m_editing->applyHeld(); }
+void DataSet::cancelUpdates() { m_editing->cancelHeld(); }
+void DataSet::acceptUpdates() { m_editing->acceptHeld(); }
+void DataSet::setReadValue(int fieldIndex, const QVariant& value) { m_editing->setReadValue(fieldIndex, value); }
 
-void DataSet::notifyRowRemoved(int viewIndex)
-{
-    if (controlsDisabled())
-        return;
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-        o->rowRemoved(viewIndex);
-}
+void DataSet::disableControls() { m_observers->disable(); }
+void DataSet::enableControls() { m_observers->enable(); }
+bool DataSet::controlsDisabled() const { return m_observers->disabled(); }
+void DataSet::addObserver(DataSetObserver* observer) { m_observers->add(observer); }
+void DataSet::removeObserver(DataSetObserver* observer) { m_observers->remove(observer); }
 
-void DataSet::notifyInsertingRowChanged()
+bool DataSet::isPaged() const { return m_pages->wanted(); }
+void DataSet::setPaged(bool paged) { m_pages->setWanted(paged); }
+const QString& DataSet::pageKeyFields() const { return m_pages->keyFields(); }
+void DataSet::setPageKeyFields(const QString& fields) { m_pages->setKeyFields(fields); }
+bool DataSet::pagesWithoutKey() const { return m_pages->withoutKey(); }
+void DataSet::setPagesWithoutKey(bool on) { m_pages->setWithoutKey(on); }
+void DataSet::setPageSize(int rows, int cachedPages) { m_pages->setPageSize(rows, cachedPages); }
+bool DataSet::readsInPages() const { return m_rows->paged(); }
+bool DataSet::countsInBackground() const { return m_pages->countsInBackground(); }
+void DataSet::setCountInBackground(bool on) { m_pages->setCountInBackground(on); }
+bool DataSet::countPending() const { return m_pages->countPending(); }
+bool DataSet::positionPending() const { return m_rows->pages().provisional(); }
+void DataSet::readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
+                               BackgroundReader::Done done, BackgroundReader::Failed failed)
 {
-    if (controlsDisabled())
-        return;
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-        o->insertingRowChanged();
+    m_command->readInBackground(slot, sql, values, std::move(done), std::move(failed));
 }
-
-void DataSet::notifyStateChanged()
-{
-    if (controlsDisabled())
-        return;
-    for (DataSetObserver* o : std::vector<DataSetObserver*>(m_observers))
-        o->stateChanged();
-}
+void DataSet::cancelBackgroundReads(const QString& slot) { m_command->cancel(slot); }
+void DataSet::setReadInBatches(int firstRows, int batchRows) { m_batches->setSizes(firstRows, batchRows); }
+int DataSet::batchFirstRows() const { return m_batches->firstRows(); }
+bool DataSet::fetching() const { return m_batches->fetching(); }
+void DataSet::fetchAll() { m_batches->fetchAll(); }
 
 } // namespace velmora

@@ -3,8 +3,12 @@
 #include "platform/dataset/DataConnection.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataRow.h"
+#include "platform/dataset/DataSetEvents.h"
+#include "platform/dataset/DataSetObserver.h"
+#include "platform/dataset/DataSetStatus.h"
 #include "platform/dataset/PagedRows.h"
 #include "platform/dataset/PagedStatements.h"
+#include "platform/dataset/RowMatch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,60 +21,16 @@
 
 namespace velmora {
 
-class AppError;
-class DataSet;
-
-enum class DataSetState { Inactive, Browse, Edit, Insert };
-
-// Handlers a form or module attaches, as it attaches event handlers to a dataset. Each runs
-// where the base class's matching do...() step runs (see DataSet's protected hooks).
-struct DataSetEvents {
-    using Handler = std::function<void(DataSet&)>;
-    Handler beforeOpen, afterOpen, beforeClose, afterClose;
-    Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
-    Handler beforePost, afterPost, beforeCancel, afterCancel;
-    Handler beforeDelete, afterDelete, beforeScroll, afterScroll;
-    Handler onNewRecord;
-    // A post failed after beforePost (a required field or the write): true abandons the post
-    // silently (SilentAbort), the row staying in edit or insert; false lets the error pass.
-    std::function<bool(DataSet&, const AppError&)> onPostError;
-    // Fills the calculated fields of each row as it is read or posted.
-    Handler onCalcFields;
-    // When set and the dataset is filtered, a row is visible when this returns true.
-    std::function<bool(DataSet&)> filterRecord;
-    // Reading in batches: after each part that came from the event loop, and at the end.
-    Handler onFetchProgress;
-};
-
-class DataSet;
-
-// Told about changes, so that views (the table model) follow the dataset. An observer watches
-// one dataset at a time and leaves its list when either of the two goes first.
-class DataSetObserver {
-public:
-    DataSetObserver() = default;
-    DataSetObserver(const DataSetObserver&) = delete;
-    DataSetObserver& operator=(const DataSetObserver&) = delete;
-    virtual ~DataSetObserver();
-    virtual void dataSetReset() {}            // opened, closed, re-read or re-filtered
-    virtual void rowChanged(int /*row*/) {}   // values of a visible row changed
-    virtual void rowInserted(int /*row*/) {}  // a visible row was added at that position
-    virtual void rowRemoved(int /*row*/) {}
-    virtual void stateChanged() {}
-    virtual void cursorMoved() {}           // the current row is another one
-    virtual void readFailed(const QString& /*message*/) {} // a page could not be read
-    // The row count read in the background arrived: rows [from, to) were added at the end.
-    virtual void rowsCounted(int /*from*/, int /*to*/) {}
-    virtual void insertingRowChanged() {} // a value of the row being inserted changed
-    // The dataset is being destroyed: an observer that outlives it lets go of it here.
-    virtual void dataSetDestroyed() {}
-
-private:
-    friend class DataSet;
-    DataSet* m_observed = nullptr;
-};
-
-enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+class BatchReading;
+class DataSetCommand;
+class DataSetFields;
+class DataSetObservers;
+class FieldBuffer;
+class RowNavigation;
+class PagedReading;
+class RowEditing;
+class RowStore;
+class RowWriter;
 
 // A client-side dataset: it runs its command text on a
 // DataConnection, reads every row into memory, and offers typed fields with old and current
@@ -88,7 +48,8 @@ enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 //   delete: (inserting: cancel instead) doBeforeDelete, doBeforeScroll, write, doAfterDelete,
 //           doAfterScroll
 // An exception in a before-hook leaves the dataset as it was. An exception in doOnNewRecord
-// cancels the insert and passes on.
+// cancels the insert and passes on. The dataset keeps that order and its state; the work is
+// done by the parts it owns (see the private members).
 class DataSet {
 public:
     DataSet();
@@ -109,7 +70,7 @@ public:
     // master's field of the same name, else NULL.
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const;
-    void clearParams() { m_params.clear(); }
+    void clearParams();
 
     // The table posted rows are written to. Empty: the dataset cannot write.
     virtual QString updateTableName() const { return m_updateTable; }
@@ -123,18 +84,18 @@ public:
     // Fields. Fields added before open are persistent: only those are bound, by name, and a
     // missing column fails the open. Without persistent fields every column becomes a field.
     DataField& addField(const QString& name, FieldKind kind, int size = 0, FieldRole role = FieldRole::Data);
-    int fieldCount() const { return static_cast<int>(m_fields.size()); }
-    DataField& field(int index) const { return *m_fields.at(static_cast<size_t>(index)); }
+    int fieldCount() const;
+    DataField& field(int index) const;
     DataField* findField(const QString& name) const; // case-insensitive
     DataField& fieldByName(const QString& name) const; // raises when missing
-    bool hasPersistentFields() const { return m_persistentFields; }
+    bool hasPersistentFields() const;
     void clearFields();
 
-    DataSetState state() const { return m_state; }
-    bool isActive() const { return m_state != DataSetState::Inactive; }
-    bool isEditing() const { return m_state == DataSetState::Edit; }
-    bool isInserting() const { return m_state == DataSetState::Insert; }
-    bool isBrowsing() const { return m_state == DataSetState::Browse; }
+    DataSetState state() const { return m_status.state; }
+    bool isActive() const { return m_status.state != DataSetState::Inactive; }
+    bool isEditing() const { return m_status.state == DataSetState::Edit; }
+    bool isInserting() const { return m_status.state == DataSetState::Insert; }
+    bool isBrowsing() const { return m_status.state == DataSetState::Browse; }
     bool isEditingOrInserting() const { return isEditing() || isInserting(); }
 
     void open();
@@ -150,8 +111,8 @@ public:
     bool isEmpty() const { return recordCount() == 0; }
     int recNo() const;
     void setRecNo(int recNo);
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    bool bof() const { return m_status.bof; }
+    bool eof() const { return m_status.eof; }
     void first();
     void last();
     void next();
@@ -178,9 +139,9 @@ public:
     // The position among the visible rows where the row being inserted shows (before the row
     // now there; recordCount() when appended); -1 when not inserting. The row is not one of
     // the visible rows until it is posted, where it then stays until the next read.
-    int insertPosition() const { return isInserting() ? m_insertAt : -1; }
-    bool isModified() const { return m_modified; }
-    void clearModified() { m_modified = false; }
+    int insertPosition() const;
+    bool isModified() const;
+    void clearModified();
 
     // Cached updates: post and delete change only memory until applyUpdates().
     bool cachedUpdates() const { return m_cachedUpdates; }
@@ -205,9 +166,9 @@ public:
     virtual void setFilterText(const QString& text);
 
     // While controls are disabled observers are not told; enabling tells them once.
-    void disableControls() { ++m_disableCount; }
+    void disableControls();
     void enableControls();
-    bool controlsDisabled() const { return m_disableCount > 0; }
+    bool controlsDisabled() const;
     void addObserver(DataSetObserver* observer);
     void removeObserver(DataSetObserver* observer);
 
@@ -219,29 +180,29 @@ public:
     // are wanted, in the command's order completed by the update table's key (else by an
     // auto-increment column). Without such a key, with cached updates, a client filter or a
     // connection that writes no page statements, every row is read.
-    bool isPaged() const { return m_paged; }
-    void setPaged(bool paged) { m_paged = paged; }
+    bool isPaged() const;
+    void setPaged(bool paged);
     // Columns ("A;B") that name a row of the command's result, in place of the update table's
     // key: the pages are read in the command's order completed by them.
-    const QString& pageKeyFields() const { return m_pageKeyFields; }
-    void setPageKeyFields(const QString& fields) { m_pageKeyFields = fields; }
+    const QString& pageKeyFields() const;
+    void setPageKeyFields(const QString& fields);
     // A result that no key names is read whole, unless this is on: then its pages are read by
     // their place in the command's own order, forwards only (a page far down skips the rows
     // before it in the database; no seeks, no reads from the end), a bookmark naming a place.
-    bool pagesWithoutKey() const { return m_pagesWithoutKey; }
-    void setPagesWithoutKey(bool on) { m_pagesWithoutKey = on; }
+    bool pagesWithoutKey() const;
+    void setPagesWithoutKey(bool on);
     void setPageSize(int rows, int cachedPages = 16);
-    bool readsInPages() const { return m_paging; }
+    bool readsInPages() const;
     // A list read in pages shows its first page without waiting for its count: the count is
     // read in the background (see BackgroundReader) and the rows grow when it arrives. Off by
     // default: the count is read with the first page.
-    bool countsInBackground() const { return m_countInBackground; }
-    void setCountInBackground(bool on) { m_countInBackground = on; }
+    bool countsInBackground() const;
+    void setCountInBackground(bool on);
     // True while that count is still being read: recordCount() is then the rows read so far.
-    bool countPending() const { return m_countPending; }
+    bool countPending() const;
     // True while a row located far from the rows in memory shows first in the list, its own
     // place being counted in the background; the rows then move there.
-    bool positionPending() const { return m_pagedRows.provisional(); }
+    bool positionPending() const;
     // Runs a read that only informs the view in the background where the connection can (see
     // BackgroundReader), else at once; done or failed runs either way, never after close().
     void readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
@@ -258,9 +219,9 @@ public:
     // connection has a background reader and the list is neither paged nor cached; else every
     // row is read at open. firstRows 0 turns it off.
     void setReadInBatches(int firstRows, int batchRows = 5000);
-    int batchFirstRows() const { return m_batchFirst; }
+    int batchFirstRows() const;
     // True while rows are still coming.
-    bool fetching() const { return m_fetching; }
+    bool fetching() const;
     // Waits for the rest of the rows; raises the error of a read that failed.
     void fetchAll();
 
@@ -296,58 +257,17 @@ protected:
 private:
     friend class DataField;
 
-    using Row = DataRow;
-
     void fire(const DataSetEvents::Handler& handler) { if (handler) handler(*this); }
-    void checkActive() const;
-    void checkConnection() const;
-    QueryResult runCommand();
-    QueryResult runStatement(const QString& sql, const QVariantList& extra = {});
-    // The statement with its named parameters as "?" and their values, in order.
-    std::pair<QString, QVariantList> boundStatement(const QString& sql, const QVariantList& extra = {}) const;
+    void runStep(DataSetStep step);
     void readRows();
-    bool startBatches();
-    void appendBatch(const QueryResult& part);
-    void endBatches(const QString& error);
-    bool startPaging();
-    void countInBackground();
-    std::vector<Row> readPage(const PagedRows::Request& request);
-    Row gapRow();
-    // The position of the first row that matches; with `placed` filled, the row and those after
-    // it are to be shown first, their place read in the background (see placeFound).
-    int pagedLocate(const std::vector<const DataField*>& fields, const QVariantList& values, int options,
-                    std::vector<Row>* placed);
-    std::vector<Row> rowsFrom(Row found);
-    void placeFound(std::vector<Row> rows);
-    bool rowMatches(const Row& row, const std::vector<const DataField*>& fields, const QVariantList& values,
-                    int options) const;
-    void bindColumns(const QVector<ColumnInfo>& columns);
-    Row makeRow(const QVector<QVariant>& source);
-    void calculate(Row& row);
-    QVariant lookupValue(const DataField& field, const Row& row) const;
-    Row& rowAt(int viewIndex);
-    void loadResult(const QueryResult& result);
-    void rebuildView();
-    bool rowVisible(const Row& row);
-    Row* currentRow();
-    const Row* currentRow() const;
-    void moveTo(int viewIndex, bool fireScroll);
-    void postRow();
-    void checkRequiredFields() const;
-    void beginInsert(bool append);
-    void writeInsert(Row& row);
-    void writeUpdate(Row& row);
-    void writeDelete(const Row& row);
-    RowChange keyedChange(RowChange::Kind kind, const Row& row);
-    void notifyReset();
-    void notifyRowChanged(int viewIndex);
-    void notifyRowInserted(int viewIndex);
-    void notifyRowRemoved(int viewIndex);
-    void notifyStateChanged();
-    void notifyInsertingRowChanged();
+    // The cursor on the first row (-1 when there is none) after a new read.
+    void startAtFirstRow();
     void masterChanged();
     void requeryForMaster();
-
+    // The filter's judgement of a row, for the parts that keep the visible rows.
+    std::function<bool(const DataRow&)> visibility();
+    QVariant lookupValue(const DataField& field, const DataRow& row) const;
+    // What a field reads and writes (see FieldBuffer).
     QVariant fieldValue(int index) const;
     QVariant fieldOldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
@@ -355,61 +275,25 @@ private:
     QString m_name;
     DataConnection* m_connection = nullptr;
     QString m_commandText;
-    QHash<QString, QVariant> m_params; // keys upper-cased
     QString m_updateTable;
     DataSet* m_master = nullptr;
     std::vector<DataSet*> m_details;
-
-    std::vector<std::unique_ptr<DataField>> m_fields;
-    bool m_persistentFields = false;
-    std::vector<int> m_fieldColumns; // result column of each data field, -1 for others
-
-    DataSetState m_state = DataSetState::Inactive;
-    std::vector<Row> m_rows;        // every row held, in order
-    std::vector<Row> m_deletedRows; // deleted while cached updates are on
-    std::vector<int> m_view;        // indexes into m_rows of the visible rows
-    int m_cursor = -1;              // index into m_view
-    bool m_bof = true;
-    bool m_eof = true;
-    quint64 m_nextRowId = 1;
-
-    QVector<QVariant> m_buffer; // values being edited or inserted
-    int m_insertAt = -1;        // view position of the row being inserted
-    bool m_modified = false;
-
-    const Row* m_evalRow = nullptr; // the row a filter handler is looking at
-    Row* m_calcRow = nullptr;       // the row the calculation handler fills
-
-    bool m_paged = false;
-    bool m_paging = false;
-    QString m_pageKeyFields;
-    bool m_pagesWithoutKey = false;
-    int m_pageSize = 200;
-    int m_cachedPages = 16;
-    PagedRows m_pagedRows;
-    QStringList m_pageKeys;
-    QList<SortTerm> m_pageOrder; // the order pages are read in; empty where rows cannot be sought
-    mutable bool m_readFailed = false;
-    bool m_countInBackground = false;
-    bool m_countPending = false;
-    QString m_positionStatement; // counts the rows before the row placeFound() shows
-    QVariantList m_positionValues;
-    std::unique_ptr<BackgroundReader> m_background;
-    int m_batchFirst = 0;
-    int m_batchRows = 5000;
-    bool m_fetching = false;
-    bool m_batchOpening = false; // waiting for the first part inside open or refresh
-    bool m_batchColumnsBound = false;
-    QString m_fetchError;
-
+    DataSetStatus m_status;
     bool m_cachedUpdates = false;
     bool m_filtered = false;
     QString m_filterText;
-    QStringList m_keyColumns;
-    QString m_keyColumnsTable;
 
-    int m_disableCount = 0;
-    std::vector<DataSetObserver*> m_observers;
+    // The parts that do the work, each of one job (see their headers).
+    std::unique_ptr<DataSetObservers> m_observers;
+    std::unique_ptr<DataSetFields> m_fields;
+    std::unique_ptr<DataSetCommand> m_command;
+    std::unique_ptr<RowStore> m_rows;
+    std::unique_ptr<FieldBuffer> m_buffer;
+    std::unique_ptr<RowWriter> m_writer;
+    std::unique_ptr<PagedReading> m_pages;
+    std::unique_ptr<BatchReading> m_batches;
+    std::unique_ptr<RowEditing> m_editing;
+    std::unique_ptr<RowNavigation> m_navigation;
 };
 
 } // namespace velmora

@@ -1,0 +1,357 @@
+#include "platform/dataset/PagedReading.h"
+
+#include "platform/Errors.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetCommand.h"
+#include "platform/dataset/DataSetFields.h"
+#include "platform/dataset/DataSetObservers.h"
+#include "platform/dataset/RowMatch.h"
+#include "platform/dataset/RowStore.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+// The values a seek statement binds, in the order of the fields it names: each the value of
+// that order term.
+QVariantList seekValues(const QList<SortTerm>& order, const QVariantList& values, const QStringList& fields)
+{
+    QVariantList bound;
+    for (const QString& name : fields) {
+        for (qsizetype t = 0; t < order.size(); ++t) {
+            if (order[t].field.compare(name, Qt::CaseInsensitive) == 0) {
+                bound.append(values.value(t));
+                break;
+            }
+        }
+    }
+    return bound;
+}
+
+} // namespace
+
+void PagedReading::setPageSize(int rows, int cachedPages)
+{
+    m_pageSize = std::max(1, rows);
+    m_cachedPages = std::max(2, cachedPages);
+}
+
+bool PagedReading::start()
+{
+    const PagedStatements* writer = m_owner.statements();
+    const QString& command = m_owner.commandText();
+    if (!m_wanted || m_owner.cachedUpdates() || m_owner.isFiltered() || !writer || !writer->canPage(command))
+        return false;
+    m_parts.command.connection().ensureConnected();
+    // The order is completed by the update table's key, else by an auto-increment column;
+    // the first page tells which columns there are.
+    QStringList keys;
+    if (!m_keyFields.isEmpty()) {
+        for (const QString& key : m_keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            keys.append(key.trimmed());
+    } else if (!m_owner.updateTableName().isEmpty()) {
+        keys = m_parts.command.connection().primaryKey(m_owner.updateTableName());
+    }
+    QueryResult first = m_parts.command.run(writer->pageStatement(command, keys, 0, m_pageSize, false));
+    const auto hasColumn = [&first](const QString& name) {
+        return std::any_of(first.columns.begin(), first.columns.end(), [&name](const ColumnInfo& c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (keys.isEmpty() || !std::all_of(keys.begin(), keys.end(), hasColumn)) {
+        keys.clear();
+        for (const ColumnInfo& column : first.columns) {
+            if (column.autoIncrement) {
+                keys.append(column.name);
+                break;
+            }
+        }
+        if (keys.isEmpty() && !m_withoutKey)
+            return false;
+        if (!keys.isEmpty())
+            first = m_parts.command.run(writer->pageStatement(command, keys, 0, m_pageSize, false));
+    }
+    m_parts.fields.bind(first.columns);
+    for (const QString& key : keys) {
+        if (!m_parts.fields.find(key) || !m_parts.fields.find(key)->isData())
+            return false;
+    }
+    // A first page short of a full one is every row; else the count comes in the background
+    // where the list asks for it, the rows read so far standing for it until then.
+    const bool fullPage = static_cast<int>(first.rows.size()) >= m_pageSize;
+    const bool later = fullPage && m_countInBackground;
+    int total = static_cast<int>(first.rows.size());
+    if (fullPage && !later) {
+        const QueryResult counted = m_parts.command.run(writer->countStatement(command));
+        total = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+    }
+    m_parts.rows.startPages();
+    m_keys = keys;
+    // Without a key the order may tie: rows cannot be sought by their values.
+    m_order = keys.isEmpty() ? QList<SortTerm>() : writer->pageOrder(command, keys);
+    const bool seekable = std::all_of(m_order.begin(), m_order.end(), [this](const SortTerm& term) {
+        const DataField* f = m_parts.fields.find(term.field);
+        return f && f->isData();
+    });
+    if (!seekable)
+        m_order.clear();
+    std::vector<DataRow> firstRows;
+    for (const QVector<QVariant>& source : first.rows)
+        firstRows.push_back(m_parts.makeRow(source));
+    m_parts.rows.pages().reset(
+        total, m_pageSize, m_cachedPages, [this](const PagedRows::Request& request) { return readPage(request); },
+        [this] { return gapRow(); });
+    m_parts.rows.pages().seed(std::move(firstRows));
+    if (later)
+        countInBackground();
+    return true;
+}
+
+void PagedReading::stop()
+{
+    m_readFailed = false;
+    m_countPending = false;
+}
+
+QVariant PagedReading::value(int row, int fieldIndex) const
+{
+    if (const DataRow* loaded = m_parts.rows.pages().peek(row))
+        return loaded->values.value(fieldIndex);
+    if (m_readFailed)
+        return {};
+    try {
+        return m_parts.rows.pages().at(row).values.value(fieldIndex);
+    } catch (const AppError& e) {
+        // Shown once; the rows read so far stay as they are until the next read.
+        m_readFailed = true;
+        m_parts.observers.readFailed(e.message());
+    }
+    return {};
+}
+
+void PagedReading::waitForCount()
+{
+    if (!m_countPending)
+        return;
+    if (BackgroundReader* reader = m_parts.command.reader())
+        reader->waitFor(QStringLiteral("count"), true);
+}
+
+void PagedReading::countInBackground()
+{
+    m_countPending = true;
+    m_parts.command.readInBackground(
+        QStringLiteral("count"), m_owner.statements()->countStatement(m_owner.commandText()), {},
+        [this](const QueryResult& counted) {
+            m_countPending = false;
+            const int before = m_parts.rows.pages().count();
+            m_parts.rows.pages().grow(counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt());
+            m_parts.observers.rowsCounted(before, m_parts.rows.pages().count());
+        },
+        [this](const QString& message) {
+            m_countPending = false;
+            m_parts.observers.readFailed(message);
+        });
+}
+
+QVariantList PagedReading::orderValuesOf(const DataRow& row) const
+{
+    QVariantList values;
+    for (const SortTerm& term : m_order)
+        values.append(row.values.value(m_owner.fieldByName(term.field).index()));
+    return values;
+}
+
+std::vector<DataRow> PagedReading::readPage(const PagedRows::Request& request)
+{
+    // The page is read from whichever place lies nearest in rows: the start, the end, or a row
+    // in memory next to it, whose order values the database seeks to, so that the rows it
+    // skips are only those between.
+    // While the rows in memory stand at a provisional place, only they are near.
+    enum class From { Start, End, RowBefore, RowAfter };
+    From from = From::Start;
+    const bool provisional = m_parts.rows.pages().provisional() && !m_order.isEmpty() && (request.before || request.after);
+    int skip = provisional ? std::numeric_limits<int>::max() : request.offset;
+    const auto consider = [&](From candidate, int rows) {
+        if (rows >= 0 && rows <= skip) {
+            from = candidate;
+            skip = rows;
+        }
+    };
+    // Reading from the end reverses the order, which only a key makes the same rows.
+    if (!provisional && !m_keys.isEmpty() && request.offset + request.count <= request.total)
+        consider(From::End, request.total - request.offset - request.count);
+    if (!m_order.isEmpty() && request.before)
+        consider(From::RowBefore, request.offset - request.beforePosition - 1);
+    if (!m_order.isEmpty() && request.after)
+        consider(From::RowAfter, request.afterPosition - request.offset - request.count);
+
+    const PagedStatements* writer = m_owner.statements();
+    const QString& command = m_owner.commandText();
+    const bool backwards = from == From::End || from == From::RowAfter;
+    const DataRow* near = from == From::RowBefore ? request.before : from == From::RowAfter ? request.after : nullptr;
+    QueryResult result;
+    if (m_order.isEmpty() || (!near && skip == 0)) {
+        result = m_parts.command.run(writer->pageStatement(command, m_keys, skip, request.count, backwards));
+    } else {
+        // The order values of the row the page follows: the row in memory, or the row `skip`
+        // rows on from it (or from an end), found by reading only the order's columns.
+        QVariantList values;
+        if (near)
+            values = orderValuesOf(*near);
+        PagedStatements::Seek seek;
+        seek.order = m_order;
+        seek.fromRow = near != nullptr;
+        seek.backwards = backwards;
+        const auto run = [&](int rows) {
+            seek.isNull.clear();
+            for (const QVariant& v : values)
+                seek.isNull.append(v.isNull());
+            seek.count = rows;
+            QStringList fields;
+            const QString sql = writer->seekStatement(command, seek, &fields);
+            return m_parts.command.run(sql, seekValues(m_order, values, fields));
+        };
+        bool found = true;
+        if (skip > 0) {
+            seek.skip = skip - 1;
+            seek.orderColumnsOnly = true;
+            const QueryResult boundary = run(1);
+            found = !boundary.rows.empty(); // else the rows are gone meanwhile
+            if (found)
+                values = QVariantList(boundary.rows.front().begin(), boundary.rows.front().end());
+            seek.fromRow = true;
+            seek.skip = 0;
+            seek.orderColumnsOnly = false;
+        }
+        if (found)
+            result = run(request.count);
+    }
+    std::vector<DataRow> rows;
+    rows.reserve(static_cast<size_t>(request.count));
+    for (const QVector<QVariant>& source : result.rows)
+        rows.push_back(m_parts.makeRow(source));
+    if (backwards)
+        std::reverse(rows.begin(), rows.end());
+    m_readFailed = false;
+    return rows;
+}
+
+DataRow PagedReading::gapRow()
+{
+    DataRow gap; // counted but gone by now: empty until the next read
+    gap.id = m_parts.rows.newId();
+    gap.values.resize(m_parts.fields.count());
+    gap.original = gap.values;
+    return gap;
+}
+
+int PagedReading::locate(const std::vector<const DataField*>& fields, const QVariantList& values, int options,
+                         std::vector<DataRow>* placed)
+{
+    const PagedStatements* writer = m_owner.statements();
+    const QString& command = m_owner.commandText();
+    const bool allData = std::all_of(fields.begin(), fields.end(), [](const DataField* f) { return f->isData(); });
+    if (options == 0 && allData && !m_keys.isEmpty()) {
+        QStringList names;
+        QList<bool> nulls;
+        QVariantList bound;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            names.append(fields[i]->fieldName());
+            const QVariant& v = values.at(static_cast<qsizetype>(i));
+            nulls.append(v.isNull());
+            if (!v.isNull())
+                bound.append(DataField::convert(v, fields[i]->kind()));
+        }
+        const QueryResult match = m_parts.command.run(writer->firstMatchStatement(command, m_keys, names, nulls), bound);
+        if (match.rows.empty())
+            return -1;
+        DataRow found = m_parts.makeRow(match.rows.front());
+        std::vector<const DataField*> keyFields;
+        QVariantList keyValues;
+        for (const QString& key : m_keys) {
+            keyFields.push_back(&m_owner.fieldByName(key));
+            keyValues.append(found.values.value(keyFields.back()->index()));
+        }
+        // A row in memory is where it shows (rows inserted or removed here since the read move
+        // positions).
+        const int held =
+            m_parts.rows.pages().findLoaded([&](const DataRow& r) { return rowMatches(r, keyFields, keyValues, 0); });
+        if (held >= 0)
+            return held;
+        QStringList boundFields;
+        const QString before = writer->rowsBeforeStatement(command, m_keys, &boundFields);
+        QVariantList orderValues;
+        bool usable = !before.isEmpty();
+        for (const QString& name : boundFields) {
+            const DataField* f = m_parts.fields.find(name);
+            const QVariant v = f ? found.values.value(f->index()) : QVariant();
+            usable = usable && !v.isNull();
+            orderValues.append(v);
+        }
+        if (usable && m_countInBackground && !m_order.isEmpty()) {
+            // Counting the rows before it would read them all: its page is read by seeking from
+            // its order values, its place follows from the count in the background.
+            *placed = rowsFrom(std::move(found));
+            m_positionStatement = before;
+            m_positionValues = orderValues;
+            return 0;
+        }
+        if (usable) {
+            const QueryResult counted = m_parts.command.run(before, orderValues);
+            const int position = counted.rows.empty() ? -1 : counted.rows.front().value(0).toInt();
+            if (position >= 0 && position < m_parts.rows.count() && rowMatches(m_parts.rows.at(position), keyFields, keyValues, 0))
+                return position;
+        }
+    }
+    // Otherwise page by page.
+    for (int v = 0; v < m_parts.rows.count(); ++v) {
+        if (rowMatches(m_parts.rows.at(v), fields, values, options))
+            return v;
+    }
+    return -1;
+}
+
+std::vector<DataRow> PagedReading::rowsFrom(DataRow found)
+{
+    PagedStatements::Seek seek;
+    seek.order = m_order;
+    seek.count = std::max(0, m_pageSize - 1);
+    const QVariantList values = orderValuesOf(found);
+    for (const QVariant& v : values)
+        seek.isNull.append(v.isNull());
+    QStringList fields;
+    const QString sql = m_owner.statements()->seekStatement(m_owner.commandText(), seek, &fields);
+    const QueryResult after = m_parts.command.run(sql, seekValues(m_order, values, fields));
+    std::vector<DataRow> rows;
+    rows.reserve(after.rows.size() + 1);
+    rows.push_back(std::move(found));
+    for (const QVector<QVariant>& source : after.rows)
+        rows.push_back(m_parts.makeRow(source));
+    return rows;
+}
+
+void PagedReading::place(std::vector<DataRow> rows)
+{
+    // First at the top; moved to its place when the rows before it are counted.
+    m_parts.rows.pages().anchor(m_parts.rows.pages().count(), 0, std::move(rows));
+    m_parts.rows.setCursor(0);
+    m_parts.observers.reset();
+    m_parts.command.readInBackground(
+        QStringLiteral("position"), m_positionStatement, m_positionValues,
+        [this](const QueryResult& counted) {
+            if (!m_parts.rows.pages().provisional())
+                return;
+            const int before = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+            m_parts.rows.pages().shift(before);
+            if (m_parts.rows.cursor() >= 0)
+                m_parts.rows.setCursor(std::min(m_parts.rows.cursor() + before, m_parts.rows.count() - 1));
+            m_parts.observers.reset();
+        },
+        [this](const QString& message) { m_parts.observers.readFailed(message); });
+}
+
+} // namespace velmora

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/dataset/DataConnection.h"
+#include "platform/dataset/DataRow.h"
+#include "platform/dataset/PagedRows.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace velmora {
+
+class DataField;
+class DataSet;
+class DataSetCommand;
+class DataSetFields;
+class DataSetObservers;
+class RowStore;
+
+// Reading a dataset's rows in pages: the count of the command, then pages of rows as they are
+// wanted, in the command's order completed by key columns that name a row (the page key
+// fields, else the update table's key, else an auto-increment column). A page is read from
+// the nearest of the start, the end or a row in memory, whose order values the database seeks
+// to. The count can come in the background, the rows read so far standing for it meanwhile.
+class PagedReading {
+public:
+    // A dataset row made of a result row (values converted, calculated fields filled).
+    using MakeRow = std::function<DataRow(const QVector<QVariant>&)>;
+    struct Parts {
+        DataSetFields& fields;
+        DataSetCommand& command;
+        RowStore& rows;
+        const DataSetObservers& observers;
+        MakeRow makeRow;
+    };
+    PagedReading(const DataSet& owner, Parts parts) : m_owner(owner), m_parts(std::move(parts)) {}
+
+    bool wanted() const { return m_wanted; }
+    void setWanted(bool paged) { m_wanted = paged; }
+    const QString& keyFields() const { return m_keyFields; }
+    void setKeyFields(const QString& fields) { m_keyFields = fields; }
+    // Without a key, pages read by their place, forwards only (see DataSet).
+    bool withoutKey() const { return m_withoutKey; }
+    void setWithoutKey(bool on) { m_withoutKey = on; }
+    void setPageSize(int rows, int cachedPages);
+    bool countsInBackground() const { return m_countInBackground; }
+    void setCountInBackground(bool on) { m_countInBackground = on; }
+    bool countPending() const { return m_countPending; }
+    // Waits for the count being read, so that the last row is the last of the count.
+    void waitForCount();
+    // The key columns pages are read by, which bookmarks hold; none where pages are read by
+    // place.
+    const QStringList& keys() const { return m_keys; }
+
+    // Reads the first page where the command can be read in pages, and sets the rows up to
+    // read the others; false where it cannot, the rows then to be read whole.
+    bool start();
+    // A read that ended (close or a new read): nothing pending any more.
+    void stop();
+    // The value of a row for a view: NULL where its page cannot be read, the observers told
+    // once until a page is read again.
+    QVariant value(int row, int fieldIndex) const;
+    // The position of the first row whose fields hold the values; -1 for none. Where the row
+    // lies far from the rows in memory, `placed` is filled with it and the rows after it: they
+    // are to show first (place), their place read in the background.
+    int locate(const std::vector<const DataField*>& fields, const QVariantList& values, int options,
+               std::vector<DataRow>* placed);
+    // Shows the rows found by locate first, the current row on the first, and moves them to
+    // their place when the rows before them are counted.
+    void place(std::vector<DataRow> rows);
+
+private:
+    std::vector<DataRow> readPage(const PagedRows::Request& request);
+    DataRow gapRow();
+    void countInBackground();
+    std::vector<DataRow> rowsFrom(DataRow found);
+    QVariantList orderValuesOf(const DataRow& row) const;
+
+    const DataSet& m_owner;
+    Parts m_parts;
+    bool m_wanted = false;
+    QString m_keyFields;
+    bool m_withoutKey = false;
+    int m_pageSize = 200;
+    int m_cachedPages = 16;
+    bool m_countInBackground = false;
+    bool m_countPending = false;
+    QStringList m_keys;
+    QList<SortTerm> m_order; // the order pages are read in; empty where rows cannot be sought
+    mutable bool m_readFailed = false;
+    QString m_positionStatement; // counts the rows before the row place() shows
+    QVariantList m_positionValues;
+};
+
+} // namespace velmora
