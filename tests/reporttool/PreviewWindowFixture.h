@@ -15,6 +15,7 @@
 #include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/band/PageTextSearch.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ui/Ribbon.h"
 #include "reporttool/ui/FilterEditors.h"

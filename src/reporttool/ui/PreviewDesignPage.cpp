@@ -2,6 +2,7 @@
 
 #include "core/feedback/ErrorHandler.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/grid/ui/GridView.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ui/ReportPreview.h"

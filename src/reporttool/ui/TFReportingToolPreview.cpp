@@ -9,6 +9,7 @@
 #include "platform/report/ui/ReportPreview.h"
 #include "reporttool/PreviewStatements.h"
 #include "reporttool/ReportGridRoutines.h"
+#include "reporttool/ui/ReportGridViews.h"
 #include "reporttool/ReportRun.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
