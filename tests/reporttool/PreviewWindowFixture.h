@@ -157,7 +157,7 @@ protected:
         seams.services = &services;
         seams.askSaveFile = [this](const QString&, const QString&) { return saveAs; };
         seams.chooseView = [this](const QStringList&, const QList<bool>&, int) { return viewRow; };
-        seams.showPrintPreview = [this](TFReportingToolPreview&) { ++printPreviews; };
+        seams.showPrintPreview = [this](QWidget&) { ++printPreviews; };
         seams.editPage = [](GridPageSettings&) { return true; };
         report = newReport(QString::fromLatin1(kSql));
         report->SetReportCaption(QStringLiteral("Satışlar"));

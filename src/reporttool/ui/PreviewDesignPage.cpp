@@ -14,7 +14,8 @@
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/TfReportToolDM.h"
 #include "reporttool/ui/PreviewControls.h"
-#include "reporttool/ui/TFReportingToolPreview.h"
+#include "reporttool/ui/PreviewHost.h"
+#include "reporttool/ui/PreviewSeams.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,36 +25,36 @@
 
 namespace velmora {
 
-PreviewDesignPage::PreviewDesignPage(TFReportingToolPreview& window) : m_window(window) {}
+PreviewDesignPage::PreviewDesignPage(PreviewHost& host) : m_host(host) {}
 
 void PreviewDesignPage::wire()
 {
-    PreviewControls& c = m_window.controls();
-    QObject::connect(c.frxPreview, &report::ReportPreview::zoomChanged, &m_window, [this] { showZoomText(); });
-    QObject::connect(c.frxPreview, &report::ReportPreview::pageChanged, &m_window, [this] { showPageState(); });
-    QObject::connect(c.pageBox, &QSpinBox::editingFinished, &m_window, [this, &c] { GoToPage(c.pageBox->value()); });
-    QObject::connect(c.zoomBox, &QComboBox::textActivated, &m_window,
+    PreviewControls& c = m_host.controls();
+    QObject::connect(c.frxPreview, &report::ReportPreview::zoomChanged, &m_host.widget(), [this] { showZoomText(); });
+    QObject::connect(c.frxPreview, &report::ReportPreview::pageChanged, &m_host.widget(), [this] { showPageState(); });
+    QObject::connect(c.pageBox, &QSpinBox::editingFinished, &m_host.widget(), [this, &c] { GoToPage(c.pageBox->value()); });
+    QObject::connect(c.zoomBox, &QComboBox::textActivated, &m_host.widget(),
                      guard([this](const QString& text) { ApplyZoomText(text); }));
     showZoomText();
 }
 
 bool PreviewDesignPage::canPrepare() const
 {
-    return !m_busy && m_window.Designer();
+    return !m_busy && m_host.Designer();
 }
 
 void PreviewDesignPage::updateModeButtons()
 {
-    const TVlmReportDesigner* definition = m_window.Designer();
-    m_window.action(QStringLiteral("AStop"))->setEnabled(m_busy);
-    m_window.action(QStringLiteral("ACustom"))->setEnabled(!m_busy && definition && definition->FastReportDesign().size() > 10);
-    m_window.action(QStringLiteral("ALaser"))->setEnabled(!m_busy);
-    m_window.action(QStringLiteral("ADotMatrix"))->setEnabled(!m_busy);
+    const TVlmReportDesigner* definition = m_host.Designer();
+    m_host.controls().action(QStringLiteral("AStop"))->setEnabled(m_busy);
+    m_host.controls().action(QStringLiteral("ACustom"))->setEnabled(!m_busy && definition && definition->FastReportDesign().size() > 10);
+    m_host.controls().action(QStringLiteral("ALaser"))->setEnabled(!m_busy);
+    m_host.controls().action(QStringLiteral("ADotMatrix"))->setEnabled(!m_busy);
 }
 
 void PreviewDesignPage::setBusy(bool busy)
 {
-    PreviewControls& c = m_window.controls();
+    PreviewControls& c = m_host.controls();
     m_busy = busy;
     updateModeButtons();
     c.panel1->setVisible(busy);
@@ -67,7 +68,7 @@ void PreviewDesignPage::setBusy(bool busy)
 
 void PreviewDesignPage::showPageState()
 {
-    PreviewControls& c = m_window.controls();
+    PreviewControls& c = m_host.controls();
     const QSignalBlocker block(c.pageBox);
     c.pageBox->setRange(0, std::max(0, c.frxPreview->pageCount()));
     c.pageBox->setValue(c.frxPreview->currentPage());
@@ -79,7 +80,7 @@ report::PrepareOptions PreviewDesignPage::progressOptions()
 {
     report::PrepareOptions options;
     options.progress = [this](int page) {
-        PreviewControls& c = m_window.controls();
+        PreviewControls& c = m_host.controls();
         c.prgrs->setValue(page);
         c.panel0->setText(QStringLiteral("Hazırlanıyor..."));
     };
@@ -88,20 +89,20 @@ report::PrepareOptions PreviewDesignPage::progressOptions()
 
 void PreviewDesignPage::Stop()
 {
-    m_window.controls().frxPreview->stop();
+    m_host.controls().frxPreview->stop();
 }
 
 void PreviewDesignPage::RunCustomDesign()
 {
-    TVlmReportDesigner* definition = m_window.Designer();
+    TVlmReportDesigner* definition = m_host.Designer();
     if (!canPrepare() || definition->FastReportDesign().size() <= 10)
         return;
-    m_window.action(QStringLiteral("ACustom"))->setChecked(true);
-    m_window.controls().frxPreview->stop();
+    m_host.controls().action(QStringLiteral("ACustom"))->setChecked(true);
+    m_host.controls().frxPreview->stop();
     // A design lays out every row.
-    m_window.afterAllRows([this] {
-        TVlmReportDesigner& definition = *m_window.Designer();
-        if (!canPrepare() || !m_window.action(QStringLiteral("ACustom"))->isChecked())
+    m_host.afterAllRows([this] {
+        TVlmReportDesigner& definition = *m_host.Designer();
+        if (!canPrepare() || !m_host.controls().action(QStringLiteral("ACustom"))->isChecked())
             return;
         report::Report& frx = *definition.frxR();
         definition.LoadFRDesign(frx);
@@ -114,15 +115,15 @@ void PreviewDesignPage::RunDynamic(bool dotMatrix)
 {
     if (!canPrepare())
         return;
-    TVlmReportDesigner& definition = *m_window.Designer();
-    report::ReportPreview& preview = *m_window.controls().frxPreview;
-    QAction* mode = m_window.action(dotMatrix ? QStringLiteral("ADotMatrix") : QStringLiteral("ALaser"));
+    TVlmReportDesigner& definition = *m_host.Designer();
+    report::ReportPreview& preview = *m_host.controls().frxPreview;
+    QAction* mode = m_host.controls().action(dotMatrix ? QStringLiteral("ADotMatrix") : QStringLiteral("ALaser"));
     mode->setChecked(true);
     preview.stop();
     preview.setReport(report::PreparedReport());
     TfReportToolDM& dm = fReportToolDM();
-    dm.DBG = m_window.gridView();
-    dm.CompPrinterLink1 = m_window.pageSettings();
+    dm.DBG = m_host.gridView();
+    dm.CompPrinterLink1 = m_host.pageSettings();
     dm.ACreateFRDesingExecute(&definition, dotMatrix ? 1 : 0, false);
     report::Report& frx = *definition.frxR();
     frx.loadFromBytes(dm.frx.saveToBytes());
@@ -135,13 +136,13 @@ void PreviewDesignPage::RunDynamic(bool dotMatrix)
             QStringList lines;
             for (const QStringList& page : pages)
                 lines += page;
-            ReportServices& services = m_window.seams.services ? *m_window.seams.services : CoreReportServices::program();
+            ReportServices& services = m_host.previewSeams().services ? *m_host.previewSeams().services : CoreReportServices::program();
             PrintTextRaw(lines, QString(), QString(), printer, services, TranPrn1());
         };
     } else {
         preview.printRequest().printRaw = nullptr;
     }
-    m_window.afterAllRows([this, mode, &frx] {
+    m_host.afterAllRows([this, mode, &frx] {
         // Another mode chosen meanwhile has its own turn.
         if (canPrepare() && mode->isChecked())
             prepare(frx);
@@ -151,23 +152,23 @@ void PreviewDesignPage::RunDynamic(bool dotMatrix)
 void PreviewDesignPage::prepare(report::Report& frx)
 {
     report::ReportEngine engine(frx);
-    m_window.Designer()->FRDataSet()->attachTo(engine);
-    m_window.controls().frxPreview->prepare(engine, progressOptions());
+    m_host.Designer()->FRDataSet()->attachTo(engine);
+    m_host.controls().frxPreview->prepare(engine, progressOptions());
     showPageState();
 }
 
 void PreviewDesignPage::runCheckedMode()
 {
-    if (m_window.action(QStringLiteral("ACustom"))->isChecked())
+    if (m_host.controls().action(QStringLiteral("ACustom"))->isChecked())
         RunCustomDesign();
     else
-        RunDynamic(m_window.action(QStringLiteral("ADotMatrix"))->isChecked());
+        RunDynamic(m_host.controls().action(QStringLiteral("ADotMatrix"))->isChecked());
 }
 
 void PreviewDesignPage::showFirstTime()
 {
-    const TVlmReportDesigner* definition = m_window.Designer();
-    if (!definition || m_window.controls().frxPreview->pageCount() > 0)
+    const TVlmReportDesigner* definition = m_host.Designer();
+    if (!definition || m_host.controls().frxPreview->pageCount() > 0)
         return;
     if (definition->FastReportDesign().size() > 10)
         RunCustomDesign();
@@ -177,7 +178,7 @@ void PreviewDesignPage::showFirstTime()
 
 void PreviewDesignPage::GoToPage(int page)
 {
-    report::ReportPreview& preview = *m_window.controls().frxPreview;
+    report::ReportPreview& preview = *m_host.controls().frxPreview;
     if (preview.pageCount() == 0)
         return;
     preview.setCurrentPage(std::clamp(page, 1, preview.pageCount()));
@@ -186,25 +187,25 @@ void PreviewDesignPage::GoToPage(int page)
 
 int PreviewDesignPage::currentPage() const
 {
-    return m_window.controls().frxPreview->currentPage();
+    return m_host.controls().frxPreview->currentPage();
 }
 
 void PreviewDesignPage::SetZoom(double zoom)
 {
-    m_window.controls().frxPreview->setZoom(zoom);
+    m_host.controls().frxPreview->setZoom(zoom);
     showZoomText();
 }
 
 void PreviewDesignPage::zoomBy(int steps)
 {
-    const report::ReportPreview& preview = *m_window.controls().frxPreview;
+    const report::ReportPreview& preview = *m_host.controls().frxPreview;
     SetZoom(std::clamp(preview.zoom() + steps * report::ReportPreview::kZoomStep, report::ReportPreview::kMinZoom,
                        report::ReportPreview::kMaxZoom));
 }
 
 void PreviewDesignPage::ApplyZoomText(const QString& text)
 {
-    report::ReportPreview& preview = *m_window.controls().frxPreview;
+    report::ReportPreview& preview = *m_host.controls().frxPreview;
     if (text == QLatin1String("Sayfa Genişliği"))
         preview.fitToWidth();
     else if (text == QLatin1String("Tam Sayfa"))
@@ -212,12 +213,12 @@ void PreviewDesignPage::ApplyZoomText(const QString& text)
     else if (const std::optional<double> zoom = ZoomFromText(text))
         preview.setZoom(*zoom);
     // The box shows the zoom once the change has settled, as a message the window sends itself.
-    QMetaObject::invokeMethod(&m_window, [this] { showZoomText(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_host.widget(), [this] { showZoomText(); }, Qt::QueuedConnection);
 }
 
 void PreviewDesignPage::showZoomText()
 {
-    PreviewControls& c = m_window.controls();
+    PreviewControls& c = m_host.controls();
     const QSignalBlocker block(c.zoomBox);
     c.zoomBox->setEditText(ZoomText(c.frxPreview->zoom()));
 }

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-class TFReportingToolPreview;
+class PreviewHost;
 
 namespace report {
 class Report;
@@ -17,7 +17,7 @@ struct PrepareOptions;
 // ribbon's page and zoom boxes and the status bar follow the preview.
 class PreviewDesignPage {
 public:
-    explicit PreviewDesignPage(TFReportingToolPreview& window);
+    explicit PreviewDesignPage(PreviewHost& host);
 
     // Connects the preview, the page box and the zoom box to the page.
     void wire();
@@ -51,7 +51,7 @@ private:
     report::PrepareOptions progressOptions();
     bool canPrepare() const;
 
-    TFReportingToolPreview& m_window;
+    PreviewHost& m_host;
     bool m_busy = false;
 };
 

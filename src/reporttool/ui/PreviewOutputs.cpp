@@ -19,7 +19,8 @@
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/GridPageSetupDialog.h"
 #include "reporttool/ui/PreviewControls.h"
-#include "reporttool/ui/TFReportingToolPreview.h"
+#include "reporttool/ui/PreviewHost.h"
+#include "reporttool/ui/PreviewSeams.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,7 +63,7 @@ QString workFile(const TVlmReportDesigner& definition, const QString& suffix)
 
 } // namespace
 
-PreviewOutputs::PreviewOutputs(TFReportingToolPreview& window) : m_window(window) {}
+PreviewOutputs::PreviewOutputs(PreviewHost& host) : m_host(host) {}
 
 PreviewOutputs::~PreviewOutputs()
 {
@@ -72,85 +73,85 @@ PreviewOutputs::~PreviewOutputs()
 
 QString PreviewOutputs::askSave(const QString& title, const QString& filter) const
 {
-    if (m_window.seams.askSaveFile)
-        return m_window.seams.askSaveFile(title, filter);
-    return QFileDialog::getSaveFileName(&m_window, title, QString(), dialogFilter(filter));
+    if (m_host.previewSeams().askSaveFile)
+        return m_host.previewSeams().askSaveFile(title, filter);
+    return QFileDialog::getSaveFileName(&m_host.widget(), title, QString(), dialogFilter(filter));
 }
 
 void PreviewOutputs::PreviewCommand()
 {
-    TVlmReportDesigner* definition = m_window.Designer();
+    TVlmReportDesigner* definition = m_host.Designer();
     if (!definition)
         return;
-    LoadPrintDesign(m_window.pageSettings(), *definition);
-    const int page = m_window.shownPage();
-    if (page != TFReportingToolPreview::PageGrid && page != TFReportingToolPreview::PageExcel)
+    LoadPrintDesign(m_host.pageSettings(), *definition);
+    const int page = m_host.shownPage();
+    if (page != PreviewHost::PageGrid && page != PreviewHost::PageExcel)
         return;
-    m_window.afterAllRows([this, page] {
-        if (m_window.seams.showPrintPreview) {
-            m_window.seams.showPrintPreview(m_window);
+    m_host.afterAllRows([this, page] {
+        if (m_host.previewSeams().showPrintPreview) {
+            m_host.previewSeams().showPrintPreview(m_host.widget());
             return;
         }
-        GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(), printSettings(page));
-        printer.preview(&m_window);
+        GridPrinter printer(*m_host.gridView(), m_host.Designer()->ReportCaption(), printSettings(page));
+        printer.preview(&m_host.widget());
     });
 }
 
 void PreviewOutputs::PrintCommand()
 {
-    const int page = m_window.shownPage();
-    if (page != TFReportingToolPreview::PageGrid && page != TFReportingToolPreview::PageExcel) {
-        m_window.frxPreview1()->print();
+    const int page = m_host.shownPage();
+    if (page != PreviewHost::PageGrid && page != PreviewHost::PageExcel) {
+        m_host.controls().frxPreview->print();
         return;
     }
-    m_window.afterAllRows([this, page] {
-        GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(), printSettings(page));
-        printer.print(m_window.frxPreview1()->printRequest());
+    m_host.afterAllRows([this, page] {
+        GridPrinter printer(*m_host.gridView(), m_host.Designer()->ReportCaption(), printSettings(page));
+        printer.print(m_host.controls().frxPreview->printRequest());
     });
 }
 
 void PreviewOutputs::PageSetupCommand()
 {
-    LoadPrintDesign(m_window.pageSettings(), *m_window.Designer());
-    if (m_window.seams.editPage)
-        m_window.seams.editPage(m_window.pageSettings());
+    LoadPrintDesign(m_host.pageSettings(), *m_host.Designer());
+    if (m_host.previewSeams().editPage)
+        m_host.previewSeams().editPage(m_host.pageSettings());
     else
-        GridPageSetupDialog::edit(m_window.pageSettings(), &m_window);
+        GridPageSetupDialog::edit(m_host.pageSettings(), &m_host.widget());
 }
 
 void PreviewOutputs::PdfCommand()
 {
-    const int page = m_window.shownPage();
-    if (page != TFReportingToolPreview::PageGrid && page != TFReportingToolPreview::PageExcel) {
-        m_window.frxPreview1()->exportAs(report::ReportPreview::ExportFormat::Pdf);
+    const int page = m_host.shownPage();
+    if (page != PreviewHost::PageGrid && page != PreviewHost::PageExcel) {
+        m_host.controls().frxPreview->exportAs(report::ReportPreview::ExportFormat::Pdf);
         return;
     }
-    if (page == TFReportingToolPreview::PageGrid)
-        LoadPrintDesign(m_window.pageSettings(), *m_window.Designer());
+    if (page == PreviewHost::PageGrid)
+        LoadPrintDesign(m_host.pageSettings(), *m_host.Designer());
     const QString path = askSave(QStringLiteral("PDF"), QStringLiteral("PDF Dosyası (*.pdf)|*.pdf"));
     if (path.isEmpty())
         return;
-    m_window.afterAllRows([this, page, path] {
-        GridPrinter printer(*m_window.gridView(), m_window.Designer()->ReportCaption(), printSettings(page));
+    m_host.afterAllRows([this, page, path] {
+        GridPrinter printer(*m_host.gridView(), m_host.Designer()->ReportCaption(), printSettings(page));
         printer.exportPdf(withSuffix(path, QStringLiteral("pdf")));
     });
 }
 
 void PreviewOutputs::ExcelCommand()
 {
-    if (m_window.shownPage() != TFReportingToolPreview::PageGrid) {
-        m_window.frxPreview1()->exportAs(report::ReportPreview::ExportFormat::Xlsx);
+    if (m_host.shownPage() != PreviewHost::PageGrid) {
+        m_host.controls().frxPreview->exportAs(report::ReportPreview::ExportFormat::Xlsx);
         return;
     }
-    exportGrid(m_window.action(QStringLiteral("AExcel"))->text(),
+    exportGrid(m_host.controls().action(QStringLiteral("AExcel"))->text(),
                QStringLiteral("Excel Çalışma Kitabı (*.xlsx)|*.xlsx"), QStringLiteral("xlsx"));
 }
 
 void PreviewOutputs::HtmlCommand()
 {
-    if (m_window.shownPage() != TFReportingToolPreview::PageGrid)
+    if (m_host.shownPage() != PreviewHost::PageGrid)
         return;
-    exportGrid(m_window.action(QStringLiteral("AHtml"))->text(), QStringLiteral("Web Sayfası (*.html)|*.html"),
+    exportGrid(m_host.controls().action(QStringLiteral("AHtml"))->text(), QStringLiteral("Web Sayfası (*.html)|*.html"),
                QStringLiteral("html"));
 }
 
@@ -160,23 +161,23 @@ void PreviewOutputs::exportGrid(const QString& title, const QString& filter, con
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, suffix);
-    m_window.afterAllRows([this, path, suffix] {
+    m_host.afterAllRows([this, path, suffix] {
         const GridExporter::Format format = suffix == QLatin1String("html") ? GridExporter::Format::Html
                                                                             : GridExporter::Format::Xlsx;
-        GridExporter(*m_window.gridView()->model()).exportTo(path, format, m_window.Designer()->ReportCaption());
+        GridExporter(*m_host.gridView()->model()).exportTo(path, format, m_host.Designer()->ReportCaption());
         openAfterPause(path);
     });
 }
 
 GridPrintSettings PreviewOutputs::printSettings(int page) const
 {
-    return m_window.pageSettings().printSettings(page == TFReportingToolPreview::PageExcel ? kSheetMargin : -1);
+    return m_host.pageSettings().printSettings(page == PreviewHost::PageExcel ? kSheetMargin : -1);
 }
 
 void PreviewOutputs::MailCommand()
 {
-    report::ReportPreview& preview = *m_window.frxPreview1();
-    if (m_window.isBusy() || preview.report().pages.empty())
+    report::ReportPreview& preview = *m_host.controls().frxPreview;
+    if (m_host.isBusy() || preview.report().pages.empty())
         return;
     report::MailExport mail;
     mail.onSend = [](const report::MailExportInfo& info, const QStringList& files) {
@@ -192,17 +193,17 @@ void PreviewOutputs::MailCommand()
             out.exportedFiles.append(file + QLatin1Char('='));
         return ReportMail::instance().frxMailExport1SendMail(out, nullptr, nullptr);
     };
-    mail.send(preview.report(), workFile(*m_window.Designer(), QStringLiteral(".pdf")));
+    mail.send(preview.report(), workFile(*m_host.Designer(), QStringLiteral(".pdf")));
 }
 
 QString PreviewOutputs::excelWorkFile() const
 {
-    return workFile(*m_window.Designer(), QStringLiteral(".xlsx"));
+    return workFile(*m_host.Designer(), QStringLiteral(".xlsx"));
 }
 
 void PreviewOutputs::LoadExcelPage(bool Reload)
 {
-    if (!m_window.Designer())
+    if (!m_host.Designer())
         return;
     const QString path = excelWorkFile();
     // The work file is this window's once it wrote it; one left by an earlier run holds other
@@ -212,8 +213,8 @@ void PreviewOutputs::LoadExcelPage(bool Reload)
         return;
     }
     // The cells hold the texts the grid shows, every row, groups expanded.
-    m_window.afterAllRows([this, path] {
-        GridExporter exporter(*m_window.gridView()->model());
+    m_host.afterAllRows([this, path] {
+        GridExporter exporter(*m_host.gridView()->model());
         XlsxWorkbook book(path);
         XlsxWorksheet& sheet = book.addSheet(QString());
         const QStringList captions = exporter.captions();
@@ -235,7 +236,7 @@ void PreviewOutputs::LoadExcelPage(bool Reload)
 void PreviewOutputs::showSheet(const QString& path)
 {
     const XlsxSheet data = XlsxSheet::readFirstSheet(path);
-    QTableWidget& shown = *m_window.dxSpreadSheet1();
+    QTableWidget& shown = *m_host.controls().sheet;
     shown.clear();
     shown.setRowCount(int(data.rows.size()));
     shown.setColumnCount(data.columnCount);
@@ -268,17 +269,17 @@ void PreviewOutputs::SaveExcelCommand()
 
 void PreviewOutputs::openAfterPause(const QString& path)
 {
-    auto* timer = new ClockTimer(&m_window);
+    auto* timer = new ClockTimer(&m_host.widget());
     timer->setInterval(4000);
     m_opens.append({timer, path});
-    QObject::connect(timer, &ClockTimer::timeout, &m_window, [this, timer, path] {
+    QObject::connect(timer, &ClockTimer::timeout, &m_host.widget(), [this, timer, path] {
         timer->stop();
         for (qsizetype i = 0; i < m_opens.size(); ++i) {
             if (m_opens.at(i).first == timer)
                 m_opens.removeAt(i);
         }
         timer->deleteLater();
-        ReportServices& services = m_window.seams.services ? *m_window.seams.services : CoreReportServices::program();
+        ReportServices& services = m_host.previewSeams().services ? *m_host.previewSeams().services : CoreReportServices::program();
         guarded([&] { services.OpenDocument(path); });
     });
     timer->start();

@@ -9,7 +9,7 @@ namespace velmora {
 
 class ClockTimer;
 struct GridPrintSettings;
-class TFReportingToolPreview;
+class PreviewHost;
 
 // The outputs of the report preview window, each of the page shown: the grid's or workbook's
 // print preview, print and PDF on the window's page settings, the grid as a workbook or a web
@@ -17,7 +17,7 @@ class TFReportingToolPreview;
 // over a work file in the program's "Temp" folder. What takes every row reads them first.
 class PreviewOutputs {
 public:
-    explicit PreviewOutputs(TFReportingToolPreview& window);
+    explicit PreviewOutputs(PreviewHost& host);
     ~PreviewOutputs();
     PreviewOutputs(const PreviewOutputs&) = delete;
     PreviewOutputs& operator=(const PreviewOutputs&) = delete;
@@ -45,7 +45,7 @@ private:
     void showSheet(const QString& path);
     void openAfterPause(const QString& path);
 
-    TFReportingToolPreview& m_window;
+    PreviewHost& m_host;
     QString m_sheetPath; // the file the workbook page shows
     QList<std::pair<ClockTimer*, QString>> m_opens;
 };

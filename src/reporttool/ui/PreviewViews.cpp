@@ -11,7 +11,8 @@
 #include "reporttool/ReportGuid.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/PreviewControls.h"
-#include "reporttool/ui/TFReportingToolPreview.h"
+#include "reporttool/ui/PreviewHost.h"
+#include "reporttool/ui/PreviewSeams.h"
 #include "reporttool/ui/TFReportingViews.h"
 
 #include <QAction>
@@ -27,13 +28,13 @@ QString viewName(int n)
 
 } // namespace
 
-PreviewViews::PreviewViews(TFReportingToolPreview& window) : m_window(window) {}
+PreviewViews::PreviewViews(PreviewHost& host) : m_host(host) {}
 
 void PreviewViews::update()
 {
-    const TVlmReportDesigner* definition = m_window.Designer();
+    const TVlmReportDesigner* definition = m_host.Designer();
     for (int n = 1; n <= 5; ++n) {
-        QAction* button = m_window.controls().viewButtons.at(n - 1);
+        QAction* button = m_host.controls().viewButtons.at(n - 1);
         const bool filled = definition && isViewFilled(definition->Preview(n));
         button->setVisible(filled);
         button->setEnabled(filled);
@@ -42,7 +43,7 @@ void PreviewViews::update()
 
 void PreviewViews::SaveViewCommand()
 {
-    const TVlmReportDesigner* definition = m_window.Designer();
+    const TVlmReportDesigner* definition = m_host.Designer();
     if (!definition)
         return;
     QStringList names;
@@ -51,25 +52,25 @@ void PreviewViews::SaveViewCommand()
     for (int n = 1; n <= 5; ++n) {
         names.append(definition->PreviewCaption(n));
         filled.append(isViewFilled(definition->Preview(n)));
-        if (m_window.controls().viewButtons.at(n - 1)->isChecked())
+        if (m_host.controls().viewButtons.at(n - 1)->isChecked())
             focused = n - 1;
     }
-    const int row = m_window.seams.chooseView ? m_window.seams.chooseView(names, filled, focused)
-                                              : TFReportingViews::choose(names, filled, focused, &m_window);
+    const int row = m_host.previewSeams().chooseView ? m_host.previewSeams().chooseView(names, filled, focused)
+                                              : TFReportingViews::choose(names, filled, focused, &m_host.widget());
     if (row >= 0 && row < 5)
         SaveView(row);
 }
 
 void PreviewViews::SaveView(int index)
 {
-    TVlmReportDesigner& definition = *m_window.Designer();
+    TVlmReportDesigner& definition = *m_host.Designer();
     const int n = index + 1;
     const QString name = viewName(n);
     IniFile ini = IniFile::fromText(QString());
-    GridLayoutStore::save(*m_window.gridView(), ini, name);
-    ini.writeString(name, QStringLiteral("Filter"), filterCriteriaToText(m_window.gridCriteria()));
-    const QByteArray stream = PreviewViewText{ini.text(), m_window.pageSettings()}.toBytes();
-    const QList<TVlmReportDesigner*> both{&definition, m_window.OrgDesigner()};
+    GridLayoutStore::save(*m_host.gridView(), ini, name);
+    ini.writeString(name, QStringLiteral("Filter"), filterCriteriaToText(m_host.gridCriteria()));
+    const QByteArray stream = PreviewViewText{ini.text(), m_host.pageSettings()}.toBytes();
+    const QList<TVlmReportDesigner*> both{&definition, m_host.OrgDesigner()};
     if (!definition.FForPreview && !definition.isNew()) {
         // A definition read without its views would write its empty ones over the stored
         // four others: they are read first.
@@ -96,13 +97,13 @@ void PreviewViews::SaveView(int index)
         each->SetPreviewCaption(n, name);
     }
     update();
-    m_window.controls().viewButtons.at(index)->setChecked(true);
+    m_host.controls().viewButtons.at(index)->setChecked(true);
     definition.SaveReport();
 }
 
 void PreviewViews::RestoreView(int n)
 {
-    const TVlmReportDesigner* definition = m_window.Designer();
+    const TVlmReportDesigner* definition = m_host.Designer();
     if (!definition || n < 1 || n > 5)
         return;
     const QByteArray stream = definition->Preview(n);
@@ -119,16 +120,16 @@ void PreviewViews::RestoreView(int n)
         criteria = filterCriteriaFromText(filterText);
     if (!view || !ini.sectionExists(name) || !criteria)
         throw AppError(QStringLiteral("Görünüm okunamadı."));
-    m_window.controls().viewButtons.at(n - 1)->setChecked(true);
-    m_window.pageSettings() = view->page;
-    GridView& grid = *m_window.gridView();
+    m_host.controls().viewButtons.at(n - 1)->setChecked(true);
+    m_host.pageSettings() = view->page;
+    GridView& grid = *m_host.gridView();
     GridLayoutStore::restore(grid, ini, name);
     // The filter row's editors show the restored filter, as if typed.
     if (FilterRow* row = grid.filterRow())
         row->setCriteria(*criteria);
     if (FilterBox* box = grid.filterBox())
         box->refresh();
-    m_window.ApplyGridView(*criteria);
+    m_host.ApplyGridView(*criteria);
 }
 
 } // namespace velmora

@@ -2,14 +2,14 @@
 
 namespace velmora {
 
-class TFReportingToolPreview;
+class PreviewHost;
 
 // The saved views of the report preview window: up to five layouts of its grid, each with
 // its filter, summaries and print settings, kept in the run's definition and in the caller's
 // while it lives; the buttons "Görünüm 1" to "Görünüm 5" restore them.
 class PreviewViews {
 public:
-    explicit PreviewViews(TFReportingToolPreview& window);
+    explicit PreviewViews(PreviewHost& host);
 
     // A view's button is shown and enabled while the view is filled.
     void update();
@@ -20,7 +20,7 @@ public:
     void RestoreView(int n);
 
 private:
-    TFReportingToolPreview& m_window;
+    PreviewHost& m_host;
 };
 
 } // namespace velmora

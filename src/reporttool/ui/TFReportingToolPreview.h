@@ -4,6 +4,8 @@
 #include "platform/grid/FilterCriteria.h"
 #include "reporttool/GridPageSettings.h"
 #include "reporttool/TVlmReportTypes.h"
+#include "reporttool/ui/PreviewHost.h"
+#include "reporttool/ui/PreviewSeams.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +27,6 @@ class PreviewDesignPage;
 class PreviewOutputs;
 class PreviewViews;
 class ReportRun;
-class ReportServices;
 class Ribbon;
 class TVlmReportDesigner;
 class TfrmFilter;
@@ -39,10 +40,9 @@ class ReportPreview;
 // grid over the run's data set, read in pages, with an empty pivot page, the design preview
 // (PreviewDesignPage) and a workbook page behind a ribbon, saved views (PreviewViews) and the
 // outputs (PreviewOutputs). The grid's filter and sort go to SQL over the final SQL.
-class TFReportingToolPreview : public TFormML {
+class TFReportingToolPreview : public TFormML, public PreviewHost {
     Q_OBJECT
 public:
-    enum Page { PageGrid = 0, PagePivot = 1, PageReport = 2, PageExcel = 3 };
 
     // Shows run in a new window with a filter frame of its own made from AFilter's entries.
     // Type 1 previews the grid's print and leaves no window; other types return the window
@@ -57,36 +57,22 @@ public:
     explicit TFReportingToolPreview(QWidget* parent = nullptr);
     ~TFReportingToolPreview() override;
 
-    // Prompts and services; tests replace them so that no modal window opens.
-    struct Seams {
-        // A file name to save under (title, filter); empty when cancelled.
-        std::function<QString(const QString& title, const QString& filter)> askSaveFile;
-        // The views dialog: the row chosen (0..4) or -1 when cancelled; starts on focused.
-        std::function<int(const QStringList& names, const QList<bool>& filled, int focused)> chooseView;
-        // The page setup dialog on the settings; false when cancelled.
-        std::function<bool(GridPageSettings& page)> editPage;
-        // The filter dialog on the window's filter frame; false when cancelled.
-        std::function<bool(TfrmFilter* filter)> showFilterForm;
-        // The grid's print preview (modal).
-        std::function<void(TFReportingToolPreview& window)> showPrintPreview;
-        ReportServices* services = nullptr;
-    };
+    using Seams = PreviewSeams;
     Seams seams;
     // What each new window starts with.
     static Seams& defaultSeams();
 
     ReportRun& run() const { return *m_run; }
-    TVlmReportDesigner* Designer() const;
-    // The caller's definition; null once the caller has freed it.
-    TVlmReportDesigner* OrgDesigner() const;
+    TVlmReportDesigner* Designer() const override;
+    TVlmReportDesigner* OrgDesigner() const override;
     TfrmFilter* Filter() const { return FFilter.get(); }
     void SetFilter(const TfrmFilter* Value);
     const QString& FinalSql() const;
     const QString& GridFilter() const;
     const QString& GridOrder() const;
     QString QAdoStatement() const;
-    bool isBusy() const;
-    GridView* gridView() const { return FGridView; }
+    bool isBusy() const override;
+    GridView* gridView() const override { return FGridView; }
     // The run's data set, which the grid, the designs and the outputs read.
     DataSet* QAdo() const;
     DataSet* gridData() const { return QAdo(); }
@@ -95,15 +81,15 @@ public:
     report::ReportPreview* frxPreview1() const;
     QTableWidget* dxSpreadSheet1() const;
     QTableView* pivotGrid() const;
-    PreviewControls& controls() const { return *m_c; }
+    PreviewControls& controls() const override { return *m_c; }
     QAction* action(const QString& objectName) const;
     QString statusText(int panel) const;
     const GridPageSettings& pageSettings() const { return m_page; }
-    GridPageSettings& pageSettings() { return m_page; }
-    // The page the window shows (Page).
-    int shownPage() const;
-    // The grid filter in use, saved with a view.
-    const FilterCriteria& gridCriteria() const { return m_criteria; }
+    GridPageSettings& pageSettings() override { return m_page; }
+    int shownPage() const override;
+    const FilterCriteria& gridCriteria() const override { return m_criteria; }
+    QWidget& widget() override { return *this; }
+    PreviewSeams& previewSeams() override { return seams; }
     PreviewDesignPage& designPage() const { return *m_designPage; }
     PreviewViews& views() const { return *m_views; }
     PreviewOutputs& outputs() const { return *m_outputs; }
@@ -112,10 +98,10 @@ public:
     void GridFilterBeforeChange(const FilterCriteria& criteria);
     void GridSortingChanged(const QList<SortTerm>& order);
     // The grid filter and order of a restored view: the filter row shows the criteria.
-    void ApplyGridView(const FilterCriteria& criteria);
+    void ApplyGridView(const FilterCriteria& criteria) override;
     // Runs then once every row is in memory (see ReportRun::whenEveryRow), for what prints,
     // exports or lays them all out; a grouped grid is grouped again first.
-    void afterAllRows(std::function<void()> then);
+    void afterAllRows(std::function<void()> then) override;
 
     // Commands of the window; the design page, the views and the outputs have their own.
     void RefreshReport();   // "Filtrele"
