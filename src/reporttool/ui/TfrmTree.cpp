@@ -8,78 +8,24 @@
 #include "core/feedback/Prompter.h"
 #include "platform/Errors.h"
 #include "reporttool/ui/ReportGridViews.h"
+#include "reporttool/ui/ReportSearchHighlight.h"
 #include "reporttool/ReportGuid.h"
 #include "reporttool/ReportToolCalls.h"
 #include "reporttool/TVlmReportDesigner.h"
 #include "reporttool/ui/TfrmFilter.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
-#include <QDropEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
 namespace velmora {
 namespace {
-
-// Draws the part of a title that holds the search text in highlight colours.
-class SearchHighlightDelegate : public QStyledItemDelegate {
-public:
-    SearchHighlightDelegate(ReportTreeWidget* tree, QLineEdit* search) : QStyledItemDelegate(tree), m_tree(tree), m_search(search) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QString needle = m_search->text();
-        needle.remove(QLatin1Char('%'));
-        const QString title = index.data().toString();
-        // Folding keeps every letter in its place, so the index holds in the title as shown.
-        const int at = needle.isEmpty() ? -1 : TurkishCollation::foldCase(title).indexOf(TurkishCollation::foldCase(needle));
-        if (at < 0) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-        const bool focused = m_tree->currentItem() && m_tree->currentItem() == m_tree->itemOf(index);
-        const QFontMetrics fm(opt.font);
-        const QString before = text.left(at), match = text.mid(at, needle.size()), after = text.mid(at + needle.size());
-        painter->save();
-        painter->setFont(opt.font);
-        int x = textRect.left() + 2;
-        const QColor normal = opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
-        painter->setPen(normal);
-        painter->drawText(QRect(x, textRect.top(), fm.horizontalAdvance(before), textRect.height()), Qt::AlignVCenter, before);
-        x += fm.horizontalAdvance(before);
-        const QRect hit(x, textRect.top(), fm.horizontalAdvance(match), textRect.height());
-        painter->fillRect(hit, focused ? QColor(Qt::blue) : QColor(Qt::yellow));
-        painter->setPen(focused ? QColor(Qt::white) : QColor(Qt::black));
-        painter->drawText(hit, Qt::AlignVCenter, match);
-        x += hit.width();
-        painter->setPen(normal);
-        painter->drawText(QRect(x, textRect.top(), fm.horizontalAdvance(after), textRect.height()), Qt::AlignVCenter, after);
-        painter->restore();
-    }
-
-private:
-    ReportTreeWidget* m_tree;
-    QLineEdit* m_search;
-};
 
 QAction* makeAction(QWidget* owner, const char* name, const QString& caption)
 {
@@ -89,98 +35,10 @@ QAction* makeAction(QWidget* owner, const char* name, const QString& caption)
     return a;
 }
 
-// The node a drag carries: the dragging tree's token and the node's GUID.
-const char* const kDraggedNode = "application/x-velmora-report-node";
-
 const char* const kTypeCaptions[6] = {"Liste (Grid)", "Liste (Önizle)", "Özel Tasarım", "Dinamik (Lazer)",
                                       "Dinamik (Nokta Vuruşlu)", "Excel'e Gönder"};
 
 } // namespace
-
-ReportTreeWidget::ReportTreeWidget(QWidget* parent)
-    : QTreeWidget(parent), m_dragToken(QUuid::createUuid().toByteArray())
-{
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
-}
-
-QMimeData* ReportTreeWidget::mimeData(const QList<QTreeWidgetItem*>& items) const
-{
-    QMimeData* data = QTreeWidget::mimeData(items);
-    if (data && items.size() == 1)
-        data->setData(QString::fromLatin1(kDraggedNode), m_dragToken + '\n' + items.front()->text(TfrmTree::colGUID).toUtf8());
-    return data;
-}
-
-QTreeWidgetItem* ReportTreeWidget::draggedItem(const QMimeData* data) const
-{
-    const QByteArray carried = data ? data->data(QString::fromLatin1(kDraggedNode)) : QByteArray();
-    if (!carried.startsWith(m_dragToken + '\n'))
-        return nullptr;
-    const QString guid = QString::fromUtf8(carried.mid(m_dragToken.size() + 1));
-    for (QTreeWidgetItemIterator it(const_cast<ReportTreeWidget*>(this)); *it; ++it) {
-        if ((*it)->text(TfrmTree::colGUID) == guid)
-            return *it;
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* ReportTreeWidget::dropTarget(const QMimeData* data, const QPoint& pos) const
-{
-    QTreeWidgetItem* dragged = draggedItem(data);
-    QTreeWidgetItem* target = itemAt(pos);
-    if (!dragged || !target || !TfrmTree::isCategory(target))
-        return nullptr;
-    for (QTreeWidgetItem* up = target; up; up = up->parent()) {
-        if (up == dragged)
-            return nullptr;
-    }
-    return target;
-}
-
-void ReportTreeWidget::dragEnterEvent(QDragEnterEvent* event)
-{
-    // Entered anywhere, a drag of ours is followed; where it may drop is the moves' matter.
-    if (draggedItem(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ReportTreeWidget::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (dropTarget(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ReportTreeWidget::dropEvent(QDropEvent* event)
-{
-    QTreeWidgetItem* target = dropTarget(event->mimeData(), event->position().toPoint());
-    if (!target) {
-        event->ignore();
-        return;
-    }
-    // The frame moves the node; a copy action keeps the view from removing the source.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    if (QTreeWidgetItem* dragged = draggedItem(event->mimeData()); dragged != currentItem())
-        setCurrentItem(dragged);
-    if (onDrop)
-        guarded([&] { onDrop(target); });
-}
-
-void ReportTreeWidget::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState && onEnter) {
-        guarded(onEnter);
-        return;
-    }
-    QTreeWidget::keyPressEvent(event);
-}
 
 TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent)
 {
@@ -210,7 +68,7 @@ TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent)
     for (int c = 0; c < ColumnCount; ++c)
         TTree->setColumnHidden(c, c != colTITLE);
     TTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TTree->setItemDelegateForColumn(colTITLE, new SearchHighlightDelegate(TTree, txtSearch));
+    TTree->setItemDelegateForColumn(colTITLE, new ReportSearchHighlight(TTree, txtSearch));
     left->addWidget(TTree, 1);
 
     RPanel = new QWidget(this);
@@ -304,11 +162,6 @@ ReportTreeStore TfrmTree::store()
     if (!FListDB)
         throw AppError(QStringLiteral("Rapor ağacı yüklenmedi."));
     return ReportTreeStore(*FListDB, FDatabaseName);
-}
-
-bool TfrmTree::isCategory(const QTreeWidgetItem* item)
-{
-    return item && item->text(colREPORTTYPE) != QLatin1String("1");
 }
 
 void TfrmTree::PrepareReports(TVelmoraDB* DB, TReportDesignEvent AFrameDesign, int AAktif_Modul,

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "reporttool/ReportTreeStore.h"
+#include "reporttool/ui/ReportTreeWidget.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QString>
-#include <QTreeWidget>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -13,7 +13,6 @@
 
 class QAction;
 class QLineEdit;
-class QMimeData;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -23,43 +22,14 @@ class TVelmoraDB;
 class TVlmReportDesigner;
 class TfrmFilter;
 
-// The visible tree: a drag carries the node it started on, and drops are taken only onto a
-// category outside that node's own subtree; the frame moves the node itself.
-class ReportTreeWidget : public QTreeWidget {
-    Q_OBJECT
-public:
-    explicit ReportTreeWidget(QWidget* parent = nullptr);
-    std::function<void(QTreeWidgetItem* target)> onDrop;
-    // Enter while no title is being edited.
-    std::function<void()> onEnter;
-    QTreeWidgetItem* itemOf(const QModelIndex& index) const { return itemFromIndex(index); }
-    // What a drag of these nodes carries.
-    QMimeData* dragData(const QList<QTreeWidgetItem*>& items) const { return mimeData(items); }
-    // The node a drag from this tree carries; null for any other data.
-    QTreeWidgetItem* draggedItem(const QMimeData* data) const;
-    // The category a drop at pos would go into; null where the drop is refused.
-    QTreeWidgetItem* dropTarget(const QMimeData* data, const QPoint& pos) const;
-
-protected:
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    // Tells this tree's drags from another's.
-    const QByteArray m_dragToken;
-};
-
 // The report tree frame: the rows of one module that a user group may see, as categories and
 // reports, with its actions, search, filter frame and output-type buttons.
 class TfrmTree : public QWidget {
     Q_OBJECT
 public:
-    // The columns of TTree, in their order; only TITLE is shown.
-    enum Column { colPARENTID, colREPORTID, colTITLE, colIMGINDEX, colORDERNO, colEmpty, colREPORTTYPE, colGUID,
-                  colMASTERGUID, ColumnCount };
+    // The columns of TTree.
+    using Column = ReportTreeWidget::Column;
+    using enum ReportTreeWidget::Column;
     using TReportDesignEvent = std::function<void(TVlmReportDesigner*)>;
     using TReportReportTypeClick = std::function<void(int)>;
 
@@ -132,7 +102,7 @@ public:
     void DropOnto(QTreeWidgetItem* target);
     void UpdateActions();
 
-    static bool isCategory(const QTreeWidgetItem* item);
+    static bool isCategory(const QTreeWidgetItem* item) { return ReportTreeWidget::isCategory(item); }
     // The node's position in the whole tree, parents before their children, from 0.
     int AbsoluteIndex(const QTreeWidgetItem* item) const;
 
