@@ -14,6 +14,18 @@ ClockTimer::ClockTimer(QObject* parent)
     connect(&m_check, &QTimer::timeout, this, &ClockTimer::check);
 }
 
+void ClockTimer::singleShot(int ms, QObject* context, std::function<void()> fn)
+{
+    auto* timer = new ClockTimer(context);
+    timer->setInterval(ms);
+    connect(timer, &ClockTimer::timeout, timer, [timer, fn = std::move(fn)] {
+        timer->stop();
+        timer->deleteLater();
+        fn();
+    });
+    timer->start();
+}
+
 void ClockTimer::start()
 {
     m_active = true;

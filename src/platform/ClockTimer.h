@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace velmora {
 
 // A repeating timer on the injected clock (Clock::instance()): timeout() comes once the clock
@@ -15,6 +17,10 @@ public:
     static constexpr int CheckMs = 50;
 
     explicit ClockTimer(QObject* parent = nullptr);
+
+    // Calls fn once, when the clock has moved on by ms, from the event loop; never when context
+    // is destroyed first. The caller's function catches its own errors.
+    static void singleShot(int ms, QObject* context, std::function<void()> fn);
 
     void setInterval(int ms) { m_intervalMs = ms; }
     int interval() const { return m_intervalMs; }

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -85,6 +87,28 @@ TEST_F(ClockTimerTest, AHandlerMayStopItsTimer)
     clock.advance(5000);
     EXPECT_TRUE(timeoutsReach(1));
     EXPECT_FALSE(timer.isActive());
+}
+
+TEST_F(ClockTimerTest, ASingleShotRunsOnceAndNeverAfterItsContext)
+{
+    int kept = 0;
+    int dropped = 0;
+    QObject context;
+    auto gone = std::make_unique<QObject>();
+    ClockTimer::singleShot(1000, &context, [&] { ++kept; });
+    ClockTimer::singleShot(1000, gone.get(), [&] { ++dropped; });
+    gone.reset();
+    clock.advance(999);
+    EXPECT_TRUE(timeoutsReach(0));
+    EXPECT_EQ(kept, 0);
+    clock.advance(1);
+    runFor(ClockTimer::CheckMs + 5);
+    EXPECT_EQ(kept, 1);
+    clock.advance(5000);
+    runFor(ClockTimer::CheckMs + 5);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_TRUE(context.findChildren<ClockTimer*>().isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/feedback/ModalResult.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/Errors.h"
+#include "platform/ClockTimer.h"
 #include "platform/FormatSettings.h"
 #include "reports/CoreReportServices.h"
 #include "reports/ReportContext.h"
@@ -18,6 +19,7 @@
 #include "reports/text/TextLinesFile.h"
 #include "support/FsdmTestEnvironment.h"
 #include "support/ReportTestSupport.h"
+#include "support/Settle.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -213,15 +216,36 @@ TEST_F(ClassicReportQueryTest, WorkbookChoiceWritesIntoTheUserFolderAndOpensItAf
 {
     writeReport(QStringLiteral("STOK.RPR"), stokReport);
     services.pcConfig.insert(QStringLiteral("Excel|Excel Ciktisini Once Kaydedip Sonra Goster"), QStringLiteral("1"));
-    env.clock().setAutoAdvance(100);
-    const qint64 start = env.clock().tickMs();
     auto form = open(QStringLiteral("STOK.RPR"));
     form->setOutputChoice(2);
     form->Raporla();
     EXPECT_EQ(calls, QStringList({QStringLiteral("xlsx STOK.xlsx 3")}));
-    ASSERT_EQ(services.openedFiles.size(), 1);
-    EXPECT_EQ(services.openedFiles.first(), UserFolder + QStringLiteral("/STOK.xlsx"));
-    EXPECT_GE(env.clock().tickMs() - start, 1000);
+    // The run returns at once; the program goes on while the pause runs.
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+    EXPECT_FALSE(env.fsdm().q.isActive());
+    bool timerRan = false;
+    QTimer::singleShot(0, form.get(), [&] { timerRan = true; });
+    env.clock().advance(999);
+    EXPECT_TRUE(settle([&] { return timerRan; }));
+    settle([] { return false; }, 2 * ClockTimer::CheckMs);
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+
+    env.clock().advance(1);
+    EXPECT_TRUE(settle([&] { return !services.openedFiles.isEmpty(); }));
+    EXPECT_EQ(services.openedFiles, QStringList{UserFolder + QStringLiteral("/STOK.xlsx")});
+}
+
+TEST_F(ClassicReportQueryTest, AWorkbookStillWaitingToOpenIsDroppedWithItsForm)
+{
+    writeReport(QStringLiteral("STOK.RPR"), stokReport);
+    services.pcConfig.insert(QStringLiteral("Excel|Excel Ciktisini Once Kaydedip Sonra Goster"), QStringLiteral("1"));
+    auto form = open(QStringLiteral("STOK.RPR"));
+    form->setOutputChoice(2);
+    form->Raporla();
+    form.reset();
+    env.clock().advance(5000);
+    settle([] { return false; }, 2 * ClockTimer::CheckMs);
+    EXPECT_TRUE(services.openedFiles.isEmpty());
 }
 
 TEST_F(ClassicReportQueryTest, AStatementThatIsNoQueryIsExecutedAndNothingShown)

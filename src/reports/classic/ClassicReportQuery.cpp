@@ -5,8 +5,9 @@
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/datamodule/DataModuleGlobals.h"
+#include "core/feedback/ErrorHandler.h"
 #include "core/util/ProgramFolders.h"
-#include "platform/Clock.h"
+#include "platform/ClockTimer.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
@@ -14,9 +15,8 @@
 #include "reports/ReportServices.h"
 #include "reports/text/TextLinesFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
+#include <QObject>
 
 namespace velmora {
 
@@ -48,9 +48,11 @@ bool isOutputTypeLine(QString line)
 } // namespace
 
 ClassicReportQuery::ClassicReportQuery(ReportServices& services, ReportContext& context, TDDSet& query)
-    : m_services(services), m_context(context), m_query(query)
+    : m_services(services), m_context(context), m_query(query), m_pendingOpens(std::make_unique<QObject>())
 {
 }
+
+ClassicReportQuery::~ClassicReportQuery() = default;
 
 void ClassicReportQuery::read(const QString& raporAdi)
 {
@@ -124,14 +126,12 @@ void ClassicReportQuery::buildWhere(const QList<ReportConditionRow>& rows, const
     m_context.ReportConditions = where.reportConditions;
 }
 
-void ClassicReportQuery::pause(int ms)
+void ClassicReportQuery::openAfterPause(const QString& path)
 {
-    const qint64 until = Clock::instance().tickMs() + ms;
-    // Bounded in turns, should the clock stand still.
-    for (int turns = 0; turns < 2 * ms && Clock::instance().tickMs() < until; ++turns) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    ClockTimer::singleShot(1000, m_pendingOpens.get(), guard([this, path] {
+                               if (!m_services.OpenDocument(path))
+                                   m_services.ShowMsg(ReportServices::DocumentNotOpened(path));
+                           }));
 }
 
 void ClassicReportQuery::run(int choice, const QString& title, const QString& linesPerPage,
@@ -205,9 +205,7 @@ void ClassicReportQuery::runOutput(int choice, const QString& title, const QStri
                                                    name + QStringLiteral(".xlsx"));
         if (outputs.workbook)
             outputs.workbook(m_query, path);
-        pause(1000);
-        if (!m_services.OpenDocument(path))
-            m_services.ShowMsg(ReportServices::DocumentNotOpened(path));
+        openAfterPause(path);
         return;
     }
 

@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QObject;
 
 namespace velmora {
 
@@ -30,6 +33,9 @@ struct ClassicReportOutputs {
 class ClassicReportQuery {
 public:
     ClassicReportQuery(ReportServices& services, ReportContext& context, TDDSet& query);
+    ~ClassicReportQuery();
+    ClassicReportQuery(const ClassicReportQuery&) = delete;
+    ClassicReportQuery& operator=(const ClassicReportQuery&) = delete;
 
     // Reads the report (see ClassicReportFile::read); a full path leaves the file name as the
     // report name. Keeps the last report's texts when it raises.
@@ -62,8 +68,9 @@ public:
     int statementTimeout() const;
 
 private:
-    // Waits on the clock (events served meanwhile) before the workbook is opened.
-    static void pause(int ms);
+    // Opens a written workbook a second later on the clock, as the desktop's program may
+    // otherwise find it still being closed; the run returns at once.
+    void openAfterPause(const QString& path);
     void runOutput(int choice, const QString& title, const QString& linesPerPage, const ClassicReportOutputs& outputs);
 
     ReportServices& m_services;
@@ -77,6 +84,8 @@ private:
     QString m_layoutText;
     QString m_layoutTitle;
     QString m_ekSql;
+    // Parent of the pending opens: they go with the query.
+    std::unique_ptr<QObject> m_pendingOpens;
 };
 
 } // namespace velmora

@@ -1,15 +1,17 @@
 #include "reports/export/SpreadsheetExport.h"
 
+#include "core/feedback/ErrorHandler.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/Clock.h"
+#include "platform/ClockTimer.h"
 #include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/export/CsvExport.h"
 #include "reports/export/ExcelRpr.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 
 namespace velmora {
 
@@ -34,20 +36,12 @@ QString fileBaseOf(const QString& sheetName)
     return sheetName.isEmpty() ? SheetOfDataSet : sheetName;
 }
 
-// Waits on the program's clock, so tests run the pause at once.
-void pause(qint64 ms)
-{
-    Clock& clock = Clock::instance();
-    const qint64 start = clock.tickMs();
-    while (clock.tickMs() - start < ms)
-        QThread::msleep(1);
-}
-
 } // namespace
 
-SpreadsheetExport::SpreadsheetExport(ReportServices& services, ReportContext& context)
+SpreadsheetExport::SpreadsheetExport(ReportServices& services, ReportContext& context, QObject* owner)
     : m_services(services)
     , m_context(context)
+    , m_owner(owner ? owner : QCoreApplication::instance())
 {
 }
 
@@ -122,8 +116,11 @@ QString SpreadsheetExport::ExportDataSetToCsv(const QString& fileName, ReportRow
     if (m_services.GetPcConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatini Open Office ile ac"),
                                QStringLiteral("0"))
         == QLatin1String("1")) {
-        pause(1000);
-        show(path);
+        // The pause runs on the event loop: the program goes on meanwhile.
+        ClockTimer::singleShot(1000, m_owner, guard([services = &m_services, path] {
+                                   if (!services->OpenDocument(path))
+                                       services->ShowMsg(ReportServices::DocumentNotOpened(path));
+                               }));
     }
     return path;
 }

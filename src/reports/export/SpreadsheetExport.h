@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace velmora {
 
 class ReportRowSource;
@@ -15,7 +17,9 @@ struct ReportContext;
 // it; one "kept hidden" is saved into the export folder. Workbooks are .xlsx files.
 class SpreadsheetExport : public ExcelExportSink {
 public:
-    SpreadsheetExport(ReportServices& services, ReportContext& context);
+    // A file opened after a pause is opened only while owner lives (by default the
+    // application), which must not outlive services.
+    SpreadsheetExport(ReportServices& services, ReportContext& context, QObject* owner = nullptr);
 
     // The list forms' Excel button: every visible field on the sheet "Velmora" with the
     // header block. [Excel] "Exceli Açmadan Kaydet" other than "0" saves the workbook as
@@ -27,7 +31,8 @@ public:
     QString ExportListToExcel(ReportRowSource& data, const QString& title);
     void ExportListToExcel(ReportRowSource* data, const QString& fileName) override;
     // Writes the CSV file of fileName (see CsvExport) and, when the per-computer [Excel]
-    // "CSV formatini Open Office ile ac" is "1", opens it 1000 ms later. Returns its path.
+    // "CSV formatini Open Office ile ac" is "1", opens it 1000 ms later on the clock (the
+    // call returns at once). Returns its path.
     QString ExportDataSetToCsv(const QString& fileName, ReportRowSource& data);
 
     // The sheet name of a title: without , \ / * [ ] ? ( ) : ' and ", at most 30 characters.
@@ -39,6 +44,7 @@ private:
 
     ReportServices& m_services;
     ReportContext& m_context;
+    QObject* m_owner;
 };
 
 } // namespace velmora

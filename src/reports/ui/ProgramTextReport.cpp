@@ -10,7 +10,8 @@ namespace velmora {
 bool RunProgramTextReport(const QString& fileName, ReportRowSource* master, ReportRowSource* detail,
                           const QString& printerName)
 {
-    CoreReportServices services;
+    // The program's services: a workbook opened after a pause outlives this call.
+    CoreReportServices& services = CoreReportServices::program();
     DbReportQuery query;
     ProgramTextOutputs outputs(services, ReportContext::current());
     TextReportEngine engine(ReportContext::current(), services, &query, outputs.sinks());

@@ -1,9 +1,11 @@
 #include "support/ReportTestSupport.h"
 
+#include "platform/ClockTimer.h"
 #include "platform/Errors.h"
 #include "reports/export/CsvExport.h"
 #include "reports/export/SpreadsheetExport.h"
 #include "reports/text/TextReportEngine.h"
+#include "support/Settle.h"
 
 #include <QDir>
 
@@ -14,7 +16,8 @@ namespace {
 class CsvExportTest : public test::ReportTest {
 protected:
     MemoryRowSource rows;
-    SpreadsheetExport exporter{services, context};
+    QObject owner; // bounds a pending open to the test
+    SpreadsheetExport exporter{services, context, &owner};
 };
 
 } // namespace
@@ -93,12 +96,16 @@ TEST_F(CsvExportTest, ListExportWritesCsvIntoTheExportFolderWhenSoSet)
 TEST_F(CsvExportTest, OpensTheFileASecondLaterWhenSoSet)
 {
     services.pcConfig.insert("Excel|CSV formatini Open Office ile ac", "1");
-    clock.setAutoAdvance(50);
     rows.addField("KODU", ReportFieldKind::Text);
-    const qint64 start = clock.tickMs();
     const QString path = exporter.ExportDataSetToCsv(folder.filePath("acik"), rows);
+    // The export returns at once: the pause is no wait on the caller.
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+    clock.advance(999);
+    test::settle([] { return false; }, 2 * ClockTimer::CheckMs);
+    EXPECT_TRUE(services.openedFiles.isEmpty());
+    clock.advance(1);
+    EXPECT_TRUE(test::settle([&] { return !services.openedFiles.isEmpty(); }));
     EXPECT_EQ(services.openedFiles, QStringList{path});
-    EXPECT_GE(clock.tickMs() - start, 1000);
 }
 
 TEST_F(CsvExportTest, UnwritableFolderRaisesWithThePathAndKeepsTheOldFile)

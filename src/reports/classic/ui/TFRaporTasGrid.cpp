@@ -104,7 +104,7 @@ void TFRaporTas::VelmoraExcel()
         q.field(f).setVisible(column && column->visible);
     }
     DataSetRowSource rows(q);
-    SpreadsheetExport(m_services, ReportContext::current()).ExportListToExcel(rows, windowTitle());
+    SpreadsheetExport(m_services, ReportContext::current(), this).ExportListToExcel(rows, windowTitle());
 }
 
 void TFRaporTas::GridTasarimKaydet()
