@@ -2,6 +2,8 @@
 // tool bar, closing while a design is prepared, raw printing of a dot-matrix design, mail.
 #include "PreviewWindowFixture.h"
 
+#include "reports/mail/ReportMail.h"
+
 namespace velmora::test {
 namespace {
 
@@ -107,6 +109,8 @@ TEST_F(PreviewDesignPageTest, MailHandsThePreviewAsAPdfToTheMailProgram)
         nothing = program.arguments();
         w.RunDynamic(false);
         w.action(QStringLiteral("AMail"))->trigger();
+        // The mail program runs beside the program; its end is heard through the event loop.
+        test::settle([] { return ReportMail::instance().openMailPrograms() == 0; });
         args = program.arguments();
     }
     EXPECT_EQ(nothing, QStringList{QStringLiteral("<not run>")});

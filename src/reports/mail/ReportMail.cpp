@@ -1,5 +1,6 @@
 #include "reports/mail/ReportMail.h"
 
+#include "core/feedback/ErrorHandler.h"
 #include "core/util/ProgramFolders.h"
 #include "platform/Errors.h"
 #include "platform/mail/MailHeaders.h"
@@ -9,7 +10,6 @@
 #include "reports/text/ReportRowSource.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,8 +60,11 @@ bool hasEmailField(ReportRowSource* data)
 ReportMail::ReportMail(ReportServices& services, ReportContext& context)
     : m_services(services)
     , m_context(context)
+    , m_mailPrograms(std::make_unique<QObject>())
 {
 }
+
+ReportMail::~ReportMail() = default;
 
 ReportMail& ReportMail::instance()
 {
@@ -284,34 +287,40 @@ int ReportMail::MapiSendMail(const QString& Subject, const QString& Body, const 
             return -1;
         }
     }
-    int result = -1;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (!program.isEmpty()) {
-        QStringList arguments{QStringLiteral("--subject"), Subject};
-        if (!Body.isEmpty())
-            arguments << QStringLiteral("--body") << Body;
-        if (!attachment.isEmpty())
-            arguments << QStringLiteral("--attach") << attachment;
-        if (!RecipientEMail.trimmed().isEmpty())
-            arguments << RecipientEMail.trimmed();
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The mail program shows the message for editing; this waits as long as the user does,
-        // as the mail dialog did: the user's input waits, while timers and sockets (the exchange
-        // link, the status socket) go on being served.
-        QEventLoop open;
-        QObject::connect(&process, &QProcess::finished, &open, &QEventLoop::quit);
-        process.start(program, arguments);
-        if (process.waitForStarted()) {
-            if (process.state() != QProcess::NotRunning)
-                open.exec(QEventLoop::ExcludeUserInputEvents);
-            if (process.exitStatus() == QProcess::NormalExit)
-                result = process.exitCode();
-        }
+    if (program.isEmpty()) {
+        m_services.ShowErrorBox(QStringLiteral("Error sending mail (-1)."));
+        return -1;
     }
-    if (result != 0)
-        m_services.ShowErrorBox(QStringLiteral("Error sending mail (%1).").arg(result));
-    return result;
+    QStringList arguments{QStringLiteral("--subject"), Subject};
+    if (!Body.isEmpty())
+        arguments << QStringLiteral("--body") << Body;
+    if (!attachment.isEmpty())
+        arguments << QStringLiteral("--attach") << attachment;
+    if (!RecipientEMail.trimmed().isEmpty())
+        arguments << RecipientEMail.trimmed();
+    // No parent: a mail program still open when the program ends is left to the user, where
+    // destroying its process object would kill it.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        delete process;
+        m_services.ShowErrorBox(QStringLiteral("Error sending mail (-1)."));
+        return -1;
+    }
+    // The mail program shows the message for editing as long as the user likes; the
+    // program, its timers and its windows go on meanwhile.
+    ++m_openMailPrograms;
+    QObject::connect(process, &QProcess::finished, m_mailPrograms.get(),
+                     guard([this](int exitCode, QProcess::ExitStatus status) {
+                         --m_openMailPrograms;
+                         const int result = status == QProcess::NormalExit ? exitCode : -1;
+                         if (result != 0)
+                             m_services.ShowErrorBox(QStringLiteral("Error sending mail (%1).").arg(result));
+                     }));
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return 0;
 }
 
 } // namespace velmora

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QObject;
 
 namespace velmora {
 
@@ -42,11 +45,15 @@ struct MailRecipients {
 
 // Reports leave the program by mail: through the SMTP server of the settings (one
 // connection for every "Mail Server Max Mail Sayısı" mails of a run) or handed to the
-// desktop's mail program ("xdg-email") to be looked at and sent by the user. Everything
-// blocks the caller; the wait form shows the steps.
+// desktop's mail program ("xdg-email") to be looked at and sent by the user. The SMTP
+// steps block the caller and the wait form shows them; the mail program is only started:
+// the program goes on while the user edits the mail.
 class ReportMail {
 public:
     ReportMail(ReportServices& services, ReportContext& context);
+    ~ReportMail();
+    ReportMail(const ReportMail&) = delete;
+    ReportMail& operator=(const ReportMail&) = delete;
 
     // Mails AAttachment (when the file exists) to ATo, mail AIndex of a run (from 1).
     // Without recipients the recipients dialog asks. Failures read "Mail Gönderilemedi.
@@ -66,11 +73,15 @@ public:
     // The mail export's send handler: the exported file to the desktop's mail program;
     // afterwards the export's fields are placeholders again. Returns an empty error text.
     QString frxMailExport1SendMail(MailExportInfo& info, ReportRowSource* frDB, ReportRowSource* frDB2);
-    // Hands the mail to "xdg-email" and returns its exit code (0 success, -1 when it cannot
-    // be started); a non-zero result shows "Error sending mail (<code>).". A recipient with a
-    // control character is not handed over: "Mail Gönderilemedi. Nedeni:" and the fault, -1.
+    // Hands the mail to "xdg-email" and returns at once: 0 when it started, else -1 and
+    // "Error sending mail (-1).". Its end is heard later: a non-zero exit code shows "Error
+    // sending mail (<code>).", a crash "(-1)". A recipient with a control character is not
+    // handed over: "Mail Gönderilemedi. Nedeni:" and the fault, -1.
     int MapiSendMail(const QString& Subject, const QString& Body, const QString& FileName, const QString& SenderName,
                      const QString& SenderEMail, const QString& RecipientName, const QString& RecipientEMail);
+
+    // Mail programs started here that have not ended yet.
+    int openMailPrograms() const { return m_openMailPrograms; }
 
     // [Fast Report Mail] "Standart Bir Mail Programi Kullaniliyor" (default "1"): report
     // mails go to the desktop's mail program rather than through the SMTP server.
@@ -98,6 +109,9 @@ private:
     SmtpClient m_smtp;
     MailMessage m_message;
     QString m_caInfo;
+    // The ends of mail programs are heard only while this lives.
+    std::unique_ptr<QObject> m_mailPrograms;
+    int m_openMailPrograms = 0;
 };
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 #include "reports/band/ui/TFRaporSec.h"
 #include "reports/mail/ReportMail.h"
 #include "support/FileSizeLimit.h"
+#include "support/Settle.h"
 #include "support/SmtpTestServer.h"
 
 #include <QComboBox>
@@ -311,6 +312,8 @@ TEST_F(ReportChooserTest, TheStandardMailProgramGetsAPdfPerRow)
     show();
     grid.selectAll();
     chooser.SBMailClick();
+    // Each mail program runs beside the program, the three at once.
+    test::settle([&] { return program.log().count(QStringLiteral("--attach")) >= 3; });
     EXPECT_EQ(program.log().count(QStringLiteral("--attach")), 3) << program.log().toStdString();
 }
 

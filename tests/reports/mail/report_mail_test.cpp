@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "reports/mail/ReportMail.h"
 #include "reports/mail/ui/TFMailForm.h"
+#include "support/Settle.h"
 #include "support/SmtpTestServer.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ protected:
     }
 
     ReportMail mail{services, context};
+
+    // The mail program runs beside the program; its end is heard through the event loop.
+    bool mailProgramsEnded() { return test::settle([this] { return mail.openMailPrograms() == 0; }); }
 };
 
 } // namespace
@@ -285,6 +289,7 @@ TEST_F(ReportMailTest, MailExportGoesToTheDesktopMailProgram)
     info.exportedFiles = QStringList{folder.filePath("EXPORT/Fatura.pdf") + "=Fatura", "/baska.pdf="};
 
     EXPECT_EQ(mail.frxMailExport1SendMail(info, &invoice, nullptr), QString());
+    ASSERT_TRUE(mailProgramsEnded());
     QStringList arguments = xdg.arguments();
     // The mail program gets a copy of its own: the next export of the same name cannot
     // replace what it attaches when the user sends.
@@ -298,6 +303,7 @@ TEST_F(ReportMailTest, MailExportGoesToTheDesktopMailProgram)
     MailExportInfo next;
     next.exportedFiles = QStringList{folder.filePath("EXPORT/Fatura.pdf") + "=Fatura"};
     EXPECT_EQ(mail.frxMailExport1SendMail(next, &invoice, nullptr), QString());
+    ASSERT_TRUE(mailProgramsEnded());
     QFile first(attached);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), QByteArray("%PDF-1 birinci"));
@@ -324,10 +330,12 @@ TEST_F(ReportMailTest, TheStandardSubjectWinsAndTheSecondDataSetOrNobodyIsTheRec
     MailExportInfo info;
     info.subject = QStringLiteral("Betiğin konusu");
     mail.frxMailExport1SendMail(info, &noEmail, &second);
+    ASSERT_TRUE(mailProgramsEnded());
     EXPECT_EQ(xdg.arguments(), (QStringList{"--subject", "Otel Raporu", "ikinci@x.test"}));
 
     MailExportInfo toNobody;
     mail.frxMailExport1SendMail(toNobody, &noEmail, nullptr);
+    ASSERT_TRUE(mailProgramsEnded());
     EXPECT_EQ(xdg.arguments(), (QStringList{"--subject", "Otel Raporu"}));
 }
 
@@ -336,7 +344,8 @@ TEST_F(ReportMailTest, TheMailProgramsFailureIsShownWithItsCode)
     {
         FakeXdgEmail xdg;
         xdg.exitWith(4);
-        EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test"), 4);
+        EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test"), 0);
+        ASSERT_TRUE(mailProgramsEnded());
         EXPECT_EQ(services.errorBoxes, QStringList{"Error sending mail (4)."});
     }
     FakeXdgEmail missing(false);
@@ -344,11 +353,11 @@ TEST_F(ReportMailTest, TheMailProgramsFailureIsShownWithItsCode)
     EXPECT_EQ(services.errorBoxes.last(), "Error sending mail (-1).");
 }
 
-TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramsTimersGoOn)
+TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramGoesOn)
 {
-    // A mail program that stays open until the test lets it go, through a named pipe; the
-    // exchange's timers (frames every 10 ms, the status socket) must go on meanwhile: the wait
-    // for it holds back only the user's input.
+    // A mail program that stays open until the test lets it go, through a named pipe: the
+    // call returns while it is open, and the program's timers (the exchange's frames, the
+    // status socket) run in the program's own loop, never inside the call.
     QTemporaryDir dir;
     const QByteArray gate = QFile::encodeName(dir.filePath("gate"));
     ASSERT_EQ(::mkfifo(gate.constData(), 0600), 0);
@@ -374,8 +383,8 @@ TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramsTimersGoOn)
         timerRan = true;
         release();
     });
-    // Should the wait hold every timer up, the pipe is opened from here instead, so the test
-    // ends and fails rather than hanging.
+    // Should the call wait for the mail program with every timer held up, the pipe is opened
+    // from here instead, so the test ends and fails rather than hanging.
     std::mutex mutex;
     std::condition_variable returned;
     bool done = false;
@@ -391,8 +400,27 @@ TEST_F(ReportMailTest, WhileTheMailProgramIsOpenTheProgramsTimersGoOn)
     }
     returned.notify_one();
     watchdog.join();
+    EXPECT_FALSE(timerRan) << "events ran inside the call";
+    EXPECT_FALSE(released);
+    EXPECT_EQ(mail.openMailPrograms(), 1);
+
+    EXPECT_TRUE(test::settle([&] { return timerRan; }));
+    ASSERT_TRUE(mailProgramsEnded());
     qunsetenv("XDG_FAKE_GATE");
-    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(services.errorBoxes.isEmpty());
+}
+
+TEST_F(ReportMailTest, AMailProgramThatEndsAfterItsSenderIsGoneShowsNothing)
+{
+    FakeXdgEmail xdg;
+    xdg.exitWith(3);
+    {
+        ReportMail gone(services, context);
+        EXPECT_EQ(gone.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test"), 0);
+    }
+    // Its end comes to a process object that no one listens to any more.
+    test::settle([&] { return xdg.arguments() != QStringList{"<not run>"}; });
+    test::settle([] { return false; }, 100);
     EXPECT_TRUE(services.errorBoxes.isEmpty());
 }
 
@@ -416,5 +444,6 @@ TEST_F(ReportMailTest, ARecipientWithALineBreakIsNotHandedToTheMailProgram)
               QStringList{"Mail Gönderilemedi. Nedeni:Adreste kontrol karakteri var: \"a@x.test?cc=\\r\\nBcc: evil@x.example\""});
 
     EXPECT_EQ(mail.MapiSendMail("Konu", "", "", "", " ", "", "a@x.test\r\n"), 0) << "a line end after it is no part of it";
+    ASSERT_TRUE(mailProgramsEnded());
     EXPECT_EQ(xdg.arguments(), (QStringList{"--subject", "Konu", "a@x.test"}));
 }
