@@ -3,6 +3,7 @@
 #include "PreviewWindowFixture.h"
 
 #include "reports/mail/ReportMail.h"
+#include "reports/text/TTranPrn.h"
 
 namespace velmora::test {
 namespace {
@@ -96,6 +97,8 @@ TEST_F(PreviewDesignPageTest, PrintingADotMatrixDesignSendsItsLinesRaw)
     EXPECT_TRUE(job.contains("Alim"));
     EXPECT_TRUE(job.contains("Veli"));
     EXPECT_TRUE(job.contains('\f'));
+    // The printer hears its job's end through the event loop before the queue goes.
+    EXPECT_TRUE(settle([] { return !TranPrn1().Printing(); }));
 }
 
 TEST_F(PreviewDesignPageTest, MailHandsThePreviewAsAPdfToTheMailProgram)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmora::test {
 
 // A raw printer that records every call and the bytes of each write; any step can be made
@@ -19,6 +21,8 @@ public:
     QStringList calls; // "open <name>", "start <doc>", "write <size>", "end", "abort", "close"
     QByteArray received;
     int writes = 0;
+    // Runs before each write, on the thread that sends the job.
+    std::function<void()> beforeWrite;
 
     bool openPrinter(const QString& printerName) override
     {
@@ -32,6 +36,8 @@ public:
     }
     bool writeData(QByteArrayView bytes) override
     {
+        if (beforeWrite)
+            beforeWrite();
         calls << QStringLiteral("write %1").arg(bytes.size());
         if (writes++ == failWriteAt)
             return false;

@@ -12,6 +12,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <memory>
+
 namespace velmora {
 
 namespace {
@@ -104,14 +106,18 @@ QString CreateRawJobFile()
     throw AppError(QStringLiteral("%1 Dosyası Oluşturulamadı").arg(path));
 }
 
-bool PrintTextRaw(QStringList& lines, const QString& heading1, const QString& heading2, const QString& printerName,
-                  ReportServices& services, TTranPrn& printer)
+void PrintTextRaw(QStringList& lines, const QString& heading1, const QString& heading2, const QString& printerName,
+                  ReportServices& services, TTranPrn& printer, std::function<void(bool printed)> done)
 {
+    const auto answer = [&done](bool printed) {
+        if (done)
+            done(printed);
+    };
     if (lines.isEmpty())
-        return true;
+        return answer(true);
     if (printer.Printing()) {
         services.ShowMsg(QStringLiteral("Error:Busy!"));
-        return false;
+        return answer(false);
     }
     const QString path = CreateRawJobFile();
     lines = LayOutRawJob(std::move(lines), heading1, heading2, RawPrintSettings::read(services));
@@ -125,20 +131,20 @@ bool PrintTextRaw(QStringList& lines, const QString& heading1, const QString& he
     if (!FileWriter::replaceFile(path, bytes, true, &error))
         throw AppError(QStringLiteral("%1 Dosyası Oluşturulamadı: %2").arg(path, error));
 
-    bool printed = false;
-    {
-        WaitCursor cursor;
-        printer.FileName = path;
-        printer.PrinterName = printerName;
-        // The failure is shown once, below.
-        const bool defaultMessage = printer.DefaultMessage;
-        printer.DefaultMessage = false;
-        printed = printer.Print();
+    printer.FileName = path;
+    printer.PrinterName = printerName;
+    // The failure is shown once, when the printer is done.
+    const bool defaultMessage = printer.DefaultMessage;
+    printer.DefaultMessage = false;
+    auto cursor = std::make_shared<WaitCursor>();
+    printer.Print([&services, &printer, defaultMessage, cursor, done = std::move(done)](bool printed) mutable {
+        cursor.reset();
         printer.DefaultMessage = defaultMessage;
-    }
-    if (!printed)
-        services.ShowMsg(printer.ErrorText());
-    return printed;
+        if (!printed)
+            services.ShowMsg(printer.ErrorText());
+        if (done)
+            done(printed);
+    });
 }
 
 } // namespace velmora

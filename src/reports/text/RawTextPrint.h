@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmora {
 
 class ReportServices;
@@ -33,10 +35,12 @@ QStringList LayOutRawJob(QStringList lines, QString heading1, QString heading2, 
 QString CreateRawJobFile();
 
 // Prints the lines raw on the printer (the printer choice's text): the job's lines replace
-// `lines`, go to a job file in code page 857 with CR LF, and the file to the printer. An
-// empty list prints nothing. False, with the error text shown, when the printer did not
-// take the job; the job file stays in "Temp".
-bool PrintTextRaw(QStringList& lines, const QString& heading1, const QString& heading2, const QString& printerName,
-                  ReportServices& services, TTranPrn& printer);
+// `lines`, go to a job file in code page 857 with CR LF, and the file to the printer, which
+// sends it in the background (see TTranPrn) under the wait cursor. An empty list prints
+// nothing. When the printer did not take the job, the error text is shown once it is done and
+// the job file stays in "Temp"; a printer busy with another job shows "Error:Busy!". done,
+// when given, hears the outcome. services and printer must outlive the job.
+void PrintTextRaw(QStringList& lines, const QString& heading1, const QString& heading2, const QString& printerName,
+                  ReportServices& services, TTranPrn& printer, std::function<void(bool printed)> done = {});
 
 } // namespace velmora

@@ -3,9 +3,12 @@
 #include "core/feedback/Prompter.h"
 #include "platform/print/CupsRawPrinter.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QMetaObject>
+#include <QObject>
 #include <QLoggingCategory>
+
+#include <utility>
 
 namespace velmora {
 
@@ -15,11 +18,22 @@ Q_LOGGING_CATEGORY(lcRawPrint, "velmora.rawprint")
 
 TTranPrn::TTranPrn(RawPrinterBackend* backend)
     : m_ownBackend(backend ? nullptr : std::make_unique<CupsRawPrinter>()),
-      m_backend(backend ? backend : m_ownBackend.get())
+      m_backend(backend ? backend : m_ownBackend.get()),
+      m_events(std::make_unique<QObject>())
 {
 }
 
-TTranPrn::~TTranPrn() = default;
+TTranPrn::~TTranPrn()
+{
+    m_drop = true;
+    joinWorker();
+}
+
+void TTranPrn::joinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 void TTranPrn::report(const QString& text, const TNotifyEvent& event)
 {
@@ -36,69 +50,80 @@ void TTranPrn::report(const QString& text, const TNotifyEvent& event)
     }
 }
 
-bool TTranPrn::Print()
+bool TTranPrn::Print(Done done)
 {
     if (m_printing)
         return false;
     m_printing = true;
     m_errorText.clear();
-    const bool ok = run();
-    m_printing = false;
-    return ok;
-}
-
-bool TTranPrn::run()
-{
+    m_done = std::move(done);
     if (OnBeforePrint)
         OnBeforePrint(this);
-    if (!m_backend->openPrinter(PrinterName)) {
-        report(QStringLiteral("Error:OpenPrinter!"), OnOpenPrinterError);
-        return false;
-    }
-    QFile file(FileName);
+    joinWorker(); // the last job's thread, which has ended
+    m_drop = false;
+    const Job job{FileName, PrinterName, DocumentName.isEmpty() ? FileName : DocumentName};
+    m_worker = std::thread([this, job] {
+        const Outcome outcome = send(job);
+        QMetaObject::invokeMethod(m_events.get(), [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+TTranPrn::Outcome TTranPrn::send(const Job& job)
+{
+    if (!m_backend->openPrinter(job.printerName))
+        return {QStringLiteral("Error:OpenPrinter!"), &TTranPrn::OnOpenPrinterError};
+    QFile file(job.fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         m_backend->closePrinter();
-        report(QStringLiteral("Error:OpenFile!"), OnOpenFileError);
-        return false;
+        return {QStringLiteral("Error:OpenFile!"), &TTranPrn::OnOpenFileError};
     }
-    if (!m_backend->startDocument(DocumentName.isEmpty() ? FileName : DocumentName)) {
-        file.close();
+    if (!m_backend->startDocument(job.documentName)) {
         m_backend->closePrinter();
-        report(QStringLiteral("Error:StartDocPrinter!"), OnStartDocPrinterError);
-        return false;
+        return {QStringLiteral("Error:StartDocPrinter!"), &TTranPrn::OnStartDocPrinterError};
     }
+    const auto abort = [this](Outcome outcome) {
+        m_backend->abortDocument();
+        m_backend->closePrinter();
+        return outcome;
+    };
     for (;;) {
-        QCoreApplication::processEvents();
+        if (m_drop)
+            return abort({});
         const QByteArray block = file.read(BlockSize);
-        if (block.isEmpty() && file.error() != QFileDevice::NoError) {
-            file.close();
-            m_backend->abortDocument();
-            m_backend->closePrinter();
-            report(QStringLiteral("Error:OpenFile!"), OnOpenFileError);
-            return false;
-        }
+        if (block.isEmpty() && file.error() != QFileDevice::NoError)
+            return abort({QStringLiteral("Error:OpenFile!"), &TTranPrn::OnOpenFileError});
         if (block.isEmpty())
             break;
-        if (OnAfterReadByte)
-            OnAfterReadByte(this);
-        if (!m_backend->writeData(block)) {
-            file.close();
-            m_backend->abortDocument();
-            m_backend->closePrinter();
-            report(QStringLiteral("Error:WritePrinter!"), OnWritePrinterError);
-            return false;
-        }
+        QMetaObject::invokeMethod(
+            m_events.get(),
+            [this] {
+                if (OnAfterReadByte)
+                    OnAfterReadByte(this);
+            },
+            Qt::QueuedConnection);
+        if (!m_backend->writeData(block))
+            return abort({QStringLiteral("Error:WritePrinter!"), &TTranPrn::OnWritePrinterError});
     }
     file.close();
     const bool ended = m_backend->endDocument();
     m_backend->closePrinter();
-    if (!ended) {
-        report(QStringLiteral("Error:EndDocPrinter!"), OnWritePrinterError);
-        return false;
-    }
-    if (OnAfterPrint)
+    if (!ended)
+        return {QStringLiteral("Error:EndDocPrinter!"), &TTranPrn::OnWritePrinterError};
+    return {};
+}
+
+void TTranPrn::finish(const Outcome& outcome)
+{
+    joinWorker();
+    const bool printed = outcome.error.isEmpty();
+    if (!printed)
+        report(outcome.error, this->*outcome.event);
+    else if (OnAfterPrint)
         OnAfterPrint(this);
-    return true;
+    m_printing = false;
+    if (Done done = std::exchange(m_done, Done()))
+        done(printed);
 }
 
 TTranPrn& TranPrn1()

@@ -6,9 +6,12 @@
 #include "reports/text/TTranPrn.h"
 #include "support/PrivateCupsServer.h"
 #include "support/RecordingRawPrinter.h"
+#include "support/Settle.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace velmora::test {
 namespace {
@@ -33,6 +36,16 @@ protected:
     QByteArray jobFile(int number = 0) const
     {
         return folder.readFile(QStringLiteral("Temp/Dokum%1.Txt").arg(number));
+    }
+
+    // Prints and runs events until the printer is done; its outcome.
+    bool print(QStringList& lines, const QString& heading1, const QString& heading2, const QString& printerName,
+               TTranPrn& with)
+    {
+        std::optional<bool> outcome;
+        PrintTextRaw(lines, heading1, heading2, printerName, services, with, [&](bool printed) { outcome = printed; });
+        EXPECT_TRUE(settle([&] { return outcome.has_value(); }));
+        return outcome.value_or(false);
     }
 
     RecordingRawPrinter backend;
@@ -105,7 +118,7 @@ TEST_F(RawTextPrint, TheJobFileHoldsTheLinesInTheOemCodePageWithCrLf)
     services.pcConfig.insert(QStringLiteral("Printer|DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("0"));
     services.pcConfig.insert(QStringLiteral("Printer|Sayfa Sonu Komutu Gonder"), QStringLiteral("0"));
     QStringList lines = {QStringLiteral("ŞİŞLİ ığüöç"), QStringLiteral("a✓b")};
-    EXPECT_TRUE(PrintTextRaw(lines, QString(), QString(), QStringLiteral("Epson LX-300"), services, printer));
+    EXPECT_TRUE(print(lines, QString(), QString(), QStringLiteral("Epson LX-300"), printer));
     const QByteArray expected = QByteArray::fromHex("9E989E4C98208DA7819487") + "\r\na?b\r\n";
     EXPECT_EQ(jobFile(), expected);
     EXPECT_EQ(backend.received, expected);
@@ -115,7 +128,7 @@ TEST_F(RawTextPrint, TheJobFileHoldsTheLinesInTheOemCodePageWithCrLf)
 TEST_F(RawTextPrint, AFailedPrintIsShownAndKeepsItsJobFile)
 {
     QStringList lines = numberedLines(2);
-    EXPECT_FALSE(PrintTextRaw(lines, QString(), QString(), QStringLiteral("Yok"), services, printer));
+    EXPECT_FALSE(print(lines, QString(), QString(), QStringLiteral("Yok"), printer));
     EXPECT_EQ(services.messages, QStringList({QStringLiteral("Error:OpenPrinter!")}));
     EXPECT_EQ(backend.calls, QStringList({QStringLiteral("open Yok")})); // no job
     EXPECT_EQ(jobFile(), QByteArray("Satir 0\x0f\r\nSatir 1\r\n\x0c\r\n"));
@@ -125,9 +138,26 @@ TEST_F(RawTextPrint, AFailedPrintIsShownAndKeepsItsJobFile)
 TEST_F(RawTextPrint, AnEmptyListPrintsNothing)
 {
     QStringList lines;
-    EXPECT_TRUE(PrintTextRaw(lines, QString(), QString(), QStringLiteral("Epson LX-300"), services, printer));
+    EXPECT_TRUE(print(lines, QString(), QString(), QStringLiteral("Epson LX-300"), printer));
     EXPECT_TRUE(backend.calls.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Temp/Dokum0.Txt"))));
+}
+
+TEST_F(RawTextPrint, APrintAskedForWhileOneIsSentIsRefusedAsBusy)
+{
+    QStringList first = numberedLines(2);
+    std::optional<bool> firstOutcome;
+    PrintTextRaw(first, QString(), QString(), QStringLiteral("Epson LX-300"), services, printer,
+                 [&](bool printed) { firstOutcome = printed; });
+    QStringList second = numberedLines(3);
+    std::optional<bool> secondOutcome;
+    PrintTextRaw(second, QString(), QString(), QStringLiteral("Epson LX-300"), services, printer,
+                 [&](bool printed) { secondOutcome = printed; });
+    EXPECT_EQ(secondOutcome, std::optional<bool>(false));
+    EXPECT_EQ(services.messages, QStringList({QStringLiteral("Error:Busy!")}));
+    ASSERT_TRUE(settle([&] { return firstOutcome.has_value(); }));
+    EXPECT_TRUE(*firstOutcome);
+    EXPECT_EQ(backend.calls.filter(QStringLiteral("open")).size(), 1);
 }
 
 TEST_F(RawTextPrint, AJobFileThatCannotBeCreatedIsSkippedUpToAThousandNumbers)
@@ -166,8 +196,7 @@ TEST_F(RawTextPrintThroughCups, TheQueueDeliversTheJobFileByteForByte)
 {
     QStringList lines = numberedLines(200);
     lines[7] = QStringLiteral("ŞİŞLİ ığüöç");
-    ASSERT_TRUE(PrintTextRaw(lines, QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("velmora_raw"), services,
-                             cupsPrinter))
+    ASSERT_TRUE(print(lines, QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("velmora_raw"), cupsPrinter))
         << services.messages.join(QLatin1Char('\n')).toStdString() << cups.log().toStdString();
     EXPECT_EQ(lines.size(), 207);
     QByteArray delivered;
@@ -179,7 +208,7 @@ TEST_F(RawTextPrintThroughCups, TheQueueDeliversTheJobFileByteForByte)
 TEST_F(RawTextPrintThroughCups, AnUnknownPrinterFailsWithItsText)
 {
     QStringList lines = numberedLines(2);
-    EXPECT_FALSE(PrintTextRaw(lines, QString(), QString(), QStringLiteral("yok_boyle"), services, cupsPrinter));
+    EXPECT_FALSE(print(lines, QString(), QString(), QStringLiteral("yok_boyle"), cupsPrinter));
     EXPECT_EQ(services.messages, QStringList({QStringLiteral("Error:OpenPrinter!")}));
     EXPECT_FALSE(jobFile().isEmpty());
 }

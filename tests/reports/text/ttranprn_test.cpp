@@ -2,9 +2,17 @@
 
 #include "support/RecordingRawPrinter.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Settle.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
+#include <QTimer>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -41,6 +49,16 @@ public:
         printer.OnWritePrinterError = note("writeError");
     }
 
+    // Starts a print and runs events until it has ended; its outcome.
+    bool print()
+    {
+        std::optional<bool> outcome;
+        if (!printer.Print([&](bool printed) { outcome = printed; }))
+            return false;
+        EXPECT_TRUE(settle([&] { return outcome.has_value(); }));
+        return outcome.value_or(false);
+    }
+
     TempProgramFolder folder;
     RecordingRawPrinter backend;
     TTranPrn printer{&backend};
@@ -53,7 +71,7 @@ TEST_F(TTranPrnTest, SendsTheFileInBlocksOfFourKilobytesAndClosesTheJob)
     recordEvents();
     int blocks = 0;
     printer.OnAfterReadByte = [&](TTranPrn*) { ++blocks; };
-    EXPECT_TRUE(printer.Print());
+    EXPECT_TRUE(print());
     EXPECT_EQ(backend.received, content);
     const QString file = printer.FileName;
     EXPECT_EQ(backend.calls, QStringList({QStringLiteral("open Epson LX-300"), QStringLiteral("start ") + file,
@@ -67,7 +85,7 @@ TEST_F(TTranPrnTest, SendsTheFileInBlocksOfFourKilobytesAndClosesTheJob)
 TEST_F(TTranPrnTest, TheDocumentNameNamesTheJobWhenSet)
 {
     printer.DocumentName = QStringLiteral("Rapor");
-    EXPECT_TRUE(printer.Print());
+    EXPECT_TRUE(print());
     EXPECT_EQ(backend.calls.at(1), QStringLiteral("start Rapor"));
 }
 
@@ -104,7 +122,7 @@ TEST_F(TTranPrnTest, EachFailureReportsItsTextThroughItsEventAndCleansUp)
         events.clear();
         recordEvents();
         c.arrange(*this);
-        EXPECT_FALSE(printer.Print());
+        EXPECT_FALSE(print());
         EXPECT_EQ(printer.ErrorText(), QString::fromLatin1(c.text));
         EXPECT_EQ(events, QStringList({QStringLiteral("before"), QString::fromLatin1(c.event)}));
         QStringList steps;
@@ -119,11 +137,11 @@ TEST_F(TTranPrnTest, WithoutAnEventTheDefaultMessageShowsTheText)
     ScriptedPrompter prompter;
     ScopedPrompter scope(prompter);
     printer.PrinterName = QStringLiteral("Yok");
-    EXPECT_FALSE(printer.Print());
+    EXPECT_FALSE(print());
     EXPECT_TRUE(prompter.dialogs.empty());
 
     printer.DefaultMessage = true;
-    EXPECT_FALSE(printer.Print());
+    EXPECT_FALSE(print());
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_EQ(prompter.dialogs.at(0).text, QStringLiteral("Error:OpenPrinter!"));
 }
@@ -135,10 +153,35 @@ TEST_F(TTranPrnTest, APrintStartedWhileOneRunsIsRefused)
         if (sender->Printing())
             inner = sender->Print();
     };
-    EXPECT_TRUE(printer.Print());
+    EXPECT_TRUE(print());
     EXPECT_FALSE(inner);
     EXPECT_EQ(backend.received, content);
     EXPECT_EQ(backend.calls.filter(QStringLiteral("open")).size(), 1);
+}
+
+TEST_F(TTranPrnTest, TheJobIsSentWhileTheProgramGoesOn)
+{
+    // The spooler takes each block only once the program has run a timer, which it can do
+    // only when the job is sent beside it.
+    std::atomic<int> ticks{0};
+    backend.beforeWrite = [&] {
+        const int seen = ticks.load();
+        QDeadlineTimer limit(10000);
+        while (ticks.load() == seen && !limit.hasExpired())
+            std::this_thread::yield();
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    std::optional<bool> outcome;
+    ASSERT_TRUE(printer.Print([&](bool printed) { outcome = printed; }));
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_TRUE(printer.Printing());
+    ASSERT_TRUE(settle([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(*outcome);
+    EXPECT_EQ(backend.received, content);
+    EXPECT_GE(ticks.load(), 3);
+    EXPECT_FALSE(printer.Printing());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "reports/text/ui/TFPrnSetup.h"
 #include "reports/text/ui/TPrnComboBox.h"
 #include "reports/text/TTranPrn.h"
+#include "support/Settle.h"
 #include "support/RecordingRawPrinter.h"
 #include "support/ScriptedPrompter.h"
 
@@ -161,6 +162,8 @@ TEST_F(TFCiktiTest, RawPrintSendsTheTextWithTheLastPageHeading)
         return int(ModalResult::Ok);
     };
     window.DosCiktisi();
+    // The job goes to the spooler beside the window.
+    ASSERT_TRUE(settle([&] { return !rawPrinter.Printing(); }));
     EXPECT_EQ(backend.calls.first(), QStringLiteral("open Epson LX-300"));
     const QByteArray job = folder.readFile(QStringLiteral("Temp/Dokum0.Txt"));
     EXPECT_EQ(backend.received, job);
