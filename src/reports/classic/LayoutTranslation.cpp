@@ -1,6 +1,8 @@
 #include "reports/classic/LayoutTranslation.h"
 
 #include "core/data/TDDSet.h"
+#include "core/i18n/DictionaryTables.h"
+#include "core/i18n/FoldTurkish.h"
 
 #include <QSet>
 
@@ -111,6 +113,18 @@ void StoreTranslation(TVelmoraDB& db, const QString& key, const QString& langCod
     row.fieldByName(QStringLiteral("TRANSLATION")).setValue(translation);
     row.fieldByName(QStringLiteral("TRANSLATED")).setValue(true);
     row.post();
+}
+
+QString TranslateText(TVelmoraDB& db, const QString& text, const QString& langCode,
+                      const std::function<void(const QString& text, QString& translation)>& correct)
+{
+    const QString key = FoldTurkish(text.trimmed()).toUpper();
+    QString value = TranslateSentence(key, langCode);
+    correct(text, value);
+    if (value.isEmpty())
+        value = text;
+    StoreTranslation(db, key, langCode, value);
+    return Fit(text, value);
 }
 
 } // namespace velmora::LayoutTranslation

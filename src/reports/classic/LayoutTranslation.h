@@ -27,5 +27,10 @@ QStringList Translate(QStringList lines, const std::function<QString(const QStri
 // added or changed and marked translated.
 void StoreTranslation(TVelmoraDB& db, const QString& key, const QString& langCode, const QString& translation);
 
+// One layout text in langCode: the dictionary's suggestion, which correct may change (an
+// empty answer keeps the text), filed in the sentence dictionary on db and fitted to the text.
+QString TranslateText(TVelmoraDB& db, const QString& text, const QString& langCode,
+                      const std::function<void(const QString& text, QString& translation)>& correct);
+
 } // namespace LayoutTranslation
 } // namespace velmora

@@ -3,11 +3,14 @@
 #include "core/data/TDDSet.h"
 #include "core/feedback/ErrorHandler.h"
 #include "core/feedback/Messages.h"
-#include "platform/ClockTimer.h"
 #include "platform/grid/ui/GridPrinter.h"
 #include "platform/grid/ui/GridView.h"
 #include "platform/grid/ui/RowNavigator.h"
 #include "reports/CoreReportServices.h"
+#include "reports/classic/WorkbenchOutputSettings.h"
+#include "reports/classic/WorkbenchQuery.h"
+#include "reports/classic/ui/WorkbenchEditor.h"
+#include "reports/classic/ui/WorkbenchGridPanel.h"
 #include "reports/text/TextLinesFile.h"
 
 #include <QAction>
@@ -31,8 +34,6 @@ namespace velmora {
 
 namespace {
 
-const QString kPrinter = QStringLiteral("Printer");
-
 // The table box: its list is read again each time it drops down.
 class TableComboBox : public QComboBox {
 public:
@@ -55,7 +56,7 @@ TFRaporTas::TFRaporTas(QWidget* parent, ReportServices* services)
     : TFormML(parent),
       m_ownServices(services ? nullptr : std::make_unique<CoreReportServices>()),
       m_services(services ? *services : *m_ownServices),
-      m_openTimer(std::make_unique<ClockTimer>())
+      m_query(std::make_unique<WorkbenchQuery>(m_services))
 {
     setObjectName(QStringLiteral("FRaporTas"));
     setWindowTitle(QStringLiteral("Rapor Tasarim "));
@@ -66,14 +67,8 @@ TFRaporTas::TFRaporTas(QWidget* parent, ReportServices* services)
         const QFont font = QFontDialog::getFont(&ok, current, this, QString(), QFontDialog::MonospacedFonts);
         return ok ? std::optional<QFont>(font) : std::nullopt;
     };
-    m_openTimer->setInterval(1000);
-    connect(m_openTimer.get(), &ClockTimer::timeout, this, guard([this] {
-                m_openTimer->stop();
-                const QString path = std::exchange(m_pendingDocument, QString());
-                if (!m_services.OpenDocument(path))
-                    m_services.ShowMsg(ReportServices::DocumentNotOpened(path));
-            }));
     buildControls();
+    m_grid = std::make_unique<WorkbenchGridPanel>(*DBG, m_services);
     buildCommands();
 }
 
@@ -105,24 +100,10 @@ void TFRaporTas::buildControls()
     auto* splitter = new QSplitter(Qt::Vertical, this);
     layout->addWidget(splitter, 1);
 
-    auto* top = new QWidget(splitter);
-    auto* topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->setSpacing(0);
-    RulerLabel = new QLabel(Ruler, top);
-    RulerLabel->setObjectName(QStringLiteral("Label1"));
-    topLayout->addWidget(RulerLabel);
-    MM = new QPlainTextEdit(top);
-    MM->setObjectName(QStringLiteral("MM"));
-    MM->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MM->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MM->setContextMenuPolicy(Qt::CustomContextMenu);
-    topLayout->addWidget(MM, 1);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(MM, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(MM->mapToGlobal(at)); });
+    m_editor = std::make_unique<WorkbenchEditor>(*new QWidget(splitter), *this, Ruler);
+    MM = m_editor->editor;
+    RulerLabel = m_editor->ruler;
+    PopupMenu1 = m_editor->menu;
 
     auto* bottom = new QWidget(splitter);
     auto* bottomLayout = new QVBoxLayout(bottom);
@@ -140,9 +121,7 @@ void TFRaporTas::buildControls()
     titleRow->addWidget(RCLABEL);
     cb1 = new QCheckBox(bottom);
     cb1->setObjectName(QStringLiteral("cb1"));
-    connect(cb1, &QCheckBox::toggled, this, [this](bool on) {
-        MM->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    });
+    connect(cb1, &QCheckBox::toggled, this, [this](bool on) { m_editor->setWrapped(on); });
     titleRow->addWidget(cb1);
     CBOto = new QCheckBox(QStringLiteral("Oto.Kolon Genişliği"), bottom);
     CBOto->setObjectName(QStringLiteral("CBOto"));
@@ -251,9 +230,12 @@ void TFRaporTas::buildCommands()
 
 TDDSet& TFRaporTas::query()
 {
-    if (!m_q)
-        m_q = std::make_unique<TDDSet>();
-    return *m_q;
+    return m_query->ensure();
+}
+
+TDDSet* TFRaporTas::q() const
+{
+    return m_query->current();
 }
 
 QString TFRaporTas::tableText() const
@@ -263,43 +245,25 @@ QString TFRaporTas::tableText() const
 
 void TFRaporTas::replaceFirstSqlLine(const QString& statement)
 {
-    QStringList all = lines();
-    if (all.isEmpty())
-        all << statement;
-    else
-        all[0] = statement;
-    setLines(all);
+    m_editor->replaceFirstLine(statement);
 }
 
 QStringList TFRaporTas::lines() const
 {
-    QStringList all = MM->toPlainText().split(QLatin1Char('\n'));
-    if (all.size() == 1 && all.front().isEmpty())
-        all.clear();
-    return all;
+    return m_editor->lines();
 }
 
 void TFRaporTas::setLines(const QStringList& all)
 {
-    MM->setPlainText(all.join(QLatin1Char('\n')));
+    m_editor->setLines(all);
 }
 
 void TFRaporTas::FormShow()
 {
-    if (m_q)
-        bindGrid(m_q.get());
+    if (q())
+        m_grid->bind(q());
     MM->setFocus();
-    bool ok = false;
-    int size = m_services.GetPcConfig(kPrinter, QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("9"))
-                   .trimmed()
-                   .toInt(&ok);
-    if (!ok || size <= 0)
-        size = 9;
-    QFont font(m_services.GetPcConfig(kPrinter, QStringLiteral("Ekran Çıktı Font Adı"), QStringLiteral("Courier")));
-    font.setPointSize(size);
-    font.setStyleHint(QFont::TypeWriter);
-    MM->setFont(font);
-    RulerLabel->setFont(font); // the ruler counts the editor's columns
+    m_editor->setFont(WorkbenchOutputSettings(m_services).editorFont());
     // Opened from the query form: its report file in the editor.
     const QString reportFile = property("ReportFilePath").toString();
     if (!reportFile.isEmpty() && MM->document()->isEmpty()) {
@@ -322,8 +286,7 @@ void TFRaporTas::closeEvent(QCloseEvent* event)
 
 void TFRaporTas::done(int result)
 {
-    if (m_q)
-        m_q->close();
+    m_query->close();
     TFormML::done(result);
 }
 

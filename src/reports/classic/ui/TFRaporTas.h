@@ -21,11 +21,13 @@ class QToolBar;
 
 namespace velmora {
 
-class ClockTimer;
 class GridPrinter;
 class GridView;
 class ReportServices;
 class TDDSet;
+class WorkbenchEditor;
+class WorkbenchGridPanel;
+class WorkbenchQuery;
 
 // The classic report workbench ("Rapor Tasarim "): the statement in the first line of the
 // editor MM is run into the grid DBG (F2), a layout template is appended from the grid's
@@ -48,7 +50,7 @@ public:
     void replaceFirstSqlLine(const QString& statement) override;
 
     // The query of the last run; null before the first one.
-    TDDSet* q() const { return m_q.get(); }
+    TDDSet* q() const;
 
     // The commands.
     void RaporSec();          // F1
@@ -89,7 +91,7 @@ public:
     std::function<std::optional<QFont>(const QFont&)> ChooseFont;
 
     // The file an export opens once its pause is over; empty when none waits.
-    const QString& pendingDocument() const { return m_pendingDocument; }
+    const QString& pendingDocument() const;
 
     QPlainTextEdit* MM = nullptr;
     QLabel* RulerLabel = nullptr;
@@ -119,16 +121,12 @@ private:
                      void (TFRaporTas::*handler)());
     QStringList lines() const;
     void setLines(const QStringList& lines);
-    void bindGrid(TDDSet* dataSet);
-    void exportGrid(const QString& extension);
-    void openLater(const QString& path);
-    int statementTimeout();
 
     std::unique_ptr<ReportServices> m_ownServices;
     ReportServices& m_services;
-    std::unique_ptr<TDDSet> m_q;
-    std::unique_ptr<ClockTimer> m_openTimer;
-    QString m_pendingDocument;
+    std::unique_ptr<WorkbenchQuery> m_query;
+    std::unique_ptr<WorkbenchGridPanel> m_grid;
+    std::unique_ptr<WorkbenchEditor> m_editor;
     QAction* m_editing = nullptr;
 };
 

@@ -1,80 +1,38 @@
-// The workbench's grid panel: exports, printing and grid designs.
+// The workbench's grid panel commands: exports, printing and grid designs.
 #include "reports/classic/ui/TFRaporTas.h"
 
-#include "core/data/TDDSet.h"
 #include "core/feedback/Messages.h"
 #include "core/feedback/Prompter.h"
-#include "platform/ClockTimer.h"
-#include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
-#include "platform/dataset/DataField.h"
-#include "platform/grid/GridExporter.h"
-#include "platform/grid/ui/GridLayoutStore.h"
 #include "platform/grid/ui/GridPrinter.h"
-#include "platform/grid/ui/GridView.h"
-#include "reports/ReportContext.h"
-#include "reports/ReportServices.h"
-#include "reports/export/SpreadsheetExport.h"
-#include "reports/text/DataSetRowSource.h"
+#include "reports/classic/WorkbenchQuery.h"
+#include "reports/classic/ui/WorkbenchGridPanel.h"
 #include "reports/text/TextLinesFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace velmora {
 
-namespace {
-
-const QString kDesignSection = QStringLiteral("Rapor Tasarim");
-const QString kViewName = QStringLiteral("DBG");
-
-} // namespace
-
-void TFRaporTas::exportGrid(const QString& extension)
-{
-    if (!DBG->dataSet() || !DBG->dataSet()->isActive() || !DBG->model())
-        throw AppError(m_services.Translate(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız.")));
-    const QString path = QDir(programFolder()).filePath(windowTitle() + QLatin1Char('.') + extension);
-    GridExporter exporter(*DBG->model());
-    try {
-        exporter.exportTo(path, GridExporter::formatOf(path), EBaslik->text());
-    } catch (const AppError& e) {
-        if (e.message().contains(path))
-            throw;
-        throw AppError(path + QStringLiteral(" : ") + e.message());
-    }
-    openLater(path);
-}
-
-void TFRaporTas::openLater(const QString& path)
-{
-    m_pendingDocument = path;
-    m_openTimer->start();
-}
-
 void TFRaporTas::ListeyiExceleGonder()
 {
-    exportGrid(QStringLiteral("xlsx"));
+    m_grid->exportTo(QStringLiteral("xlsx"), windowTitle(), EBaslik->text());
 }
 
 void TFRaporTas::ListeyiHtmlGonder()
 {
-    exportGrid(QStringLiteral("html"));
+    m_grid->exportTo(QStringLiteral("html"), windowTitle(), EBaslik->text());
 }
 
 void TFRaporTas::OtomatikKolonGenisligi()
 {
-    for (const GridColumn& column : std::vector<GridColumn>(DBG->columns()))
-        DBG->bestFit(column.fieldName);
+    m_grid->bestFitColumns();
 }
 
 void TFRaporTas::Yazdir()
 {
-    if (!DBG->dataSet() || !DBG->dataSet()->isActive())
-        throw AppError(m_services.Translate(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız.")));
+    m_grid->requireRows();
     // The title heads every page, 12 points in the middle of the page header.
     GridPrintSettings settings;
     settings.titleOnEveryPage = true;
@@ -85,26 +43,7 @@ void TFRaporTas::Yazdir()
 
 void TFRaporTas::VelmoraExcel()
 {
-    if (!m_q || !m_q->isActive())
-        throw AppError(m_services.Translate(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız.")));
-    TDDSet& q = *m_q;
-    m_services.StartWait();
-    struct Restore {
-        TDDSet& q;
-        ReportServices& services;
-        ~Restore()
-        {
-            for (int f = 0; f < q.fieldCount(); ++f)
-                q.field(f).setVisible(true);
-            services.StopWait();
-        }
-    } restore{q, m_services};
-    for (int f = 0; f < q.fieldCount(); ++f) {
-        const GridColumn* column = DBG->column(q.field(f).fieldName());
-        q.field(f).setVisible(column && column->visible);
-    }
-    DataSetRowSource rows(q);
-    SpreadsheetExport(m_services, ReportContext::current(), this).ExportListToExcel(rows, windowTitle());
+    m_grid->sendToWorkbook(m_query->current(), windowTitle());
 }
 
 void TFRaporTas::GridTasarimKaydet()
@@ -115,19 +54,13 @@ void TFRaporTas::GridTasarimKaydet()
         EBaslik->setFocus();
         return;
     }
-    if (title.contains(QLatin1Char('/')) || title.contains(QLatin1Char('\\')) || title.trimmed() == QLatin1String("..")
-        || title.trimmed() == QLatin1String("."))
-        throw AppError(QStringLiteral("Rapor adı dosya adı olamaz: %1").arg(title));
+    WorkbenchGridPanel::checkDesignTitle(title);
     if (!Confirm(title + QStringLiteral(" Adlı Rapor Tasarımı Saklanacak ; Emin misiniz ?")))
         return;
-    const QString path = QDir(ensureProgramSubFolder(QStringLiteral("RprX"))).filePath(title);
+    const QString path = WorkbenchGridPanel::designPath(title);
     if (QFileInfo::exists(path) && !Confirm(title + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
         return;
-    IniFile ini(path);
-    GridLayoutStore::save(*DBG, ini, kViewName);
-    ini.writeString(kDesignSection, QStringLiteral("SQL"), lines().value(0));
-    if (!ini.save())
-        throw AppError(QStringLiteral("Tasarım dosyası yazılamadı: %1").arg(path));
+    m_grid->saveDesign(path, lines().value(0));
 }
 
 void TFRaporTas::GridTasarimAc()
@@ -137,18 +70,20 @@ void TFRaporTas::GridTasarimAc()
     if (path.isEmpty())
         return;
     const IniFile ini(path);
-    setLines(TextLinesFile::splitLines(ini.readString(kDesignSection, QStringLiteral("SQL"))));
+    setLines(TextLinesFile::splitLines(WorkbenchGridPanel::designStatement(ini)));
     SQLCalistir();
-    GridLayoutStore::restore(*DBG, ini, kViewName);
+    m_grid->restoreDesign(ini);
     EBaslik->setText(QFileInfo(path).fileName());
 }
 
 void TFRaporTas::RefreshColumns()
 {
-    DBG->columns().clear();
-    DBG->columnsChanged();
-    if (DBG->dataSet() && DBG->dataSet()->isActive())
-        DBG->syncColumns();
+    m_grid->refreshColumns();
+}
+
+const QString& TFRaporTas::pendingDocument() const
+{
+    return m_grid->pendingDocument();
 }
 
 } // namespace velmora
