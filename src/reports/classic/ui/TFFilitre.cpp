@@ -40,24 +40,6 @@ namespace {
 const QString kPrinter = QStringLiteral("Printer");
 const QString kLinesPerPage = QStringLiteral("Windows Çıktısında Satır Sayısı");
 
-const char* const kWeekdays[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
-
-QString lastValueName(int row)
-{
-    // The first two last-value boxes are spelt "Edeger"; names are matched without case.
-    return (row < 2 ? QStringLiteral("Edeger%1s") : QStringLiteral("EDeger%1s")).arg(row);
-}
-
-QLabel* smallLabel(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 TFFilitre::TFFilitre(QWidget* parent, ReportServices* services)
@@ -66,7 +48,8 @@ TFFilitre::TFFilitre(QWidget* parent, ReportServices* services)
       m_ownServices(services ? nullptr : std::make_unique<CoreReportServices>()),
       m_services(services ? *services : *m_ownServices),
       m_context(ReportContext::current()),
-      m_query(m_services, m_context, q)
+      m_query(m_services, m_context, q),
+      m_rows(*this, m_query, m_services)
 {
     q.setName(QStringLiteral("q"));
     setObjectName(QStringLiteral("FFilitre"));
@@ -145,43 +128,7 @@ QWidget* TFFilitre::buildReportTab()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabRapor"));
-    auto* conditions = new QGroupBox(page);
-    conditions->setObjectName(QStringLiteral("GroupBox1"));
-    auto* grid = new QGridLayout(conditions);
-    grid->addWidget(new QLabel(QStringLiteral("Alan Adı")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("İlk Değer")), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Son Değer")), 0, 3);
-    for (int n = 0; n < RowCount; ++n) {
-        const int line = 1 + 2 * n;
-        TableCB[n] = new QComboBox(conditions);
-        TableCB[n]->setObjectName(QStringLiteral("TableCB%1").arg(n));
-        EDeger[n] = new QLineEdit(conditions);
-        EDeger[n]->setObjectName(QStringLiteral("EDeger%1").arg(n));
-        BtnCopy[n] = new QPushButton(QStringLiteral(">"), conditions);
-        BtnCopy[n]->setObjectName(QStringLiteral("BtnCopy%1").arg(n));
-        BtnCopy[n]->setFixedWidth(28);
-        EDegerS[n] = new QLineEdit(conditions);
-        EDegerS[n]->setObjectName(lastValueName(n));
-        EDegerAdi[n] = smallLabel(QStringLiteral("EDeger%1adi").arg(n), conditions);
-        EDegerSAdi[n] = smallLabel(QStringLiteral("Edeger%1sadi").arg(n), conditions);
-        RGBaglac[n] = new QComboBox(conditions);
-        RGBaglac[n]->setObjectName(QStringLiteral("RGBaglac%1").arg(n));
-        RGBaglac[n]->addItems({QStringLiteral("Ve"), QStringLiteral("Veya")});
-        RGBaglac[n]->hide();
-        KosulCB[n] = new QComboBox(conditions);
-        KosulCB[n]->setObjectName(QStringLiteral("KosulCB%1").arg(n));
-        KosulCB[n]->addItems({QStringLiteral("="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"),
-                              QStringLiteral("<="), QStringLiteral("<>"), QStringLiteral("LIKE")});
-        KosulCB[n]->hide();
-        grid->addWidget(TableCB[n], line, 0);
-        grid->addWidget(EDeger[n], line, 1);
-        grid->addWidget(BtnCopy[n], line, 2);
-        grid->addWidget(EDegerS[n], line, 3);
-        grid->addWidget(EDegerAdi[n], line + 1, 1);
-        grid->addWidget(EDegerSAdi[n], line + 1, 3);
-        EDeger[n]->installEventFilter(this);
-        EDegerS[n]->installEventFilter(this);
-    }
+    QGroupBox* conditions = m_rows.build(*page, *this);
 
     GBEkKosul = new QGroupBox(QStringLiteral("Ek Koşullar"), page);
     GBEkKosul->setObjectName(QStringLiteral("GBEkKosul"));
@@ -261,12 +208,6 @@ QWidget* TFFilitre::buildDesignTab()
 
 void TFFilitre::connectControls()
 {
-    for (int n = 0; n < RowCount; ++n) {
-        connect(BtnCopy[n], &QPushButton::clicked, this, [this, n] {
-            EDegerS[n]->setText(EDeger[n]->text());
-            EDegerS[n]->setFocus();
-        });
-    }
     connect(BtnRaporla, &QPushButton::clicked, this, [this] {
         guarded([this] {
             if (PageControl1->currentIndex() == 0)
@@ -310,7 +251,7 @@ void TFFilitre::RaporuOku()
     m_query.read(RaporAdi);
     RaporAdi = m_query.reportName();
     BtnDizayn->setVisible(m_context.ListOutputType == 7);
-    presetBranch();
+    m_rows.presetBranch(FSDM ? FSDM->DB.eSUBEID : QString());
     fillFieldBoxes();
     loadDesignEditor();
     PanelBaslik->setText(m_query.LayoutTitle().trimmed());
@@ -327,40 +268,12 @@ void TFFilitre::fillFieldBoxes()
     QStringList names{QString()};
     for (const ClassicReportField& field : m_query.fields())
         names.append(field.name);
-    for (QComboBox* box : TableCB) {
-        if (!box->isEnabled())
-            continue; // a preset row keeps its field
-        box->clear();
-        box->addItems(names);
-    }
+    m_rows.fillFieldBoxes(names);
     for (QComboBox* box : {OrderByEdit, GruplaE}) {
         const QString typed = box->currentText();
         box->clear();
         box->addItems(names);
         box->setCurrentText(typed);
-    }
-}
-
-void TFFilitre::presetBranch()
-{
-    const QString branch = FSDM ? FSDM->DB.eSUBEID : QString();
-    if (!m_query.WorkingSql().contains(QLatin1String("SUBEID")) || branch.isEmpty())
-        return;
-    for (QComboBox* box : TableCB) {
-        if (box->currentText() == QLatin1String("SUBEID") && !box->isEnabled())
-            return;
-    }
-    for (int n = 0; n < RowCount; ++n) {
-        if (!TableCB[n]->isEnabled())
-            continue;
-        TableCB[n]->clear();
-        TableCB[n]->addItem(QStringLiteral("SUBEID"));
-        EDeger[n]->setText(branch);
-        EDegerS[n]->setText(branch);
-        TableCB[n]->setEnabled(false);
-        EDeger[n]->setEnabled(false);
-        EDegerS[n]->setEnabled(false);
-        return;
     }
 }
 
@@ -419,17 +332,9 @@ void TFFilitre::outputChoiceClicked()
         BtnDizayn->setVisible(outputChoice() == 7);
 }
 
-QList<ReportConditionRow> TFFilitre::conditionRows() const
-{
-    QList<ReportConditionRow> rows;
-    for (int n = 0; n < RowCount; ++n)
-        rows.append({TableCB[n]->currentText(), EDeger[n]->text(), EDegerS[n]->text()});
-    return rows;
-}
-
 void TFFilitre::Raporla()
 {
-    m_query.buildWhere(conditionRows(), EkWhere->text(), OrderByEdit->currentText(), GruplaE->currentText(),
+    m_query.buildWhere(m_rows.rows(), EkWhere->text(), OrderByEdit->currentText(), GruplaE->currentText(),
                        [](const QString& form) { return HasListRight(UserG, form); });
     if (!GruplaE->currentText().trimmed().isEmpty() && OrderByEdit->currentText().trimmed().isEmpty())
         OrderByEdit->setCurrentText(GruplaE->currentText().trimmed());
@@ -452,68 +357,16 @@ void TFFilitre::Kaydet()
     RaporuOku();
 }
 
-int TFFilitre::rowOf(const QObject* box, bool* last) const
-{
-    for (int n = 0; n < RowCount; ++n) {
-        if (box == EDeger[n] || box == EDegerS[n]) {
-            *last = box == EDegerS[n];
-            return n;
-        }
-    }
-    return -1;
-}
-
 void TFFilitre::EDeger0KeyDown(QLineEdit* box, int key)
 {
-    bool last = false;
-    const int row = rowOf(box, &last);
-    if (row < 0)
-        return;
-    QLabel* label = last ? EDegerSAdi[row] : EDegerAdi[row];
-    const bool up = key == Qt::Key_Up;
-    const bool down = key == Qt::Key_Down;
-    const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
-    if (!up && !down) {
-        if (!sideways)
-            label->clear();
-        return;
-    }
-    const QString field = TableCB[row]->currentText().trimmed();
-    if (field.isEmpty())
-        return;
-    if (m_query.LayoutText().toUpper().contains(field.toUpper() + QLatin1String(":D"))) {
-        const QString format = FormatSettings::current().shortDateFormat;
-        QDate date = box->text().trimmed().isEmpty() ? Clock::instance().now().date() : parseShortDate(box->text());
-        if (!date.isValid())
-            return;
-        date = date.addDays(up ? -1 : 1);
-        box->setText(date.toString(format));
-        label->setText(date.toString(format) + QLatin1Char(' ') + QString::fromUtf8(kWeekdays[date.dayOfWeek() - 1]));
-        return;
-    }
-    try {
-        const QString sql =
-            SteppingStatement(m_query.ReportSql(), field, box->text(), up, m_services.SQLProgramDate());
-        if (!OpenReportQueryQuiet(sql))
-            return;
-        TDDSet& found = FSDM->qRapor;
-        box->setText(found.field(0).asString());
-        for (const QString& name : {field + QStringLiteral("ADI"), field + QStringLiteral("NAME"), QStringLiteral("ADI")}) {
-            if (const DataField* named = found.findField(name)) {
-                label->setText(named->asString());
-                break;
-            }
-        }
-    } catch (...) {
-        // Stepping is a help while typing: a value the report cannot step from stays.
-    }
+    m_rows.keyDown(box, key);
 }
 
 bool TFFilitre::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         bool last = false;
-        if (rowOf(watched, &last) >= 0) {
+        if (m_rows.rowOf(watched, &last) >= 0) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             auto* box = static_cast<QLineEdit*>(watched);
             guarded([&] { EDeger0KeyDown(box, key); });

@@ -3,10 +3,10 @@
 #include "core/data/TDDSet.h"
 #include "core/ui/TFormML.h"
 #include "reports/classic/ClassicReportQuery.h"
+#include "reports/classic/ui/QueryConditionRows.h"
 
 #include <QPointer>
 #include <QString>
-#include <array>
 #include <memory>
 
 class QButtonGroup;
@@ -28,15 +28,13 @@ struct ReportContext;
 // in seven condition rows, builds the conditions and runs the statement into the chosen
 // output; its second tab edits the report file. Found by the name "FFilitre": the text report
 // engine reads its EkSQL.
-class TFFilitre : public TFormML {
+class TFFilitre : public TFormML, public QueryConditionControls {
     Q_OBJECT
     Q_PROPERTY(QString EkSQL READ EkSQL)
 public:
     // services: the report output's services; null for the program's own.
     explicit TFFilitre(QWidget* parent = nullptr, ReportServices* services = nullptr);
     ~TFFilitre() override;
-
-    static constexpr int RowCount = 7;
 
     // Set by the opener before the form is shown; a full path is reduced to its file name.
     QString RaporAdi;
@@ -77,15 +75,7 @@ public:
     // Closing clears the report's title and conditions line.
     void done(int result) override;
 
-    // Controls, named as the form's components.
-    std::array<QComboBox*, RowCount> TableCB{};
-    std::array<QLineEdit*, RowCount> EDeger{};
-    std::array<QLineEdit*, RowCount> EDegerS{};
-    std::array<QLabel*, RowCount> EDegerAdi{};
-    std::array<QLabel*, RowCount> EDegerSAdi{};
-    std::array<QPushButton*, RowCount> BtnCopy{};
-    std::array<QComboBox*, RowCount> RGBaglac{};
-    std::array<QComboBox*, RowCount> KosulCB{};
+    // Controls, named as the form's components; the condition rows' come with their part.
     QLineEdit* EkWhere = nullptr;
     QGroupBox* GBEkKosul = nullptr;
     QComboBox* OrderByEdit = nullptr;
@@ -118,13 +108,9 @@ private:
     QWidget* buildDesignTab();
     void connectControls();
     void fillFieldBoxes();
-    void presetBranch();
     void presetStockCount();
     void loadDesignEditor();
     void outputChoiceClicked();
-    QList<ReportConditionRow> conditionRows() const;
-    // The row of a value box and whether it is the last value.
-    int rowOf(const QObject* box, bool* last) const;
     QString fileList(bool withDesign) const;
     void installProgramOutputs();
     void clearReportTexts();
@@ -133,6 +119,7 @@ private:
     ReportServices& m_services;
     ReportContext& m_context;
     ClassicReportQuery m_query;
+    QueryConditionRows m_rows;
     bool m_changingTab = false;
 };
 
