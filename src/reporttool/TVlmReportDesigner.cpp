@@ -2,6 +2,7 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/feedback/Messages.h"
+#include "core/schema/SchemaUpkeep.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/report/DataSetBandSource.h"
@@ -185,39 +186,8 @@ std::unique_ptr<TVlmReportDesigner> TVlmReportDesigner::GetByRprName(int /*AAkti
 
 void TVlmReportDesigner::DBBakim(TVelmoraDB& Cnn)
 {
-    static const QString options = QStringLiteral(
-        "WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF, ALLOW_ROW_LOCKS = ON, "
-        "ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]");
-    QString views, viewTitles, pivotViews;
-    for (int n = 1; n <= 5; ++n) {
-        views += QStringLiteral(" [VIEW%1] [ntext] NULL,").arg(n);
-        viewTitles += QStringLiteral(" [VIEW%1_TITLE] [nvarchar](50) NULL,").arg(n);
-        pivotViews += QStringLiteral(" [PIVOT_VIEW%1] [ntext] NULL,").arg(n);
-    }
-    const QString batch =
-        QStringLiteral("CREATE TABLE RAVUVIRIVA..[RT_USERRIGHTS]( [RT_USERRIGHTSID] [int] IDENTITY(1,1) NOT NULL,"
-                       " [USERCODE] [varchar](15) NOT NULL, [RIGHTS] [smallint] NOT NULL, [REPORTID] [int] NULL,"
-                       " CONSTRAINT [PK_RT_USERRIGHTS] PRIMARY KEY CLUSTERED ( [RT_USERRIGHTSID] ASC ) ")
-        + options + QStringLiteral(" ) ON [PRIMARY];\r\n")
-        + QStringLiteral(
-              "CREATE TABLE RAVUVIRIVA..[RT_REPORTS]( [KULLANICI_ID] [int] NULL, [SOL] [int] NULL, [UST] [int] NULL,"
-              " [GENISLIK] [int] NULL, [YUKSEKLIK] [int] NULL, [BASLIK] [nvarchar](50) NULL, [MESAJ] [ntext] NULL,"
-              " [SILINDI] [bit] NULL, [RENK] [int] NULL, [GORUNURLUK] [int] NULL, [YENI_MI] [int] NULL,"
-              " [TARIH] [datetime] NULL, [FIRMAID] [int] NULL, [STAKIPID] [int] NULL,"
-              " [REPORTID] [int] IDENTITY(1,1) NOT NULL, [REPORTTYPE] [int] NULL, [MODULEID] [int] NULL,"
-              " [TITLE] [nvarchar](100) NULL, [SQL] [ntext] NULL, [GRIDDESIGN] [ntext] NULL, [FRDESIGN] [ntext] NULL,"
-              " [PAGEDESIGN] [ntext] NULL, [STYLESNAME] [nvarchar](50) NULL, [DEFAULTFORMAT] [int] NULL,"
-              " [PARENTID] [int] NULL,")
-        + views + QStringLiteral(" [ORDERNO] [int] NULL,") + viewTitles
-        + QStringLiteral(" [PIVOTDESIGN] [ntext] NULL,") + pivotViews
-        + QStringLiteral(" [GUID] [nvarchar](50) NOT NULL, [MASTERGUID] [nvarchar](50) NULL,"
-                         " [KEYFIELDS] [nvarchar](50) NULL, [RPRNAME] [nvarchar](50) NULL,"
-                         " CONSTRAINT [PK_RT_REPORTS] PRIMARY KEY CLUSTERED ( [GUID] ASC ) ")
-        + options + QStringLiteral(" ) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY];\r\n")
-        + QStringLiteral("CREATE UNIQUE NONCLUSTERED INDEX [IX_RT_REPORTS] ON RAVUVIRIVA..[RT_REPORTS] ( [GUID] ASC ) ")
-        + options;
     OpenedForCall opened(&Cnn);
-    Cnn.execute(batch);
+    SchemaUpkeep::ensureReportToolTables(Cnn);
 }
 
 bool TVlmReportDesigner::LoadReport(const QString& AReportId, bool AForPreview)

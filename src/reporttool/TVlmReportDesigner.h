@@ -74,8 +74,9 @@ public:
     // on ADB; null when there is none or it cannot be loaded.
     static std::unique_ptr<TVlmReportDesigner> GetByRprName(int AAktif_Modul, TVelmoraDB* ADB, const QString& ARprName,
                                                             const QString& ADBName, bool AForPreview);
-    // Creates RT_USERRIGHTS and RT_REPORTS in the setup database as one batch through Cnn;
-    // where they exist the database's error passes to the caller.
+    // Makes RT_USERRIGHTS and RT_REPORTS with their indexes in the setup database through Cnn,
+    // from their one definition, where the catalogue lacks them (SchemaUpkeep); what is there
+    // stays as it is, so it can run at every opening.
     static void DBBakim(TVelmoraDB& Cnn);
 
     // Fills the definition from the row of AReportId (a braced GUID text); with AForPreview

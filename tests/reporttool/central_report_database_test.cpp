@@ -110,7 +110,9 @@ TEST_F(ReportToolTest, TheDataModulesCentralConnectionTakesTheSameString)
     EXPECT_EQ(central.connectionString(), centralString());
 }
 
-TEST_F(ReportToolTest, TheMaintenanceBatchMakesTheTablesOnceAndReportsTheSecondTime)
+// The maintenance reads the catalogue: what is there stays as it is, what is missing is made,
+// and running it again raises nothing.
+TEST_F(ReportToolTest, TheMaintenanceMakesWhatTheCatalogueLacksAndKeepsWhatIsThere)
 {
     makeCentralDatabase();
     TVelmoraDB maker(QStringLiteral("Again"));
@@ -118,7 +120,20 @@ TEST_F(ReportToolTest, TheMaintenanceBatchMakesTheTablesOnceAndReportsTheSecondT
     maker.open();
     EXPECT_TRUE(maker.tableExists(QStringLiteral("RT_USERRIGHTS")));
     EXPECT_EQ(maker.columnNames(QStringLiteral("RT_REPORTS")).size(), 46);
-    EXPECT_THROW(TVlmReportDesigner::DBBakim(maker), AppError);
+    maker.execute(QStringLiteral("INSERT INTO RT_REPORTS ([GUID], TITLE) VALUES ('{A}', 'Kalan')"));
+    maker.execute(QStringLiteral("DROP TABLE RT_USERRIGHTS"));
+    maker.execute(QStringLiteral("DROP INDEX IX_RT_REPORTS"));
+
+    EXPECT_NO_THROW(TVlmReportDesigner::DBBakim(maker));
+    EXPECT_NO_THROW(TVlmReportDesigner::DBBakim(maker));
+    EXPECT_TRUE(maker.tableExists(QStringLiteral("RT_USERRIGHTS")));
+    EXPECT_EQ(maker.scalar(QStringLiteral("SELECT TITLE FROM RT_REPORTS")).toString(), QStringLiteral("Kalan"));
+    EXPECT_EQ(maker.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                          "'IX_RT_REPORTS'"))
+                  .toInt(),
+              1);
+    EXPECT_THROW(maker.execute(QStringLiteral("INSERT INTO RT_REPORTS ([GUID], TITLE) VALUES ('{A}', 'İkinci')")),
+                 AppError);
 }
 
 } // namespace

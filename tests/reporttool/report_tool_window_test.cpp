@@ -66,11 +66,11 @@ TEST_F(ReportToolWindowTest, ASecondShowReportsShowsTheSameWindow)
     EXPECT_EQ(openToolWindows(), 1);
 }
 
-TEST_F(ReportToolWindowTest, AFileWithoutTheTablesGetsBothAfterTheMessage)
+TEST_F(ReportToolWindowTest, AFileWithoutTheTablesGetsBothBeforeTheTreeReadsThem)
 {
     env.run({"DROP TABLE RT_REPORTS", "DROP TABLE RT_USERRIGHTS"});
     TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("RAVUVIRIVA"), nullptr, "G1");
-    EXPECT_EQ(env.prompter().shownTexts().size(), 1);
+    EXPECT_TRUE(env.prompter().shownTexts().isEmpty()) << "no error to show";
     EXPECT_TRUE(db.tableExists("RT_REPORTS"));
     EXPECT_TRUE(db.tableExists("RT_USERRIGHTS"));
     ASSERT_NE(TFReportingToolMain::treeWindow(), nullptr);

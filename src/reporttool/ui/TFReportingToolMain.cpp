@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -262,7 +263,9 @@ TFReportingToolMain* TFReportingToolMain::ShowReports(TVelmoraDB* _DB, int _Akti
         FReportingToolMain->raise();
         return FReportingToolMain;
     }
-    auto* w = new TFReportingToolMain;
+    // Freed again when the tables or the tree cannot be read: the error goes to the caller.
+    auto owned = std::make_unique<TFReportingToolMain>();
+    TFReportingToolMain* w = owned.get();
     w->setAttribute(Qt::WA_DeleteOnClose);
     FReportingToolMain = w;
     w->FTreeMode = true;
@@ -274,14 +277,12 @@ TFReportingToolMain* TFReportingToolMain::ShowReports(TVelmoraDB* _DB, int _Akti
     if (_DatabaseName == QLatin1String("STD_REPORTS"))
         w->setWindowTitle(w->windowTitle() + QStringLiteral(" (Server Mod)"));
     TfrmDesign* design = w->frmDesign1;
-    try {
-        w->frmTree1->PrepareReports(w->DB, [design](TVlmReportDesigner* d) { design->Load(d); }, _Aktif_Modul,
-                                    _DatabaseName, w->DBList, _FUserG);
-    } catch (const std::exception& e) {
-        // A first start has no tables: the maintenance batch makes them.
-        ShowMsg(QString::fromUtf8(e.what()));
+    // The tool's tables, where the catalogue lacks them (a first start), before the tree reads them.
+    if (w->DB)
         TVlmReportDesigner::DBBakim(*w->DB);
-    }
+    w->frmTree1->PrepareReports(w->DB, [design](TVlmReportDesigner* d) { design->Load(d); }, _Aktif_Modul,
+                                _DatabaseName, w->DBList, _FUserG);
+    owned.release();
     w->wireEvents();
     w->assignContexts();
     // Reached from a modal window (the query form, the design window), a window of its own would
