@@ -1,5 +1,6 @@
 #include "reporttool/PreviewStatements.h"
 
+#include "core/data/StoredStatement.h"
 #include "core/datamodule/GridFilterSql.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -10,11 +11,11 @@ namespace velmora {
 QString QAdoStatement(const QString& finalSql, const QString& gridFilter, const QString& gridOrder)
 {
     const QString orderBy = gridOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + gridOrder;
+    const QString derived = StoredStatement(finalSql).asDerivedTable();
     if (!gridFilter.isEmpty())
-        return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + finalSql + QStringLiteral(") T WHERE 1=1 AND ")
-               + gridFilter + u' ' + orderBy;
+        return derived + QStringLiteral(" WHERE 1=1 AND ") + gridFilter + u' ' + orderBy;
     if (!gridOrder.isEmpty())
-        return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + finalSql + QStringLiteral(") T ") + orderBy;
+        return derived + u' ' + orderBy;
     return finalSql + u' ';
 }
 

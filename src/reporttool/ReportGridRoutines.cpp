@@ -1,5 +1,6 @@
 #include "reporttool/ReportGridRoutines.h"
 
+#include "core/data/StoredStatement.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/data/TsqlBatch.h"
 #include "platform/Errors.h"
@@ -54,14 +55,14 @@ QString AddFilterToSql(const QString& sql, const ReportFilter* filter)
     const QString where = filter ? filter->GetWhere() : QString();
     if (where.isEmpty())
         return sql;
-    return QStringLiteral("SELECT TOP 100 PERCENT * FROM (%1) T WHERE %2 ").arg(sql, where);
+    return StoredStatement(sql).asDerivedTable() + QStringLiteral(" WHERE %1 ").arg(where);
 }
 
 QString AddOrderToSql(const QString& sql, const QString& order)
 {
     if (order.isEmpty())
         return sql;
-    return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + sql + QStringLiteral(") T ORDER BY ") + order;
+    return StoredStatement(sql).asDerivedTable() + QStringLiteral(" ORDER BY ") + order;
 }
 
 QString CaptionFromFieldName(const QString& name)

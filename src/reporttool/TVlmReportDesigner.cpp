@@ -1,5 +1,6 @@
 #include "reporttool/TVlmReportDesigner.h"
 
+#include "core/data/StoredStatement.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/feedback/Messages.h"
 #include "core/schema/SchemaUpkeep.h"
@@ -364,17 +365,8 @@ QString TVlmReportDesigner::GetSql() const
 
 QString TVlmReportDesigner::ReplaceBugun(const QString& text)
 {
-    static const QString P = QStringLiteral("(SELECT MAX(P.TARIH) FROM PTARIH AS P)");
-    static const QList<QPair<QString, QString>> replacements{
-        {QStringLiteral("=BUGUN"), QStringLiteral("=") + P},   {QStringLiteral(">BUGUN"), QStringLiteral(">") + P},
-        {QStringLiteral("<BUGUN"), QStringLiteral("<") + P},   {QStringLiteral("<=BUGUN"), QStringLiteral("<=") + P},
-        {QStringLiteral(">=BUGUN"), QStringLiteral(">=") + P}, {QStringLiteral("(BUGUN"), QStringLiteral("(") + P},
-        {QStringLiteral("BUGUN)"), P + QStringLiteral(")")},   {QStringLiteral("\"BUGUN\""), P},
-    };
-    QString sql = text;
-    for (const auto& [from, to] : replacements)
-        sql.replace(from, to, Qt::CaseSensitive);
-    return sql;
+    static const QString latestDay = QStringLiteral("(SELECT MAX(P.TARIH) FROM PTARIH AS P)");
+    return StoredStatement(text).replaceProgramDate(ProgramDateRule::Definition, latestDay).text();
 }
 
 DataSet* TVlmReportDesigner::AdoQuery()

@@ -101,8 +101,9 @@ public:
     const QStringList& ReportSql() const { return FReportSql; }
     // The SQL text with the BUGUN comparisons turned into the latest program date.
     QString GetSql() const;
-    // The replacement itself, for any report SQL: "=BUGUN", ">BUGUN", "<BUGUN", "(BUGUN",
-    // "BUGUN)" and the quoted token become the latest date of PTARIH (case-sensitive).
+    // The replacement itself, for any report SQL, by the definitions' rule
+    // (ProgramDateRule::Definition): "=BUGUN", ">BUGUN", "<BUGUN", "(BUGUN", "BUGUN)" and the
+    // token in double quotes become the latest date of PTARIH; never inside a literal or name.
     static QString ReplaceBugun(const QString& sql);
     // The main query, created on first use on the data connection; while closed its text is
     // the raw SQL text.

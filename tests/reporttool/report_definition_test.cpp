@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "reporttool/ReportGuid.h"
+#include "support/RowsAsText.h"
 
 #include <functional>
 
@@ -189,12 +190,26 @@ TEST_F(ReportToolTest, GetSqlTurnsTheComparisonFormsOfBugunIntoTheLatestProgramD
         {"ISNULL(BUGUN,0)", "ISNULL(" + P + ",0)"},
         {"X = \"BUGUN\"", "X = " + P},
         {"WHERE TARIH=bugun", "WHERE TARIH=bugun"},
+        // Inside a literal, a longer name or a bracketed name it is no token.
+        {"WHERE A='=BUGUN' AND B=BUGUNKU AND C=[BUGUN] AND D=X_BUGUN)", "WHERE A='=BUGUN' AND B=BUGUNKU AND C=[BUGUN] AND D=X_BUGUN)"},
     };
     for (const Case& c : cases) {
         TVlmReportDesigner report;
         report.SetReportSql(c.sql);
         EXPECT_EQ(report.GetSql(), c.expected + "\r\n") << c.sql.toStdString();
     }
+}
+
+TEST_F(ReportToolTest, TheLatestProgramDateSelectsTheRowsOfThatDay)
+{
+    env.run({"DELETE FROM PTARIH", "INSERT INTO PTARIH (TARIH) VALUES ('2024-03-15 00:00:00')",
+             "CREATE TABLE T_SATIS (TARIH DATETIME, NOTU NVARCHAR(20))",
+             "INSERT INTO T_SATIS VALUES ('2024-03-14 00:00:00', '>=BUGUN'), ('2024-03-15 00:00:00', 'a'),"
+             " ('2024-03-16 00:00:00', 'b')"});
+    TVlmReportDesigner report;
+    report.SetReportSql(QStringLiteral("SELECT NOTU FROM T_SATIS WHERE TARIH>=BUGUN OR NOTU = '>=BUGUN' ORDER BY TARIH"));
+    EXPECT_EQ(test::rowsAsText(db, report.GetSql()),
+              test::rowsAsText(db, QStringLiteral("SELECT NOTU FROM T_SATIS ORDER BY TARIH")));
 }
 
 TEST_F(ReportToolTest, SettersMarkTheDefinitionDesignedOnlyWhenTheValueChanges)

@@ -150,6 +150,12 @@ StoredStatement& StoredStatement::replaceOrder(const QString& order)
     return *this;
 }
 
+bool StoredStatement::hasWhere() const
+{
+    const std::optional<std::vector<Token>> t = stored::tokens(m_text);
+    return t && outline(*t).where >= 0;
+}
+
 bool StoredStatement::isQuery() const
 {
     const std::optional<std::vector<Token>> t = stored::tokens(m_text);

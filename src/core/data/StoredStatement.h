@@ -51,6 +51,8 @@ public:
     // The own ORDER BY replaced by " ORDER BY " and order.
     StoredStatement& replaceOrder(const QString& order);
 
+    // Whether the statement has a WHERE of its own.
+    bool hasWhere() const;
     // Whether the statement reads rows: it begins, after any "(", with SELECT, WITH or
     // TRANSFORM. False for a text that cannot be read.
     bool isQuery() const;

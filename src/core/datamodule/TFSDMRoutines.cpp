@@ -1,5 +1,6 @@
 #include "core/datamodule/TFSDM.h"
 
+#include "core/data/StoredStatement.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "core/logs/ErrorLog.h"
@@ -188,7 +189,7 @@ void TFSDM::tMesajNewRecord(DataSet& dataSet)
 
 void TFSDM::tDovizAfterOpen(DataSet& dataSet)
 {
-    if (dataSet.commandText().contains(QLatin1String("WHERE")) || !dataSet.isEmpty())
+    if (StoredStatement(dataSet.commandText()).hasWhere() || !dataSet.isEmpty())
         return;
     for (const char* code : {"TL", "USD", "EURO", "GBP"}) {
         dataSet.append();

@@ -171,6 +171,10 @@ TEST(StoredStatement, KindOrderPagesAndAliasesAreReadFromTokens)
     EXPECT_FALSE(query("-- SELECT\nDELETE FROM T"));
     EXPECT_FALSE(query("EXEC SP_SELECT"));
 
+    EXPECT_TRUE(StoredStatement(QStringLiteral("select * from DOVIZ where KODU = 'TL'")).hasWhere());
+    EXPECT_FALSE(StoredStatement(QStringLiteral("SELECT 'WHERE' AS [WHERE] FROM DOVIZ -- WHERE")).hasWhere());
+    EXPECT_FALSE(StoredStatement(QStringLiteral("SELECT * FROM (SELECT * FROM DOVIZ WHERE 1=1) D")).hasWhere());
+
     const auto cut = [](const char* sql) { return StoredStatement(QString::fromUtf8(sql)).removeOrder().text(); };
     EXPECT_EQ(cut("SELECT A FROM T ORDER BY A"), QStringLiteral("SELECT A FROM T "));
     EXPECT_EQ(cut("SELECT 'ORDER BY' AS [ORDER BY], ROW_NUMBER() OVER (ORDER BY A) FROM T"),

@@ -253,6 +253,11 @@ TEST(DataModuleRoutines, CurrencyTableOpenedEmptyGetsTheFourCodes)
     EXPECT_TRUE(dm.tDoviz.isEmpty()) << "a filtered open seeds nothing";
     dm.tDoviz.close();
     dm.tDoviz.eFilter.clear();
+    // A statement of its own filters as well, whatever the case of its WHERE.
+    dm.tDoviz.setCommandText("select * from DOVIZ where KODU = 'USD'");
+    dm.tDoviz.open();
+    EXPECT_TRUE(dm.tDoviz.isEmpty()) << "a filtered open seeds nothing";
+    dm.tDoviz.close();
     dm.tDoviz.open();
     EXPECT_EQ(dm.tDoviz.recordCount(), 4);
     EXPECT_EQ(column(env, "SELECT KODU FROM DOVIZ ORDER BY rowid"), (QStringList{"TL", "USD", "EURO", "GBP"}));
