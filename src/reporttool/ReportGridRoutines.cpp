@@ -3,6 +3,7 @@
 #include "core/data/StoredStatement.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/data/TsqlBatch.h"
+#include "core/data/UserCondition.h"
 #include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -10,6 +11,7 @@
 #include "reporttool/ReportFilter.h"
 #include "reporttool/TVlmReportDesigner.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace velmora {
@@ -48,6 +50,25 @@ bool TryExecSql(const QString& sql, TVelmoraDB& connection)
 QUuid NewGuid()
 {
     return QUuid::createUuid();
+}
+
+QString LookupListStatement(const QString& source, const QString& keyFields, const QString& listFields)
+{
+    if (StoredStatement(source).isQuery()) {
+        StoredStatement(source).requireSingle();
+        return source;
+    }
+    UserCondition::checkTable(source);
+    QStringList fields;
+    for (const QString& list : {keyFields, listFields}) {
+        for (const QString& field : list.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+            UserCondition::checkColumn(field);
+            fields.append(field.trimmed());
+        }
+    }
+    const bool both = !keyFields.trimmed().isEmpty() && !listFields.trimmed().isEmpty();
+    return QStringLiteral("SELECT ") + (both ? fields.join(QLatin1Char(',')) : QStringLiteral("*"))
+           + QStringLiteral(" FROM ") + source;
 }
 
 QString AddFilterToSql(const QString& sql, const ReportFilter* filter)

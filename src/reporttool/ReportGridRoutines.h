@@ -31,6 +31,12 @@ bool TryExecSql(const QString& sql, TVelmoraDB& connection);
 // A new GUID.
 QUuid NewGuid();
 
+// The statement of a look-up column's list, from the grid design or a saved view: the source
+// as it stands when it is a query (one statement only), else "SELECT <keys>,<list> FROM
+// <source>" ("*" unless both are given), the source a table name and each key and list field
+// (separated by "," or ";") a column name. Raises AppError naming what it refused.
+QString LookupListStatement(const QString& source, const QString& keyFields, const QString& listFields);
+
 QString AddFilterToSql(const QString& sql, const ReportFilter* filter);
 QString AddOrderToSql(const QString& sql, const QString& order);
 

@@ -292,6 +292,55 @@ TEST_F(ReportGridTest, LookupColumnsOpenTheirListOrSayWhichSqlFailed)
     EXPECT_EQ(env.prompter().shownTexts(), QStringList{"Adı için oluşturulan SQL hatalı.\r\rSELECT X FROM YOKTABLO"});
 }
 
+// A look-up list's source comes from the grid design or a saved view: one query, or a table
+// with column names; anything else is refused naming it, and nothing of it runs.
+TEST_F(ReportGridTest, ALookUpListIsOneQueryOrATableWithItsColumns)
+{
+    const struct {
+        const char* source;
+        const char* keys;
+        const char* list;
+        const char* statement; // "!" and the start of the refusal
+    } cases[] = {
+        {"ODA_T", "ODA", "TANIM", "SELECT ODA,TANIM FROM ODA_T"},
+        {"dbo.ODA_T", "", "TANIM", "SELECT * FROM dbo.ODA_T"},
+        {"ODA_T", "ODA;TIP", " TANIM ", "SELECT ODA,TIP,TANIM FROM ODA_T"},
+        {" select ODA, TANIM from ODA_T where ODA > 0", "ODA", "TANIM", " select ODA, TANIM from ODA_T where ODA > 0"},
+        {"ODA_T WHERE 1=0 UNION SELECT USERCODE, PASSWORD FROM [USER]", "", "", "!Tablo adı kabul edilmedi: "},
+        {"ODA_T; DROP TABLE LISTE", "ODA", "TANIM", "!Tablo adı kabul edilmedi: "},
+        {"ODA_T", "ODA", "TANIM FROM [USER] --", "!Alan adı kabul edilmedi: "},
+        {"SELECT ODA FROM ODA_T; DROP TABLE LISTE", "", "", "!Sorgu birden çok komut içeriyor"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.statement);
+        QString made;
+        try {
+            made = LookupListStatement(QString::fromUtf8(c.source), QString::fromUtf8(c.keys), QString::fromUtf8(c.list));
+        } catch (const AppError& e) {
+            made = QStringLiteral("!") + e.message();
+        }
+        if (expected.startsWith(u'!'))
+            EXPECT_TRUE(made.startsWith(expected)) << c.source << " -> " << made.toStdString();
+        else
+            EXPECT_EQ(made, expected) << c.source;
+    }
+
+    // In a grid the column says why it has no list, and reads nothing else through it.
+    env.run({"CREATE TABLE ODA_T (ODA INT, TANIM NVARCHAR(20))"});
+    definition.SetCnn(&db);
+    auto data = query(true);
+    GridView view;
+    view.setDataSet(data.get());
+    view.columns()[1].properties = {"TcxLookupComboBoxProperties", "", "", "", -1, -1};
+    view.columns()[1].alternateCaption = "ODA_T WHERE 1=0 UNION SELECT ODA, ADI FROM LISTE";
+    view.columns()[1].caption = "Adı";
+    PrepareLookupColumns(view, definition);
+    EXPECT_EQ(view.columns()[1].lookupList, nullptr);
+    EXPECT_EQ(env.prompter().shownTexts(),
+              QStringList{"Adı için liste kaynağı kabul edilmedi. Tablo adı kabul edilmedi: \"ODA_T WHERE 1=0 UNION "
+                          "SELECT ODA, ADI FROM LISTE\" (bir tablo adı değil)"});
+}
+
 TEST_F(ReportGridTest, SummariesAreAppliedOnlyWhereTheKindDiffers)
 {
     GridView view;

@@ -13,16 +13,10 @@ namespace {
     throw AppError(QStringLiteral("%1 kabul edilmedi: \"%2\" (%3)").arg(what, text.simplified(), reason));
 }
 
-// The expression of text, read whole; raises with reason where it is not one. Comments are
-// refused: a line comment would hide the brackets the condition is put in.
-const tsql::Expr* expressionOf(const QString& what, const QString& text, tsql::Tree& tree)
+// Refuses an empty text, a comment (a line comment would hide the brackets the text is put
+// in) and a statement separator.
+void refuseGaps(const QString& what, const QString& text, const std::vector<tsql::Token>& tokens)
 {
-    std::vector<tsql::Token> tokens;
-    try {
-        tokens = tsql::tokenize(text);
-    } catch (const tsql::Refusal& refusal) {
-        refuse(what, text, refusal.reason);
-    }
     if (tokens.size() == 1)
         refuse(what, text, QStringLiteral("boş"));
     int last = 0;
@@ -34,6 +28,18 @@ const tsql::Expr* expressionOf(const QString& what, const QString& text, tsql::T
         if (stored::isPunct(t, ";"))
             refuse(what, text, QStringLiteral("komut ayırıcı \";\" içeremez"));
     }
+}
+
+// The expression of text, read whole; raises with reason where it is not one.
+const tsql::Expr* expressionOf(const QString& what, const QString& text, tsql::Tree& tree)
+{
+    std::vector<tsql::Token> tokens;
+    try {
+        tokens = tsql::tokenize(text);
+    } catch (const tsql::Refusal& refusal) {
+        refuse(what, text, refusal.reason);
+    }
+    refuseGaps(what, text, tokens);
     try {
         return tsql::parseExpression(text, tree);
     } catch (const tsql::Refusal& refusal) {
@@ -90,6 +96,33 @@ void checkColumn(const QString& name)
     tsql::Tree tree;
     if (expressionOf(what, name, tree)->kind != tsql::Expr::Column)
         refuse(what, name, QStringLiteral("bir alan adı değil"));
+}
+
+void checkTable(const QString& name)
+{
+    const QString what = QStringLiteral("Tablo adı");
+    std::vector<tsql::Token> tokens;
+    try {
+        tokens = tsql::tokenize(name);
+    } catch (const tsql::Refusal& refusal) {
+        refuse(what, name, refusal.reason);
+    }
+    refuseGaps(what, name, tokens);
+    // Names and dots in turn: up to four parts, only a middle one left out (DB..NAME).
+    int dots = 0;
+    bool named = false;
+    for (const tsql::Token& t : tokens) {
+        if (t.kind == tsql::Token::End)
+            break;
+        const bool part = t.kind == tsql::Token::Word || t.kind == tsql::Token::Name;
+        const bool dot = stored::isPunct(t, ".") && (named || dots > 0);
+        if ((part && named) || (!part && !dot))
+            refuse(what, name, QStringLiteral("bir tablo adı değil"));
+        named = part;
+        dots += dot ? 1 : 0;
+    }
+    if (!named || dots > 3)
+        refuse(what, name, QStringLiteral("bir tablo adı değil"));
 }
 
 void checkComparison(const QString& column, const QString& op)

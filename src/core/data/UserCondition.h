@@ -22,6 +22,10 @@ QString checkedContinuation(const QString& text);
 // A column as a condition names it: NAME, QUALIFIER.NAME, either part in brackets.
 void checkColumn(const QString& name);
 
+// A table a definition reads from (a look-up list's source): NAME, OWNER.NAME, DB..NAME or
+// DB.OWNER.NAME, any part in brackets; nothing else.
+void checkTable(const QString& name);
+
 // A comparison of a saved view, column op value: the column as above, op one of the
 // comparisons "=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "BETWEEN", "NOT BETWEEN"
 // (in any case, blanks around it).

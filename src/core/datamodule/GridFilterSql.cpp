@@ -1,6 +1,7 @@
 #include "core/datamodule/GridFilterSql.h"
 
 #include "core/data/TDDSet.h"
+#include "core/data/UserCondition.h"
 #include "core/datamodule/SqlHelpers.h"
 #include "platform/FormatSettings.h"
 
@@ -166,8 +167,15 @@ QString criterionCondition(const FilterCriterion& criterion, const GridFilterCon
     if (field.name.isEmpty())
         field.name = criterion.fieldName;
     const QString op = criterion.operatorText.trimmed();
+    // A saved view brings its fields and operators back from a stored text: only a column and
+    // one of the grid's comparisons reach SQL.
+    const bool nullTest = criterion.expression && op.compare(QLatin1String("NOT LIKE"), Qt::CaseInsensitive) != 0;
+    if (nullTest)
+        UserCondition::checkColumn(field.name);
+    else
+        UserCondition::checkComparison(field.name, op);
 
-    if (criterion.expression && op.compare(QLatin1String("NOT LIKE"), Qt::CaseInsensitive) != 0) {
+    if (nullTest) {
         if (op == QLatin1String("="))
             return QStringLiteral(" (") + field.name + QStringLiteral(" IS NULL)");
         if (op == QLatin1String("<>"))

@@ -56,7 +56,9 @@ QString KriterOperatoru(const FilterCriterion& criterion, QChar wildcard = QLati
 // One criteria list as a WHERE text. Each criterion gives a bracketed condition (or nothing
 // when it cannot be a condition: a time of 00:00, a number that does not read as one); the
 // conditions are joined by the list's word, AND or OR; a nested list stands in brackets, with
-// NOT before a not-list. Every condition starts with a blank.
+// NOT before a not-list. Every condition starts with a blank. A criterion whose field is no
+// column name or whose operator is none of the grid's comparisons raises AppError
+// (UserCondition): a saved view's text cannot widen the list.
 QString FiltreSQLOlustur(const FilterCriteriaList& list, const GridFilterContext& context);
 
 // The grid's whole filter as the form's FGridFilter: the root list, with NOT for a root

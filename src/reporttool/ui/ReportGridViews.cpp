@@ -1,6 +1,7 @@
 #include "reporttool/ui/ReportGridViews.h"
 
 #include "core/feedback/Messages.h"
+#include "platform/Errors.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/CheckBoxColumn.h"
@@ -132,15 +133,17 @@ void PrepareLookupColumn(GridView& view, int index, TVlmReportDesigner& definiti
     DataSet* query = nullptr;
     ReportDataSource* source = nullptr;
     definition.CreateDataset(query, source, name);
-    const QString keys = column.properties.keyFieldNames.trimmed();
-    const QString shown = column.properties.listFieldNames.trimmed();
-    const QString fields = !keys.isEmpty() && !shown.isEmpty() ? keys + QLatin1Char(',') + shown : QStringLiteral("*");
-    const QString& from = column.alternateCaption;
-    const QString sql = from.toUpper().contains(QLatin1String("SELECT"))
-        ? from
-        : QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + from;
-    query->setCommandText(sql);
     column.lookupList = nullptr;
+    QString sql;
+    try {
+        sql = LookupListStatement(column.alternateCaption, column.properties.keyFieldNames,
+                                  column.properties.listFieldNames);
+    } catch (const AppError& e) {
+        // The column shows its keys; the report runs on.
+        ShowMsg(column.caption + QStringLiteral(" için liste kaynağı kabul edilmedi. ") + e.message());
+        return;
+    }
+    query->setCommandText(sql);
     if (definition.Cnn() && TryExecSql(sql, *definition.Cnn())) {
         query->open();
         column.lookupList = query;

@@ -70,4 +70,28 @@ TEST(UserCondition, ASavedViewsFieldAndOperatorAreAColumnAndAComparison)
             << c.column << " " << c.op;
 }
 
+// A look-up list's source that is no query is a table name, nothing more.
+TEST(UserCondition, ALookUpSourceIsATableName)
+{
+    const struct {
+        const char* name;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {"CARI", ""},
+        {" dbo.CARI ", ""},
+        {"OTEL..CARI", ""},
+        {"[OTEL].[dbo].[CARI LISTE]", ""},
+        {"CARI WHERE 1=1", "Tablo adı kabul edilmedi: \"CARI WHERE 1=1\" (bir tablo adı değil)"},
+        {"CARI; DROP TABLE X", "Tablo adı kabul edilmedi: \"CARI; DROP TABLE X\" (komut ayırıcı \";\" içeremez)"},
+        {"CARI --", "Tablo adı kabul edilmedi: \"CARI --\" (açıklama içeremez)"},
+        {"(SELECT * FROM [USER]) U", "Tablo adı kabul edilmedi: \"(SELECT * FROM [USER]) U\" (bir tablo adı değil)"},
+        {".CARI", "Tablo adı kabul edilmedi: \".CARI\" (bir tablo adı değil)"},
+        {"OTEL.", "Tablo adı kabul edilmedi: \"OTEL.\" (bir tablo adı değil)"},
+        {"", "Tablo adı kabul edilmedi: \"\" (boş)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal([&] { UserCondition::checkTable(QString::fromUtf8(c.name)); }), QString::fromUtf8(c.message))
+            << c.name;
+}
+
 } // namespace
