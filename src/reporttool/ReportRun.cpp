@@ -1,5 +1,6 @@
 #include "reporttool/ReportRun.h"
 
+#include "core/data/StoredStatement.h"
 #include "core/data/TVelmoraDB.h"
 #include "core/feedback/ErrorHandler.h"
 #include "platform/Errors.h"
@@ -80,7 +81,10 @@ bool ReportRun::isKeyed() const
 
 void ReportRun::setConditions(const ReportFilter* conditions)
 {
-    setFinalSql(AddFilterToSql(m_definition->GetSql(), conditions));
+    const QString sql = m_definition->GetSql();
+    // A statement behind the report's would run with it on the server.
+    StoredStatement(sql, m_definition->ReportCaption()).requireSingle();
+    setFinalSql(AddFilterToSql(sql, conditions));
 }
 
 void ReportRun::setFinalSql(const QString& sql)

@@ -41,7 +41,8 @@ public:
     DataSet& data() const { return *m_data; }
 
     // The final SQL: the definition's SQL with the conditions of the filter frame (none when
-    // null) and the program date in place of BUGUN.
+    // null) and the program date in place of BUGUN. A definition's SQL of more than one
+    // statement raises AppError naming the report; nothing of it runs.
     void setConditions(const ReportFilter* conditions);
     const QString& finalSql() const { return m_finalSql; }
     // Stores the SQL with its BUGUN comparisons replaced.

@@ -16,6 +16,7 @@ namespace {
 // The statement's own clauses, as token indexes; -1 where there is none.
 struct Outline {
     int select = -1;   // the statement's SELECT: the first one outside brackets
+    bool top = false;  // its TOP
     bool compound = false;
     int where = -1;    // its WHERE
     int clauseEnd = -1; // the first token after its FROM and WHERE clauses
@@ -53,8 +54,11 @@ Outline outline(const std::vector<Token>& t)
             --depth;
         } else if (depth == 0) {
             if (o.select < 0) {
-                if (isWord(k, "SELECT"))
+                if (isWord(k, "SELECT")) {
                     o.select = int(i);
+                    const size_t next = isWord(t[i + 1], "ALL") || isWord(t[i + 1], "DISTINCT") ? i + 2 : i + 1;
+                    o.top = isWord(t[next], "TOP");
+                }
                 continue;
             }
             if (isWord(k, "UNION") || isWord(k, "EXCEPT") || isWord(k, "INTERSECT"))
@@ -138,14 +142,17 @@ StoredStatement& StoredStatement::removeOrder()
     if (!t)
         return *this;
     const Outline o = outline(*t);
-    if (o.order >= 0)
+    if (o.order >= 0 && !o.top)
         m_text.truncate((*t)[size_t(o.order)].pos);
     return *this;
 }
 
 StoredStatement& StoredStatement::replaceOrder(const QString& order)
 {
-    removeOrder();
+    if (const std::optional<std::vector<Token>> t = stored::tokens(m_text)) {
+        if (const Outline o = outline(*t); o.order >= 0)
+            m_text.truncate((*t)[size_t(o.order)].pos);
+    }
     m_text += QStringLiteral(" ORDER BY ") + order;
     return *this;
 }

@@ -46,7 +46,8 @@ public:
     // conditions are never left out.
     StoredStatement& addConditions(const QString& conditions);
 
-    // Cuts the statement before its own ORDER BY (and whatever follows it).
+    // Cuts the statement before its own ORDER BY (and whatever follows it). A statement with
+    // TOP keeps it: there the order chooses the rows, and a derived table may keep it.
     StoredStatement& removeOrder();
     // The own ORDER BY replaced by " ORDER BY " and order.
     StoredStatement& replaceOrder(const QString& order);

@@ -67,6 +67,7 @@ QString summarySql(const QString& statement, const QString& xField, const QStrin
 {
     checkName(xField);
     checkName(yField);
+    StoredStatement(statement).requireSingle();
     const QString sql = StoredStatement(statement).removeOrder().text();
     return QStringLiteral("SELECT %1,SUM(%2) AS %2 FROM (%3) AS TBL1 GROUP BY %1").arg(xField, yField, sql);
 }

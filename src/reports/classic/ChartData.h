@@ -20,7 +20,8 @@ QStringList xFields(const DataSet& result);
 bool isDateTimeField(const DataSet& result, const QString& field);
 
 // The summary of a result statement: one row per X value with the sum of Y, the statement
-// cut before its own ORDER BY. Field names that are no column names are refused (AppError).
+// cut before its own ORDER BY (kept with TOP). Field names that are no column names and a
+// text of more than one statement are refused (AppError).
 QString summarySql(const QString& statement, const QString& xField, const QString& yField);
 
 } // namespace ChartData

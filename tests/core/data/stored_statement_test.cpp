@@ -181,6 +181,10 @@ TEST(StoredStatement, KindOrderPagesAndAliasesAreReadFromTokens)
               QStringLiteral("SELECT 'ORDER BY' AS [ORDER BY], ROW_NUMBER() OVER (ORDER BY A) FROM T"));
     EXPECT_EQ(cut("select A from (SELECT TOP 3 A FROM T ORDER BY A) Q order by A desc"),
               QStringLiteral("select A from (SELECT TOP 3 A FROM T ORDER BY A) Q "));
+    // With TOP the order chooses the rows: it stays, unless another order replaces it.
+    EXPECT_EQ(cut("SELECT DISTINCT TOP 3 A FROM T ORDER BY A DESC"), QStringLiteral("SELECT DISTINCT TOP 3 A FROM T ORDER BY A DESC"));
+    EXPECT_EQ(StoredStatement(QStringLiteral("SELECT TOP 3 A FROM T ORDER BY B")).replaceOrder(QStringLiteral("A")).text(),
+              QStringLiteral("SELECT TOP 3 A FROM T  ORDER BY A"));
     EXPECT_EQ(StoredStatement(QStringLiteral("SELECT A FROM T order by B")).replaceOrder(QStringLiteral("A DESC")).text(),
               QStringLiteral("SELECT A FROM T  ORDER BY A DESC"));
 
