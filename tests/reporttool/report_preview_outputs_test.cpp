@@ -67,6 +67,24 @@ TEST_F(PreviewOutputsTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
     }
     EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
     EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isChecked());
+
+    // Nor does one whose operator would widen it: it is refused naming the operator.
+    QByteArray widening = report->Preview(3);
+    widening.replace(QByteArray("\"op\":\"=\""), QByteArray("\"op\":\"= 'x') OR (1=1) OR (ADI =\""));
+    widening.replace(QStringLiteral("Görünüm 3").toUtf8(), QStringLiteral("Görünüm 2").toUtf8());
+    ASSERT_NE(widening, report->Preview(3));
+    w.Designer()->Preview(2) = widening;
+    view.moveColumn(QStringLiteral("TUTAR"), 2);
+    try {
+        w.RestoreView(2);
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Karşılaştırma kabul edilmedi: \"ADI = 'x') OR (1=1) OR (ADI =\" "
+                                              "(bilinmeyen karşılaştırma)"));
+    }
+    EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
+    EXPECT_TRUE(w.action(QStringLiteral("AView3"))->isChecked());
+    EXPECT_EQ(view.columnIndex(QStringLiteral("TUTAR")), 2);
 }
 
 TEST_F(PreviewOutputsTest, AViewIsSavedAfterTheCallerFreedItsDefinition)

@@ -161,21 +161,31 @@ QString valueCondition(const FilterCriterion& criterion, const FilterFieldInfo& 
     return SQLQuote(valueText(criterion.value)) + u')';
 }
 
+// An expression criterion is a test for NULL, but for one with NOT LIKE.
+bool isNullTest(const FilterCriterion& criterion)
+{
+    return criterion.expression
+        && criterion.operatorText.trimmed().compare(QLatin1String("NOT LIKE"), Qt::CaseInsensitive) != 0;
+}
+
+// A saved view brings its fields and operators back from a stored text: only a column and one
+// of the grid's comparisons reach SQL.
+void checkCriterion(const QString& fieldName, const FilterCriterion& criterion)
+{
+    if (isNullTest(criterion))
+        UserCondition::checkColumn(fieldName);
+    else
+        UserCondition::checkComparison(fieldName, criterion.operatorText.trimmed());
+}
+
 QString criterionCondition(const FilterCriterion& criterion, const GridFilterContext& context)
 {
     FilterFieldInfo field = context.field ? context.field(criterion.fieldName) : FilterFieldInfo();
     if (field.name.isEmpty())
         field.name = criterion.fieldName;
     const QString op = criterion.operatorText.trimmed();
-    // A saved view brings its fields and operators back from a stored text: only a column and
-    // one of the grid's comparisons reach SQL.
-    const bool nullTest = criterion.expression && op.compare(QLatin1String("NOT LIKE"), Qt::CaseInsensitive) != 0;
-    if (nullTest)
-        UserCondition::checkColumn(field.name);
-    else
-        UserCondition::checkComparison(field.name, op);
-
-    if (nullTest) {
+    checkCriterion(field.name, criterion);
+    if (isNullTest(criterion)) {
         if (op == QLatin1String("="))
             return QStringLiteral(" (") + field.name + QStringLiteral(" IS NULL)");
         if (op == QLatin1String("<>"))
@@ -253,6 +263,16 @@ QString KriterOperatoru(const FilterCriterion& criterion, QChar wildcard)
     if (prefixSearch && isText(value) && WildcardIleBitiyor(value.toString(), wildcard))
         return QStringLiteral(" LIKE ");
     return op;
+}
+
+void CheckFilterCriteria(const FilterCriteriaList& list)
+{
+    for (const FilterCriteriaItem& item : list.items) {
+        if (item.isList)
+            CheckFilterCriteria(item.list);
+        else
+            checkCriterion(item.criterion.fieldName, item.criterion);
+    }
 }
 
 QString FiltreSQLOlustur(const FilterCriteriaList& list, const GridFilterContext& context)

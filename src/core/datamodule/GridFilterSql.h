@@ -61,6 +61,10 @@ QString KriterOperatoru(const FilterCriterion& criterion, QChar wildcard = QLati
 // (UserCondition): a saved view's text cannot widen the list.
 QString FiltreSQLOlustur(const FilterCriteriaList& list, const GridFilterContext& context);
 
+// The check FiltreSQLOlustur makes of each criterion's field and operator, on the list as it
+// was stored, so that a saved view is refused before anything of it is applied.
+void CheckFilterCriteria(const FilterCriteriaList& list);
+
 // The grid's whole filter as the form's FGridFilter: the root list, with NOT for a root
 // "and not"/"or not"; empty when the filter is inactive or has no criteria.
 QString GridFilterText(const FilterCriteria& criteria, const GridFilterContext& context);

@@ -1,5 +1,6 @@
 #include "reporttool/ui/PreviewViews.h"
 
+#include "core/datamodule/GridFilterSql.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/grid/FilterCriteriaText.h"
@@ -120,6 +121,7 @@ void PreviewViews::RestoreView(int n)
         criteria = filterCriteriaFromText(filterText);
     if (!view || !ini.sectionExists(name) || !criteria)
         throw AppError(QStringLiteral("Görünüm okunamadı."));
+    CheckFilterCriteria(criteria->root);
     m_host.controls().viewButtons.at(n - 1)->setChecked(true);
     m_host.pageSettings() = view->page;
     GridView& grid = *m_host.gridView();
