@@ -8,6 +8,8 @@
 #include "reports/classic/ui/TFGrafik.h"
 #include "support/FsdmTestEnvironment.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -16,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace velmora::test {
 namespace {
@@ -112,6 +116,50 @@ TEST_F(ClassicChartTest, DetailOfManyRowsKeepsEveryLegendEntryAcrossViews)
                   QStringList({QStringLiteral("3 33.975"), QStringLiteral("4 33.675"), QStringLiteral("5 33.825")}));
         form.tcDetayOzet->setCurrentIndex(0);
     }
+}
+
+// Past the rows the chart holds as slices, the rest are drawn as wedges that go on round the
+// same circle, each in its colour and share, and keep their values, labels and legend texts.
+// Here row 1 takes the right half of the pie, 100 rows of 10 after 399 empty ones the left.
+TEST_F(ClassicChartTest, DetailPastTheHeldSlicesGoesOnRoundTheSameCircle)
+{
+    env.db().beginTransaction();
+    for (int i = 1; i <= 500; ++i)
+        env.db().execute(QStringLiteral("INSERT INTO T (ODA, TUTAR, ADET) VALUES (?, ?, ?)"),
+                         {QStringLiteral("R%1").arg(i), i == 1 ? 1000 : i > 400 ? 10 : 0, 1000 + i});
+    env.db().commitTransaction();
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T WHERE ADET > 1000 ORDER BY ADET"));
+    TFGrafik form(q);
+    form.resize(1000, 700);
+    form.show();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(form.values().size(), 500);
+    EXPECT_EQ(form.values().at(450), 10);
+    EXPECT_EQ(form.labels().at(450), QStringLiteral("R451 0,5%"));
+    EXPECT_EQ(form.labels().at(0), QStringLiteral("R1 50,0%"));
+    EXPECT_EQ(form.legendTexts().at(450), QStringLiteral("R451 10"));
+
+    QChart* chart = form.GChart->chart();
+    const QPoint center = form.GChart->mapFromScene(chart->mapToScene(chart->plotArea().center()));
+    const QImage shot = form.GChart->viewport()->grab().toImage();
+    const QColor red(255, 0, 0);
+    // The held slice's radius, read along its middle.
+    int radius = 0;
+    while (shot.pixelColor(center + QPoint(radius + 1, 0)) == red)
+        ++radius;
+    ASSERT_GT(radius, 50);
+    const auto at = [&](double degrees, double share) {
+        const double r = degrees * M_PI / 180;
+        return shot.pixelColor(center + QPoint(qRound(share * radius * std::sin(r)), -qRound(share * radius * std::cos(r))));
+    };
+    EXPECT_EQ(at(45, 0.95), red);
+    // Row 451 is the 51st wedge of 1.8 degrees after 180: the colour of row 451 in turn.
+    EXPECT_EQ(at(180 + 1.8 * 50.5, 0.5), QColor(128, 0, 0));
+    EXPECT_EQ(at(180 + 1.8 * 50.5, 0.95), QColor(128, 0, 0));
+    EXPECT_NE(at(180 + 1.8 * 50.5, 1.05), QColor(128, 0, 0));
+    // Row 402 (cyan), right after the held slices.
+    EXPECT_EQ(at(180 + 1.8 * 1.5, 0.9), QColor(0, 255, 255));
 }
 
 TEST_F(ClassicChartTest, DateTimeXGivesBarsWithDayMonthLabels)

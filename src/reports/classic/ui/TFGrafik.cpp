@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
 #include "reports/classic/ChartData.h"
+#include "reports/classic/ui/PieTail.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -48,13 +49,11 @@ const QColor kSliceColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(
                                QColor(128, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128), QColor(255, 128, 0)};
 
 // Qt Charts (6.4) spends time that grows with the square of the entries of a legend on the
-// right: every entry's size and place asks for the widest marker of all entries, and every
-// entry taken off the legend measures the bounds of all that remain. A detail of 20,000 rows
-// took minutes to show and as long again to leave. The helpers below keep both linear.
-
-// More entries than a screen or the printed page shows in the legend's column; the legend
-// clips the rest, so hiding them changes nothing drawn.
-constexpr qsizetype kShownLegendEntries = 400;
+// right (every entry's size and place asks for the widest marker of all entries, and every
+// entry taken off the legend measures the bounds of all that remain), and a slice with its
+// label and legend entry holds tens of kilobytes. A pie holds as slices the rows a legend's
+// column can show, at most; the rows after are wedges of a PieTail, with their texts kept.
+constexpr qsizetype kSliceObjects = 400;
 
 // The legend's group of entries, or null.
 QGraphicsItem* entryGroup(QLegend* legend)
@@ -64,27 +63,6 @@ QGraphicsItem* entryGroup(QLegend* legend)
             return child;
     }
     return nullptr;
-}
-
-// Hides the entries past those shown and gives them a fixed size of nothing, so that the
-// legend's layout never asks them for their size.
-void hideUnseenEntries(QLegend* legend, const QList<QLegendMarker*>& markers)
-{
-    if (markers.size() <= kShownLegendEntries)
-        return;
-    for (qsizetype i = kShownLegendEntries; i < markers.size(); ++i)
-        markers.at(i)->setVisible(false);
-    if (QGraphicsItem* group = entryGroup(legend)) {
-        for (QGraphicsItem* entry : group->childItems()) {
-            if (entry->isVisible())
-                continue;
-            if (auto* sized = dynamic_cast<QGraphicsLayoutItem*>(entry)) {
-                sized->setMinimumSize(0, 0);
-                sized->setPreferredSize(0, 0);
-                sized->setMaximumSize(0, 0);
-            }
-        }
-    }
 }
 
 // Takes the entries out of the legend's group in one pass (last first, each in constant
@@ -187,8 +165,18 @@ TFGrafik::TFGrafik(DataSet& result, QWidget* parent) : TFSimple(parent), m_resul
 
 TFGrafik::~TFGrafik()
 {
+    clearTail();
     releaseLegendEntries(GChart->chart());
     GChart->chart()->removeAllSeries();
+}
+
+void TFGrafik::clearTail()
+{
+    delete m_tail;
+    m_tail = nullptr;
+    m_tailValues.clear();
+    m_tailLabels.clear();
+    m_tailLegend.clear();
 }
 
 DataSet& TFGrafik::current() const
@@ -237,6 +225,7 @@ void TFGrafik::GrafikCiz()
 {
     fillFieldLists();
     QChart* chart = GChart->chart();
+    clearTail();
     releaseLegendEntries(chart);
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
@@ -284,15 +273,23 @@ void TFGrafik::GrafikCiz()
         auto* series = new QPieSeries;
         series->setName(QStringLiteral("Pie"));
         const QLocale turkish(QLocale::Turkish);
+        // One pass over the rows: names, values and their sum, added up as the series adds them.
         QStringList names;
-        QList<QPieSlice*> pieces;
+        QList<double> amounts;
         names.reserve(rows);
-        pieces.reserve(rows);
+        amounts.reserve(rows);
+        double total = 0;
         for (int r = 0; r < rows; ++r) {
             names << xText(data.rowValue(r, x->index()));
-            pieces << new QPieSlice(names.back(), data.rowValue(r, y->index()).toDouble());
+            amounts << data.rowValue(r, y->index()).toDouble();
+            total += amounts.back();
         }
-        series->append(pieces);
+        const auto share = [&](double value) { return qFuzzyCompare(total, 0.0) ? 0.0 : value / total; };
+        const auto label = [&](qsizetype i) {
+            return QStringLiteral("%1 %2%").arg(names.at(i), turkish.toString(share(amounts.at(i)) * 100, 'f', 1));
+        };
+        const auto legendText = [&](qsizetype i) { return names.at(i) + QLatin1Char(' ') + turkish.toString(amounts.at(i)); };
+        const qsizetype held = std::min<qsizetype>(rows, kSliceObjects);
         // Slices show their label and share; the legend their label and value. Each slice gets
         // its look before the chart has it: a slice the chart's theme colours or relabels is
         // one signal whose receivers each search every slice's connection, which made a
@@ -300,20 +297,39 @@ void TFGrafik::GrafikCiz()
         const QPen edge(Qt::white);
         const QBrush labelBrush(Qt::black);
         const QFont labelFont = chart->font();
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            QPieSlice* slice = pieces.at(i);
-            slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label(), turkish.toString(slice->percentage() * 100, 'f', 1)));
+        QList<QPieSlice*> pieces;
+        pieces.reserve(held);
+        double heldTotal = 0;
+        for (qsizetype i = 0; i < held; ++i) {
+            auto* slice = new QPieSlice(label(i), amounts.at(i));
             slice->setLabelVisible(true);
             slice->setPen(edge);
             slice->setBrush(kSliceColors[size_t(i) % std::size(kSliceColors)]);
             slice->setLabelBrush(labelBrush);
             slice->setLabelFont(labelFont);
+            pieces << slice;
+            heldTotal += amounts.at(i);
         }
+        if (held < rows) {
+            // The held slices take their share of the circle; the tail draws the rest.
+            series->setPieEndAngle(360 * share(heldTotal));
+            QList<QColor> colors;
+            for (size_t c = 0; c < std::size(kSliceColors); ++c)
+                colors << kSliceColors[(size_t(held) + c) % std::size(kSliceColors)];
+            m_tailValues = amounts.mid(held);
+            m_tailLabels.reserve(rows - held);
+            m_tailLegend.reserve(rows - held);
+            for (qsizetype i = held; i < rows; ++i) {
+                m_tailLabels << label(i);
+                m_tailLegend << legendText(i);
+            }
+            m_tail = new PieTail(chart, series, m_tailValues, total, colors, edge);
+        }
+        series->append(pieces);
         chart->addSeries(series);
         const QList<QLegendMarker*> markers = chart->legend()->markers(series);
-        for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
-            markers.at(i)->setLabel(names.at(i) + QLatin1Char(' ') + turkish.toString(pieces.at(i)->value()));
-        hideUnseenEntries(chart->legend(), markers);
+        for (qsizetype i = 0; i < markers.size() && i < held; ++i)
+            markers.at(i)->setLabel(legendText(i));
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setVisible(true);
     }
@@ -379,6 +395,7 @@ QList<double> TFGrafik::values() const
                     out.append(set->at(i));
         }
     }
+    out += m_tailValues;
     return out;
 }
 
@@ -391,6 +408,7 @@ QStringList TFGrafik::labels() const
                 out.append(slice->label());
         }
     }
+    out += m_tailLabels;
     for (QAbstractAxis* axis : GChart->chart()->axes(Qt::Horizontal)) {
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
             for (QString category : categories->categories())
@@ -405,6 +423,7 @@ QStringList TFGrafik::legendTexts() const
     QStringList out;
     for (QLegendMarker* marker : GChart->chart()->legend()->markers())
         out.append(marker->label());
+    out += m_tailLegend;
     return out;
 }
 

@@ -64,9 +64,17 @@ protected:
 private:
     void fillFieldLists();
 
+    void clearTail();
+
     DataSet& m_result;
     int m_view = 0;
     bool m_filled = false;
+    // The pie's slices past those its series holds (drawn by m_tail): values, labels and
+    // legend texts.
+    class PieTail* m_tail = nullptr;
+    QList<double> m_tailValues;
+    QStringList m_tailLabels;
+    QStringList m_tailLegend;
 };
 
 } // namespace velmora
