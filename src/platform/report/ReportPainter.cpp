@@ -2,6 +2,7 @@
 
 #include "platform/report/CharacterGrid.h"
 #include "platform/report/ReportFonts.h"
+#include "platform/report/TextLayoutCache.h"
 
 #include <QPageSize>
 #include <QPaintDevice>
@@ -28,29 +29,6 @@ QPen framePen(const ReportFrame& frame)
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
-}
-
-// Lays a text out in lines of width; returns their height.
-double layOut(QTextLayout& layout, const QString& text, const QFont& font, Qt::Alignment alignment, bool wordWrap,
-              double width)
-{
-    QString laid = text;
-    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    layout.setText(laid);
-    layout.setFont(font); // no paint device: the same metrics on every device
-    QTextOption option;
-    option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
-    layout.setTextOption(option);
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
 }
 
 // Draws laid-out text as text, without the glyphs that fall outside clip: the clip hides them
@@ -99,8 +77,9 @@ void drawClippedText(QPainter& painter, const QTextLayout& layout, const QPointF
 void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, const QFont& font, const QString& text,
                      Qt::Alignment alignment, bool wordWrap, bool asOutlines)
 {
-    QTextLayout layout;
-    const double height = layOut(layout, text, font, alignment, wordWrap, rect.width());
+    const TextLayoutCache::Laid& laid = TextLayoutCache::local().get(text, font, alignment, wordWrap, rect.width());
+    const QTextLayout& layout = laid.layout;
+    const double height = laid.height;
     double top = rect.top();
     if (alignment & Qt::AlignBottom)
         top = rect.bottom() - height;
@@ -154,8 +133,9 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
 
 double ReportPainter::textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap)
 {
-    QTextLayout layout;
-    return layOut(layout, text, ReportFonts::toQFont(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
+    return TextLayoutCache::local()
+               .get(text, ReportFonts::toQFont(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
+               .height
            + 2 * kGapY;
 }
 

@@ -51,6 +51,43 @@ TEST(ReportPainter, PaintsAtTheDevicesResolution)
     EXPECT_EQ(at192.pixelColor(inPicture * 2).red(), 200);
 }
 
+// Laid-out texts are kept for reuse: the same text in another font, width or wrap is laid out
+// for that font, width and wrap, whichever came first.
+TEST(ReportPainter, TheSameTextIsLaidOutForEachFontAndWidth)
+{
+    const QString text = QStringLiteral("Misafir Şahin 1.250,00");
+    ReportFont small;
+    small.pointSize = 8;
+    ReportFont large = small;
+    large.pointSize = 16;
+    const double smallFirst = ReportPainter::textHeight(text, small, 400, true);
+    const double largeAfter = ReportPainter::textHeight(text, large, 400, true);
+    EXPECT_GT(largeAfter, smallFirst * 1.6);
+    EXPECT_GT(ReportPainter::textHeight(text, small, 60, true), smallFirst * 1.9); // wraps
+    EXPECT_EQ(ReportPainter::textHeight(text, small, 60, false), smallFirst);      // does not
+
+    // Regular, then bold: each item is drawn in its own font.
+    PreparedPage page;
+    page.sizePx = QSizeF(400, 80);
+    for (int i = 0; i < 2; ++i) {
+        PreparedItem item;
+        item.rect = QRectF(10, 10 + 30 * i, 380, 24);
+        item.text = text;
+        item.editLook().font.pointSize = 12;
+        item.editLook().font.bold = i == 1;
+        page.items.push_back(item);
+    }
+    const QImage image = ReportPainter::renderPage(page);
+    const auto ink = [&](int top) {
+        int dark = 0;
+        for (int y = top; y < top + 24; ++y)
+            for (int x = 10; x < 390; ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(ink(40), ink(10) * 1.2);
+}
+
 TEST(ReportPainter, PictureThatDoesNotDecodeLeavesAnEmptyFrame)
 {
     PreparedPage page;
