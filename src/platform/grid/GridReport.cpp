@@ -303,11 +303,18 @@ bool GridReport::prepare(report::PreparedReport& out, const report::PrepareOptio
     return m_engine->prepare(out, options);
 }
 
-void GridReport::exportPdf(const QString& path)
+int GridReport::exportPdf(const QString& path)
 {
-    report::PreparedReport pages;
-    prepare(pages);
-    report::PdfExport::write(pages, path);
+    // Each page goes to the PDF as it is laid out: a print of many rows never holds its pages.
+    int pages = 0;
+    report::PdfExport::write(path, [&](report::PdfPageStream& stream) {
+        report::PreparedReport rest;
+        report::PrepareOptions options;
+        options.pageDone = [&](const report::PreparedPage& page) { stream.add(page); };
+        prepare(rest, options);
+        pages = stream.pageCount();
+    });
+    return pages;
 }
 
 } // namespace velmora

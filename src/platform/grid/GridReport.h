@@ -72,8 +72,8 @@ public:
     report::ReportEngine& engine() { return *m_engine; }
     // The pages; false when cancelled.
     bool prepare(report::PreparedReport& out, const report::PrepareOptions& options = {});
-    // The pages written as a PDF file, renamed into place when whole.
-    void exportPdf(const QString& path);
+    // The pages written as a PDF file, renamed into place when whole; returns their number.
+    int exportPdf(const QString& path);
 
 private:
     void build();

@@ -26,37 +26,81 @@ QByteArray pdfText(const QString& text)
 
 } // namespace
 
-QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSettings& settings)
+PdfPageStream::PdfPageStream(QIODevice& device, const PdfExportSettings& settings)
+    : m_writer(std::make_unique<QPdfWriter>(&device)), m_painter(std::make_unique<QPainter>())
+{
+    // Fine device units: the page's size in them is rounded, which at 96 dpi moves the whole page.
+    m_writer->setResolution(1200);
+    m_writer->setTitle(settings.title);
+    m_writer->setCreator(settings.creator);
+}
+
+PdfPageStream::~PdfPageStream()
+{
+    if (m_painter->isActive())
+        m_painter->end();
+}
+
+void PdfPageStream::begin()
+{
+    if (!m_painter->begin(m_writer.get()))
+        throw AppError(QStringLiteral("PDF belgesi oluşturulamadı."));
+}
+
+void PdfPageStream::add(const PreparedPage& page)
+{
+    m_writer->setPageLayout(ReportPainter::pageLayout(page));
+    if (m_pages == 0)
+        begin();
+    else
+        m_writer->newPage();
+    ReportPainter::paintPage(*m_painter, page, ReportPainter::deviceScale(*m_writer));
+    ++m_pages;
+}
+
+void PdfPageStream::finish()
+{
+    if (m_pages == 0 && !m_painter->isActive())
+        begin();
+    m_painter->end();
+}
+
+namespace {
+
+QByteArray streamed(const std::function<void(PdfPageStream&)>& fill, const PdfExportSettings& settings)
 {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        // Fine device units: the page's size in them is rounded, which at 96 dpi moves the whole page.
-        writer.setResolution(1200);
-        writer.setTitle(settings.title);
-        writer.setCreator(settings.creator);
-        if (!report.pages.empty())
-            writer.setPageLayout(ReportPainter::pageLayout(report.pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw AppError(QStringLiteral("PDF belgesi oluşturulamadı."));
-        for (size_t p = 0; p < report.pages.size(); ++p) {
-            if (p > 0) {
-                writer.setPageLayout(ReportPainter::pageLayout(report.pages[p]));
-                writer.newPage();
-            }
-            ReportPainter::paintPage(painter, report.pages[p], ReportPainter::deviceScale(writer));
-        }
-        painter.end();
+        PdfPageStream stream(buffer, settings);
+        fill(stream);
+        stream.finish();
     }
-    return withInformation(std::move(bytes), settings.author, settings.subject);
+    return PdfExport::withInformation(std::move(bytes), settings.author, settings.subject);
+}
+
+} // namespace
+
+QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSettings& settings)
+{
+    return streamed(
+        [&](PdfPageStream& stream) {
+            for (const PreparedPage& page : report.pages)
+                stream.add(page);
+        },
+        settings);
 }
 
 void PdfExport::write(const PreparedReport& report, const QString& path, const PdfExportSettings& settings)
 {
     ExportFile::write(path, toBytes(report, settings));
+}
+
+void PdfExport::write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
+                      const PdfExportSettings& settings)
+{
+    ExportFile::write(path, streamed(fill, settings));
 }
 
 QByteArray PdfExport::withInformation(QByteArray pdf, const QString& author, const QString& subject)

@@ -5,6 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class QPainter;
+class QPdfWriter;
+
 namespace velmora::report {
 
 // What a PDF says of itself in its document information.
@@ -15,6 +22,28 @@ struct PdfExportSettings {
     QString creator;
 };
 
+// A PDF written a page at a time, as the pages are prepared: each page goes to the device when
+// the next one begins, so no more than one prepared page need be held.
+class PdfPageStream {
+public:
+    explicit PdfPageStream(QIODevice& device, const PdfExportSettings& settings = {});
+    ~PdfPageStream();
+    PdfPageStream(const PdfPageStream&) = delete;
+    PdfPageStream& operator=(const PdfPageStream&) = delete;
+
+    void add(const PreparedPage& page);
+    // Ends the document (a document of no page gets one blank page).
+    void finish();
+    int pageCount() const { return m_pages; }
+
+private:
+    void begin();
+
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+};
+
 // Prepared pages as a PDF: a page of the page's own size and orientation each, text as text
 // (searchable), pictures embedded, no outline.
 class PdfExport {
@@ -22,6 +51,9 @@ public:
     static QByteArray toBytes(const PreparedReport& report, const PdfExportSettings& settings = {});
     // Writes the file whole or not at all; AppError with the path when it cannot.
     static void write(const PreparedReport& report, const QString& path, const PdfExportSettings& settings = {});
+    // The file of the pages fill() hands to the stream, written whole or not at all.
+    static void write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
+                      const PdfExportSettings& settings = {});
 
     // Adds author and subject to a PDF's document information as an incremental update
     // (the writer has no setting for them); the bytes unchanged when both are empty. The update

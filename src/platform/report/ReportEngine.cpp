@@ -59,6 +59,7 @@ public:
             printBand(m_plan.summary);
             endPage(true);
         }
+        handOver();
         for (const QString& text : m_renderer.notes())
             note(text);
         if (!m_renderer.leftOut().isEmpty())
@@ -73,6 +74,15 @@ private:
     }
 
     double limit() const { return m_pageHeight - m_footerRoom; }
+
+    // The complete page to the caller's sink, if it has one.
+    void handOver()
+    {
+        if (!m_final || !m_options.pageDone || m_out->pages.empty())
+            return;
+        m_options.pageDone(m_out->pages.back());
+        m_out->pages.pop_back();
+    }
 
     // The height a band has on a page of its own: below the page header and the headers printed
     // again on every page.
@@ -103,7 +113,9 @@ private:
                              m_pageHeight + ReportPage::mmToPixels(margins.top() + margins.bottom()));
         // Pages of a report hold about as many items as the one before: room for as many, at once.
         if (m_final && !m_out->pages.empty())
-            page.items.reserve(m_out->pages.back().items.size());
+            m_itemsOnLastPage = m_out->pages.back().items.size();
+        handOver();
+        page.items.reserve(m_itemsOnLastPage);
         m_out->pages.push_back(std::move(page));
         m_origin = QPointF(ReportPage::mmToPixels(margins.left()), ReportPage::mmToPixels(margins.top()));
         m_y = 0;
@@ -381,6 +393,7 @@ private:
     const PrepareOptions& m_options;
     bool m_final;
     PreparedReport* m_out = nullptr;
+    size_t m_itemsOnLastPage = 0;
     ReportPage* m_template = nullptr;
     BandPlan m_plan;
     std::vector<ReportBand*> m_reprint;

@@ -28,6 +28,9 @@ struct PrepareOptions {
     // Runs the SQL of a query of the design's data page; the result becomes the data link of
     // the query's name. Without it the queries are not run.
     std::function<std::unique_ptr<BandDataSource>(const QString& name, const QString& sql)> runQuery;
+    // Given, each page of the final layout is handed to it once complete and then let go: the
+    // prepared report keeps no pages (its notes and printer name only).
+    std::function<void(const PreparedPage& page)> pageDone;
     // Measures growing text; the font metrics of the system when not given.
     const TextMeasurer* measurer = nullptr;
 };

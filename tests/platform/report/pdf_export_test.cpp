@@ -8,9 +8,11 @@
 
 #include "platform/Errors.h"
 #include "platform/report/PdfExport.h"
+#include "platform/report/ReportEngine.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -45,6 +47,46 @@ TEST_F(PdfExportTest, TextHoldsCaptionsGroupSumsAndPageNumbers)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(text.count(QStringLiteral("4.062,50")), 2); // each floor's sum
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3); // a form feed after each page
+}
+
+// Pages handed to the PDF as the engine finishes them: the engine keeps none, the pages are
+// those a held preparation gives, and the document reads and renders as the held one does.
+TEST_F(PdfExportTest, PagesStreamedAsTheyArePreparedGiveTheSameDocument)
+{
+    auto fixture = OutputFixture::laser();
+    const PreparedReport held = fixture->prepare();
+    const QString heldPath = folder.filePath(QStringLiteral("held.pdf"));
+    PdfExport::write(held, heldPath);
+
+    const QString streamedPath = folder.filePath(QStringLiteral("streamed.pdf"));
+    PreparedReport seen;
+    PreparedReport left;
+    PdfExport::write(streamedPath, [&](PdfPageStream& stream) {
+        ReportEngine engine(fixture->design);
+        fixture->bind(engine);
+        PrepareOptions options;
+        options.pageDone = [&](const PreparedPage& page) {
+            seen.pages.push_back(page);
+            stream.add(page);
+        };
+        EXPECT_TRUE(engine.prepare(left, options));
+        EXPECT_EQ(stream.pageCount(), 3);
+    });
+    EXPECT_TRUE(left.pages.empty());
+    EXPECT_EQ(seen.dump(), held.dump());
+
+    const QStringList layout{QStringLiteral("-layout")};
+    EXPECT_EQ(run(QStringLiteral("pdftotext"), layout + QStringList{streamedPath, QStringLiteral("-")}),
+              run(QStringLiteral("pdftotext"), layout + QStringList{heldPath, QStringLiteral("-")}));
+    for (const QString& name : {QStringLiteral("held"), QStringLiteral("streamed")})
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"),
+                                         folder.filePath(name + QStringLiteral(".pdf")), folder.filePath(name)});
+    for (int p = 1; p <= 3; ++p) {
+        const QImage a(folder.filePath(QStringLiteral("held-%1.png").arg(p)));
+        const QImage b(folder.filePath(QStringLiteral("streamed-%1.png").arg(p)));
+        ASSERT_FALSE(a.isNull());
+        EXPECT_EQ(a, b) << "page " << p;
+    }
 }
 
 TEST_F(PdfExportTest, PagesMatchTheGoldenImages)
