@@ -14,6 +14,7 @@
 // The heap is set up as the program's main() sets it; VELMORA_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's own settings, to compare.
 
+#include "BenchTable.h"
 #include "ResidentMemory.h"
 #include "CallListDesign.h"
 #include "platform/report/BandDataSource.h"
@@ -198,6 +199,11 @@ int runSizes(const QString& program, const QStringList& passOn)
             std::printf("  %s %.3f", name, figures[rows].value(QLatin1String(name)).toDouble());
         std::printf("\n");
     }
+    const QJsonObject& large = figures[kSizes[1]];
+    velmora::bench::printTableRow("band report 100k rows: prepare", large.value(QLatin1String("prepare_s")).toDouble() * 1000,
+                                  large.value(QLatin1String("prepare_MB")).toDouble(), "<= 800 ms");
+    velmora::bench::printTableRow("band report 100k rows: PDF", large.value(QLatin1String("pdf_s")).toDouble() * 1000,
+                                  large.value(QLatin1String("peak_MB")).toDouble(), "<= 2000 ms, <= 100 MB");
     std::printf("100,000 rows over 10,000 rows (10 is linear):");
     for (const char* name :
          {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB", "prepare_faults", "pdf_faults"}) {
