@@ -120,13 +120,14 @@ TEST_F(ClassicChartTest, DetailOfManyRowsKeepsEveryLegendEntryAcrossViews)
 
 // Past the rows the chart holds as slices, the rest are drawn as wedges that go on round the
 // same circle, each in its colour and share, and keep their values, labels and legend texts.
-// Here row 1 takes the right half of the pie, 100 rows of 10 after 399 empty ones the left.
+// Here row 1 takes the right half of the pie, 100 rows of 10 after 99 empty ones the left (the
+// chart holds 100 rows as slices).
 TEST_F(ClassicChartTest, DetailPastTheHeldSlicesGoesOnRoundTheSameCircle)
 {
     env.db().beginTransaction();
-    for (int i = 1; i <= 500; ++i)
+    for (int i = 1; i <= 200; ++i)
         env.db().execute(QStringLiteral("INSERT INTO T (ODA, TUTAR, ADET) VALUES (?, ?, ?)"),
-                         {QStringLiteral("R%1").arg(i), i == 1 ? 1000 : i > 400 ? 10 : 0, 1000 + i});
+                         {QStringLiteral("R%1").arg(i), i == 1 ? 1000 : i > 100 ? 10 : 0, 1000 + i});
     env.db().commitTransaction();
     openResult(QStringLiteral("SELECT ODA,TUTAR FROM T WHERE ADET > 1000 ORDER BY ADET"));
     TFGrafik form(q);
@@ -134,11 +135,11 @@ TEST_F(ClassicChartTest, DetailPastTheHeldSlicesGoesOnRoundTheSameCircle)
     form.show();
     QCoreApplication::processEvents();
 
-    ASSERT_EQ(form.values().size(), 500);
-    EXPECT_EQ(form.values().at(450), 10);
-    EXPECT_EQ(form.labels().at(450), QStringLiteral("R451 0,5%"));
+    ASSERT_EQ(form.values().size(), 200);
+    EXPECT_EQ(form.values().at(150), 10);
+    EXPECT_EQ(form.labels().at(150), QStringLiteral("R151 0,5%"));
     EXPECT_EQ(form.labels().at(0), QStringLiteral("R1 50,0%"));
-    EXPECT_EQ(form.legendTexts().at(450), QStringLiteral("R451 10"));
+    EXPECT_EQ(form.legendTexts().at(150), QStringLiteral("R151 10"));
 
     QChart* chart = form.GChart->chart();
     const QPoint center = form.GChart->mapFromScene(chart->mapToScene(chart->plotArea().center()));
@@ -154,11 +155,11 @@ TEST_F(ClassicChartTest, DetailPastTheHeldSlicesGoesOnRoundTheSameCircle)
         return shot.pixelColor(center + QPoint(qRound(share * radius * std::sin(r)), -qRound(share * radius * std::cos(r))));
     };
     EXPECT_EQ(at(45, 0.95), red);
-    // Row 451 is the 51st wedge of 1.8 degrees after 180: the colour of row 451 in turn.
+    // Row 151 is the 51st wedge of 1.8 degrees after 180: the colour of row 151 in turn.
     EXPECT_EQ(at(180 + 1.8 * 50.5, 0.5), QColor(128, 0, 0));
     EXPECT_EQ(at(180 + 1.8 * 50.5, 0.95), QColor(128, 0, 0));
     EXPECT_NE(at(180 + 1.8 * 50.5, 1.05), QColor(128, 0, 0));
-    // Row 402 (cyan), right after the held slices.
+    // Row 102 (cyan), right after the held slices.
     EXPECT_EQ(at(180 + 1.8 * 1.5, 0.9), QColor(0, 255, 255));
 }
 

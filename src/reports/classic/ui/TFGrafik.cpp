@@ -52,8 +52,9 @@ const QColor kSliceColors[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(
 // right (every entry's size and place asks for the widest marker of all entries, and every
 // entry taken off the legend measures the bounds of all that remain), and a slice with its
 // label and legend entry holds tens of kilobytes. A pie holds as slices the rows a legend's
-// column can show, at most; the rows after are wedges of a PieTail, with their texts kept.
-constexpr qsizetype kSliceObjects = 400;
+// column can show on a screen or a printed page (about 40 at most), with room to spare; the
+// rows after are wedges of a PieTail, with their texts kept.
+constexpr qsizetype kSliceObjects = 100;
 
 // The legend's group of entries, or null.
 QGraphicsItem* entryGroup(QLegend* legend)
