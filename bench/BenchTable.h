@@ -7,7 +7,10 @@
 
 #include "ResidentMemory.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -19,6 +22,18 @@ inline void resetPeak()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5"); // the peak resident size starts again from the resident size now
 }
+
+// The fastest of several timed runs of a step, in ms.
+class FastestRun {
+public:
+    void start() { m_timer.start(); }
+    void stop() { m_best = std::min(m_best, double(m_timer.nsecsElapsed()) / 1e6); }
+    double ms() const { return m_best; }
+
+private:
+    QElapsedTimer m_timer;
+    double m_best = 1e300;
+};
 
 inline void printTableRow(const char* step, double ms, double peakMb, const char* goal)
 {

@@ -8,6 +8,7 @@
 // the run, "peak_mb" the most the process had (the workbook and chart cases run first and
 // hold far less).
 
+#include "BenchTable.h"
 #include "ResidentMemory.h"
 #include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -127,12 +129,20 @@ BENCHMARK(BM_ChartSummary)->Unit(benchmark::kMillisecond);
 void BM_ChartDetail(benchmark::State& state)
 {
     database();
+    bench::resetPeak();
+    bench::FastestRun run;
+    run.start();
     ChartForm chart(int(state.range(0)));
     for (auto _ : state) {
         chart.form->show();
         chart.paint();
     }
+    run.stop();
     state.counters["slices"] = double(chart.form->values().size());
+    state.counters["peak_mb"] = peakResidentMb();
+    if (state.range(0) == 20000)
+        bench::printTableRow("chart DETAY of 20,000 rows (read, shown, painted)", run.ms(), peakResidentMb(),
+                             "<= 500 ms, <= 100 MB");
 }
 BENCHMARK(BM_ChartDetail)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(20000)->Iterations(1);
 
@@ -156,7 +166,11 @@ void BM_GridToPdf(benchmark::State& state)
 {
     database();
     const QString path = database().folder().filePath(QStringLiteral("RAPOR.pdf"));
+    bench::resetPeak();
+    bench::FastestRun run;
     for (auto _ : state) {
+        const QScopeGuard timed([&] { run.stop(); });
+        run.start();
         DataSet result;
         openResult(result);
         std::vector<GridColumn> columns = columnsOf(result);
@@ -166,6 +180,7 @@ void BM_GridToPdf(benchmark::State& state)
     state.counters["rss_mb"] = residentMb();
     state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 20.0, benchmark::Counter::kIsRate);
+    bench::printTableRow("grid print 100k x 10 to PDF", run.ms(), peakResidentMb(), "<= 3000 ms, <= 120 MB");
 }
 BENCHMARK(BM_GridToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,6 +3,7 @@
 // columns exported as HTML in 1.5 s; the same result written as the XML data file in 1 s.
 // "target_ratio" above 1 is faster than the target.
 
+#include "BenchTable.h"
 #include "WidgetBenchMain.h"
 #include "platform/report/HeapSettings.h"
 #include "core/data/TDDSet.h"
@@ -85,8 +86,14 @@ void BM_GridToHtml(benchmark::State& state)
 {
     Workbench& bench = workbench();
     bench.run(QStringLiteral("SELECT * FROM RAPOR"));
-    for (auto _ : state)
+    bench::resetPeak();
+    bench::FastestRun run;
+    for (auto _ : state) {
+        run.start();
         bench.form->ListeyiHtmlGonder();
+        run.stop();
+    }
+    bench::printTableRow("workbench HTML of 100k x 10", run.ms(), peakResidentMb(), "<= 400 ms");
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.5, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GridToHtml)->Unit(benchmark::kMillisecond);
@@ -95,8 +102,14 @@ void BM_ResultToXml(benchmark::State& state)
 {
     Workbench& bench = workbench();
     bench.run(QStringLiteral("SELECT * FROM RAPOR"));
-    for (auto _ : state)
+    bench::resetPeak();
+    bench::FastestRun run;
+    for (auto _ : state) {
+        run.start();
         bench.form->XmlKaydet();
+        run.stop();
+    }
+    bench::printTableRow("workbench XML of 100k x 10", run.ms(), peakResidentMb(), "<= 250 ms");
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ResultToXml)->Unit(benchmark::kMillisecond);

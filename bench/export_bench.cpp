@@ -3,6 +3,7 @@
 // CSV file in 0.5 s; "target_ratio" above 1 is faster than the target. "peak_rss_mb" is the
 // process's peak resident memory after the runs (the rows themselves included).
 
+#include "BenchTable.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/report/HeapSettings.h"
 #include "reports/ReportContext.h"
@@ -83,9 +84,16 @@ void runExport(benchmark::State& state, bool csv, double targetSeconds)
     SpreadsheetExport exporter(services, context);
     MemoryRowSource& data = rows();
     QString path;
-    for (auto _ : state)
+    bench::resetPeak();
+    bench::FastestRun run;
+    for (auto _ : state) {
+        run.start();
         path = exporter.ExportListToExcel(data, QStringLiteral("Konaklama Listesi"));
+        run.stop();
+    }
     setCounters(state, targetSeconds, path);
+    bench::printTableRow(csv ? "CSV export 100k x 10" : "xlsx export 100k x 10", run.ms(), peakResidentMb(),
+                         "<= 500 ms");
     qunsetenv("VELMORA_HOME");
 }
 

@@ -3,6 +3,7 @@
 // memory (the rows' database file included), and the grid printed with the list's page
 // settings (A4 landscape, date, time and "page / pages") into a PDF file, with its pages and
 // the peak resident memory.
+#include "BenchTable.h"
 #include "ResidentMemory.h"
 #include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
@@ -13,8 +14,6 @@
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/GridReport.h"
 #include "platform/grid/ui/GridView.h"
-#include "platform/report/PdfExport.h"
-#include "platform/report/PreparedReport.h"
 #include "support/SqliteTestDatabase.h"
 
 #include <QFile>
@@ -57,10 +56,15 @@ void BM_ListToWorkbook(benchmark::State& state)
 {
     database();
     const QString path = database().folder().filePath(QStringLiteral("Liste.xlsx"));
+    bench::resetPeak();
+    bench::FastestRun run;
     for (auto _ : state) {
+        run.start();
         ListView list;
         GridExporter(*list.view.model()).exportTo(path, GridExporter::Format::Xlsx, QStringLiteral("Liste"));
+        run.stop();
     }
+    bench::printTableRow("list workbook 100k x 10", run.ms(), peakResidentMb(), "<= 500 ms");
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.5, benchmark::Counter::kIsRate);
     state.counters["file_mb"] = double(QFile(path).size()) / (1024 * 1024);
     state.counters["peak_mb"] = peakResidentMb();
@@ -72,16 +76,18 @@ void BM_ListPrintedToPdf(benchmark::State& state)
     database();
     const QString path = database().folder().filePath(QStringLiteral("Liste.pdf"));
     int pages = 0;
+    bench::resetPeak();
+    bench::FastestRun run;
     for (auto _ : state) {
+        run.start();
         ListView list;
         GridReport report(*list.view.model(), QStringLiteral("Liste"),
                           GridPrintSettings::standardList({QStringLiteral("[Tarih Yazdırma]"), QStringLiteral("[Saat Yazdırma]")},
                                                           QStringLiteral("[Sayfa #] / [Toplam Sayfalar]")));
-        report::PreparedReport prepared;
-        report.prepare(prepared);
-        pages = prepared.pageCount();
-        report::PdfExport::write(prepared, path);
+        pages = report.exportPdf(path); // as the list's print to a PDF file does
+        run.stop();
     }
+    bench::printTableRow("list print 100k x 10 to PDF", run.ms(), peakResidentMb(), "<= 3000 ms, <= 120 MB");
     state.counters["pages"] = pages;
     state.counters["peak_mb"] = peakResidentMb();
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 20.0, benchmark::Counter::kIsRate);
