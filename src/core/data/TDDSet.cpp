@@ -3,6 +3,7 @@
 #include "core/data/CounterProcedure.h"
 #include "core/data/DefaultConnection.h"
 #include "core/data/PlainMessage.h"
+#include "core/data/RowAuditLog.h"
 #include "core/data/SelectText.h"
 #include "core/data/TDDTransaction.h"
 #include "core/data/TVelmoraDB.h"
@@ -147,7 +148,7 @@ void TDDSet::doBeforeDelete()
     m_deletedFirstValue = fieldCount() > 0 ? field(0).value() : QVariant();
     m_deletedBookmark = bookmark();
     ensureConnection();
-    writeDeleteAuditRow(TableNameFind());
+    RowAuditLog(*this, db()).deleted(TableNameFind());
 }
 
 void TDDSet::doAfterDelete()
@@ -254,7 +255,7 @@ void TDDSet::doBeforePost()
     m_postIsNew = isInserting();
     if (m_transaction)
         collectPendingFieldNames();
-    writeEditAuditRow(table);
+    RowAuditLog(*this, db()).edited(table);
 }
 
 void TDDSet::prepareFieldsForPost()

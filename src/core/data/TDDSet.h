@@ -161,10 +161,6 @@ private:
     TVelmoraDB& upkeepConnection();
     void applyDefaultExpressions();
     void prepareFieldsForPost();
-    void writeEditAuditRow(const QString& table);
-    void writeDeleteAuditRow(const QString& table);
-    void executeAuditRow(const QString& islem, const QString& table, const QString& degisiklik,
-                         const QString& icerik);
     // Change tracking of a cached-update transaction.
     void collectPendingFieldNames();
     void postBookkeeping();

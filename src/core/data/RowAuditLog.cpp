@@ -1,11 +1,13 @@
-// The audit rows a TDDSet writes into LOG for edited and deleted rows.
+#include "core/data/RowAuditLog.h"
+
 #include "core/data/AuditRow.h"
 #include "core/data/PlainMessage.h"
-#include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
 
 namespace velmora {
 namespace {
@@ -36,15 +38,14 @@ QString withoutQuotes(QString text)
 
 } // namespace
 
-void TDDSet::writeEditAuditRow(const QString& table)
+void RowAuditLog::edited(const QString& table) const
 {
-    const TVelmoraDB* connection = db();
-    if (!connection || connection->eUserCode.isEmpty() || isInserting())
+    if (!m_connection || m_connection->eUserCode.isEmpty() || m_rows.isInserting())
         return;
     bool changed = false;
-    if (isEditing()) {
-        for (int i = 0; i < fieldCount() && !changed; ++i) {
-            const DataField& f = field(i);
+    if (m_rows.isEditing()) {
+        for (int i = 0; i < m_rows.fieldCount() && !changed; ++i) {
+            const DataField& f = m_rows.field(i);
             if (f.isData() && !FieldKinds::isBinary(f.kind()))
                 changed = DataField::textOf(f.oldValue(), f.kind()) != f.asString();
         }
@@ -55,14 +56,14 @@ void TDDSet::writeEditAuditRow(const QString& table)
     QString summary = QStringLiteral("BP : ");
     QString content;
     if (!isCardTable(table)) {
-        for (int i = 0; i < fieldCount(); ++i) {
-            const DataField& f = field(i);
+        for (int i = 0; i < m_rows.fieldCount(); ++i) {
+            const DataField& f = m_rows.field(i);
             if (!listedInAudit(f))
                 continue;
             const QString oldText = DataField::textOf(f.oldValue(), f.kind());
             const QString newText = f.asString();
             QString line = label(f);
-            if (isEditing() && !summaryLeavesOut(f) && oldText != newText) {
+            if (m_rows.isEditing() && !summaryLeavesOut(f) && oldText != newText) {
                 summary += f.fieldName() + QLatin1Char(':') + oldText + QStringLiteral("->") + newText
                     + QStringLiteral(" / ");
                 line += QLatin1Char(' ') + oldText + QStringLiteral("\t-->");
@@ -72,29 +73,28 @@ void TDDSet::writeEditAuditRow(const QString& table)
                 content += line + QLatin1Char('\r');
         }
     }
-    executeAuditRow(QStringLiteral("YENILE"), table.left(15), withoutQuotes(summary.left(100)), withoutQuotes(content));
+    write(QStringLiteral("YENILE"), table.left(15), withoutQuotes(summary.left(100)), withoutQuotes(content));
 }
 
-void TDDSet::writeDeleteAuditRow(const QString& table)
+void RowAuditLog::deleted(const QString& table) const
 {
-    const TVelmoraDB* connection = db();
-    if (!connection || connection->eUserCode.isEmpty())
+    if (!m_connection || m_connection->eUserCode.isEmpty())
         return;
     QString content;
     if (!isCardTable(table)) {
-        for (int i = 0; i < fieldCount(); ++i) {
-            const DataField& f = field(i);
+        for (int i = 0; i < m_rows.fieldCount(); ++i) {
+            const DataField& f = m_rows.field(i);
             if (listedInAudit(f))
                 content += label(f) + QLatin1Char(' ') + f.asString() + QLatin1Char('\r');
         }
     }
-    executeAuditRow(QStringLiteral("SIL"), table, QStringLiteral("BD"), content.replace(QLatin1Char('\''), QLatin1Char(' ')));
+    write(QStringLiteral("SIL"), table, QStringLiteral("BD"), content.replace(QLatin1Char('\''), QLatin1Char(' ')));
 }
 
-void TDDSet::executeAuditRow(const QString& islem, const QString& table, const QString& degisiklik,
-                             const QString& icerik)
+void RowAuditLog::write(const QString& islem, const QString& table, const QString& degisiklik,
+                        const QString& icerik) const
 {
-    TVelmoraDB* connection = db();
+    TVelmoraDB* connection = m_connection;
     const QDateTime now = Clock::instance().now();
     AuditRow row;
     row.date = now.date();
@@ -102,7 +102,7 @@ void TDDSet::executeAuditRow(const QString& islem, const QString& table, const Q
     row.user = connection->eUserCode.left(15);
     row.islem = islem;
     row.table = table;
-    row.kayitNo = fieldCount() > 0 ? field(0).asString().left(25) : QString();
+    row.kayitNo = m_rows.fieldCount() > 0 ? m_rows.field(0).asString().left(25) : QString();
     row.degisiklik = degisiklik;
     row.icerik = icerik;
     const SqlStatement statement = auditInsertStatement(row);
