@@ -3,9 +3,11 @@
 #include "core/data/BackgroundConnection.h"
 #include "core/data/ColumnTypes.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/DriverHandles.h"
 #include "core/data/PagedSql.h"
 #include "core/data/RowStatements.h"
 #include "core/data/SqliteCatalog.h"
+#include "core/data/SqliteDeadline.h"
 #include "core/data/SqliteExtensions.h"
 #include "core/data/StatementTimeout.h"
 #include "core/data/StatementCache.h"
@@ -24,12 +26,9 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlResult>
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <sql.h>
-#include <sqlext.h>
 #include <sqlite3.h>
 #include <utility>
 
@@ -45,32 +44,6 @@ QString uniqueConnectionName()
     return QStringLiteral("velmora-db-%1").arg(next++);
 }
 
-QString errorText(const QSqlError& error)
-{
-    const QString database = error.databaseText().trimmed();
-    return database.isEmpty() ? error.text().trimmed() : database;
-}
-
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(handle.constData());
-    return nullptr;
-}
-
-// The database's number for the failure just reported: on SQLite the extended result code,
-// which tells a foreign key from the other constraints; else the driver's native code.
-QString nativeErrorCode(const QSqlDatabase& db, const QSqlError& error)
-{
-    if (sqlite3* handle = sqliteHandle(db)) {
-        const int code = sqlite3_extended_errcode(handle);
-        if (code != SQLITE_OK)
-            return QString::number(code);
-    }
-    return error.nativeErrorCode();
-}
-
 // A table name without brackets or the dbo schema, as the catalogue knows it.
 QString bareTableName(QString table)
 {
@@ -82,51 +55,6 @@ QString bareTableName(QString table)
     if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
         table = table.mid(1, table.size() - 2);
     return table;
-}
-
-// The time limit of one statement on the local file: SQLite asks the handler every few
-// thousand steps, and a true answer interrupts the statement.
-class SqliteDeadline {
-public:
-    SqliteDeadline(sqlite3* handle, int seconds) : m_handle(seconds > 0 ? handle : nullptr)
-    {
-        if (!m_handle)
-            return;
-        m_deadline = Clock::instance().tickMs() + qint64(seconds) * 1000;
-        sqlite3_progress_handler(m_handle, 1000, &SqliteDeadline::check, this);
-    }
-    ~SqliteDeadline()
-    {
-        if (m_handle)
-            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-    }
-    SqliteDeadline(const SqliteDeadline&) = delete;
-    SqliteDeadline& operator=(const SqliteDeadline&) = delete;
-    bool passed() const { return m_passed; }
-
-private:
-    static int check(void* self)
-    {
-        auto* deadline = static_cast<SqliteDeadline*>(self);
-        deadline->m_passed = deadline->m_passed || Clock::instance().tickMs() >= deadline->m_deadline;
-        return deadline->m_passed ? 1 : 0;
-    }
-
-    sqlite3* m_handle;
-    qint64 m_deadline = 0;
-    bool m_passed = false;
-};
-
-// The server's query time-out on a prepared statement; false when the driver gives no handle.
-bool setOdbcQueryTimeout(QSqlQuery& query, int seconds)
-{
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
-        return false;
-    SQLHANDLE statement = *static_cast<SQLHANDLE const*>(handle.constData());
-    const SQLRETURN r = SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
-    return SQL_SUCCEEDED(r);
 }
 
 } // namespace
