@@ -142,11 +142,7 @@ private:
     void nameComponents();
     void configureDataSets();
     void wireConnections();
-    void readFirstSettingsGroup();
-    void readSecondSettingsGroup();
-    void readThirdSettingsGroup();
     void prepareMenuFile();
-    void seedLocalCurrency();
     void prepareFolders();
     void installRightsSource();
     void prepareDictionary();
