@@ -8,14 +8,18 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/report/DataSetBandSource.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportEngine.h"
+#include "reporttool/OpenedForCall.h"
 #include "reporttool/ReportFilter.h"
 #include "reporttool/ReportGuid.h"
-
-#include <QRegularExpression>
+#include "reporttool/ReportRowText.h"
 
 namespace velmora {
 namespace {
+
+using ReportRowText::databaseName;
+using ReportRowText::linesOf;
+using ReportRowText::streamOf;
+using ReportRowText::streamValue;
 
 const QString kNoReport = QStringLiteral("Rapor yüklemedi. (Rapor Yok)");
 
@@ -27,85 +31,6 @@ const QString kViewColumns = QStringLiteral(
     ",        VIEW1, VIEW2, VIEW3, VIEW4, VIEW5,        VIEW1_TITLE, VIEW2_TITLE, VIEW3_TITLE, VIEW4_TITLE, "
     "VIEW5_TITLE");
 
-// A database name as the statements write it before "..": a plain identifier only.
-QString databaseName(const QString& name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch())
-        throw AppError(QStringLiteral("Geçersiz veritabanı adı: %1").arg(name));
-    return name;
-}
-
-// A stream as its column holds it: each byte one character, so that it reads back unchanged.
-QVariant streamValue(QByteArray& stream)
-{
-    if (stream.size() < 10)
-        stream.clear();
-    if (stream.isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));
-    return QString::fromLatin1(stream);
-}
-
-QByteArray streamOf(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QByteArray)
-        return value.toByteArray();
-    const QString text = value.toString();
-    // A text some other tool wrote with characters past one byte is taken as its UTF-8.
-    for (QChar c : text) {
-        if (c.unicode() > 0xFF)
-            return text.toUtf8();
-    }
-    return text.toLatin1();
-}
-
-// Opens a connection for the length of a call, closing it again when the call opened it.
-class OpenedForCall {
-public:
-    explicit OpenedForCall(TVelmoraDB* db) : m_db(db)
-    {
-        if (m_db && !m_db->connected()) {
-            m_db->open();
-            m_opened = true;
-        }
-    }
-    ~OpenedForCall()
-    {
-        if (m_opened)
-            m_db->close();
-    }
-    OpenedForCall(const OpenedForCall&) = delete;
-    OpenedForCall& operator=(const OpenedForCall&) = delete;
-
-private:
-    TVelmoraDB* m_db;
-    bool m_opened = false;
-};
-
-// The lines of a text as a string list takes them: CR LF, LF or CR end a line, and a
-// last line end adds no empty line.
-QStringList linesOf(const QString& text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines.append(line);
-            line.clear();
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-        } else {
-            line.append(c);
-        }
-    }
-    if (!line.isEmpty())
-        lines.append(line);
-    return lines;
-}
-
 QUuid parsedMasterGuid(const QString& text)
 {
     const QUuid id = QUuid::fromString(text.trimmed());
@@ -115,17 +40,6 @@ QUuid parsedMasterGuid(const QString& text)
 }
 
 } // namespace
-
-ReportDataLink::ReportDataLink() = default;
-ReportDataLink::~ReportDataLink() = default;
-
-void ReportDataLink::attachTo(report::ReportEngine& engine)
-{
-    if (!dataSet)
-        return;
-    source = std::make_unique<report::DataSetBandSource>(*dataSet);
-    engine.setDataSource(userName, source.get());
-}
 
 struct TVlmReportDesigner::Row {
     QVector<ColumnInfo> columns;
@@ -399,48 +313,21 @@ void TVlmReportDesigner::PrepareAdoQuery()
 
 void TVlmReportDesigner::CreateDataset(DataSet*& Q, ReportDataSource*& DS, const QString& AName)
 {
-    Q = FindDataSetByName(QStringLiteral("Q_") + AName);
-    if (!Q) {
-        auto query = std::make_unique<DataSet>();
-        query->setName(QStringLiteral("Q_") + AName);
-        Q = query.get();
-        FDatasets.push_back(std::move(query));
-    }
-    DS = FindDataSourceByName(QStringLiteral("DS_") + AName);
-    if (!DS) {
-        auto source = std::make_unique<ReportDataSource>();
-        source->name = QStringLiteral("DS_") + AName;
-        DS = source.get();
-        FDatasources.push_back(std::move(source));
-    }
-    DS->dataSet = Q;
-    Q->setConnection(FCnn);
-    Q->close();
+    FDatasets.create(Q, DS, AName, FCnn);
 }
 
 DataSet* TVlmReportDesigner::FindDataSetByName(const QString& AName) const
 {
-    for (const auto& query : FDatasets) {
-        if (query->name() == AName)
-            return query.get();
-    }
-    return nullptr;
+    return FDatasets.findDataSet(AName);
 }
 
 ReportDataSource* TVlmReportDesigner::FindDataSourceByName(const QString& AName) const
 {
-    for (const auto& source : FDatasources) {
-        if (source->name == AName)
-            return source.get();
-    }
-    return nullptr;
+    return FDatasets.findDataSource(AName);
 }
 
 void TVlmReportDesigner::FreeAllDatasets()
 {
-    FDatasources.clear();
-    for (auto& query : FDatasets)
-        query->close();
     FDatasets.clear();
     FFRDataSet.reset();
 }

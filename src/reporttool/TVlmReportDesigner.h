@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reporttool/ReportDataSets.h"
 #include "reporttool/TVlmGridSumItem.h"
 #include "reporttool/TVlmReportTypes.h"
 
@@ -17,34 +18,14 @@ class ReportFilter;
 class TVelmoraDB;
 
 namespace report {
-class DataSetBandSource;
 class Report;
-class ReportEngine;
 } // namespace report
-
-// A lookup data set's data source: the name a grid column's list refers to, over its query.
-struct ReportDataSource {
-    QString name;
-    DataSet* dataSet = nullptr;
-};
 
 // A default value text of a filter field (a script expression) and the column it belongs to.
 struct ReportDefaultValue {
     QString columnName;
     QString text;
     bool operator==(const ReportDefaultValue&) const = default;
-};
-
-// The main query as a design's data link, under the user name "MasterDataSet".
-struct ReportDataLink {
-    QString userName = QStringLiteral("MasterDataSet");
-    DataSet* dataSet = nullptr;
-    std::unique_ptr<report::DataSetBandSource> source;
-
-    ReportDataLink();
-    ~ReportDataLink();
-    // Gives the engine this link under its user name.
-    void attachTo(report::ReportEngine& engine);
 };
 
 // One report definition of the report tool: a row of RT_REPORTS in memory (its SQL text,
@@ -205,8 +186,7 @@ private:
     QString FRprName;
     bool FNew = false;
     TVelmoraDB* FCnnList = nullptr;
-    std::vector<std::unique_ptr<DataSet>> FDatasets;
-    std::vector<std::unique_ptr<ReportDataSource>> FDatasources;
+    ReportLookupDataSets FDatasets;
     std::unique_ptr<report::Report> FfrxR;
 };
 
