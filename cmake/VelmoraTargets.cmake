@@ -42,16 +42,19 @@ function(velmora_test_printers target)
   if(VELMORA_PRECOMPILE)
     velmora_precompile(${target} Tests.h)
   else()
-    target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrint.h)
+    target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/QtPrint.h")
   endif()
 endfunction()
 
 # Test programs compile their files in batches when VELMORA_UNITY is on (scripts/test): most of a
-# test file's time goes to the Qt and GoogleTest headers it shares with its neighbours. Each test
-# file keeps the names of its anonymous namespace apart from those of the other files of its area.
+# test file's time goes to the Qt and GoogleTest headers it shares with its neighbours. A test
+# file keeps its own names in `namespace VELMORA_TEST_FILE` (tests/support/TestFile.h).
 function(velmora_unity target)
+  target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/TestFile.h")
   if(VELMORA_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH}
+      UNITY_BUILD_UNIQUE_ID VELMORA_UNITY_ID)
+    target_compile_definitions(${target} PRIVATE VELMORA_UNITY_BATCHES)
     # A file included into a batch counts as a header for this warning.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

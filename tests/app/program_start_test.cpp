@@ -19,7 +19,7 @@
 #include <csignal>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::pumpUntil;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 TEST(Clock, ManualClockMovesOnlyWhenTold)
@@ -70,3 +72,5 @@ TEST(Clock, InstanceIsInstalledAndRestored)
     EXPECT_GE(system.tickMs(), first);
     EXPECT_LE(qAbs(system.now().secsTo(QDateTime::currentDateTime())), 1);
 }
+
+} // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 struct Letter {
     const char* utf8;
@@ -17,8 +17,6 @@ const Letter kTurkishLetters[] = {
     {"Ş", 0xDE, 0x9E}, {"ş", 0xFE, 0x9F}, {"Ç", 0xC7, 0x80}, {"ç", 0xE7, 0x87},
     {"Ö", 0xD6, 0x99}, {"ö", 0xF6, 0x94}, {"Ü", 0xDC, 0x9A}, {"ü", 0xFC, 0x81},
 };
-
-} // namespace
 
 TEST(CodePage, TurkishLettersBothWaysInBothCodePages)
 {
@@ -103,3 +101,5 @@ TEST(CodePage, DecodeTextDetectsByteOrderMark)
         EXPECT_EQ(CodePage::encodeText(text, c.encoding), c.bytes);
     }
 }
+
+} // namespace

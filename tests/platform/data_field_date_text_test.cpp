@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 // Date-time text as the local file stores it, and the other forms a date field accepts.
@@ -51,3 +53,5 @@ TEST(DataFieldDateText, ReadsTheStorageFormsAndRefusesDaysAndTimesThatDoNotExist
         }
     }
 }
+
+} // namespace

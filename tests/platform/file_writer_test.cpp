@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class FileWriterTest : public ::testing::Test {
 protected:

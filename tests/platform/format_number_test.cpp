@@ -9,7 +9,7 @@
 #include <random>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class FormatNumberTest : public ::testing::Test {
 protected:

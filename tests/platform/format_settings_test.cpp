@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 class FormatSettingsTest : public ::testing::Test {
@@ -179,3 +181,5 @@ TEST_F(FormatSettingsTest, ChangedSettingsAreUsedAndResetRestoresTurkish)
     EXPECT_EQ(formatShortDate(value.date()), QStringLiteral("05.02.2024"));
     EXPECT_EQ(formatNumber(1234.5, 2), QStringLiteral("1.234,50"));
 }
+
+} // namespace

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 class IniFileTest : public ::testing::Test {
@@ -366,3 +368,5 @@ TEST_F(IniFileTest, AProgramKilledWhileSavingLeavesTheFileWholeOldOrNew)
     EXPECT_TRUE(after.save());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Database.Ini")});
 }
+
+} // namespace

@@ -3,6 +3,8 @@
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 class MachineIdentityTest : public ::testing::Test {
@@ -38,3 +40,5 @@ TEST_F(MachineIdentityTest, OverrideThenEnvironmentThenSystem)
     EXPECT_EQ(MachineIdentity::computerName(), QStringLiteral("RESEPSIYON"));
     EXPECT_EQ(MachineIdentity::userName(), QStringLiteral("ayse"));
 }
+
+} // namespace

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 class PathResolverTest : public ::testing::Test {
@@ -65,3 +67,5 @@ TEST(PathResolver, ToNativeSeparatorsOnlySwapsSeparators)
 {
     EXPECT_EQ(PathResolver::toNativeSeparators(QStringLiteral("KarelLog\\ARSIV\\a.txt")), QStringLiteral("KarelLog/ARSIV/a.txt"));
 }
+
+} // namespace

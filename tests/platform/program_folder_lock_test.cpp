@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(ProgramFolderLock, ASecondHolderIsRefusedWhileTheFirstLives)
 {

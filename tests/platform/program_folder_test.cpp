@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 TEST(ProgramFolder, FollowsVelmoraHome)
@@ -34,3 +36,5 @@ TEST(ProgramFolder, EnsureSubFolderCreatesItInTheGivenSpelling)
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(ensureProgramSubFolder(QStringLiteral("karellog\\arsiv")), path);
 }
+
+} // namespace

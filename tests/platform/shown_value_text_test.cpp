@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 TEST(ShownValueText, BooleansAndTimesOfDayReadTheSameInEveryPlaceTheyAreShown)
 {

@@ -22,7 +22,7 @@
 #include <cmath>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ClassicChartTest : public ::testing::Test {
 protected:

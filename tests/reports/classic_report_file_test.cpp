@@ -10,7 +10,7 @@
 #include <QFileInfo>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using Field = ClassicReportField;
 using FieldKind = ClassicReportField::Kind;

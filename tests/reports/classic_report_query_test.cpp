@@ -33,7 +33,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ClassicReportQueryTest : public ::testing::Test {
 protected:

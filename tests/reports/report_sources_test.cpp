@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ReportSources : public ReportTest {
 protected:

@@ -11,7 +11,7 @@
 #include "reports/text/PrinterCodes.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using Kind = ReportFieldKind;
 using PlaceholderText::Alignment;

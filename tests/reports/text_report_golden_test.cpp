@@ -15,7 +15,7 @@
 #include <QFileInfo>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using Kind = ReportFieldKind;
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using Kind = ClassicReportField::Kind;
 

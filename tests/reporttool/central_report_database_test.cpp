@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 struct StateSeen {
     TVelmoraDB* cnn;

@@ -10,7 +10,7 @@
 #include <functional>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString kNullGuid = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
 

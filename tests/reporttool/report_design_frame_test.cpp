@@ -41,7 +41,7 @@
 #include <QSqlQuery>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString kSql = QStringLiteral("SELECT KODU, ADI, MUSTERI_ADI, TUTAR FROM XLISTE");
 

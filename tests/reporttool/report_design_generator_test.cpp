@@ -21,7 +21,7 @@
 #include <QImage>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using report::BandKind;
 using report::ReportBand;

@@ -11,7 +11,7 @@
 #include "reporttool/ReportGuid.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using Row = ReportColumnDesign::Row;
 

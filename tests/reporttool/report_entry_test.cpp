@@ -15,7 +15,7 @@
 #include "support/UiTestSupport.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString A = QStringLiteral("{00000000-0000-0000-0000-00000000000A}");
 const QString B = QStringLiteral("{00000000-0000-0000-0000-00000000000B}");

@@ -20,7 +20,7 @@
 #include <QRadioButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ReportFilterDialogTest : public ReportToolTest {
 protected:

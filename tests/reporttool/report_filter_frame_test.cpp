@@ -24,7 +24,7 @@
 #include <QPushButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 void press(QWidget* widget, int key)
 {

@@ -22,7 +22,7 @@
 #include <QTreeWidget>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ReportFormatImportTest : public ReportToolTest {
 protected:

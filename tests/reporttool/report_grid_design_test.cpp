@@ -11,7 +11,7 @@
 #include "reporttool/ui/ReportGridViews.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QByteArray kMark("\xEF\xBB\xBF");
 

@@ -6,7 +6,7 @@
 #include "reporttool/ReportGuid.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QByteArray cp1254Lines(const QStringList& lines)
 {

@@ -6,7 +6,7 @@
 #include "reports/text/TTranPrn.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class PreviewDesignPageTest : public ReportPreviewWindowTest {};
 

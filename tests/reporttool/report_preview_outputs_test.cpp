@@ -4,7 +4,7 @@
 #include "PreviewWindowFixture.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class PreviewOutputsTest : public ReportPreviewWindowTest {};
 

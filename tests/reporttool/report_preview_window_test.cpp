@@ -3,7 +3,7 @@
 #include "PreviewWindowFixture.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST_F(ReportPreviewWindowTest, EveryReportIsReadInPagesAKeyedOneByItsKey)
 {

@@ -11,7 +11,7 @@
 #include <QTime>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 FilterCriteria filterOf(const char* field, const char* op, const QVariant& value)
 {

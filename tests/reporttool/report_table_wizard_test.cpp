@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class TableWizardTest : public ReportToolTest {
 protected:

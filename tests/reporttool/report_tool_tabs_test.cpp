@@ -29,7 +29,7 @@
 #include <QTreeWidget>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString Cat = QStringLiteral("{00000000-0000-0000-0000-0000000000C0}");
 const QString Kasa = QStringLiteral("{00000000-0000-0000-0000-0000000000A1}");

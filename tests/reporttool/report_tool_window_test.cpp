@@ -20,7 +20,7 @@
 #include <QTreeWidget>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ReportToolWindowTest : public ReportToolTest {
 protected:

@@ -15,7 +15,7 @@
 #include <memory>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString C = QStringLiteral("{00000000-0000-0000-0000-00000000000C}");
 const QString S = QStringLiteral("{00000000-0000-0000-0000-00000000000D}");

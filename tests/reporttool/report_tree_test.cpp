@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString C = QStringLiteral("{00000000-0000-0000-0000-00000000000C}");
 const QString R1 = QStringLiteral("{00000000-0000-0000-0000-0000000000A1}");

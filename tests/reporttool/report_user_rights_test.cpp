@@ -18,7 +18,7 @@
 #include <QToolButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ReportUserRightsTest : public ReportToolTest {
 protected:

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class DataSetTest : public ::testing::Test {
 protected:
@@ -29,8 +29,6 @@ protected:
     test::SqliteTestDatabase data;
     DataSet rooms;
 };
-
-} // namespace
 
 TEST_F(DataSetTest, NavigatesWithBofEofBookmarksAndLocate)
 {
@@ -238,3 +236,5 @@ TEST_F(DataSetTest, AnOpeningRunsOneStatementAndRefusesABatch)
     rooms.open();
     EXPECT_EQ(rooms.recordCount(), 3);
 }
+
+} // namespace

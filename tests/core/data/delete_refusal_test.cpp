@@ -5,14 +5,12 @@
 #include "core/data/TDDSet.h"
 #include "platform/Errors.h"
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::TDDSetFixture;
 
-namespace {
-
 const QString ForeignKeyText = QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: ");
-
-} // namespace
 
 TEST(DeleteRefusalText, TellsAForeignKeyByItsErrorAndNamesTheServersTable)
 {
@@ -121,3 +119,5 @@ TEST_F(DeleteRefusalLocalFile, AnyOtherRefusalIsToldWithItsMessage)
     EXPECT_TRUE(refusal.text().contains("Bu rezervasyon silinemez")) << refusal.text().toStdString();
     EXPECT_THROW(refusal.raise(), AppError);
 }
+
+} // namespace

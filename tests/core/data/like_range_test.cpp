@@ -5,9 +5,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class LikeRangeTest : public ::testing::Test {
 protected:
@@ -47,8 +47,6 @@ protected:
                              "12 ", "5x", "5X"};
     test::SqliteTestDatabase data;
 };
-
-} // namespace
 
 // The column's LIKE reads a range of its index under the Turkish collation, and a pattern
 // without letters is SQLite's own GLOB; the same LIKE on an expression has no range. Each must
@@ -173,3 +171,5 @@ TEST_F(LikeRangeTest, APageOfAWideRangeIsReadInItsOrderAndHoldsTheSameRows)
     }
     EXPECT_EQ(data.db().pagesReadByOrder(), 0); // its ranges are all narrow
 }
+
+} // namespace

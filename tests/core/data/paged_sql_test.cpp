@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 struct PageCase {
     const char* select;
@@ -13,8 +13,6 @@ struct PageCase {
     bool fromEnd;
     const char* expected;
 };
-
-} // namespace
 
 TEST(PagedSqlTest, PagesKeepTheOrderCompletedByTheKeyInEachDialect)
 {
@@ -175,3 +173,5 @@ TEST(PagedSqlTest, RowsPastARowAreSoughtByItsValuesInRunsOfTheFirstTerm)
               "SELECT [TARIH], [NO] FROM (SELECT * FROM SANTRAL) AS VELMORA_Q ORDER BY [TARIH], [NO] DESC LIMIT 1 OFFSET 5");
     EXPECT_TRUE(bound.isEmpty());
 }
+
+} // namespace

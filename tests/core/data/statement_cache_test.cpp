@@ -8,10 +8,10 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::SqliteTestDatabase;
-
-namespace {
 
 QStringList names(const QueryResult& result)
 {
@@ -39,8 +39,6 @@ protected:
 
     SqliteTestDatabase data;
 };
-
-} // namespace
 
 TEST_F(StatementCacheTest, StatementsRunAgainSeeSchemaChangesOfEitherConnection)
 {
@@ -196,3 +194,5 @@ TEST(StorageText, DaysAndTimesAreBoundInTheStorageForm)
     EXPECT_EQ(sqlite.dateLiteral(QDate(2024, 2, 29)), "'2024-02-29 00:00:00'");
     EXPECT_EQ(SqlDialect::sqliteDateTimeText(QDateTime()), "");
 }
+
+} // namespace

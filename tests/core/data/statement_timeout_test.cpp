@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::SqliteTestDatabase;
-
-namespace {
 
 // Ten rows joined with themselves eight times: 10^8 rows to count, far longer than a test
 // may wait, so only the time-out ends it.

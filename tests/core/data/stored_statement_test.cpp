@@ -10,9 +10,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 const QString kDay = QStringLiteral("'20240305'");
 

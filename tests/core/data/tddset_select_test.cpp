@@ -3,10 +3,10 @@
 #include "core/data/DefaultConnection.h"
 #include "platform/Errors.h"
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::TDDSetFixture;
-
-namespace {
 
 struct SelectCase {
     const char* name;
@@ -14,8 +14,6 @@ struct SelectCase {
     const char* sqlServer;
     const char* sqlite;
 };
-
-} // namespace
 
 TEST(TDDSetSelect, GeneratedTextOnSqlServerAndSqlite)
 {
@@ -190,3 +188,5 @@ TEST_F(TDDSetOpen, ADataSetWithoutConnectionTakesTheMainOne)
     EXPECT_EQ(d.recordCount(), 3);
     setDefaultConnectionProvider(nullptr);
 }
+
+} // namespace

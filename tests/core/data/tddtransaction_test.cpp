@@ -6,10 +6,10 @@
 
 #include <memory>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::TDDSetFixture;
-
-namespace {
 
 // The statements a transaction writes with, as they reach the connection.
 class StatementRecorder : public ConnectionObserver {
@@ -21,8 +21,6 @@ public:
             statements << sql;
     }
 };
-
-} // namespace
 
 class TDDTransactionTest : public TDDSetFixture {
 protected:
@@ -231,3 +229,5 @@ TEST_F(TDDTransactionTest, AFilterIsRefusedWithANoticeThroughThePrompter)
     EXPECT_FALSE(heads.isFiltered());
     EXPECT_EQ(heads.recordCount(), 2) << "the filter stays as it was";
 }
+
+} // namespace

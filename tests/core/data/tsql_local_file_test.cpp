@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class TsqlLocalFileTest : public ::testing::Test {
 protected:
@@ -142,8 +142,6 @@ const Case cases[] = {
      "bcdef|"},
 };
 
-} // namespace
-
 TEST_F(TsqlLocalFileTest, AnswersAsSqlServerDoes)
 {
     for (const Case& c : cases) {
@@ -182,3 +180,5 @@ TEST_F(TsqlLocalFileTest, ABoundPatternOfPercentSignsMatchesEveryValueThatIsNotN
         EXPECT_EQ(data.db().scalar(sql, {QString::fromLatin1(pattern)}).toInt(), expected) << pattern;
     }
 }
+
+} // namespace

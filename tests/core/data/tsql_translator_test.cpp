@@ -6,9 +6,9 @@
 
 #include <functional>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 // T(ADI text, TARIH date, N number) and U(KODU text).
 class SmallCatalog : public tsql::Catalog {
@@ -109,8 +109,6 @@ const Case cases[] = {
     {"top 100 percent is every row", "SELECT TOP 100 PERCENT * FROM (SELECT N FROM T) T ORDER BY N",
      "SELECT * FROM (SELECT \"N\" FROM \"T\") AS \"T\" ORDER BY \"N\""},
 };
-
-} // namespace
 
 TEST(TsqlTranslator, WritesEachFormAsSqlite)
 {
@@ -243,3 +241,5 @@ TEST(TsqlTranslator, TakesTheConnectionsOwnDatabaseOnly)
         }
     }
 }
+
+} // namespace

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 // The first routine, kept as it was.
 namespace reference {
@@ -112,8 +112,6 @@ QString text(std::u16string_view units)
 {
     return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
 }
-
-} // namespace
 
 TEST(TurkishCollationOrder, PairsSortAsTheFoldingRoutineSortedThem)
 {
@@ -253,3 +251,5 @@ TEST(TurkishCollationOrder, MalformedUtf8SortsAsSqliteConvertsIt)
         }
     }
 }
+
+} // namespace

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 struct CompareCase {
     const char* a;
@@ -33,8 +33,6 @@ const CompareCase compareCases[] = {
     {"ab", "abc", -1},
     {"a9", "aa", -1},
 };
-
-} // namespace
 
 TEST(TurkishCollation, ComparesAsTurkishCaseInsensitiveAccentSensitive)
 {
@@ -175,3 +173,5 @@ TEST(SqliteConnection, TsqlScalarFunctions)
     EXPECT_NE(data.text(QStringLiteral("SELECT NEWID()")), data.text(QStringLiteral("SELECT NEWID()")));
     EXPECT_THROW(data.db().scalar(QStringLiteral("SELECT LEFT('abc', -1)")), AppError);
 }
+
+} // namespace

@@ -7,9 +7,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 QString refusal(const std::function<void()>& run)
 {

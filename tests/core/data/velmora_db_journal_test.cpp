@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::SqliteTestDatabase;
-
-namespace {
 
 sqlite3* handleOf(TVelmoraDB& db)
 {
@@ -43,8 +43,6 @@ public:
 private:
     QSqlDatabase m_db;
 };
-
-} // namespace
 
 TEST(TVelmoraDBJournal, ANewLocalFileKeepsAWriteAheadLogWithFullSyncsThatTheFileListDoesNotShow)
 {
@@ -120,3 +118,5 @@ TEST(TVelmoraDBJournal, ATransactionWaitsForAnotherConnectionsExclusiveLockAndTh
     EXPECT_FALSE(holder.held);
     EXPECT_EQ(data.text(QStringLiteral("SELECT MAX(A) FROM T")), "2");
 }
+
+} // namespace

@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::SqliteTestDatabase;
-
-namespace {
 
 QString openError(TVelmoraDB& db)
 {
@@ -21,8 +21,6 @@ QString openError(TVelmoraDB& db)
     }
     return QString();
 }
-
-} // namespace
 
 TEST(TVelmoraDB, MissingLocalFileIsAClearErrorAndNothingIsCreated)
 {
@@ -144,3 +142,5 @@ TEST(TVelmoraDB, StartTransBeginsOnlyOnceAndObserversSeeStatements)
                                           "will INSERT INTO YOK VALUES (1)", "failed INSERT INTO YOK VALUES (1)",
                                           "rollback"}));
 }
+
+} // namespace

@@ -20,9 +20,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 test::FsdmTestEnvironment::Options startedUp()
 {
@@ -50,8 +50,6 @@ QStringList column(test::FsdmTestEnvironment& env, const QString& sql)
 {
     return test::rowsAsText(env.db(), sql);
 }
-
-} // namespace
 
 TEST(DataModule, IsFoundByNameWithItsComponents)
 {
@@ -455,3 +453,5 @@ TEST(DataModuleRoutines, AFullDiskKeepsTheFormNamesRecordedBefore)
     env.fsdm().RecordFormName("Folyo");
     EXPECT_EQ(env.folder().readFile("Users.Cfg"), "Kasa\r\nFolyo\r\n");
 }
+
+} // namespace

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 test::FsdmTestEnvironment::Options startedUp()
 {

@@ -6,7 +6,7 @@
 #include <QTime>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using L = FilterListOperator;
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 struct LiteralCase {
     const char* what;
@@ -28,8 +28,6 @@ protected:
     }
     test::FsdmTestEnvironment env;
 };
-
-} // namespace
 
 TEST(SqlLiterals, TSqlAsExactText)
 {
@@ -270,3 +268,5 @@ TEST_F(SqlHelpersTest, AuditRowIsCutAndStrippedOfQuotes)
     EXPECT_EQ(values[5].toString(), "7");
     EXPECT_EQ(values[6].toString(), QString("abc").repeated(24));
 }
+
+} // namespace

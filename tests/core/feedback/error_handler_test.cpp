@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ErrorHandlerTest : public ::testing::Test {
 protected:

@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 TEST(DictionaryKeys, FoldedKeys)
 {

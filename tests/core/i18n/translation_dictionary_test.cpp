@@ -5,10 +5,10 @@
 
 #include <QSqlRecord>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::DictionaryFixture;
-
-namespace {
 
 class TranslationDictionary : public DictionaryFixture {};
 

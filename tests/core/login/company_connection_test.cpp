@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(CompanyConnection, AStoredOleDbStringBecomesTheFreeTdsString)
 {

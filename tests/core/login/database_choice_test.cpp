@@ -24,7 +24,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class DatabaseChoiceTest : public test::LoginTest {
 protected:

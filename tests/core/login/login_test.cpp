@@ -25,7 +25,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class LoginFormTest : public test::LoginTest {
 protected:

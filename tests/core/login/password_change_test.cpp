@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class PasswordChangeTest : public test::LoginTest {
 protected:

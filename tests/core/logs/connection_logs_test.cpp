@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 QStringList rows(TVelmoraDB& db, const QString& sql)
 {
@@ -62,8 +62,6 @@ protected:
     test::SqliteTestDatabase main;
     TVelmoraDB setup{QStringLiteral("DBSetup")};
 };
-
-} // namespace
 
 TEST(TransactionLogStatements, ServerTexts)
 {
@@ -156,3 +154,5 @@ TEST_F(ConnectionLogsTest, SlowStatementTextOnTheServerAndAFailedInsert)
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_TRUE(prompter.dialogs[0].text.startsWith("SQL Loga Kaydedilemedi; INSERT INTO LOG")) << prompter.dialogs[0].text.toStdString();
 }
+
+} // namespace

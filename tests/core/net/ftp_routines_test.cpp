@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class FtpRoutinesTest : public test::FtpTestFixture {
 protected:

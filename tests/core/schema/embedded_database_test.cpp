@@ -15,9 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class DdlRecorder : public ConnectionObserver {
 public:
@@ -64,8 +64,6 @@ protected:
 
     mutable test::FsdmTestEnvironment env;
 };
-
-} // namespace
 
 TEST_F(EmbeddedDatabaseTest, ANewFileGetsTheWholeSchema)
 {
@@ -183,3 +181,5 @@ TEST_F(EmbeddedDatabaseTest, TwoFirstStartsAtOnceMakeOneFileAndRemoveNothingOfTh
     const QStringList left = QDir(env.folder().filePath("DB")).entryList(QDir::Files);
     EXPECT_EQ(left.filter(".new").size(), 0) << left.join(' ').toStdString();
 }
+
+} // namespace

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QList<TableDef> embeddedTables()
 {

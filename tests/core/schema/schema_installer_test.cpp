@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 // The statements a step runs, as they reach the connection, settings traffic left out.
 class StatementRecorder : public ConnectionObserver {
@@ -65,8 +65,6 @@ protected:
     RecordingWaitStatus wait;
     ScopedWaitStatus scopedWait{wait};
 };
-
-} // namespace
 
 TEST_F(SchemaInstallerTest, VersionedObjectsAreLeftToTheLocalFilesOwnSchemaAndRoutines)
 {
@@ -269,3 +267,5 @@ TEST_F(SchemaInstallerTest, ATableModuleCreatesWholeTablesAndRepairsTheRest)
     EXPECT_EQ(columns("STOK2"), (QStringList{"STOKID INT 0 0", "ADI NVARCHAR(20) 0 0"}));
     EXPECT_TRUE(dialogs().isEmpty());
 }
+
+} // namespace

@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A local file with the embedded schema, as a first start makes it.
 class SchemaUpkeepTest : public ::testing::Test {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QStringList BuiltIn{QStringLiteral("Tek"), QStringLiteral("Çift")};
 

@@ -12,9 +12,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class ConnectionSettingsTest : public ::testing::Test {
 protected:
@@ -39,8 +39,6 @@ protected:
     QString workingFolder;
     test::TempProgramFolder folder;
 };
-
-} // namespace
 
 TEST(PasswordScrambling, KeepsTheStoredForm)
 {
@@ -243,3 +241,5 @@ TEST_F(ConnectionSettingsTest, TheSetupConnectionIsTheServersSetupDatabase)
     EXPECT_EQ(local.connectionString(), "");
     IsSqlServer = true;
 }
+
+} // namespace

@@ -9,9 +9,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -41,8 +41,6 @@ protected:
 
     test::FsdmTestEnvironment env;
 };
-
-} // namespace
 
 TEST_F(SettingsStoreTest, MissingSettingIsWrittenWithItsDefaultAndReadBack)
 {
@@ -174,3 +172,5 @@ TEST_F(SettingsStoreTest, ErrorLogNamesTheLoggedInUserAndFollowsTheTable)
     const QString log = CodePage::toUnicode(env.folder().readFile("Errors/ErrorLog.Txt"));
     EXPECT_TRUE(log.contains("10:00:00 : ADMIN=bir hata")) << log.toStdString();
 }
+
+} // namespace

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(ComboItemsFileName, NamesTheListFile)
 {

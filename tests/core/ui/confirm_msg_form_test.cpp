@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Runs whileShown on the real dialog once its modal loop runs; whileShown must close it.
 template <class Show>

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString SantralClass = QStringLiteral("TFSantralListe");
 const QString StdAdoClass = QStringLiteral("TFDahiliListe");

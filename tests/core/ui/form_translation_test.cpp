@@ -120,7 +120,7 @@ public:
     }
 };
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QStringList texts(const QButtonGroup* group)
 {

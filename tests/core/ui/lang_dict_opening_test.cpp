@@ -8,9 +8,9 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class LangDictOpening : public ::testing::Test {
 protected:

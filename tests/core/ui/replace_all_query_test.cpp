@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class ReplaceAllQuery : public ::testing::Test {
 protected:

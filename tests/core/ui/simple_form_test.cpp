@@ -27,7 +27,7 @@ public:
     using QLineEdit::QLineEdit;
 };
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A dialog as the program's small dialogs derive it: its own save and cancel steps first
 // call the base.

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 template <class T>
 T* child(QWidget& parent, const char* name)

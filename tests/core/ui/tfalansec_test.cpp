@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QStringList texts(const QListWidget* list)
 {

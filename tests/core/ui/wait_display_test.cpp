@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 template <class Form>
 QList<Form*> alive()

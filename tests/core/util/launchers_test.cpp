@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Records the programs started instead of starting them; VELMORA_EDITOR and
 // VELMORA_CALCULATOR are restored afterwards.

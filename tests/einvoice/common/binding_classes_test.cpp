@@ -23,13 +23,13 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using soap::ClassInfo;
 using soap::MemberInfo;
 using soap::Remotable;
 using soap::TypeKind;
-
-namespace {
 
 const QString Turkish = QString::fromUtf8("Ünvanı/ş");
 
@@ -183,8 +183,6 @@ struct BindingClassesTest : ::testing::Test {
     soap::Registries r;
 };
 
-} // namespace
-
 TEST_F(BindingClassesTest, NewObjectWritesOnlyItsMembersThatAreNotOptional)
 {
     const std::vector<Target> targets = everyClass(r);
@@ -237,3 +235,5 @@ TEST_F(BindingClassesTest, FilledObjectWrittenReadAndWrittenAgainGivesTheSameTex
         EXPECT_TRUE(test::xmlEqual(first, written(*read, target))) << target.cls->name().toStdString();
     }
 }
+
+} // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 TEST(BindingRegistrationTest, EachModuleRegistersOncePerRegistries)
@@ -93,3 +95,5 @@ TEST(BindingRegistrationTest, SharedWireNamesFindTheEarlierRegistration)
         EXPECT_EQ(found->type, c.expected) << c.wireName << " found " << found->name.toStdString();
     }
 }
+
+} // namespace

@@ -13,11 +13,11 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using namespace velmora::einvoice::EFaturaUyumSoft;
 namespace ns = velmora::einvoice::ns;
-
-namespace {
 
 struct EFaturaUyumSoftTest : ::testing::Test {
     EFaturaUyumSoftTest() { einvoice::registerEFaturaUyumSoft(r); }
@@ -49,8 +49,6 @@ std::unique_ptr<Password> password(const QString& text)
     p->setText(text);
     return p;
 }
-
-} // namespace
 
 TEST_F(EFaturaUyumSoftTest, MustUnderstandIsWrittenByTheTwoSwitchesUnderBothEnvelopes)
 {
@@ -244,3 +242,5 @@ TEST_F(EFaturaUyumSoftTest, RegisteredNamesAndNamespaces)
                                "oasis-200401-wss-wssecurity-secext-1.0.xsd\" Type=\"#PasswordText\"/>",
                                out));
 }
+
+} // namespace

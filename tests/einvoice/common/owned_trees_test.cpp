@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using velmora::soap::Remotable;
 using velmora::soap::TXSDate;
 using velmora::soap::TXSDateTime;
 using velmora::soap::TXSDecimal;
-
-namespace {
 
 std::unique_ptr<velmora::einvoice::WSDLEdokSis1::GidenFaturaComplex> filledOutgoingInvoice()
 {
@@ -119,8 +119,6 @@ std::unique_ptr<velmora::einvoice::WSDLIngBank::getInvoiceListResponse> filledIn
     return response;
 }
 
-} // namespace
-
 TEST(OwnedTreesTest, FilledMessagesFreeEveryObjectBelowThemOnce)
 {
     const struct {
@@ -155,3 +153,5 @@ TEST(OwnedTreesTest, AReplacedMemberStaysWithTheCaller)
     previous.reset();
     EXPECT_EQ(Remotable::liveInstances(), before);
 }
+
+} // namespace

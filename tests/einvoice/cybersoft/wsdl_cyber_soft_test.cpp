@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::WSDLCyberSoft;
 using velmora::test::BindingCensus;
 using velmora::test::writtenObject;
-
-namespace {
 
 const QString Service = QStringLiteral("http://connector.cybersoft.example/");
 
@@ -23,8 +23,6 @@ struct WSDLCyberSoftTest : ::testing::Test {
     WSDLCyberSoftTest() { velmora::einvoice::registerWSDLCyberSoft(r); }
     Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLCyberSoftTest, RunEndsWithTheThreeSerializeOptions)
 {
@@ -192,3 +190,5 @@ TEST_F(WSDLCyberSoftTest, UnknownCreditKindInAReplyIsRefusedByName)
         EXPECT_EQ(e.text(), QStringLiteral("SMS"));
     }
 }
+
+} // namespace

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::WSDLEdokSis1;
 using velmora::test::BindingCensus;
 using velmora::test::writtenObject;
-
-namespace {
 
 const QString Service = QStringLiteral("http://edoksis.example/FaturaService");
 const QString GuidNamespace = QStringLiteral("http://microsoft.com/wsdl/types/");
@@ -24,8 +24,6 @@ struct WSDLEdokSis1Test : ::testing::Test {
     WSDLEdokSis1Test() { velmora::einvoice::registerWSDLEdokSis1(r); }
     Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLEdokSis1Test, OperationlessInterfacesFollowTheMethodInfos)
 {
@@ -113,3 +111,5 @@ TEST_F(WSDLEdokSis1Test, EnvelopeCallIsOneDocumentElement)
         << message.body.constData();
     EXPECT_TRUE(message.body.contains("GidenFaturaKalemi")) << message.body.constData();
 }
+
+} // namespace

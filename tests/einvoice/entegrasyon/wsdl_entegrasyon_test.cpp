@@ -12,18 +12,16 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using namespace velmora::einvoice::WSDLEntegrasyon;
 namespace ns = velmora::einvoice::ns;
-
-namespace {
 
 struct WSDLEntegrasyonTest : ::testing::Test {
     WSDLEntegrasyonTest() { einvoice::registerWSDLEntegrasyon(r); }
     soap::Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLEntegrasyonTest, TwentyTwoCallsParameterInfosInTheEInvoiceNamespace)
 {
@@ -120,3 +118,5 @@ TEST(BindingOrderTest, SharedWireNamesFindTheClassesOfTheEarlierBinding)
     ASSERT_TRUE(base64);
     EXPECT_EQ(base64->type, &einvoice::WSDLKocSistem::base64Binary::staticClassInfo().type());
 }
+
+} // namespace

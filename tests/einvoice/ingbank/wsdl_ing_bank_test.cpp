@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::WSDLIngBank;
 using velmora::test::BindingCensus;
 using velmora::test::writtenObject;
-
-namespace {
 
 const QString Service = QStringLiteral("http:/ingbank.example/eInvoice/");
 
@@ -23,8 +23,6 @@ struct WSDLIngBankTest : ::testing::Test {
     WSDLIngBankTest() { velmora::einvoice::registerWSDLIngBank(r); }
     Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLIngBankTest, ParameterInfosComeBeforeAnyType)
 {
@@ -159,3 +157,5 @@ TEST_F(WSDLIngBankTest, TwinsNeverAnswerTheirPartnersWireNames)
     ASSERT_TRUE(strings);
     EXPECT_EQ(strings->type, &Array_Of_string_type());
 }
+
+} // namespace

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::WSDLIziBiz;
 using velmora::test::writtenObject;
-
-namespace {
 
 const QString Udt = QStringLiteral("urn:un:unece:uncefact:data:specification:UnqualifiedDataTypesSchemaModule:2");
 
@@ -31,8 +31,6 @@ struct CodeListsTest : ::testing::Test {
 
     Registries r;
 };
-
-} // namespace
 
 TEST_F(CodeListsTest, ListsHoldTheirEditionsInOrder)
 {
@@ -136,3 +134,5 @@ TEST_F(CodeListsTest, CurrencyOfTheListIsReadAndOneItLacksIsRefused)
     }
     EXPECT_THROW(read(MeasureType::staticClassInfo(), "<m unitCode=\"SET_\">1</m>"), ConversionError);
 }
+
+} // namespace

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::WSDLIziBiz;
 using velmora::test::BindingCensus;
 using velmora::test::writtenObject;
-
-namespace {
 
 const QString Service = QStringLiteral("http://schema.izibiz.example/ei/wsdl");
 
@@ -30,8 +30,6 @@ QStringList childNames(const XmlElement& element, bool withNamespace = false)
         names << (withNamespace && !e->ns.isEmpty() ? e->ns + QLatin1Char(' ') : QString()) + e->name;
     return names;
 }
-
-} // namespace
 
 TEST_F(WSDLIziBizTest, CodeListsBringTheirExternalNamesAtTheirRows)
 {
@@ -144,3 +142,5 @@ TEST_F(WSDLIziBizTest, LoginReplyReadThroughTheTypeClass)
     ASSERT_NE(login->REQUEST_RETURN(), nullptr);
     EXPECT_EQ(login->REQUEST_RETURN()->INTL_TXN_ID(), 7);
 }
+
+} // namespace

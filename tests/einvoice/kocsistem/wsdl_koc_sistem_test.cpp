@@ -10,18 +10,16 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using namespace velmora::einvoice::WSDLKocSistem;
 namespace ns = velmora::einvoice::ns;
-
-namespace {
 
 struct WSDLKocSistemTest : ::testing::Test {
     WSDLKocSistemTest() { einvoice::registerWSDLKocSistem(r); }
     soap::Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLKocSistemTest, ThirtyFourCallsWithTheHeaderFifth)
 {
@@ -97,3 +95,5 @@ TEST_F(WSDLKocSistemTest, TaxPayerQueryReadsItsUsersAndAlwaysWrittenMembers)
         "</g:RevenueAdministrationUser>",
         out));
 }
+
+} // namespace

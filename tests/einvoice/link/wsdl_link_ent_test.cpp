@@ -8,10 +8,10 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::WSDLLinkEnt;
-
-namespace {
 
 const QString Service = QStringLiteral("http://link.example/");
 
@@ -29,8 +29,6 @@ struct WSDLLinkEntTest : ::testing::Test {
 
     Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLLinkEntTest, RegistersSeventeenCallsInOrder)
 {
@@ -125,3 +123,5 @@ TEST_F(WSDLLinkEntTest, XmlDocumentTravelsAsItsTokens)
         "<ID>ABC2024000000001</ID><Note>A &amp; B</Note></Invoice></l:xmlBelge></l:sendUBLDocument></e:Body></e:Envelope>",
         request.body));
 }
+
+} // namespace

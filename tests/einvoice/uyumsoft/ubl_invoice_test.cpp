@@ -14,11 +14,11 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using namespace velmora::einvoice::WSDLUyumSoft;
 namespace ns = velmora::einvoice::ns;
-
-namespace {
 
 QByteArray dataFile(const char* name)
 {
@@ -40,8 +40,6 @@ struct UblInvoiceTest : ::testing::Test {
 
     soap::Registries r;
 };
-
-} // namespace
 
 TEST_F(UblInvoiceTest, HandMadeInvoiceWrittenReadAndWrittenAgain)
 {
@@ -162,3 +160,5 @@ TEST_F(UblInvoiceTest, ADocumentThatIsNoInvoiceIsRefused)
         EXPECT_EQ(soap::Remotable::liveInstances(), before);
     }
 }
+
+} // namespace

@@ -14,11 +14,11 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using namespace velmora::einvoice::WSDLUyumSoft;
 namespace ns = velmora::einvoice::ns;
-
-namespace {
 
 QByteArray dataFile(const char* name)
 {
@@ -41,8 +41,6 @@ struct WSDLUyumSoftTest : ::testing::Test {
 
     soap::Registries r;
 };
-
-} // namespace
 
 TEST_F(WSDLUyumSoftTest, InboxInvoiceKeepsTheTextOfItsInvoiceStandingAlone)
 {
@@ -213,3 +211,5 @@ TEST_F(WSDLUyumSoftTest, CallCarriesTheHeadersItIsGivenAndReadsThoseOfTheReply)
     ASSERT_NE(flag, nullptr);
     EXPECT_TRUE(flag->Value());
 }
+
+} // namespace

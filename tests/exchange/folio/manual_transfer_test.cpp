@@ -9,7 +9,7 @@
 #include <functional>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A prompter that does something of its own while the room is asked, as another
 // workstation would while this one waits for the operator.

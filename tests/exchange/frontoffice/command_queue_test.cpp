@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using ::testing::ElementsAre;
 using test::Ds200Stub;

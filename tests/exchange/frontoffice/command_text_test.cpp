@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The frame checksum of a command text: its bytes summed modulo 256, two hex digits.
 QString checksumOf(const QString& text)

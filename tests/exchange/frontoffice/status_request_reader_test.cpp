@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
-using velmora::StatusRequestReader;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using velmora::StatusRequestReader;
 
 struct ReaderCase {
     const char* name;

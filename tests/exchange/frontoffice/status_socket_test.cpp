@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+namespace VELMORA_TEST_FILE {
+
 using velmora::PortFailure;
 using velmora::StatusSocket;
 using velmora::StatusSocketLimits;
 using velmora::test::pumpEvents;
 using velmora::test::waitUntil;
-
-namespace {
 
 // A front-office client on the loopback address.
 class Client {

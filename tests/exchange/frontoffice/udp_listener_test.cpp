@@ -5,11 +5,11 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using velmora::PortFailure;
 using velmora::UdpListener;
 using velmora::test::waitUntil;
-
-namespace {
 
 TEST(UdpListener, DropsDatagramsOfAnySize)
 {

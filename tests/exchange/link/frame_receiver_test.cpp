@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::Ds200Stub;
 using test::pumpUntil;

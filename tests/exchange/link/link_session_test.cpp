@@ -12,9 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using ::testing::ElementsAre;
 using test::Ds200Stub;

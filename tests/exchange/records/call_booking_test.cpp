@@ -10,7 +10,7 @@
 #include <functional>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class CallBookingTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The database as pricing sees it.
 struct PricingData {

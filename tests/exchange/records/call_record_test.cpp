@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A K record with every field at its position.
 QString kRecord(const QString& time, const QString& duration, const QString& extension,

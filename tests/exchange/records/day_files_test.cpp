@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A day file as the program writes it (code page 1254) and as an editor may have saved it.
 TEST(DayFilesTest, LinesReadAlikeInCodePage1254AndUtf8AndTheProgramStillWrites1254)

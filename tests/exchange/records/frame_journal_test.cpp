@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

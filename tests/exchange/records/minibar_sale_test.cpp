@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Products 01 "Su" (2.5, group MB) and 03 "Kola" (5, group MB2); extension 1111 lies in
 // room 101 with the guest 5001, extension 2222 in room 102 without one.

@@ -19,7 +19,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString Sale = QStringLiteral("B 2222 15/03/24 10:07:00   012035");
 const QString Status = QStringLiteral("O 01 1111 15/03/24 10:08:00");

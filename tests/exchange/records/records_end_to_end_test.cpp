@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class RecordsEndToEndTest : public test::MainWindowTest {
 protected:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Extension 1111 lies in room 101, which is "KIRLI" with an empty minibar status.
 TEST(RoomStatusUpdate, EachCodeChangesItsColumn)

@@ -25,7 +25,7 @@
 #include <vector>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;

@@ -37,7 +37,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::Ds200Stub;
 using test::KillableHandlers;

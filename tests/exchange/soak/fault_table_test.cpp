@@ -47,7 +47,7 @@
 #include <random>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::Ds200Stub;
 using test::KillableHandlers;

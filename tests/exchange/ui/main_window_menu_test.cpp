@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A list form that records how the menu opened it and closes at once.
 class StandInList : public QDialog, public ListForm {

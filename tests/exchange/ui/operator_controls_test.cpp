@@ -34,7 +34,7 @@
 #include <functional>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using ::testing::ElementsAre;
 using test::Ds200Stub;

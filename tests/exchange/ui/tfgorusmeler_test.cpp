@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 void selectRows(GridView* grid, std::initializer_list<int> rows)
 {

@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(AdminFilters, OpenersWriteEveryValueAsALiteral)
 {

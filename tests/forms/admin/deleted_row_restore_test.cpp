@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The columns of a table as a dataset opened without rows gives them.
 class Columns : public ::testing::Test {

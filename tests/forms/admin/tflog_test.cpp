@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The report workbench as far as the log viewer uses it: its statement memo.
 class WorkbenchStandIn : public QDialog {

@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QStringList comboItems(const QComboBox* combo)
 {

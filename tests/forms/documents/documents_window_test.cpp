@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class DocumentsWindowTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A page from SANE's test device under the progress dialog, read both ways the window reads.
 TEST(PageAcquisitionTest, ReadsTheDevicesPageWithoutBlockingTheWindow)

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A white page of 200 x 100 with a black block of 50 x 20.
 QImage pageWithBlock()

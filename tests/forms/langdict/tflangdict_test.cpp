@@ -50,7 +50,7 @@ public:
 } // namespace velmora::test
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::WordsForm;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 BoxField field(const char* name, FieldKind kind, FieldRole role = FieldRole::Data)
 {

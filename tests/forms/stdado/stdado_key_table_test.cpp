@@ -13,7 +13,7 @@
 #include <functional>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The key table over the list form's widgets and a real list, with no form class around it:
 // the actions it asks of the form are written to a log.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QColor kMarker(0xFF, 0xFF, 0xBB);
 const QColor kLookup(0xFF, 0xFF, 0x80);

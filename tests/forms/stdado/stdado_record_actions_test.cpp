@@ -15,7 +15,7 @@
 #include <QTableView>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The record actions over the list form's widgets and a real list, with no form class
 // around them: what they ask of the form is written to a log.

@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 constexpr int Yes = ModalResult::Ok;
 constexpr int No = ModalResult::No;

@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class StdAdoRecords : public ::testing::Test {
 protected:
@@ -368,7 +368,7 @@ TEST_F(StdAdoRecords, TheChangeLogAndRightsEntriesOpenTheirListsFiltered)
 } // namespace velmora
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST_F(StdAdoRecords, WithoutEditorsOfItsOwnTheFormEditsInTheList)
 {
@@ -461,7 +461,7 @@ TEST_F(StdAdoRecords, ARecordPageGridThatCannotOpenOffersTheTableRepair)
 } // namespace velmora
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Counts the Alt+Down presses a widget receives.
 class AltDownCounter : public QObject {

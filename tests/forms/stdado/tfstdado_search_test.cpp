@@ -20,7 +20,7 @@
 #include <QToolButton>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class StdAdoSearch : public test::StdAdoFixture {
 protected:

@@ -24,7 +24,7 @@
 #include <QWheelEvent>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class StdAdoShow : public test::StdAdoFixture {
 protected:

@@ -31,7 +31,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using StdAdoForm = test::StdAdoFixture;
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(FormPlacementTest, OverTheHostControl)
 {

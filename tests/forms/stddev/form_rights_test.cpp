@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Digits held per form code, as a rights table would answer them.
 FormRights::RightQuestion table(const QString& formDigits, const QString& menuDigits)

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::FKartSatir;
 
@@ -145,7 +145,7 @@ TEST_F(ListGridViewTest, TheDetailGridsAppendRowFollowsItsInsertingSwitch)
 } // namespace velmora
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A form's own dataset member dies before the base form's data source and grid, which it
 // had been linked to: they let go of it instead of reaching into freed memory later.

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A customer list whose counter lags behind its rows.
 class ListPostErrorTest : public ::testing::Test {

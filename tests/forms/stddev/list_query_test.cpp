@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // What each form asks of the query for each mix of restrictions.
 TEST(ListQuery, ConditionsRowLimitAndWhere)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A card list whose name is labelled "Adı", whose amount column is captioned "Fiyat" and
 // whose STOKID is labelled "Stok Adı" and captioned "Stok Kodu"; two stock rows share a code.

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A card list (KART) and the lines of its cards (KARTSATIR) held as cached updates, as the
 // record grid keeps them.

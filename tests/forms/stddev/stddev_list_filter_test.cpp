@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The list filter over the list form's widgets and fields and a real list of SANTRAL, with no
 // form class around them: the calls back into the form are written to a log.

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The record actions over the list form's widgets, fields and a real list of KART, with no form
 // class around them: what they ask of the form is written to a log.

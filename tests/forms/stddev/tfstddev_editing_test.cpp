@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A list form over KART with one edit box on its record page (so the page stays).
 using test::FKart;
@@ -479,7 +479,6 @@ TEST_F(StdDevEditingTest, DeleteAsksForTheSelectedRowsWithTheFocusedOne)
     EXPECT_EQ(env.text("SELECT GROUP_CONCAT(KODU) FROM KART"), "B2");
     EXPECT_EQ(form.mnuRecInfo->text(), "1 / 1");
 }
-
 
 TEST_F(StdDevEditingTest, ADeleteRefusedByAReferenceNamesTheTableAndKeepsEveryRow)
 {

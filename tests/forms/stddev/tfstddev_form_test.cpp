@@ -33,7 +33,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 void press(QWidget* widget, int key, const QString& text = QString())
 {
@@ -277,7 +277,7 @@ TEST_F(StdDevFormTest, PickListRowsGetTheirSectionAndCreatedOnlyWhenNew)
 } // namespace velmora
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A list form over the calls, with the date bar or tabs its settings row gives.
 class FSantral : public TFStdDev {
@@ -416,7 +416,7 @@ TEST_F(StdDevListTest, StatePanelFollowsTheList)
 } // namespace velmora
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A list form with a record-page grid over the contacts' details.
 class FRehberKayit : public TFStdDev {
@@ -462,7 +462,7 @@ TEST_F(StdDevFormTest, RecordPageInsertPostsTheListsNewRowFirst)
 } // namespace velmora
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST_F(StdDevFormTest, ColumnLayoutIsRestoredFromTheFormsLayoutFile)
 {
@@ -484,7 +484,6 @@ TEST_F(StdDevFormTest, ColumnLayoutIsRestoredFromTheFormsLayoutFile)
     form.close();
 }
 
-} // namespace
 
 TEST_F(StdDevFormTest, GroupingAndGroupFooterSwitchesApplyToTheList)
 {
@@ -560,5 +559,7 @@ TEST_F(StdDevFormTest, FooterAndFilterBoxSwitchesApplyToTheListAndALayoutKeepsTh
     EXPECT_TRUE(again.DBG->gridView()->showFooter()) << "applying the options keeps the layout's switch";
     again.close();
 }
+
+} // namespace
 
 } // namespace velmora

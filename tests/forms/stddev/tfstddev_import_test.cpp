@@ -19,7 +19,7 @@
 #include <functional>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::FKart;
 using test::FKartSatir;

@@ -41,7 +41,7 @@
 #include <algorithm>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::FKart;
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A list form over REHBER with a main menu of eleven items.
 class FRehber : public TFStdDev {

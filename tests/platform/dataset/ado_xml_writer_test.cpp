@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 struct Parsed {
     QStringList attributes; // the row attribute of each column

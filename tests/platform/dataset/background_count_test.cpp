@@ -11,10 +11,10 @@
 #include <atomic>
 #include <semaphore>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::settle;
-
-namespace {
 
 // Holds the background reader where the test wants it; opened on the way out, so a failed
 // test never leaves the worker waiting.
@@ -60,8 +60,6 @@ protected:
     CountObserver observer;
     DataSet calls;
 };
-
-} // namespace
 
 TEST_F(BackgroundCountTest, TheFirstPageShowsBeforeTheCountWhichThenGrowsTheRows)
 {
@@ -323,3 +321,5 @@ TEST_F(BackgroundCountTest, AResultWithoutAKeyIsReadInPagesByTheirPlaceWhenAsked
     EXPECT_EQ(calls.fieldByName("ICHAT").asString(), QStringLiteral("105"));
     EXPECT_EQ(calls.fieldByName("KONTUR").asInteger(), 3);
 }
+
+} // namespace

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::settle;
-
-namespace {
 
 class GrowthObserver : public DataSetObserver {
 public:
@@ -53,8 +53,6 @@ protected:
     GrowthObserver observer;
     DataSet calls;
 };
-
-} // namespace
 
 TEST_F(BatchReadTest, TheFirstRowsShowAtOpenAndTheRestFollowOnceEachInOrder)
 {
@@ -129,3 +127,5 @@ TEST_F(BatchReadTest, WhatOnlyTheListsOwnConnectionCanRunIsReadWhole)
     EXPECT_EQ(calls.recordCount(), 700);
     EXPECT_TRUE(observer.failures.isEmpty());
 }
+
+} // namespace

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QVector<ColumnInfo> kColumns{
     {QStringLiteral("NO"), FieldKind::Integer, 0, true, false},

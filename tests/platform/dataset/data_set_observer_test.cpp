@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class Counting : public DataSetObserver {
 public:

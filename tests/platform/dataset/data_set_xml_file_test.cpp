@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class DataSetXmlFileTest : public ::testing::Test {
 protected:

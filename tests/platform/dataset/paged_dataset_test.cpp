@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 using test::StatementLog;
 
@@ -48,8 +48,6 @@ protected:
     DataSet calls;
     StatementLog log;
 };
-
-} // namespace
 
 TEST_F(PagedDataSetTest, OpenReadsTheFirstPageAndTheCountThenPagesAsWanted)
 {
@@ -274,3 +272,5 @@ TEST_F(PagedDataSetTest, PagesSoughtFromARowNextToThemEqualTheCountedPages)
             readAt(row);
     }
 }
+
+} // namespace

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // Rows of ids 1..n whose one value is the id; a filter that hides even ids.
 class RowStoreTest : public ::testing::Test {

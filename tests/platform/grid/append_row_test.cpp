@@ -13,9 +13,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 using test::StatementLog;
 
@@ -49,8 +49,6 @@ void enableAppending(GridView& view)
     view.setAppending(true);
     view.setNewRowText("Yeni Kayıt İçin Buraya Tıklayınız");
 }
-
-} // namespace
 
 TEST(AppendRowTest, ShownOnlyWhileAppendingAndInsertingAreOnWithItsText)
 {
@@ -201,3 +199,5 @@ TEST(AppendRowTest, APostTheDatabaseRefusesKeepsTheRowAndWhatWasTyped)
         EXPECT_EQ(data.text("SELECT KAT FROM ODA WHERE ODANO = '103'"), "3");
     }
 }
+
+} // namespace

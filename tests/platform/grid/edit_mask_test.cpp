@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 TEST(EditMaskTest, MasksBecomeInputMasksWithTheSeparatorsOfTheFormats)
@@ -20,3 +22,5 @@ TEST(EditMaskTest, MasksBecomeInputMasksWithTheSeparatorsOfTheFormats)
     for (const auto& c : cases)
         EXPECT_EQ(inputMaskOf(QString::fromUtf8(c.mask)), QString::fromUtf8(c.input)) << c.mask;
 }
+
+} // namespace

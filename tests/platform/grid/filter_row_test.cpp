@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 // A criterion as text, to compare trees in one line.
 QString describe(const FilterCriteriaList& list);
@@ -54,8 +54,6 @@ protected:
     int changes = 0;
     QString last;
 };
-
-} // namespace
 
 TEST_F(FilterRowTest, InputsGiveTheirCriteria)
 {
@@ -193,3 +191,5 @@ TEST(FilterRowEditorsTest, AreMadeWhenTheRowIsShownAndShowTheFilterSetWhileHidde
     EXPECT_EQ(row->editor(1)->text(), "12%");
     EXPECT_EQ(describe(row->criteria().root), "KONTUR > qlonglong:5 & ICHAT LIKE QString:12%");
 }
+
+} // namespace

@@ -13,10 +13,10 @@
 #include <atomic>
 #include <semaphore>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::settle;
-
-namespace {
 
 // Holds the background reader before its read number `held` (1 the first) runs; opened on
 // the way out, so a failed test never leaves the worker waiting.
@@ -67,8 +67,6 @@ protected:
     GridView view;
     QStringList errors;
 };
-
-} // namespace
 
 TEST_F(GridBackgroundGroupsTest, TheTreeShowsWithItsCountsFirstAndItsSumsWhenTheyCome)
 {
@@ -154,3 +152,5 @@ TEST_F(GridBackgroundGroupsTest, AFailingReadLeavesTheListAsItWasAndSaysSoOnce)
     EXPECT_EQ(view.model()->rowCount(), rows);
     EXPECT_EQ(calls.commandText(), text);
 }
+
+} // namespace

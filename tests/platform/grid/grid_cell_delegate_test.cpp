@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 using test::StatementLog;
 
@@ -77,8 +77,6 @@ protected:
     GridView view;
     QStringList errors;
 };
-
-} // namespace
 
 TEST_F(GridCellDelegateTest, EachKindGetsItsEditor)
 {
@@ -288,3 +286,5 @@ TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
         EXPECT_EQ(paint(true), paint(false)) << c.text;
     }
 }
+
+} // namespace

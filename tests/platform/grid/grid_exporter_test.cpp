@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class GridExporterTest : public ::testing::Test {
 protected:
@@ -195,10 +195,6 @@ TEST_F(GridExporterTest, AFailedExportLeavesTheOldFile)
     EXPECT_THROW(GridExporter(*view.model()).exportTo(path(QStringLiteral("nope/liste.xlsx"))), AppError);
     EXPECT_TRUE(QDir(data.folder().path()).entryList({QStringLiteral("*.new")}, QDir::Files).isEmpty());
 }
-
-} // namespace
-
-namespace {
 
 // A list read in pages and long enough that the documents are handed on in several pieces:
 // every row arrives once and in order, and a column's cells add up to the database's sum.

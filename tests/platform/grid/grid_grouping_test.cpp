@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 using test::StatementLog;
 
@@ -75,8 +75,6 @@ void drop(GroupByBox* box, const QString& field, int x)
     QApplication::processEvents();
     QApplication::processEvents();
 }
-
-} // namespace
 
 TEST_F(GridGroupingTest, TwoLevelsCountAndSumAsGroupByAtEachLevel)
 {
@@ -425,3 +423,5 @@ TEST_F(GridGroupingSmallTest, AListReadInAnotherOrderShowsUngroupedNotWrongGroup
     QApplication::processEvents();
     EXPECT_EQ(view.model()->groups().size(), 40u);
 }
+
+} // namespace

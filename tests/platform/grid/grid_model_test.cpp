@@ -10,9 +10,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 using test::StatementLog;
 
@@ -20,8 +20,6 @@ QString cell(const GridView& view, int row, const QString& field)
 {
     return view.model()->data(view.model()->index(row, view.columnIndex(field))).toString();
 }
-
-} // namespace
 
 TEST(GridModelTest, AnInsertInAPagedListShowsWhereMadeAndKeepsItsPlaceUntilTheNextRead)
 {
@@ -132,3 +130,5 @@ TEST(GridModelTest, AppendShowsTheRowAtTheEndAndCancelLeavesTheListAsItWas)
         data.db().removeObserver(&log);
     }
 }
+
+} // namespace

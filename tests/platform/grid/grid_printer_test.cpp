@@ -19,9 +19,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 QString run(const QString& program, const QStringList& arguments)
 {

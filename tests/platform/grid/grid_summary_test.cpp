@@ -13,9 +13,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class GridSummaryTest : public ::testing::Test {
 protected:
@@ -35,8 +35,6 @@ protected:
     DataSet calls;
     GridView view;
 };
-
-} // namespace
 
 TEST_F(GridSummaryTest, FooterSummariesCountEveryRowWhileOnlyAPageIsRead)
 {
@@ -185,3 +183,5 @@ TEST_F(GridSummaryTest, ALayoutRoundTripsThroughAnIniFile)
     EXPECT_EQ(restored.model()->headerData(restored.columnIndex("ICHAT"), Qt::Horizontal, Qt::ToolTipRole).toString(),
               room.alternateCaption);
 }
+
+} // namespace

@@ -23,13 +23,11 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
-namespace {
-
 using test::StatementLog;
-
-} // namespace
 
 TEST(GridViewTest, AHundredThousandCallsShowPageByPageAndAnEditKeepsItsRow)
 {
@@ -342,3 +340,5 @@ TEST(GridViewTest, ColumnsShowTheirFieldsLabelVisibilityFormatAndAlignment)
     view.setAutoWidth(true);
     EXPECT_EQ(view.table()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
 }
+
+} // namespace

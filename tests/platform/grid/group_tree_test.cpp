@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 // GROUP BY rows of two levels: grouping values, COUNT(*), then SUM(V), COUNT(V) (an
 // average) and MAX(V). The second first-level value differs from the first only in case,
@@ -23,8 +23,6 @@ GroupTree threeRuns()
     tree.assign(GroupTree::build(result, 2, measures, 1));
     return tree;
 }
-
-} // namespace
 
 TEST(GroupTreeTest, HigherLevelsAddUpTheirSubgroupsAndAverageBySumOverCount)
 {
@@ -106,3 +104,5 @@ TEST(GroupTreeTest, FirstLevelValuesAreOneGroupAsTheCollationComparesThem)
         EXPECT_EQ(groups.size(), c.same ? 3u : 4u) << c.a.toString().toStdString() << " / " << c.b.toString().toStdString();
     }
 }
+
+} // namespace

@@ -12,7 +12,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class PropertyGridTest : public ::testing::Test {
 protected:

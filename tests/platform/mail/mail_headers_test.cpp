@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 
 TEST(MailHeadersTest, AddressListsSplitOutsideQuotesAndAngles)
@@ -51,3 +53,5 @@ TEST(MailHeadersTest, MailboxesQuoteOrEncodeTheirNames)
     for (const auto& [address, expected] : cases)
         EXPECT_EQ(MailHeaders::mailbox(address), expected);
 }
+
+} // namespace

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::SmtpTestServer;
-
-namespace {
 
 SmtpServer serverFor(const SmtpTestServer& stand, SmtpTls tls)
 {
@@ -60,8 +60,6 @@ QByteArray partBody(const QString& message, const QString& marker)
     }
     return QByteArray();
 }
-
-} // namespace
 
 TEST(SmtpClientTest, EveryTlsModeSecuresTheLoginOrRefusesToSendIt)
 {
@@ -256,3 +254,5 @@ TEST(SmtpClientTest, AMessageTheServerRefusesOrLeavesUnansweredIsNeverTakenAsSen
         EXPECT_EQ(stand.messages().size(), 2);
     }
 }
+
+} // namespace

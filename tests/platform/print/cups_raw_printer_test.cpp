@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class CupsRawPrinterTest : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include "platform/report/MailExport.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

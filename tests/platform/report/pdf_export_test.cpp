@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

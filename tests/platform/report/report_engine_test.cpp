@@ -23,7 +23,7 @@
 #include <tuple>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

@@ -27,7 +27,7 @@
 #include <functional>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

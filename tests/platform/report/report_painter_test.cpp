@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

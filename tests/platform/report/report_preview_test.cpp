@@ -18,7 +18,7 @@
 #include <QTimer>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

@@ -12,7 +12,7 @@
 #include <QProcess>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

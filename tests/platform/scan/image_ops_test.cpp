@@ -6,7 +6,7 @@
 #include <numbers>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A white page with a black block, turned by degrees (clockwise) about the block's centre.
 QImage pageWithBlock(QSize page, QRect block, double degrees = 0)

@@ -8,7 +8,7 @@
 #include <poll.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using test::SaneTestConfig;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using velmora::soap::AttributeText;
 
 TEST(AttributeTextTest, ParsesListsAndRefusesMalformedOnes)
@@ -44,3 +46,5 @@ TEST(AttributeTextTest, PlainNameStandsForTheExternalAndReturnName)
               QStringLiteral("getResult"));
     EXPECT_EQ(AttributeText::value(QStringLiteral("Type"), QStringLiteral("Namespace")), QString());
 }
+
+} // namespace

@@ -5,6 +5,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using velmora::soap::test::Line;
 using velmora::soap::test::Order;
@@ -95,3 +97,5 @@ TEST(RegistriesTest, RegistersAndLooksUpFromSeveralThreads)
     EXPECT_EQ(r.types().entryCount(), 200); // one entry per name, whoever came first
     EXPECT_EQ(r.log().count(), 800);
 }
+
+} // namespace

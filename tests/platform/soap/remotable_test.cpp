@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using velmora::soap::test::Line;
 using velmora::soap::test::Order;
@@ -81,3 +83,5 @@ TEST(RemotableTest, RefusesAnObjectOfAnotherClass)
     EXPECT_THROW(order.setObject(0, std::make_unique<Line>()), std::logic_error); // a scalar member
     EXPECT_EQ(order.head(), nullptr);
 }
+
+} // namespace

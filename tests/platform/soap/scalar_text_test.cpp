@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora::soap;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora::soap;
 
 const TypeInfo& statusType()
 {
@@ -21,8 +21,6 @@ struct ScalarTextTest : ::testing::Test {
     RegistrationLog log;
     RemotableTypeRegistry types{log};
 };
-
-} // namespace
 
 TEST_F(ScalarTextTest, ReadsValidTexts)
 {
@@ -97,3 +95,5 @@ TEST_F(ScalarTextTest, WritesTextsAndRefusesCharactersXmlCannotCarry)
         }
     }
 }
+
+} // namespace

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using velmora::soap::test::Line;
-
-namespace {
 
 const InterfaceInfo& linesService()
 {
@@ -50,8 +50,6 @@ struct SoapArrayResultTest : ::testing::Test {
     Registries r;
 };
 
-} // namespace
-
 TEST_F(SoapArrayResultTest, ItemsAreTheChildrenNamedByTheArrayItemName)
 {
     const QByteArray items = "<Line><code>a</code></Line><Note>skip</Note><Line><code>b</code></Line>";
@@ -68,3 +66,5 @@ TEST_F(SoapArrayResultTest, AnItemThatCannotBeReadLeavesNothingBehind)
                  ConversionError);
     EXPECT_EQ(Remotable::liveInstances(), alive);
 }
+
+} // namespace

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using velmora::soap::test::Line;
 using velmora::soap::test::Order;
-
-namespace {
 
 class OrderFault : public RemotableException {
 public:
@@ -59,8 +59,6 @@ struct SoapMessageTest : ::testing::Test {
     }
     Registries r;
 };
-
-} // namespace
 
 TEST_F(SoapMessageTest, WritesAWrappedDocumentRequest)
 {
@@ -201,3 +199,5 @@ TEST_F(SoapMessageTest, RepliesThatAreNoAnswerAreNeverTakenForOne)
     // An answer whose result is absent is a nil result, not an error.
     EXPECT_EQ(read("<t:getResponse xmlns:t=\"urn:test\"/>").object, nullptr);
 }
+
+} // namespace

@@ -14,10 +14,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 using namespace velmora::einvoice::SoapModes;
-
-namespace {
 
 QByteArray expectedFile(const char* name)
 {
@@ -76,8 +76,6 @@ struct SoapModesTest : ::testing::Test {
     SoapModesTest() { velmora::einvoice::registerSoapModes(r); }
     Registries r;
 };
-
-} // namespace
 
 TEST_F(SoapModesTest, RequestsOfEachStyle)
 {
@@ -372,3 +370,5 @@ TEST_F(SoapModesTest, BorrowedMemberStaysWithTheCallerAndAlwaysStoredOneIsWritte
     shared.reset();
     EXPECT_EQ(Remotable::liveInstances(), before);
 }
+
+} // namespace

@@ -7,9 +7,9 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
-using namespace velmora::soap;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora::soap;
 
 QByteArray wrapped(const TXMLData& data)
 {
@@ -20,8 +20,6 @@ QByteArray wrapped(const TXMLData& data)
     writer.writeEndElement();
     return out;
 }
-
-} // namespace
 
 TEST(TXMLDataTest, RefusesFragmentsThatCouldBreakTheMessage)
 {
@@ -63,3 +61,5 @@ TEST(TXMLDataTest, ReadsTheElementContentBack)
     EXPECT_TRUE(velmora::test::xmlEqual("<m:xmlBelge xmlns:m=\"urn:m\"><q:a xmlns:q=\"urn:p\" k=\"v\">t</q:a><b/></m:xmlBelge>",
                                         wrapped(data)));
 }
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 TEST(XmlCompareTest, EqualAsNamespaceAwareTrees)
 {
     struct Case {
@@ -31,3 +33,5 @@ TEST(XmlCompareTest, EqualAsNamespaceAwareTrees)
     for (const Case& c : cases)
         EXPECT_EQ(bool(velmora::test::xmlEqual(c.expected, c.actual)), c.equal) << c.expected << " | " << c.actual;
 }
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 
 TEST(XmlElementTest, RefusesDocumentTypesAndMalformedText)
@@ -50,3 +52,5 @@ TEST(XmlElementTest, KeepsNamesAttributesAndTextInOrder)
     EXPECT_TRUE(root->child(QStringLiteral("c"))->isNil());
     EXPECT_FALSE(b->isNil());
 }
+
+} // namespace

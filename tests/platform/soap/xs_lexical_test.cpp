@@ -7,6 +7,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::soap;
 
 TEST(XSLexicalTest, AcceptsTheSchemaFormsOnly)
@@ -81,3 +83,5 @@ TEST(XSLexicalTest, DateTimeFromValuesWritesTheZone)
     EXPECT_EQ(d.xsText(), QStringLiteral("2024-02-29"));
     EXPECT_EQ(d.asDate(), QDate(2024, 2, 29));
 }
+
+} // namespace

@@ -11,9 +11,9 @@
 
 #include <functional>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -64,12 +64,12 @@ TEST(XlsxPartFileTest, AnExportRemovesTheStalePartsOfItsOwnTargetOnly)
         EXPECT_FALSE(after.contains(QStringLiteral("liste.xlsx.a1B2c3.part")));
         EXPECT_TRUE(after.contains(QStringLiteral("diger.xlsx.x9y8z7.part")));
         EXPECT_EQ(after.size(), 2) << "the running export's part stays: " << after.join(u' ').toStdString();
-        EXPECT_EQ(test::XlsxReadBack(target).cell("A1").value, QStringLiteral("yeni"));
+        EXPECT_EQ(velmora::test::XlsxReadBack(target).cell("A1").value, QStringLiteral("yeni"));
 
         running->save();
         running.reset();
         EXPECT_EQ(partsIn(dir), QStringList{QStringLiteral("diger.xlsx.x9y8z7.part")});
-        EXPECT_EQ(test::XlsxReadBack(target).cell("A1").value, QStringLiteral("sürüyor"));
+        EXPECT_EQ(velmora::test::XlsxReadBack(target).cell("A1").value, QStringLiteral("sürüyor"));
     }
 }
 

@@ -15,9 +15,9 @@
 #include <cmath>
 #include <variant>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 using Look = XlsxStreamWriter::Look;
 
@@ -126,8 +126,6 @@ QByteArray readBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-} // namespace
 
 TEST(XlsxStreamWriterTest, ADateWithoutASerialDayIsWrittenAsItsTextByBothWriters)
 {
@@ -282,8 +280,6 @@ TEST(XlsxStreamWriterTest, AMissingFolderFailsAtOnceNamingTheFile)
     }
 }
 
-namespace {
-
 quint32 le(const QByteArray& bytes, qsizetype at, int width)
 {
     quint32 value = 0;
@@ -291,8 +287,6 @@ quint32 le(const QByteArray& bytes, qsizetype at, int width)
         value = value << 8 | quint8(bytes.at(at + i));
     return value;
 }
-
-} // namespace
 
 // Spreadsheet programs refuse ZIP64 records they do not expect: a workbook within the plain
 // zip limits has none, and each local header carries the crc and sizes of its central entry.
@@ -330,3 +324,5 @@ TEST(XlsxStreamWriterTest, WritesPlainZipRecordsThatAgreeWithTheDirectory)
         at += 46 + name.size() + qsizetype(le(bytes, at + 30, 2)) + qsizetype(le(bytes, at + 32, 2));
     }
 }
+
+} // namespace

@@ -10,9 +10,9 @@
 
 #include <sys/stat.h>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 QStringList filesIn(const QTemporaryDir& dir)
 {
@@ -25,8 +25,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-} // namespace
 
 TEST(XlsxWorkbookTest, SavedWorkbookReplacesTheOldFileAndLeavesNoTemporaryFile)
 {
@@ -124,3 +122,5 @@ TEST(XlsxWorksheetTest, DatesAndTimesBecomeSerialDayNumbers)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(XlsxWorksheet::serialOf(c.date, c.time), c.serial) << c.date.toString().toStdString();
 }
+
+} // namespace

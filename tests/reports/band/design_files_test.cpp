@@ -14,7 +14,7 @@
 #include "core/net/FtpTestFixture.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(ReplaceFileExtension, TheLastExtensionMakesWayForTheNewOne)
 {

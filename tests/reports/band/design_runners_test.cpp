@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class RunFastReportTest : public DesignRunnerTest {
 protected:

@@ -14,7 +14,7 @@
 #include "support/SqliteTestDatabase.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 

@@ -13,7 +13,7 @@
 #include "reports/text/MemoryRowSource.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 using Kind = ReportFieldKind;

@@ -24,7 +24,7 @@
 #include <QToolButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ReportChooserTest : public DesignRunnerTest {
 protected:

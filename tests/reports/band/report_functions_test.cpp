@@ -14,7 +14,7 @@
 #include "reports/band/TFFastReport3.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 using namespace velmora::report;
 
@@ -86,7 +86,7 @@ TEST_F(ReportFunctionsTest, TheScriptsMailCallReachesTheMailExportWhenTheReportS
                          "begin\r\n  if 1 = 1 then begin end;\r\n"
                          "  SetMailExportInfo('misafir@otel.test', 'Fatura ' + '42', 'Ekte'#13#10'fatura', "
                          "'kimse');\r\nend."));
-    const MailExportInfo& info = form.frxMailExport1.info;
+    const report::MailExportInfo& info = form.frxMailExport1.info;
     EXPECT_EQ(info.address, QStringLiteral("misafir@otel.test"));
     EXPECT_EQ(info.subject, QStringLiteral("Fatura 42"));
     EXPECT_EQ(info.message, QStringLiteral("Ekte\r\nfatura"));

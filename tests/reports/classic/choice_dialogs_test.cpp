@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class ChoiceDialogsTest : public ::testing::Test {
 protected:

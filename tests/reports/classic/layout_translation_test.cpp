@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(LayoutTranslationTest, FitsATranslationToTheTextItReplaces)
 {

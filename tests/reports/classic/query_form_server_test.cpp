@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 FtpStandIn::Options updateServer()
 {

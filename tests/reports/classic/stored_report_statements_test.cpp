@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class StoredReportStatementsTest : public ::testing::Test {
 protected:

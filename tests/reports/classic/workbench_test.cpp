@@ -39,7 +39,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class WorkbenchTest : public ::testing::Test {
 protected:

@@ -9,9 +9,9 @@
 
 #include <QDir>
 
-using namespace velmora;
+namespace VELMORA_TEST_FILE {
 
-namespace {
+using namespace velmora;
 
 class CsvExportTest : public test::ReportTest {
 protected:
@@ -19,8 +19,6 @@ protected:
     QObject owner; // bounds a pending open to the test
     SpreadsheetExport exporter{services, context, &owner};
 };
-
-} // namespace
 
 TEST(CsvFileNameTest, UpperCasesTheFileNameAlone)
 {
@@ -153,3 +151,5 @@ TEST_F(CsvExportTest, AClassicReportSentToExcelByTheTextEngineLandsInTheExportFo
     EXPECT_TRUE(engine.RunTextReport(QStringLiteral("Kasa.RPR"), &rows, &rows));
     EXPECT_EQ(folder.readFile("EXPORT/KASA.csv"), QByteArray("\"KODU\";\r\n\"K1\";\r\n"));
 }
+
+} // namespace

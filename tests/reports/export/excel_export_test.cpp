@@ -12,10 +12,10 @@
 #include <QDir>
 #include <QFile>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using velmora::test::XlsxReadBack;
-
-namespace {
 
 class ExcelExportTest : public test::ReportTest {
 protected:
@@ -58,8 +58,6 @@ double serial(const QDate& date)
 {
     return double(QDate(1899, 12, 30).daysTo(date));
 }
-
-} // namespace
 
 TEST(ExcelColumnLetterTest, NamesColumnsWithAtMostTwoLetters)
 {
@@ -297,8 +295,6 @@ TEST_F(ExcelExportTest, UnwritableExportFolderRaisesWithThePathAndWritesNothing)
     EXPECT_EQ(services.waitCursor, 0);
 }
 
-namespace {
-
 // Rows without end in memory: as many empty rows as asked.
 class CountedRows : public ReportRowSource {
 public:
@@ -316,8 +312,6 @@ private:
     int m_row = 0;
 };
 
-} // namespace
-
 TEST_F(ExcelExportTest, MoreRowsThanASheetHoldsRaiseAndWriteNothing)
 {
     services.pcConfig.insert("Excel|Exceli acmadan kaydet", "1");
@@ -329,3 +323,5 @@ TEST_F(ExcelExportTest, MoreRowsThanASheetHoldsRaiseAndWriteNothing)
     CountedRows full(fits);
     EXPECT_TRUE(QFile::exists(exporter.ExportListToExcel(full, QStringLiteral("Büyük"))));
 }
+
+} // namespace

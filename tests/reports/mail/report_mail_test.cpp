@@ -23,10 +23,10 @@
 #include <thread>
 #include <unistd.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora;
 using test::SmtpTestServer;
-
-namespace {
 
 class ReportMailTest : public test::ReportTest {
 protected:
@@ -55,8 +55,6 @@ protected:
     // The mail program runs beside the program; its end is heard through the event loop.
     bool mailProgramsEnded() { return test::settle([this] { return mail.openMailPrograms() == 0; }); }
 };
-
-} // namespace
 
 TEST(ReportMailTlsTest, TheSettingsChooseTheTlsUse)
 {
@@ -231,8 +229,6 @@ TEST_F(ReportMailTest, TheRecipientsDialogConfirmedEmptyEndsTheActionAndCancelle
     EXPECT_TRUE(stand.messages().isEmpty());
 }
 
-namespace {
-
 // A fake desktop mail program first on PATH: it writes its arguments, one a line, to a
 // file and exits with the code of XDG_FAKE_EXIT.
 class FakeXdgEmail {
@@ -272,8 +268,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_path;
 };
-
-} // namespace
 
 TEST_F(ReportMailTest, MailExportGoesToTheDesktopMailProgram)
 {
@@ -447,3 +441,5 @@ TEST_F(ReportMailTest, ARecipientWithALineBreakIsNotHandedToTheMailProgram)
     ASSERT_TRUE(mailProgramsEnded());
     EXPECT_EQ(xdg.arguments(), (QStringList{"--subject", "Konu", "a@x.test"}));
 }
+
+} // namespace

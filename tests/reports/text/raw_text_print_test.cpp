@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString FF = QString(QChar(12));
 const QString SI = QString(QChar(15));

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class XmlDataFileTest : public ::testing::Test {
 protected:

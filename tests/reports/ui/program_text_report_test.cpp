@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The program's engine hands the filled lines to the output the data module's output type
 // names: here the text file, with the file prompt.

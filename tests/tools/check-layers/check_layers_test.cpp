@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/check-layers");
 

@@ -19,7 +19,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/tools/demo/run-demo");
 const QString BuildFolder = QStringLiteral(VELMORA_BUILD_DIR);

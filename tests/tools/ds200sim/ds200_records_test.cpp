@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VELMORA_TEST_FILE {
+
 using namespace velmora::test;
 
 TEST(Ds200Records, GeneratedRecordsCarryTheDayTheyAreGiven)
@@ -18,3 +20,5 @@ TEST(Ds200Records, GeneratedRecordsCarryTheDayTheyAreGiven)
         }
     }
 }
+
+} // namespace

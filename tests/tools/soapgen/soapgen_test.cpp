@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 struct GeneratorRun {
     int exitCode;
@@ -23,8 +23,6 @@ GeneratorRun generate(const velmora::test::TempProgramFolder& folder, const QStr
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
-
-} // namespace
 
 TEST(SoapgenTest, RefusesFaultyBindFilesNamingTheLine)
 {
@@ -179,3 +177,5 @@ TEST(SoapgenTest, ElementsOfAStandardAndTurkishNames)
     // the header of namespaces is a dependency of the generated files
     EXPECT_TRUE(folder.readFile(QStringLiteral("out/M.d")).contains("Roles.h"));
 }
+
+} // namespace

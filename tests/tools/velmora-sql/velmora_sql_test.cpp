@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString Tool = QStringLiteral(VELMORA_BUILD_DIR "/tools/velmora-sql/velmora-sql");
 

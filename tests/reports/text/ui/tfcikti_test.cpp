@@ -25,7 +25,7 @@
 #include <QRegularExpression>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QStringList report(int count, int width = 20)
 {

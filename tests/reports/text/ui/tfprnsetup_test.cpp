@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const QString kOutputTypeKey =
     QStringLiteral("Printer|Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)");

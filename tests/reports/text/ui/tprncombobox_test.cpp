@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The printers come from the scheduler of CUPS_SERVER: here a private one.
 TEST(TPrnComboBox, ListsTheInstalledPrintersWithTheDefaultChosen)
