@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The criteria as a saved view holds them and gives them back.
 FilterCriteria savedView(const char* field, const char* op, const QVariant& value, bool nullTest = false)

@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& title, const QString& type, const QString& guid)
 {

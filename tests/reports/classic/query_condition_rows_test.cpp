@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class QueryConditionRowsTest : public ::testing::Test {
 protected:

@@ -263,7 +263,6 @@ TEST_F(StoredReportStatementsTest, EveryCallerRunsEveryFormOfStoredStatement)
         expect(rowsOrRefusal([&] { return picked(file.db().execute(WorkbenchStatement::Prepare(statement, literal))); }),
                c.whole, "workbench", c.statement);
 
-
         expect(rowsOrRefusal([&] {
                    auto definition = TVlmReportDesigner::CreateNewReport(1, QStringLiteral("Ürünler"), QString());
                    definition->SetReportSql(statement);

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 class WorkbenchQueryTest : public ::testing::Test {
 protected:
