@@ -10,7 +10,7 @@
 #include "reporttool/ReportRowText.h"
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(ReportRowTextTest, AStreamReadsBackByteForByte)
 {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora::test {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 const char* const kLongCount = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) "
                                "SELECT COUNT(*) FROM c";

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
-namespace {
+namespace VELMORA_TEST_FILE {
 
 TEST(StartupSettings, TheSlowStatementThresholdIsWholeSecondsOrThree)
 {
