@@ -24,8 +24,16 @@ std::unique_ptr<TVlmReportDesigner> GetReportByRprName(const QString& ARprName, 
     // Without a central database the caller imports the file itself.
     if (GetDatabaseIni(QStringLiteral("STD_REPORTS"), QStringLiteral("Baglanti"), QString()).trimmed().isEmpty())
         return nullptr;
-    auto central = TVlmReportDesigner::GetByRprName(ProgramType, &FSDM->dbVELMORA, ARprName,
-                                                    QStringLiteral("STD_REPORTS"), true);
+    // A central database no maintenance has run on yet has no report table: it holds no
+    // reports, and the caller imports the file, as with none at all.
+    TVelmoraDB& server = FSDM->dbVELMORA;
+    const bool wasConnected = server.connected();
+    const bool hasReports = server.tableExists(QStringLiteral("RT_REPORTS"));
+    if (!wasConnected)
+        server.close();
+    if (!hasReports)
+        return nullptr;
+    auto central = TVlmReportDesigner::GetByRprName(ProgramType, &server, ARprName, QStringLiteral("STD_REPORTS"), true);
     if (!central)
         return nullptr;
     central->SetCnn(db);

@@ -24,14 +24,16 @@ protected:
     {
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Initial Catalog=STD_REPORTS").arg(file);
     }
-    // The central file with its tables, and its string in "Database.Ini".
-    void makeCentralDatabase()
+    // The central file with its tables (or, before any maintenance, without them), and its
+    // string in "Database.Ini".
+    void makeCentralDatabase(bool withTables = true)
     {
         TVelmoraDB maker(QStringLiteral("CentralMaker"));
         maker.createLocalFile = true;
         maker.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=Merkez\\STD_REPORTS.DB"));
         maker.open();
-        TVlmReportDesigner::DBBakim(maker);
+        if (withTables)
+            TVlmReportDesigner::DBBakim(maker);
         maker.close();
         SetDatabaseIni(QStringLiteral("STD_REPORTS"), QStringLiteral("Baglanti"), centralString());
     }

@@ -100,6 +100,13 @@ TEST_F(ReportEntryTest, WithoutACentralDatabaseNothingIsFoundThere)
     EXPECT_TRUE(env.prompter().shownTexts().isEmpty());
 }
 
+TEST_F(ReportEntryTest, ACentralDatabaseNoMaintenanceHasRunOnHoldsNoReports)
+{
+    makeCentralDatabase(false);
+    EXPECT_EQ(GetReportByRprName(QStringLiteral("KASA.RPR"), true), nullptr);
+    EXPECT_EQ(env.count("SELECT COUNT(*) FROM RT_REPORTS"), 0);
+}
+
 TEST_F(ReportEntryTest, AReportWithoutSqlOrAnUnknownGuidOpensNothing)
 {
     env.run({"INSERT INTO RT_REPORTS (GUID,TITLE,REPORTTYPE,MODULEID) VALUES ('" + R1 + "','Boş',1,0)"});
