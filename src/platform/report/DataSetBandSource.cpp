@@ -47,7 +47,10 @@ QString DataSetBandSource::displayText(int index) const
 {
     if (m_dataSet.isEmpty() || m_dataSet.eof())
         return QString();
-    return m_dataSet.field(index).asString();
+    // As a grid shows the field (its display format, Booleans in words, a time of day alone),
+    // not its stored text.
+    const DataField& field = m_dataSet.field(index);
+    return field.displayText(field.value());
 }
 
 void DataSetBandSource::first()
