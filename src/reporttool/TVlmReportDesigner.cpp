@@ -99,10 +99,10 @@ std::unique_ptr<TVlmReportDesigner> TVlmReportDesigner::GetByRprName(int /*AAkti
     return definition;
 }
 
-void TVlmReportDesigner::DBBakim(TVelmoraDB& Cnn)
+void TVlmReportDesigner::DBBakim(TVelmoraDB& Cnn, const QString& ADatabaseName)
 {
     OpenedForCall opened(&Cnn);
-    SchemaUpkeep::ensureReportToolTables(Cnn);
+    SchemaUpkeep::ensureReportToolTables(Cnn, ADatabaseName);
 }
 
 bool TVlmReportDesigner::LoadReport(const QString& AReportId, bool AForPreview)

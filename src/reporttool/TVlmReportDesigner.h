@@ -55,10 +55,11 @@ public:
     // on ADB; null when there is none or it cannot be loaded.
     static std::unique_ptr<TVlmReportDesigner> GetByRprName(int AAktif_Modul, TVelmoraDB* ADB, const QString& ARprName,
                                                             const QString& ADBName, bool AForPreview);
-    // Makes RT_USERRIGHTS and RT_REPORTS with their indexes in the setup database through Cnn,
-    // from their one definition, where the catalogue lacks them (SchemaUpkeep); what is there
-    // stays as it is, so it can run at every opening.
-    static void DBBakim(TVelmoraDB& Cnn);
+    // Makes RT_USERRIGHTS and RT_REPORTS with their indexes in the database ADatabaseName (the
+    // setup database, or the central one) through Cnn, from their one definition, where the
+    // catalogue lacks them (SchemaUpkeep); what is there stays as it is, so it can run at every
+    // opening.
+    static void DBBakim(TVelmoraDB& Cnn, const QString& ADatabaseName = QStringLiteral("RAVUVIRIVA"));
 
     // Fills the definition from the row of AReportId (a braced GUID text); with AForPreview
     // also the views and their captions. A GUID text of another form, a missing row or a

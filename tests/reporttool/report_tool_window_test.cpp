@@ -5,6 +5,7 @@
 
 #include "core/feedback/ModalResult.h"
 #include "core/rights/FormGlobals.h"
+#include "platform/Errors.h"
 #include "reporttool/ui/Ribbon.h"
 #include "reporttool/ui/TFReportingToolFilter.h"
 #include "reporttool/ui/TfrmFilter.h"
@@ -74,6 +75,30 @@ TEST_F(ReportToolWindowTest, AFileWithoutTheTablesGetsBothBeforeTheTreeReadsThem
     EXPECT_TRUE(db.tableExists("RT_REPORTS"));
     EXPECT_TRUE(db.tableExists("RT_USERRIGHTS"));
     ASSERT_NE(TFReportingToolMain::treeWindow(), nullptr);
+}
+
+// A central database no maintenance has run on: its tables are made where the tree reads them,
+// and the window shows; a maintenance that fails leaves no half-made window that a later call
+// would show.
+TEST_F(ReportToolWindowTest, ACentralFileWithoutTheTablesGetsThemAndAMissingOneNoWindow)
+{
+    makeCentralDatabase(false);
+    auto central = openCentral();
+    TFReportingToolMain* w = TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("STD_REPORTS"), central.get(), "G1");
+    EXPECT_TRUE(env.prompter().shownTexts().isEmpty()) << env.prompter().shownTexts().join('|').toStdString();
+    EXPECT_TRUE(central->tableExists("RT_REPORTS"));
+    EXPECT_TRUE(central->tableExists("RT_USERRIGHTS"));
+    ASSERT_EQ(TFReportingToolMain::treeWindow(), w);
+    EXPECT_TRUE(w->isVisible());
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TVelmoraDB missing(QStringLiteral("Missing"));
+    missing.setConnectionString(centralString(QStringLiteral("Merkez\\YOK.DB")));
+    EXPECT_THROW(TFReportingToolMain::ShowReports(&db, 0, QStringLiteral("STD_REPORTS"), &missing, "G1"), AppError);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFReportingToolMain::treeWindow(), nullptr);
+    EXPECT_EQ(openToolWindows(), 0);
 }
 
 TEST_F(ReportToolWindowTest, CtrlAltSOpensTheTreeOnTheCentralDatabase)

@@ -277,9 +277,10 @@ TFReportingToolMain* TFReportingToolMain::ShowReports(TVelmoraDB* _DB, int _Akti
     if (_DatabaseName == QLatin1String("STD_REPORTS"))
         w->setWindowTitle(w->windowTitle() + QStringLiteral(" (Server Mod)"));
     TfrmDesign* design = w->frmDesign1;
-    // The tool's tables, where the catalogue lacks them (a first start), before the tree reads them.
-    if (w->DB)
-        TVlmReportDesigner::DBBakim(*w->DB);
+    // The tool's tables, where the catalogue lacks them (a first start), in the database the
+    // tree reads them from (the central one in server mode).
+    if (w->DBList)
+        TVlmReportDesigner::DBBakim(*w->DBList, _DatabaseName);
     w->frmTree1->PrepareReports(w->DB, [design](TVlmReportDesigner* d) { design->Load(d); }, _Aktif_Modul,
                                 _DatabaseName, w->DBList, _FUserG);
     owned.release();
