@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace VELMORA_TEST_FILE {
@@ -105,6 +106,22 @@ TEST_F(FilterRowTest, AValueThatDoesNotFitIsRefusedWithAHint)
     EXPECT_TRUE(row.hint(1).contains("işleç")) << row.hint(1).toStdString();
     EXPECT_EQ(changes, before);
     EXPECT_EQ(last, "KONTUR = qlonglong:7");
+}
+
+// Enter on a value the column cannot take says why where it was typed, rather than leaving the
+// rows as they were without a word.
+TEST_F(FilterRowTest, EnterOnARefusedValueShowsTheHint)
+{
+    type(1, "abc");
+    EXPECT_FALSE(QToolTip::isVisible()) << "not while typing";
+    for (bool onEnter : {false, true}) {
+        row.setApplyOnEnter(onEnter);
+        type(1, "abc");
+        emit row.editor(1)->returnPressed();
+        EXPECT_TRUE(QToolTip::isVisible()) << onEnter;
+        EXPECT_TRUE(QToolTip::text().contains("'abc' bu sütuna uygun bir değer değil")) << QToolTip::text().toStdString();
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(FilterRowTest, DatesStepADayAndEnterAppliesWhenAsked)

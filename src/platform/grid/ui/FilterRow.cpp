@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace velmora {
 namespace {
@@ -258,6 +259,9 @@ void FilterRow::edited(int column, bool enter)
     cell.edit->setToolTip(cell.hint);
     cell.edit->setStyleSheet(cell.valid ? QString() : QStringLiteral("QLineEdit { color: red; }"));
     if (!cell.valid) {
+        // Enter on it says why where it was typed: the rows stay as they were.
+        if (enter)
+            QToolTip::showText(cell.edit->mapToGlobal(QPoint(0, cell.edit->height())), hint, cell.edit);
         emit valueRefused(column, hint);
         return;
     }
