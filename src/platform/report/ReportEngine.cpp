@@ -5,6 +5,7 @@
 #include "platform/report/BandPlan.h"
 #include "platform/report/BandRenderer.h"
 #include "platform/report/BandSplitter.h"
+#include "platform/report/CharacterGrid.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportPage.h"
@@ -13,6 +14,7 @@
 #include "platform/report/TextObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace velmora::report {
@@ -202,7 +204,12 @@ private:
         const double width = band.columnWidth() > 0
                                  ? band.columnWidth()
                                  : (m_template->printableSizePx().width() - gap * (columns - 1)) / columns;
-        const BandInfo i{band.isVisible(), band.startNewPage(), band.stretched(), band.isData(), band.height(),
+        // A dot-matrix page prints whole lines: a band takes whole character rows, where rows of
+        // 20 pixels left an empty line after every fourth.
+        const double height = m_template->isDotMatrix() && band.height() > 0
+            ? std::max(1.0, std::round(band.height() / CharacterGrid::kLineHeight)) * CharacterGrid::kLineHeight
+            : band.height();
+        const BandInfo i{band.isVisible(), band.startNewPage(), band.stretched(), band.isData(), height,
                          child.isEmpty() ? nullptr : m_plan.childBand(child), columns, width + gap};
         return m_bands.emplace(&band, i).first->second;
     }

@@ -103,8 +103,41 @@ TEST(CharacterGrid, LinesKeepRowsOfTheirOwnNeverOverText)
     }
 }
 
-// A dot-matrix design with the band heights generated designs use (53, 31.5, 40, 20): its rule
-// lines fall between character rows.
+// A band takes whole character rows on a dot-matrix page: rows of 20 pixels (as generated
+// designs have them) print on consecutive lines, without an empty line after every fourth.
+TEST(CharacterGrid, DataRowsOfTwentyPixelsPrintOnConsecutiveLines)
+{
+    Report report;
+    auto* page = static_cast<ReportPage*>(report.addPage(NodeKind::DotMatrixPage));
+    ReportBand* data = report.addBand(*page, BandKind::MasterData);
+    data->setHeight(20);
+    data->setDataSetName(QStringLiteral("frDB"));
+    auto* t = static_cast<TextObject*>(report.addObject(*data, NodeKind::DotMatrixText));
+    t->setRect(QRectF(0, 0, 96, 20));
+    t->setText(QStringLiteral("[frDB.\"ODA\"]"));
+    MemoryBandSource rows;
+    rows.addField(QStringLiteral("ODA"), BandFieldKind::Integer);
+    QStringList expected;
+    for (int i = 0; i < 9; ++i) {
+        rows.addRow({101 + i});
+        expected << QString::number(101 + i);
+    }
+    ReportEngine engine(report);
+    engine.setDataSource(QStringLiteral("frDB"), &rows);
+    PreparedReport out;
+    ASSERT_TRUE(engine.prepare(out));
+    ASSERT_EQ(out.pageCount(), 1);
+    QStringList lines;
+    for (const QString& line : CharacterGrid::lines(out.pages.front())) {
+        if (!lines.isEmpty() || !line.isEmpty()) // from the first printed line on
+            lines << line.trimmed();
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+// A dot-matrix design with the band heights generated designs use (53, 31.5, 40, 20): the bands
+// take whole rows, rule lines go on rows of their own, and a rule in a one-row band whose row
+// holds text finds none.
 TEST(CharacterGrid, DotMatrixPageWithLinesAtOffGridTops)
 {
     Report report;
