@@ -290,8 +290,10 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
                 sheet.writeDateTime(line, c, value.toDate(), QTime(), Look::Date);
                 break;
             case CellType::DateTime: {
+                // A time of day is stored on day zero and shown alone, as the grid shows it.
                 const QDateTime stamp = value.toDateTime();
-                sheet.writeDateTime(line, c, stamp.date(), stamp.time(), Look::DateTime);
+                const bool timeOfDay = stamp.date() == QDate(1899, 12, 30);
+                sheet.writeDateTime(line, c, stamp.date(), stamp.time(), timeOfDay ? Look::Time : Look::DateTime);
                 break;
             }
             case CellType::Truth:

@@ -21,7 +21,7 @@ namespace velmora {
 // and an existing file as it was. Failures raise AppError naming the file.
 class XlsxStreamWriter {
 public:
-    enum class Look { Plain, Bold, Date, DateTime };
+    enum class Look { Plain, Bold, Date, DateTime, Time };
 
     // Checks at once that the target's folder takes a new file.
     explicit XlsxStreamWriter(const QString& path);
@@ -36,8 +36,9 @@ public:
     void writeNumber(int row, int column, double value, Look look = Look::Plain);
     // TRUE or FALSE.
     void writeBoolean(int row, int column, bool value, Look look = Look::Plain);
-    // Give Look::Date or Look::DateTime. A date without a serial day number is written as its
-    // text (XlsxWorksheet::dateText), with the time for Look::DateTime.
+    // Give Look::Date, Look::DateTime or, for a time of day on day zero, Look::Time. A date
+    // without a serial day number is written as its text (XlsxWorksheet::dateText), with the
+    // time for Look::DateTime.
     void writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look);
     // Writes the rest of the workbook and puts it in place.
     void save();

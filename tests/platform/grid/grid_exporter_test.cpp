@@ -74,6 +74,27 @@ TEST_F(GridExporterTest, WorkbookHoldsVisibleColumnsInViewOrderWithTypedCells)
     EXPECT_DOUBLE_EQ(sum, data.text(QStringLiteral("SELECT SUM(TUTAR) FROM K")).toDouble());
 }
 
+// A time of day (stored on day zero) goes out as a time the sheet shows alone, as the grid
+// shows it, where a date-time format showed 00.01.1900 08:00:01.
+TEST_F(GridExporterTest, ATimeOfDayGoesOutAsATime)
+{
+    data.run({QStringLiteral("CREATE TABLE S (ID INT PRIMARY KEY, SAAT DATETIME)"),
+              QStringLiteral("INSERT INTO S VALUES (1, '1899-12-30 08:00:01')"),
+              QStringLiteral("INSERT INTO S VALUES (2, '2024-03-01 08:00:01')")});
+    DataSet times;
+    times.setConnection(&data.db());
+    times.setCommandText(QStringLiteral("SELECT * FROM S ORDER BY ID"));
+    times.open();
+    GridView grid;
+    grid.setDataSet(&times);
+    GridExporter(*grid.model()).exportTo(path(QStringLiteral("saat.xlsx")));
+    const test::XlsxReadBack back(path(QStringLiteral("saat.xlsx")));
+    ASSERT_TRUE(back.ok());
+    EXPECT_NEAR(back.cell(QStringLiteral("B2")).value.toDouble(), (8 * 3600 + 1) / 86400.0, 1e-9);
+    EXPECT_EQ(back.style(QStringLiteral("B2")).numberFormat, QStringLiteral("hh:mm:ss"));
+    EXPECT_EQ(back.style(QStringLiteral("B3")).numberFormat, QStringLiteral("dd.mm.yyyy hh:mm:ss"));
+}
+
 TEST_F(GridExporterTest, ALookUpColumnGoesOutAsTheNameItShows)
 {
     data.run({QStringLiteral("CREATE TABLE TANIM (NO INT, ACIKLAMA NVARCHAR(10))"),
