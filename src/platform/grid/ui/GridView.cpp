@@ -5,6 +5,7 @@
 #include "platform/grid/ui/FilterBox.h"
 #include "platform/grid/ui/GroupByBox.h"
 #include "platform/grid/ui/RowNavigator.h"
+#include "platform/grid/ui/GridRowCursor.h"
 #include "platform/grid/ui/GridTable.h"
 #include "platform/grid/ui/ValueListPopup.h"
 
@@ -21,18 +22,16 @@
 
 namespace velmora {
 
-namespace {
-
-// The background read of one view's footer sums.
-QString footerSlot(const GridView* view)
-{
-    return QStringLiteral("footer-%1").arg(quintptr(view), 0, 16);
-}
-
-} // namespace
-
 GridView::GridView(QWidget* parent)
     : QWidget(parent)
+    , m_footerSums(m_columns, [this] { updateFooter(); }, [this](const QString& message) { showError(message); })
+    , m_grouping(m_columns, GridGrouping::Host{
+                                [this](const QList<SortTerm>& order) { emit sortChanged(order); },
+                                [this] { columnsChanged(); },
+                                [this] { applySpans(); },
+                                [this](const QString& message) { showError(message); },
+                                [this] { return ownerSorts; },
+                            })
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +44,9 @@ GridView::GridView(QWidget* parent)
     m_appendRow->hide();
     connect(m_appendRow, &AppendRow::activated, this, [this](QKeyEvent* typed) { appendRowAndEdit(typed); });
     m_table = new GridTable(&cellPainter, this);
-    m_table->onEscape = [this] { return cancelPending(); };
+    m_cursor = std::make_unique<GridRowCursor>(
+        *m_table, *this, [this] { m_navigator->refresh(); }, [this](const QString& message) { showError(message); });
+    m_table->onEscape = [this] { return m_cursor->cancelInsert(); };
     m_table->escapeWanted = [this] { return m_dataSet && m_dataSet->isInserting(); };
     m_table->onDownAtEnd = [this] { return m_inserting && m_appending && appendRowAndEdit(); };
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -77,8 +78,8 @@ GridView::GridView(QWidget* parent)
             titleClicked(logical, QApplication::keyboardModifiers() & Qt::ShiftModifier);
     });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (logical >= 0 && logical < static_cast<int>(m_columns.size()))
-            m_columns[size_t(logical)].width = size;
+        if (logical >= 0 && logical < m_columns.size())
+            m_columns.at(logical).width = size;
     });
     // A title's context menu opens the column's value list.
     m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -104,9 +105,9 @@ GridView::GridView(QWidget* parent)
     connect(m_groupBox, &GroupByBox::columnDropped, this, &GridView::addGroupLevel);
     connect(m_groupBox, &GroupByBox::levelReleased, this, &GridView::releaseGroupLevel);
     m_groupBox->acceptTitlesOf(m_table->horizontalHeader(), [this](int section) {
-        const bool fits = section >= 0 && section < static_cast<int>(m_columns.size()) && m_dataSet
-            && m_dataSet->findField(m_columns[size_t(section)].fieldName);
-        return fits ? m_columns[size_t(section)].fieldName : QString();
+        const bool fits = section >= 0 && section < m_columns.size() && m_dataSet
+            && m_dataSet->findField(m_columns.at(section).fieldName);
+        return fits ? m_columns.at(section).fieldName : QString();
     });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         const int group = m_model ? m_model->groupAt(index.row()) : -1;
@@ -123,9 +124,6 @@ GridView::~GridView()
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     m_table->onRowKey = nullptr;
-    if (m_dataSet)
-        m_dataSet->cancelBackgroundReads(footerSlot(this));
-    cancelGroupReads();
 }
 
 void GridView::dataSetDestroyed()
@@ -140,12 +138,11 @@ QTableView* GridView::table() const
 
 void GridView::setDataSet(DataSet* dataSet)
 {
-    if (m_dataSet) {
-        m_dataSet->cancelBackgroundReads(footerSlot(this));
-        cancelGroupReads();
-        m_pendingGrouping.clear();
+    m_footerSums.setDataSet(nullptr);
+    m_grouping.setDataSet(nullptr, nullptr);
+    if (m_dataSet)
         m_dataSet->removeObserver(this);
-    }
+    m_cursor->setDataSet(nullptr, nullptr);
     m_table->setModel(nullptr);
     m_model.reset();
     m_dataSet = dataSet;
@@ -155,9 +152,12 @@ void GridView::setDataSet(DataSet* dataSet)
     }
     m_dataSet->addObserver(this);
     m_navigator->setDataSet(m_dataSet);
-    if (m_columns.empty())
+    if (m_columns.all().empty())
         syncColumns();
-    m_model = std::make_unique<GridModel>(*m_dataSet, m_columns);
+    m_model = std::make_unique<GridModel>(*m_dataSet, m_columns.all());
+    m_footerSums.setDataSet(m_dataSet);
+    m_grouping.setDataSet(m_dataSet, m_model.get());
+    m_cursor->setDataSet(m_dataSet, m_model.get());
     m_table->setModel(m_model.get());
     connect(m_model.get(), &GridModel::readFailedOnce, this, &GridView::showError);
     connect(m_model.get(), &GridModel::editFailed, this, &GridView::showError);
@@ -165,48 +165,27 @@ void GridView::setDataSet(DataSet* dataSet)
     m_model->setShowGroupFooters(m_showGroupFooters);
     m_model->setDateFormat(m_dateFormat);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { currentChanged(current); });
+            [this](const QModelIndex& current) { m_cursor->tableMoved(current); });
     m_filterRow->followHeader(m_table->horizontalHeader(), m_table->verticalHeader()->width() + m_table->frameWidth());
     columnsChanged();
-    rebuildGroups();
+    m_grouping.rebuild();
 }
 
 GridColumn* GridView::column(const QString& fieldName)
 {
-    const int at = columnIndex(fieldName);
-    return at < 0 ? nullptr : &m_columns[size_t(at)];
+    return m_columns.find(fieldName);
 }
 
 int GridView::columnIndex(const QString& fieldName) const
 {
-    for (size_t c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(c);
-    }
-    return -1;
+    return m_columns.indexOf(fieldName);
 }
 
 void GridView::syncColumns()
 {
     if (!m_dataSet)
         return;
-    for (int f = 0; f < m_dataSet->fieldCount(); ++f) {
-        const DataField& field = m_dataSet->field(f);
-        if (columnIndex(field.fieldName()) >= 0)
-            continue;
-        GridColumn column;
-        column.fieldName = field.fieldName();
-        column.caption = field.displayLabel();
-        column.visible = field.isVisible();
-        if (field.role() != FieldRole::Data)
-            column.color = QColor(field.role() == FieldRole::Lookup ? 0xF0F8FF : 0xFFFFF0);
-        m_columns.push_back(column);
-    }
-    if (m_dataSet->isActive() || m_dataSet->hasPersistentFields()) {
-        m_columns.erase(std::remove_if(m_columns.begin(), m_columns.end(),
-                                       [this](const GridColumn& c) { return !m_dataSet->findField(c.fieldName); }),
-                        m_columns.end());
-    }
+    m_columns.sync(*m_dataSet);
     if (m_model)
         columnsChanged();
 }
@@ -220,16 +199,16 @@ void GridView::columnsChanged()
     QHeaderView* header = m_table->horizontalHeader();
     const QSignalBlocker block(header);
     // The model's column c is the view's column c; the header shows them in that order.
-    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+    for (int c = 0; c < m_columns.size(); ++c) {
         const int visual = header->visualIndex(c);
         if (visual != c)
             header->moveSection(visual, c);
-        const GridColumn& column = m_columns[size_t(c)];
+        const GridColumn& column = m_columns.at(c);
         header->setSectionHidden(c, !column.visible || column.groupIndex >= 0);
         header->resizeSection(c, column.width);
     }
     std::vector<FilterRow::Column> filterColumns;
-    for (const GridColumn& column : m_columns) {
+    for (const GridColumn& column : m_columns.all()) {
         const DataField* field = m_dataSet->findField(column.fieldName);
         filterColumns.push_back({column.fieldName, field ? field->kind() : FieldKind::WideString});
     }
@@ -248,13 +227,7 @@ void GridView::columnsChanged()
 
 void GridView::moveColumn(const QString& fieldName, int position)
 {
-    const int from = columnIndex(fieldName);
-    if (from < 0)
-        return;
-    GridColumn column = m_columns[size_t(from)];
-    m_columns.erase(m_columns.begin() + from);
-    position = std::clamp(position, 0, static_cast<int>(m_columns.size()));
-    m_columns.insert(m_columns.begin() + position, column);
+    m_columns.move(fieldName, position);
     columnsChanged();
 }
 
@@ -348,70 +321,7 @@ bool GridView::appendRowAndEdit(QKeyEvent* typed)
 {
     if (!m_model || !m_dataSet || !m_dataSet->isActive() || !m_inserting)
         return false;
-    m_table->finishEditing();
-    try {
-        m_dataSet->append();
-    } catch (const AppError& e) {
-        showError(e.message());
-        return false;
-    } catch (const SilentAbort&) {
-        return false;
-    }
-    const int row = m_model->insertingRow();
-    if (row < 0)
-        return false;
-    // The first visible column that can be edited, else the first visible one.
-    QHeaderView* header = m_table->horizontalHeader();
-    int column = -1;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical))
-            continue;
-        if (column < 0)
-            column = logical;
-        if (m_model->flags(m_model->index(row, logical)) & Qt::ItemIsEditable) {
-            column = logical;
-            break;
-        }
-    }
-    if (column < 0)
-        return true;
-    const QModelIndex cell = m_model->index(row, column);
-    m_table->setFocus();
-    m_following = true;
-    m_table->setCurrentIndex(cell);
-    m_following = false;
-    m_table->scrollTo(cell);
-    m_table->startEditing(cell, typed);
-    return true;
-}
-
-bool GridView::postPending()
-{
-    try {
-        m_dataSet->post();
-        return true;
-    } catch (const AppError& e) {
-        showError(e.message());
-        return false;
-    } catch (const SilentAbort&) {
-        return false; // refused without a message: the user has been told
-    }
-}
-
-bool GridView::cancelPending()
-{
-    // Esc drops the row being inserted; the rows and the current row are as before it.
-    if (!m_dataSet || !m_dataSet->isInserting())
-        return false;
-    try {
-        m_dataSet->cancel();
-    } catch (const AppError& e) {
-        showError(e.message());
-    } catch (const SilentAbort&) {
-        return true; // a cancel hook refused it: the row stays
-    }
-    return true;
+    return m_cursor->appendAndEdit(typed);
 }
 
 int GridView::wheelRows() const
@@ -426,146 +336,62 @@ void GridView::setWheelRows(int rows)
 
 void GridView::titleClicked(int columnIndex, bool shift)
 {
-    if (columnIndex < 0 || columnIndex >= static_cast<int>(m_columns.size()))
-        return;
-    GridColumn& clicked = m_columns[size_t(columnIndex)];
-    const SortDirection next =
-        clicked.sortOrder == SortDirection::Ascending ? SortDirection::Descending : SortDirection::Ascending;
-    if (!shift) {
-        for (GridColumn& c : m_columns) {
-            c.sortOrder = SortDirection::None;
-            c.sortIndex = -1;
-        }
-    }
-    if (clicked.sortIndex < 0) {
-        int rank = 0;
-        for (const GridColumn& c : m_columns)
-            rank = std::max(rank, c.sortIndex + 1);
-        clicked.sortIndex = rank;
-    }
-    clicked.sortOrder = next;
-    applySortOrder();
+    if (m_columns.titleClicked(columnIndex, shift))
+        applySortOrder();
 }
 
 QList<SortTerm> GridView::sortOrder() const
 {
-    std::vector<const GridColumn*> sorted;
-    for (const GridColumn& c : m_columns) {
-        if (c.sortOrder != SortDirection::None && c.sortIndex >= 0)
-            sorted.push_back(&c);
-    }
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->sortIndex < b->sortIndex; });
-    QList<SortTerm> out;
-    for (const GridColumn* c : sorted)
-        out.append(SortTerm{c->fieldName, c->sortOrder == SortDirection::Descending});
-    return out;
+    return m_columns.sortOrder();
 }
 
 void GridView::applySortOrder()
 {
-    QList<SortTerm> order = sortOrder();
     // Grouped lists stay ordered by their groups first.
-    QList<SortTerm> full;
-    for (const QString& field : groupedFields())
-        full.append(SortTerm{field, false});
-    for (const SortTerm& term : order) {
-        if (!std::any_of(full.begin(), full.end(), [&term](const SortTerm& t) { return t.field == term.field; }))
-            full.append(term);
-    }
+    const QList<SortTerm> full = GridColumnSet::groupsFirst(groupedFields(), sortOrder());
     emit sortChanged(full);
-    if (!ownerSorts && m_dataSet && m_dataSet->isActive()) {
-        m_grouping = true;
-        try {
-            m_dataSet->setOrder(full);
-            rebuildGroups();
-        } catch (const AppError& e) {
-            showError(e.message());
-        }
-        m_grouping = false;
-    }
+    if (!ownerSorts)
+        m_grouping.reorder(full);
     columnsChanged();
 }
 
-QList<AggregateTerm> GridView::footerTerms(std::vector<int>* columns) const
+void GridView::ungroup()
 {
-    QList<AggregateTerm> terms;
-    for (size_t c = 0; c < m_columns.size(); ++c) {
-        const GridColumn& column = m_columns[c];
-        if (column.footerKind == SummaryKind::None)
-            continue;
-        terms.append(AggregateTerm{static_cast<AggregateKind>(static_cast<int>(column.footerKind) - 1),
-                                   column.footerKind == SummaryKind::Count ? QString() : column.fieldName});
-        columns->push_back(static_cast<int>(c));
+    for (GridColumn& c : m_columns.all()) {
+        if (c.groupIndex >= 0)
+            c.visible = true;
     }
-    return terms;
-}
-
-void GridView::refreshSummaries()
-{
-    m_footerValues.clear();
-    std::vector<int> columns;
-    const QList<AggregateTerm> terms = footerTerms(&columns);
-    if (terms.isEmpty() || !m_dataSet || !m_dataSet->isActive()) {
-        updateFooter();
-        return;
-    }
-    const auto apply = [this, columns](const QueryResult& result) {
-        const QVector<QVariant> row = result.rows.empty() ? QVector<QVariant>() : result.rows.front();
-        for (size_t i = 0; i < columns.size(); ++i)
-            m_footerValues.insert(m_columns[size_t(columns[i])].fieldName.toUpper(), row.value(qsizetype(i)));
-        updateFooter();
-    };
-    // A list that counts in the background sums there too: the footer fills in when they come.
-    if (m_dataSet->countsInBackground() && m_dataSet->statements()) {
-        updateFooter();
-        try {
-            m_dataSet->readInBackground(footerSlot(this),
-                                        m_dataSet->statements()->aggregateStatement(m_dataSet->commandText(), terms, {}),
-                                        {}, apply, [this](const QString& message) { showError(message); });
-        } catch (const AppError& e) {
-            showError(e.message());
-        }
-        return;
-    }
-    try {
-        apply(m_dataSet->aggregate(terms));
-    } catch (const AppError& e) {
-        showError(e.message());
-        updateFooter();
-    }
-}
-
-QVariant GridView::footerValue(const QString& fieldName) const
-{
-    return m_footerValues.value(fieldName.toUpper());
-}
-
-QString GridView::footerText(const QString& fieldName) const
-{
-    const int at = columnIndex(fieldName);
-    if (at < 0 || m_columns[size_t(at)].footerKind == SummaryKind::None)
-        return {};
-    const QVariant value = footerValue(fieldName);
-    const GridColumn& column = m_columns[size_t(at)];
-    const DataField* field = m_dataSet ? m_dataSet->findField(fieldName) : nullptr;
-    if (column.footerKind == SummaryKind::Count || !field)
-        return value.toString();
-    if (!column.footerFormat.isEmpty()) {
-        DataField copy(*m_dataSet, field->index(), field->fieldName(), FieldKind::Float, 0, FieldRole::Calculated);
-        copy.setDisplayFormat(column.footerFormat);
-        return copy.displayText(value);
-    }
-    return field->displayText(value);
+    groupBy({});
 }
 
 void GridView::updateFooter()
 {
-    QStringList parts;
-    for (const GridColumn& column : m_columns) {
-        if (column.footerKind != SummaryKind::None)
-            parts.append(column.caption + QStringLiteral(": ") + footerText(column.fieldName));
+    m_footerLabel->setText(m_footerSums.line());
+}
+
+void GridView::updateGroupBox()
+{
+    QStringList fields;
+    QStringList captions;
+    for (const QString& field : groupedFields()) {
+        fields.append(field);
+        captions.append(column(field)->caption);
     }
-    m_footerLabel->setText(parts.join(QStringLiteral("   ")));
+    if (fields != m_groupBox->fields())
+        m_groupBox->setLevels(fields, captions);
+}
+
+void GridView::applySpans()
+{
+    if (!m_model)
+        return;
+    m_table->clearSpans();
+    const int columns = m_columns.size();
+    const int from = m_model->groupTextColumn();
+    if (columns - from < 2)
+        return;
+    for (int row : m_model->groupRows())
+        m_table->setSpan(row, from, 1, columns - from);
 }
 
 QList<QPair<int, int>> GridView::selectedRanges() const
@@ -600,13 +426,13 @@ void GridView::bestFit(const QString& fieldName)
     if (c < 0 || !m_model)
         return;
     const QFontMetrics metrics = m_table->fontMetrics();
-    int width = metrics.horizontalAdvance(m_columns[size_t(c)].caption) + 24;
+    int width = metrics.horizontalAdvance(m_columns.at(c).caption) + 24;
     const int top = std::max(0, m_table->rowAt(0));
     const int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
     const int last = bottom < 0 ? m_model->rowCount() - 1 : bottom;
     for (int r = top; r <= last; ++r)
         width = std::max(width, metrics.horizontalAdvance(m_model->data(m_model->index(r, c)).toString()) + 12);
-    m_columns[size_t(c)].width = width;
+    m_columns.at(c).width = width;
     m_table->horizontalHeader()->resizeSection(c, width);
 }
 
@@ -622,9 +448,9 @@ QString GridView::navigatorText() const
 
 ValueListPopup* GridView::showValueList(int columnIndex)
 {
-    if (!m_dataSet || !m_dataSet->isActive() || columnIndex < 0 || columnIndex >= static_cast<int>(m_columns.size()))
+    if (!m_dataSet || !m_dataSet->isActive() || columnIndex < 0 || columnIndex >= m_columns.size())
         return nullptr;
-    const DataField* field = m_dataSet->findField(m_columns[size_t(columnIndex)].fieldName);
+    const DataField* field = m_dataSet->findField(m_columns.at(columnIndex).fieldName);
     if (!field || !field->isData())
         return nullptr;
     try {
@@ -641,56 +467,9 @@ ValueListPopup* GridView::showValueList(int columnIndex)
     return nullptr;
 }
 
-void GridView::currentChanged(const QModelIndex& current)
-{
-    if (m_following || !m_dataSet || !m_model || !current.isValid() || m_model->changingRows()
-        || current.row() == m_model->insertingRow())
-        return;
-    const QPersistentModelIndex target(current);
-    if (m_dataSet->isEditingOrInserting()) {
-        // Leaving the row being inserted or edited posts it; refused, the row stays current
-        // with what was typed.
-        m_following = true;
-        const bool posted = postPending();
-        m_following = false;
-        if (!posted) {
-            QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
-            return;
-        }
-    }
-    const int row = target.isValid() ? m_model->dataRow(target.row()) : -1;
-    if (row < 0)
-        return;
-    m_following = true;
-    bool moved = false;
-    try {
-        m_dataSet->setRecNo(row + 1);
-        moved = true;
-    } catch (const AppError& e) {
-        showError(e.message());
-    } catch (const SilentAbort&) {
-        moved = false; // a scroll hook refused the move
-    }
-    m_following = false;
-    if (!moved)
-        QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
-    m_navigator->refresh();
-}
-
 void GridView::followDataSet()
 {
-    if (m_following || !m_model || !m_dataSet || !m_dataSet->isActive())
-        return;
-    int row = m_model->insertingRow();
-    if (row < 0 && m_dataSet->recNo() >= 1)
-        row = m_model->viewRow(m_dataSet->recNo() - 1);
-    if (row < 0)
-        return;
-    m_following = true;
-    const QModelIndex current = m_table->currentIndex();
-    m_table->setCurrentIndex(m_model->index(row, current.isValid() ? current.column() : 0));
-    m_following = false;
-    m_navigator->refresh();
+    m_cursor->follow();
 }
 
 void GridView::stateChanged()
@@ -708,18 +487,11 @@ void GridView::rowsCounted(int, int)
 void GridView::dataSetReset()
 {
     // A grouped list read again (a filter, a refresh) is grouped again once, then followed.
-    const bool regroup = !m_grouping && !m_regroupQueued && !groupedFields().isEmpty();
-    m_regroupQueued = m_regroupQueued || regroup;
+    const bool regroup = m_grouping.resetWantsRegroup();
     QMetaObject::invokeMethod(
         this,
         [this, regroup] {
-            if (regroup) {
-                m_regroupQueued = false;
-                rebuildGroups();
-            }
-            // Groups being read for a grouping not yet shown are read again from these rows.
-            if (!m_grouping && !m_pendingGrouping.isEmpty() && m_model && m_dataSet && m_dataSet->isActive())
-                requestGroups(m_pendingGrouping, true);
+            m_grouping.afterReset(regroup);
             followDataSet();
         },
         Qt::QueuedConnection);

@@ -4,9 +4,11 @@
 #include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridColumnLayout.h"
+#include "platform/grid/GridColumnSet.h"
+#include "platform/grid/GridFooterSums.h"
+#include "platform/grid/GridGrouping.h"
 #include "platform/grid/GridModel.h"
 
-#include <QSet>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -23,13 +25,17 @@ class AppendRow;
 class FilterBox;
 class GroupByBox;
 class RowNavigator;
+class GridRowCursor;
 class GridTable;
 class ValueListPopup;
 
 // The list widget of the list forms: a table over a dataset (paged or not) with a group-by
 // box, a filter row, footer summaries and a navigator. It neither filters nor sorts rows
 // itself: filter and title clicks hand the owner a FilterCriteria tree and an order (see the
-// signals), and summaries and groups come from SQL over the dataset's statement.
+// signals), and summaries and groups come from SQL over the dataset's statement. It lays out
+// and wires its parts; the columns (GridColumnSet), the footer sums (GridFooterSums) and the
+// grouping (GridGrouping) and the current row's sync with the dataset (GridRowCursor) are
+// plain objects it owns.
 class GridView : public QWidget, public GridColumnLayout, private DataSetObserver {
     Q_OBJECT
 public:
@@ -48,8 +54,8 @@ public:
     RowNavigator* navigator() const { return m_navigator; }
 
     // The columns in their order. After changing them call columnsChanged().
-    std::vector<GridColumn>& columns() { return m_columns; }
-    const std::vector<GridColumn>& columns() const override { return m_columns; }
+    std::vector<GridColumn>& columns() { return m_columns.all(); }
+    const std::vector<GridColumn>& columns() const override { return m_columns.all(); }
     GridColumn* column(const QString& fieldName);
     int columnIndex(const QString& fieldName) const;
     // One column per dataset field (captions from the fields' labels), and none without one.
@@ -104,28 +110,28 @@ public:
     void applySortOrder();
 
     // Footer summaries: one SQL aggregate over every row of the dataset's statement.
-    void refreshSummaries();
-    QVariant footerValue(const QString& fieldName) const;
-    QString footerText(const QString& fieldName) const;
+    void refreshSummaries() { m_footerSums.refresh(); }
+    QVariant footerValue(const QString& fieldName) const { return m_footerSums.value(fieldName); }
+    QString footerText(const QString& fieldName) const { return m_footerSums.text(fieldName); }
 
     // Grouping by the columns with a group index, a level each in that order: they are
     // hidden, the list is read again ordered by them first, and the groups of every level
     // (counts, group-row and group-footer summaries) come from one GROUP BY. When that fails
     // the view stays as it was and the error is shown once.
-    void groupBy(const QStringList& fieldNames);
+    void groupBy(const QStringList& fieldNames) { m_grouping.groupBy(fieldNames); }
     // Releases every level; the grouped columns are shown again.
     void ungroup();
     // Groups by a column as the level at position (a grouped column moves there).
-    void addGroupLevel(const QString& fieldName, int position);
+    void addGroupLevel(const QString& fieldName, int position) { m_grouping.addLevel(fieldName, position); }
     // Releases a column's level; the column is shown again.
-    void releaseGroupLevel(const QString& fieldName);
-    QStringList groupedFields() const override;
+    void releaseGroupLevel(const QString& fieldName) { m_grouping.releaseLevel(fieldName); }
+    QStringList groupedFields() const override { return m_columns.groupedFields(); }
     // A list that counts in the background reads its groups there too: groupBy() and a list
     // read again return at once, the tree shows with its counts when they come and with its
     // sums after them. True while they are being read.
-    bool groupsPending() const { return m_groupCountsPending || m_groupSumsPending; }
-    void expandGroup(int group, bool expanded);
-    void expandAll(bool expanded);
+    bool groupsPending() const { return m_grouping.pending(); }
+    void expandGroup(int group, bool expanded) { m_grouping.expandGroup(group, expanded); }
+    void expandAll(bool expanded) { m_grouping.expandAll(expanded); }
 
     // Selection as ranges of dataset positions (first, last); the focused row apart.
     QList<QPair<int, int>> selectedRanges() const;
@@ -156,29 +162,15 @@ private:
     void cursorMoved() override { followDataSet(); }
     void rowsCounted(int from, int to) override;
     void dataSetDestroyed() override;
-    void currentChanged(const QModelIndex& current);
     void followDataSet();
-    void rebuildGroups();
-    std::vector<GroupMeasure> groupMeasures(size_t* rowMeasures) const;
-    bool readGroups(const QStringList& fields, std::vector<GridGroup>* groups);
-    bool groupsInBackground() const;
-    void requestGroups(const QStringList& fields, bool commit);
-    void groupsRead(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries, bool commit);
-    void cancelGroupReads();
-    void commitGrouping(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries);
-    void rememberOpenGroups();
-    void showGroups(std::vector<GridGroup> groups, bool withSummaries = true);
     void applySpans();
     void updateGroupBox();
     void updateFooter();
     void showError(const QString& message);
-    bool postPending();
-    bool cancelPending();
     void updateAppendRow();
-    QList<AggregateTerm> footerTerms(std::vector<int>* columns) const;
 
     DataSet* m_dataSet = nullptr;
-    std::vector<GridColumn> m_columns;
+    GridColumnSet m_columns;
     std::unique_ptr<GridModel> m_model;
     GridTable* m_table = nullptr;
     FilterRow* m_filterRow = nullptr;
@@ -189,19 +181,13 @@ private:
     FilterBox* m_filterBox = nullptr;
     RowNavigator* m_navigator = nullptr;
     QString m_emptyText;
-    QHash<QString, QVariant> m_footerValues; // by upper-cased field name
-    QList<SortTerm> m_baseOrder;              // the order before grouping
-    bool m_following = false;
     bool m_inserting = false;
     bool m_appending = false;
-    bool m_grouping = false; // reading groups: the list's own reset does not regroup
-    bool m_regroupQueued = false;
     bool m_showGroupFooters = false;
     QString m_dateFormat;
-    QSet<QString> m_openGroups; // the open groups, by their values
-    QStringList m_pendingGrouping; // levels asked for whose groups are being read
-    bool m_groupCountsPending = false;
-    bool m_groupSumsPending = false;
+    GridFooterSums m_footerSums;
+    GridGrouping m_grouping;
+    std::unique_ptr<GridRowCursor> m_cursor;
 };
 
 } // namespace velmora
