@@ -349,8 +349,17 @@ QString PagedSql::aggregateStatement(const QString& select, const QList<Aggregat
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + source
         + QLatin1Char(')') + kAlias;
     if (!groups.isEmpty()) {
-        sql += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ")
-            + groups.join(QStringLiteral(", "));
+        // On the local file, sums group by the texts' Turkish byte keys: the same groups in
+        // the same order, read in one pass over the table and sorted by bytes, where the
+        // index in the collation's order sent every row's look-up to a random page. Counts
+        // alone read the index itself and stay on it.
+        QStringList keys = groups;
+        if (!m_sqlServer && !terms.isEmpty()) {
+            for (QString& key : keys)
+                key = QStringLiteral("TSQL_SORTKEY(") + key + QLatin1Char(')');
+        }
+        sql += QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ")
+            + keys.join(QStringLiteral(", "));
     }
     return sql;
 }

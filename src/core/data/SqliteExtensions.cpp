@@ -112,6 +112,20 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, TurkishCollation::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
 }
 
+// A text's key in the Turkish order as a blob: grouping and sorting by it compare bytes, not
+// call the collation for every pair of rows. Other values are their own key (numbers sort
+// before texts as before, since blobs sort after them).
+void sortKeyFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray key = TurkishCollation::sortKeyUtf8(text, sqlite3_value_bytes(argv[0]));
+    sqlite3_result_blob(context, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     return TurkishCollation::compareUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
@@ -131,7 +145,7 @@ bool registerSqliteExtensions(sqlite3* db)
         {"GETDATE", 0, false, getDateFunction},  {"NEWID", 0, false, newIdFunction},
         {"LEN", 1, true, lenFunction},           {"TSQL_LEFT", 2, true, leftFunction},
         {"TSQL_RIGHT", 2, true, rightFunction},  {"LIKE", 2, true, likeFunction},
-        {"LIKE", 3, true, likeFunction},
+        {"LIKE", 3, true, likeFunction},         {"TSQL_SORTKEY", 1, true, sortKeyFunction},
     };
     // Double quotes name identifiers only, as on the server; a misspelt column is an error,
     // not a text.

@@ -153,6 +153,8 @@ const QHash<QString, Function>& functions()
         // The dictionary's key fold, installed as a function on the server.
         {"ENGCAPITAL", {"ENGCAPITAL", 1, 1, ValueType::Text}},
         {"LOWER", {"LOWER", 1, 1, ValueType::Text}},
+        // The Turkish order's byte key of a text, the statement writer's grouping key.
+        {"TSQL_SORTKEY", {"TSQL_SORTKEY", 1, 1, ValueType::Unknown}},
         {"ISNULL", {"IFNULL", 2, 2, ValueType::Unknown}},
         {"COALESCE", {"COALESCE", 1, 99, ValueType::Unknown}},
         {"NULLIF", {"NULLIF", 2, 2, ValueType::Unknown}},

@@ -296,6 +296,33 @@ int compareUtf8(const char* a, int lengthA, const char* b, int lengthB)
     return compareUnits(ra, rb);
 }
 
+// The letters' weights, three bytes each with a first byte above 0, then a 0 byte (a text
+// that is the other's start ends first), then the folded units, two bytes each: the first
+// accent that differs decides only between texts of the same letters, as in compareUnits.
+QByteArray sortKeyUtf8(const char* text, int length)
+{
+    const UnitTable& units = unitTable();
+    std::vector<char16_t> folded;
+    folded.reserve(size_t(std::max(length, 0)));
+    QByteArray key;
+    key.reserve(std::max(length, 0) * 5 + 1);
+    Utf8Units reader(text, length);
+    while (!reader.atEnd()) {
+        const char16_t u = reader.next();
+        const std::uint32_t weight = std::uint32_t(units.weight[u]) + 0x10000;
+        key.append(char(weight >> 16));
+        key.append(char((weight >> 8) & 0xFF));
+        key.append(char(weight & 0xFF));
+        folded.push_back(units.folded[u]);
+    }
+    key.append('\0');
+    for (char16_t f : folded) {
+        key.append(char(f >> 8));
+        key.append(char(f & 0xFF));
+    }
+    return key;
+}
+
 bool like(QStringView pattern, QStringView text, QChar escape)
 {
     return matches(pattern, text, escape);

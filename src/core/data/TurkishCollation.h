@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -17,6 +18,9 @@ int compare(QStringView a, QStringView b);
 // The same order over UTF-8 bytes as SQLite hands them over, a malformed sequence read as
 // SQLite's own conversion to UTF-16 reads it.
 int compareUtf8(const char* a, int lengthA, const char* b, int lengthB);
+// A key whose byte order is this order over UTF-8 text (memcmp: <0, 0, >0 as compareUtf8),
+// so SQLite can group and sort by it without calling back for every pair of rows.
+QByteArray sortKeyUtf8(const char* text, int length);
 // SQL Server's LIKE under this collation: % any run, _ one character, [abc] [a-c] [^abc] sets;
 // escape (when not null) makes the next pattern character literal.
 bool like(QStringView pattern, QStringView text, QChar escape = QChar());

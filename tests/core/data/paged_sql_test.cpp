@@ -87,7 +87,14 @@ TEST(PagedSqlTest, CountOrderAndAggregatesWrapTheStatement)
     EXPECT_EQ(writer.aggregateStatement(select, {{AggregateKind::Average, "FIYAT"}, {AggregateKind::FloatSum, "NO"}},
                                         {"ICHAT"}),
               "SELECT [ICHAT], COUNT(*), AVG(CAST([FIYAT] AS FLOAT)), SUM(CAST([NO] AS FLOAT)) FROM (SELECT * FROM "
-              "SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q GROUP BY [ICHAT] ORDER BY [ICHAT]");
+              "SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q GROUP BY TSQL_SORTKEY([ICHAT]) ORDER BY TSQL_SORTKEY([ICHAT])");
+    // Counts alone group by the column (its index), as the server does sums too.
+    EXPECT_EQ(writer.aggregateStatement(select, {}, {"ICHAT"}),
+              "SELECT [ICHAT], COUNT(*) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q "
+              "GROUP BY [ICHAT] ORDER BY [ICHAT]");
+    EXPECT_EQ(PagedSql(true).aggregateStatement(select, {{AggregateKind::Sum, "FIYAT"}}, {"ICHAT"}),
+              "SELECT [ICHAT], COUNT(*), SUM([FIYAT]) FROM (SELECT * FROM SANTRAL WHERE ICHAT = :ICHAT) AS VELMORA_Q "
+              "GROUP BY [ICHAT] ORDER BY [ICHAT]");
     // A row limit stays with its order inside, and such a statement is read whole.
     const QString top = QStringLiteral("SELECT TOP 10 * FROM SANTRAL ORDER BY FIYAT DESC");
     EXPECT_EQ(writer.aggregateStatement(top, {{AggregateKind::Max, "FIYAT"}}, {}),

@@ -252,4 +252,41 @@ TEST(TurkishCollationOrder, MalformedUtf8SortsAsSqliteConvertsIt)
     }
 }
 
+// The byte key orders every pair of texts as the comparison does: the short texts above, the
+// pairs of the first test and a few texts of several letters.
+TEST(TurkishCollationOrder, SortKeysCompareAsTheTexts)
+{
+    const QString alphabet = QString::fromUtf8("aAiIİıçÇéE 0\t\u00E7\U0001F600");
+    QStringList texts{QString()};
+    for (int length = 1; length <= 2; ++length) {
+        const QStringList shorter = texts;
+        for (const QString& t : shorter) {
+            if (t.size() == length - 1)
+                for (QChar c : alphabet)
+                    texts.append(t + c);
+        }
+    }
+    texts << QString::fromUtf8("ışık") << QString::fromUtf8("IŞIK  ") << QString::fromUtf8("işik")
+          << QString::fromUtf8("İSTANBUL") << QString::fromUtf8("istanbul") << QString::fromUtf8("Istanbul")
+          << QStringLiteral("100") << QStringLiteral("1000") << QStringLiteral("99") << QString::fromUtf8("café")
+          << QStringLiteral("cafe") << QString::fromUtf8("çay") << QStringLiteral("day") << QString::fromUtf8("Ω");
+    const auto key = [](const QString& t) {
+        const QByteArray u = t.toUtf8();
+        return TurkishCollation::sortKeyUtf8(u.constData(), int(u.size()));
+    };
+    int wrong = 0;
+    for (const QString& a : texts) {
+        const QByteArray ka = key(a);
+        for (const QString& b : texts) {
+            const QByteArray kb = key(b);
+            // As SQLite compares blobs: bytes unsigned, a key that is the other's start first.
+            const int bytes = sign(std::string_view(ka.constData(), size_t(ka.size()))
+                                       .compare(std::string_view(kb.constData(), size_t(kb.size()))));
+            if (bytes != utf8Sign(a, b) && ++wrong < 10)
+                ADD_FAILURE() << a.toStdString() << " vs " << b.toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
