@@ -7,7 +7,7 @@
 
 using namespace velmora;
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 GridColumnSet threeColumns()
 {
@@ -29,7 +29,6 @@ QString orderText(const QList<SortTerm>& order)
     return parts.join(", ");
 }
 
-} // namespace
 
 TEST(GridColumnSetTest, TitleClicksMakeTheOrder)
 {
@@ -129,3 +128,5 @@ TEST(GridColumnSetTest, SyncAddsAColumnPerFieldAndDropsThoseWithoutOne)
     EXPECT_EQ(set.indexOf("FIYAT"), 2);
     EXPECT_EQ(set.find("TARIH"), nullptr);
 }
+
+} // namespace VELMORA_TEST_FILE

@@ -11,7 +11,7 @@
 using namespace velmora;
 using test::settle;
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // 1,000 calls read in pages of 50, sums of FIYAT and a count of NO in the footer.
 class GridFooterSumsTest : public ::testing::Test {
@@ -45,7 +45,6 @@ protected:
     GridFooterSums sums{columns, [this] { ++changes; }, [this](const QString& m) { errors.append(m); }};
 };
 
-} // namespace
 
 TEST_F(GridFooterSumsTest, SumsEveryRowOfTheStatementAndShowsThemInTheColumnsFormat)
 {
@@ -99,3 +98,5 @@ TEST_F(GridFooterSumsTest, ADataSetLeftBehindNeverReachesTheSums)
     EXPECT_FALSE(sums.value("FIYAT").isValid());
     EXPECT_EQ(changes, 1);
 }
+
+} // namespace VELMORA_TEST_FILE

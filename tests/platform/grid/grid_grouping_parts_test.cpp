@@ -12,7 +12,7 @@
 using namespace velmora;
 using test::settle;
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // The grouping of 2,000 calls (extension 100 + n % 40) without a window: a dataset, its model
 // and the columns, with a sum of FIYAT in each group row.
@@ -57,7 +57,6 @@ protected:
                                    }};
 };
 
-} // namespace
 
 TEST_F(GridGroupingPartsTest, GroupsReadTheListByTheirLevelsFirstAndCountAsGroupBy)
 {
@@ -142,3 +141,5 @@ TEST_F(GridGroupingPartsTest, AnOwnerThatSortsIsHandedTheOrderAndTheListIsLeftTo
     ASSERT_EQ(orders.size(), 2);
     EXPECT_EQ(orders.back(), (QList<SortTerm>{{"TARIH", true}}));
 }
+
+} // namespace VELMORA_TEST_FILE

@@ -12,7 +12,7 @@
 
 using namespace velmora;
 
-namespace {
+namespace VELMORA_TEST_FILE {
 
 // A table over 200 calls read in pages, its current row kept with the dataset's by the cursor
 // alone (no grid view around them).
@@ -54,7 +54,6 @@ protected:
     GridRowCursor cursor{table, context, [this] { ++moves; }, [this](const QString& m) { errors.append(m); }};
 };
 
-} // namespace
 
 TEST_F(GridRowCursorTest, TheTableAndTheDataSetMoveTogether)
 {
@@ -108,3 +107,5 @@ TEST_F(GridRowCursorTest, EscDropsOnlyARowBeingInserted)
     EXPECT_EQ(model->rowCount(), 200);
     EXPECT_TRUE(errors.isEmpty());
 }
+
+} // namespace VELMORA_TEST_FILE
