@@ -1,5 +1,6 @@
 #include "core/data/TDDSet.h"
 #include "core/datamodule/GridFilterSql.h"
+#include "support/FilterCriteriaBuild.h"
 #include "support/FsdmTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,7 @@
 namespace velmora {
 namespace VELMORA_TEST_FILE {
 
-using L = FilterListOperator;
-
-FilterCriteria single(const QString& field, const QString& op, const QVariant& value)
-{
-    FilterCriteria criteria;
-    criteria.root.items.push_back(FilterCriteriaItem::of(FilterCriterion{field, op, false, value}));
-    return criteria;
-}
+using test::single;
 
 // The WHERE texts run on the local file through the list dataset's own SELECT and pick the
 // rows they say.

@@ -1,4 +1,5 @@
 #include "core/datamodule/GridFilterSql.h"
+#include "support/FilterCriteriaBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,9 @@ namespace velmora {
 namespace VELMORA_TEST_FILE {
 
 using L = FilterListOperator;
-
-FilterCriteriaItem crit(const QString& field, const QString& op, const QVariant& value, bool expression = false)
-{
-    return FilterCriteriaItem::of(FilterCriterion{field, op, expression, value});
-}
-
-FilterCriteriaItem list(L op, std::vector<FilterCriteriaItem> items)
-{
-    return FilterCriteriaItem::of(FilterCriteriaList{op, std::move(items)});
-}
-
-FilterCriteria root(L op, std::vector<FilterCriteriaItem> items)
-{
-    FilterCriteria criteria;
-    criteria.root = FilterCriteriaList{op, std::move(items)};
-    return criteria;
-}
+using test::crit;
+using test::list;
+using test::root;
 
 // The list dataset's fields of the cases.
 FilterFieldInfo fieldOf(const QString& name)

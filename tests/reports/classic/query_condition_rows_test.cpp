@@ -114,5 +114,22 @@ TEST_F(QueryConditionRowsTest, UpAndDownStepADateByADayAndAValueToItsNeighbour)
     EXPECT_EQ(c.EDeger[2]->text(), QStringLiteral("x"));
 }
 
+TEST_F(QueryConditionRowsTest, SteppingWalksOnlyTheRowsOfATopStatementInItsOwnOrder)
+{
+    env.run({QStringLiteral("INSERT INTO URUN VALUES ('C', 'Ceviz', 1, '2024-03-03 00:00:00')")});
+    ASSERT_TRUE(TextLinesFile::save(env.folder().filePath(QStringLiteral("RPR/SONIKI.RPR")),
+                                    {QStringLiteral("SELECT TOP 2 KODU, ADI FROM URUN ORDER BY KODU DESC"),
+                                     QStringLiteral(" 0 "), QStringLiteral("      Son iki"),
+                                     QStringLiteral("{[KODU] [ADI        ]}")}));
+    query.read(QStringLiteral("SONIKI.RPR"));
+    rows.fillFieldBoxes({QString(), QStringLiteral("KODU"), QStringLiteral("ADI")});
+    c.TableCB[1]->setCurrentText(QStringLiteral("KODU"));
+    c.EDegerS[1]->setText(QStringLiteral("C"));
+    rows.keyDown(c.EDegerS[1], Qt::Key_Up);
+    EXPECT_EQ(c.EDegerS[1]->text(), QStringLiteral("B"));
+    rows.keyDown(c.EDegerS[1], Qt::Key_Up); // A is not one of the report's two rows
+    EXPECT_EQ(c.EDegerS[1]->text(), QStringLiteral("B"));
+}
+
 } // namespace
 } // namespace velmora::test

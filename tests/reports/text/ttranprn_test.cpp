@@ -184,5 +184,40 @@ TEST_F(TTranPrnTest, TheJobIsSentWhileTheProgramGoesOn)
     EXPECT_FALSE(printer.Printing());
 }
 
+TEST_F(TTranPrnTest, APrinterDestroyedMidJobClosesTheJobAndCallsNoOneBack)
+{
+    QByteArray bytes(400 * 4096, 'x');
+    folder.writeFile(QStringLiteral("Temp/Uzun.Txt"), bytes);
+    RecordingRawPrinter slow;
+    std::atomic<bool> sending{false};
+    std::atomic<bool> release{false};
+    slow.beforeWrite = [&] {
+        sending = true;
+        QDeadlineTimer limit(10000);
+        while (!release.load() && !limit.hasExpired())
+            std::this_thread::yield();
+    };
+    auto job = std::make_unique<TTranPrn>(&slow);
+    job->FileName = folder.filePath(QStringLiteral("Temp/Uzun.Txt"));
+    job->PrinterName = QStringLiteral("Epson LX-300");
+    job->DefaultMessage = false;
+    bool called = false;
+    job->OnAfterReadByte = [&](TTranPrn*) { called = true; };
+    ASSERT_TRUE(job->Print([&](bool) { called = true; }));
+    QDeadlineTimer limit(10000);
+    while (!sending.load() && !limit.hasExpired())
+        std::this_thread::yield();
+    ASSERT_TRUE(sending.load());
+    std::thread releaser([&] { release = true; });
+    job.reset(); // the window that owned it closes while the job is being sent
+    releaser.join();
+    QCoreApplication::processEvents(); // the job's queued events find no printer
+    EXPECT_FALSE(called);
+    ASSERT_FALSE(slow.calls.isEmpty());
+    EXPECT_EQ(slow.calls.last(), QStringLiteral("close"));
+    EXPECT_EQ(slow.calls.filter(QStringLiteral("close")).size(), 1);
+    EXPECT_TRUE(slow.calls.contains(QStringLiteral("abort")) || slow.calls.contains(QStringLiteral("end")));
+}
+
 } // namespace
 } // namespace velmora::test
