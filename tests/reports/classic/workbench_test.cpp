@@ -580,6 +580,27 @@ TEST_F(WorkbenchTest, StatementWizardRunsTheStepsTheUserAgreesTo)
     EXPECT_EQ(form->MM->toPlainText().split(QLatin1Char('\n')), lines);
 }
 
+TEST_F(WorkbenchTest, ChoosingFieldsNeedsATableOfTheBoxAndLeavesTheResultWithoutOne)
+{
+    run(QStringLiteral("SELECT KODU, ADI FROM MAL"));
+    int chooserRuns = 0;
+    form->RunDialog = [&](QDialog&) {
+        ++chooserRuns;
+        return ModalResult::Cancel;
+    };
+    form->tableCB->setCurrentText(QStringLiteral("mal")); // typed, the box not yet dropped down
+    form->AlanlariSec();
+    EXPECT_EQ(chooserRuns, 1);
+    for (const QString& table : {QString(), QStringLiteral("YOKTABLO")}) {
+        form->tableCB->setCurrentText(table);
+        form->AlanlariSec();
+        EXPECT_EQ(chooserRuns, 1) << table.toStdString();
+        EXPECT_EQ(env.prompter().shownTexts().last(),
+                  QStringLiteral("Alanları seçmek için önce tablo kutusundan bir tablo seçiniz."));
+        EXPECT_EQ(column(QStringLiteral("KODU")), QStringList({"A", "B", "C"}));
+    }
+}
+
 TEST_F(WorkbenchTest, VelmoraExcelTakesTheVisibleColumnsAndShowsEveryFieldAgain)
 {
     run(QStringLiteral("SELECT KODU, ADI, TUTAR FROM MAL"));

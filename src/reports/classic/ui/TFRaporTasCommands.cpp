@@ -215,6 +215,15 @@ void TFRaporTas::TabloYapisi()
 
 void TFRaporTas::AlanlariSec()
 {
+    // The chooser reads its fields from the table box's table through the workbench's query:
+    // with no table chosen there is nothing to list, and the result shown stays as it is.
+    const QString table = tableCB->currentText().trimmed();
+    if (!table.isEmpty() && tableCB->findText(table, Qt::MatchFixedString) < 0)
+        TablolariDoldur(); // the box lists the tables when it drops down; a typed name is looked up here
+    if (table.isEmpty() || tableCB->findText(table, Qt::MatchFixedString) < 0) {
+        ShowMsg(QStringLiteral("Alanları seçmek için önce tablo kutusundan bir tablo seçiniz."));
+        return;
+    }
     TFAlanSec chooser;
     chooser.setWorkbench(this);
     RunDialog(chooser);
