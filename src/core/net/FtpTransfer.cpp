@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UiThread.h"
 #include "platform/net/NetError.h"
 
 #include <QDir>
@@ -33,6 +34,14 @@ const QString Section = QStringLiteral("ftp params");
 void wait(int ms)
 {
     ftpTransferHooks().wait(ms);
+}
+
+// The dictionary belongs to the UI thread; a transfer on a worker asks there.
+QString translated(const QString& text)
+{
+    QString result;
+    runOnUiThread([&] { result = Translate(text); });
+    return result;
 }
 
 QString remoteForm(const QString& path)
@@ -97,13 +106,22 @@ QString FtpTransfer::localPath(const QString& aktifDir, const QString& name) con
 
 bool FtpTransfer::ftpConnect(const QString& aHost, const QString& aUsername, const QString& aPassword)
 {
-    // Only a definite "offline" stops here; an unknown state lets the connection try.
-    if (ftpTransferHooks().connectedState() == ConnectedState::Offline) {
-        ShowMsg(QStringLiteral("Internet bağlantısı yok."));
+    // The connected state, the prompt and the settings belong to the UI thread.
+    bool offline = false;
+    QString host;
+    QString user;
+    runOnUiThread([&] {
+        // Only a definite "offline" stops here; an unknown state lets the connection try.
+        offline = ftpTransferHooks().connectedState() == ConnectedState::Offline;
+        if (offline) {
+            ShowMsg(QStringLiteral("Internet bağlantısı yok."));
+            return;
+        }
+        host = settingsSeams().getConfig(Section, QStringLiteral("host II"), UpdateServerDefaultHost());
+        user = settingsSeams().getConfig(Section, QStringLiteral("username II"), UpdateServerDefaultUser());
+    });
+    if (offline)
         return false;
-    }
-    const QString host = settingsSeams().getConfig(Section, QStringLiteral("host II"), UpdateServerDefaultHost());
-    const QString user = settingsSeams().getConfig(Section, QStringLiteral("username II"), UpdateServerDefaultUser());
     m_localBase = programFolder() + QLatin1Char('/');
     m_remoteBase = ProgName;
 
@@ -113,7 +131,7 @@ bool FtpTransfer::ftpConnect(const QString& aHost, const QString& aUsername, con
         m_client.connect(useHost, aUsername.isEmpty() ? user : aUsername,
                          aPassword.isEmpty() ? UpdateServerPassword() : aPassword);
     } catch (const NetError& error) {
-        addFailed(Translate(QStringLiteral("FTP ye bağlanılamadı....Nedeni: ")) + error.message() + QLatin1Char(' ')
+        addFailed(translated(QStringLiteral("FTP ye bağlanılamadı....Nedeni: ")) + error.message() + QLatin1Char(' ')
                   + m_remoteBase);
     }
     const bool isConnected = m_client.connected();
@@ -196,10 +214,10 @@ bool FtpTransfer::DosyaYukle(const QString& SFName, const QString& TFName)
             dropSending();
             throw;
         }
-        addArrived(TFName + Translate(QStringLiteral(" dosyasi yüklendi.")));
+        addArrived(TFName + translated(QStringLiteral(" dosyasi yüklendi.")));
         return true;
     } catch (const AppError& error) {
-        addFailed(TFName + Translate(QStringLiteral(" gönderilemedi.Nedeni: ")) + error.message());
+        addFailed(TFName + translated(QStringLiteral(" gönderilemedi.Nedeni: ")) + error.message());
         return false;
     }
 }
@@ -242,15 +260,15 @@ bool FtpTransfer::DosyaIndir(const QString& SFName, const QString& TFName)
         makeLocalFolder(folder);
         m_client.retrieve(remote, temp);
         replaceLocalFile(temp, target);
-        addArrived(TFName + Translate(QStringLiteral(" dosyasi indirildi.")));
+        addArrived(TFName + translated(QStringLiteral(" dosyasi indirildi.")));
         return true;
     } catch (const NetError& error) {
         if (FtpClient::IsMissingFile(error))
-            addFailed(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok ")));
+            addFailed(TFName + translated(QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok ")));
         else
-            addFailed(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: ")) + error.message());
+            addFailed(TFName + translated(QStringLiteral(" alınamadı..Nedeni: ")) + error.message());
     } catch (const AppError& error) {
-        addFailed(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: ")) + error.message());
+        addFailed(TFName + translated(QStringLiteral(" alınamadı..Nedeni: ")) + error.message());
     }
     if (QFileInfo::exists(temp) && !QFile::remove(temp))
         qCWarning(ftpLog, "%s could not be removed", qUtf8Printable(temp));
@@ -276,7 +294,7 @@ bool FtpTransfer::DizinIndir(const QString& SDirName, const QString& TDirName)
     try {
         if (!m_client.connected()) {
             try {
-                ShowError(QStringLiteral("Bağlı Değil"));
+                runOnUiThread([] { ShowError(QStringLiteral("Bağlı Değil")); });
             } catch (const SilentAbort&) {
                 throw AppError(QStringLiteral("Bağlı Değil"));
             }
@@ -292,18 +310,18 @@ bool FtpTransfer::DizinIndir(const QString& SDirName, const QString& TDirName)
             // lead the download out of the local folder.
             if (entry.name.contains(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))
                 || entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
-                addFailed(entry.name + Translate(QStringLiteral(" indirilemedi")));
+                addFailed(entry.name + translated(QStringLiteral(" indirilemedi")));
                 continue;
             }
             const QString localEntry = local + QLatin1Char('/') + entry.name;
             if (entry.isFolder)
                 DizinIndir(entry.name, localEntry);
             else if (!DosyaIndir(entry.name, localEntry))
-                addFailed(entry.name + Translate(QStringLiteral(" indirilemedi")));
+                addFailed(entry.name + translated(QStringLiteral(" indirilemedi")));
         }
         result = true;
     } catch (const AppError& error) {
-        addFailed(SDirName + Translate(QStringLiteral(" alınamadı...Nedeni: ")) + error.message());
+        addFailed(SDirName + translated(QStringLiteral(" alınamadı...Nedeni: ")) + error.message());
     }
     // Back to the folder the call started in, whatever happened inside.
     for (int level = depth(m_client.currentFolder()) - depth(before); level > 0; --level)

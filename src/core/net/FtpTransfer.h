@@ -14,6 +14,8 @@ namespace velmora {
 // moves the old copy aside only once the new one is whole, so a failed download leaves the
 // old file as it was; an upload goes up as "temp_" + name first and keeps the server's old
 // copy as "SIL_" + name + "_" + time stamp in the same folder once the new one is whole.
+// A transfer may run on a worker thread (one thread at a time): its prompts, settings and
+// translations are then asked on the UI thread, and its output is called on the worker.
 class FtpTransfer {
 public:
     struct Output {
@@ -24,7 +26,8 @@ public:
 
     FtpTransfer();
 
-    // Where lines and status texts go besides the lists kept here.
+    // Where lines and status texts go besides the lists kept here; called on the thread that
+    // runs the transfer.
     void setOutput(Output output) { m_output = std::move(output); }
 
     // Connects to the update server; an empty argument takes the configured value ([ftp

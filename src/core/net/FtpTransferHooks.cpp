@@ -1,26 +1,21 @@
 #include "core/net/FtpTransferHooks.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QThread>
+
+#include <algorithm>
 
 namespace velmora {
 
 namespace {
 
-void paintingWait(int ms)
+void plainWait(int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(std::min<qint64>(20, std::max<qint64>(0, deadline.remainingTime())));
-    }
+    QThread::msleep(static_cast<unsigned long>(std::max(0, ms)));
 }
 
 FtpTransferHooks realHooks()
 {
-    return FtpTransferHooks{&paintingWait, &QueryConnectedState};
+    return FtpTransferHooks{&plainWait, &QueryConnectedState};
 }
 
 } // namespace

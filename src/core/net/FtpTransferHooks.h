@@ -9,7 +9,8 @@ namespace velmora {
 // What the file transfers take from their surroundings, as one point tests can replace: the
 // fixed waits of a transfer and the workstation's connected state.
 struct FtpTransferHooks {
-    // Waits ms milliseconds; the window keeps painting meanwhile, without taking input.
+    // Waits ms milliseconds on the thread that runs the transfer (a worker: the UI thread
+    // keeps running meanwhile).
     std::function<void(int ms)> wait;
     std::function<ConnectedState()> connectedState;
 };

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -185,6 +188,61 @@ TEST_F(FtpRoutinesTest, FolderDownloadFetchesSubFoldersAndKeepsTheWindowOnlyOnFa
     EXPECT_EQ(failed[1], QStringLiteral("cut_c.fr3 indirilemedi"));
     EXPECT_FALSE(localExists(QStringLiteral("FR3/sub/cut_c.fr3")));
     EXPECT_EQ(tempFiles(QStringLiteral("FR3/sub")), QStringList());
+}
+
+TEST_F(FtpRoutinesTest, TheWindowKeepsRunningWhileTheFilesTransfer)
+{
+    server.writeFile(QStringLiteral("ZOVERRPR/Cari.rpr"), "birinci");
+    // A timer of the UI thread fires while the transfer waits for it, and the window shows
+    // the step the transfer has reached.
+    QSemaphore timerFired;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] { timerFired.release(); });
+    QThread* transferThread = nullptr;
+    bool sawTimer = false;
+    QStringList statusSeen;
+    ftpTransferHooks().wait = [&](int ms) {
+        waits.push_back(ms);
+        transferThread = QThread::currentThread();
+        if (ms == 2000)
+            sawTimer = timerFired.tryAcquire(1, 60000);
+        else if (statusSeen.isEmpty())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { statusSeen << window()->pnlStatus->text(); },
+                                      Qt::BlockingQueuedConnection);
+    };
+    yes();
+    EXPECT_TRUE(FtpDosyalariIndir(QStringLiteral("RPR\\Cari.rpr"), QString()));
+    EXPECT_TRUE(sawTimer);
+    EXPECT_NE(transferThread, QThread::currentThread());
+    EXPECT_EQ(statusSeen, QStringList{QStringLiteral("Cari.rpr ftp sitesinden indiriliyor.")});
+    EXPECT_EQ(waits, (std::vector<int>{2000, 100, 100, 100}));
+    EXPECT_EQ(program.readFile(QStringLiteral("RPR/Cari.rpr")), "birinci");
+    EXPECT_EQ(window()->pnlStatus->text(), QStringLiteral("Aktarım Bitti"));
+}
+
+TEST_F(FtpRoutinesTest, AFailureOnTheTransferThreadReachesTheCaller)
+{
+    server.writeFile(QStringLiteral("ZOVERFR3/x.fr3"), "eski");
+    program.writeFile(QStringLiteral("FR3/x.fr3"), "yeni");
+    ftpTransferHooks().connectedState = []() -> ConnectedState { throw AppError(QStringLiteral("Ağ durumu okunamadı")); };
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+    } cases[] = {
+        {"download", [] { return FtpDosyalariIndir(QStringLiteral("FR3\\x.fr3"), QString()); }},
+        {"upload", [] { return FtpDosyalariYukle(QStringLiteral("FR3\\x.fr3"), QString()); }},
+        {"folder", [] { return FtpDiziniIndir(QStringLiteral("FR3"), QStringLiteral("FR3")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        yes();
+        try {
+            c.run();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Ağ durumu okunamadı"));
+        }
+    }
+    EXPECT_EQ(server.readFile(QStringLiteral("ZOVERFR3/x.fr3")), "eski");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The preview offscreen: "Durdur" stopping a preparation of 10,000 rows, the busy flag, the
 // page box following the page buttons, zoom limits and texts, exports and printing through
-// the hooks, and a window that does not close while busy.
+// the hooks, a window that does not close while busy and one deleted meanwhile, and pages
+// prepared in slices between the event loop's turns equal to the engine's own.
 
 #include "report_output_data.h"
 
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -228,6 +230,45 @@ TEST_F(ReportPreviewTest, WindowDoesNotCloseWhileBusy)
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.close());
+}
+
+TEST_F(ReportPreviewTest, PagesPreparedBetweenTheLoopsTurnsAreTheEnginesOwn)
+{
+    auto fixture = tenThousandRows();
+    const QString direct = fixture->prepare().dump();
+    ReportEngine engine(fixture->design);
+    fixture->bind(engine);
+    int timerTurns = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { ++timerTurns; });
+    turns.start();
+    ASSERT_TRUE(preview.prepare(engine));
+    EXPECT_GT(timerTurns, 0); // the event loop had its turns during the preparation
+    EXPECT_EQ(preview.report().dump(), direct);
+    EXPECT_FALSE(preview.isBusy());
+}
+
+TEST_F(ReportPreviewTest, AWindowDeletedDuringAPreparationStopsIt)
+{
+    auto fixture = tenThousandRows();
+    ReportEngine engine(fixture->design);
+    fixture->bind(engine);
+    auto* window = new ReportPreviewWindow(QStringLiteral("Oda Satış Raporu"));
+    window->show();
+    const QPointer<ReportPreviewWindow> alive(window);
+    PrepareOptions options;
+    options.progress = [&](int page) {
+        if (page == 2)
+            QTimer::singleShot(0, [&] { delete window; });
+    };
+    EXPECT_FALSE(window->preview().prepare(engine, options));
+    EXPECT_FALSE(alive);
+
+    // The engine is whole for another run.
+    PreparedReport again;
+    EXPECT_TRUE(engine.prepare(again));
+    EXPECT_EQ(again.dump(), fixture->prepare().dump());
 }
 
 } // namespace

@@ -9,9 +9,12 @@
 #include "core/rights/PasswordGates.h"
 #include "platform/Errors.h"
 #include "platform/PathResolver.h"
+#include "platform/WorkerRun.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 namespace velmora {
 
@@ -64,6 +67,16 @@ void startWindow(TFStdFtp& window)
     window.show();
 }
 
+// Runs work over the window's transfer on a worker; the window paints and shows the lines as
+// they come while the caller waits for the result.
+bool runTransfer(TFStdFtp& window, const std::function<bool(FtpTransfer&)>& work)
+{
+    bool result = false;
+    FtpTransfer& ftp = window.ftp();
+    runOnWorker([&] { result = work(ftp); });
+    return result;
+}
+
 } // namespace
 
 bool FtpDosyalariIndir(const QString& FileList, const QString& DefaultFolder)
@@ -75,23 +88,21 @@ bool FtpDosyalariIndir(const QString& FileList, const QString& DefaultFolder)
 
     TFStdFtp* window = transferWindow();
     window->Image1->start();
-    ftpTransferHooks().wait(2000);
     startWindow(*window);
-
-    FtpTransfer& ftp = window->ftp();
-    bool result = true;
-    if (ftp.ftpConnect(QString(), QString(), QString())) {
+    const bool result = runTransfer(*window, [&](FtpTransfer& ftp) {
+        // The animation runs a moment before the connection is made.
+        ftpTransferHooks().wait(2000);
+        if (!ftp.ftpConnect(QString(), QString(), QString()))
+            return false;
         for (const QString& name : names) {
             const FtpListName parts = SplitFtpListName(name, DefaultFolder);
             if (parts.file.contains(QLatin1String("SIL_")))
                 continue;
             ftp.DosyaIndir_ftpSetup(parts.file, parts.file, parts.folder);
         }
-        window->pnlStatus->setText(QStringLiteral("Aktarım Bitti"));
-    } else {
-        result = false;
-        window->pnlStatus->setText(QStringLiteral("FTP ye bağlanılamadı"));
-    }
+        return true;
+    });
+    window->pnlStatus->setText(result ? QStringLiteral("Aktarım Bitti") : QStringLiteral("FTP ye bağlanılamadı"));
     window->Image1->stop();
     window->btnKapat->show();
     return result;
@@ -107,15 +118,20 @@ bool FtpDosyalariYukle(const QString& FileList, const QString& DefaultFolder)
     auto* window = new TFStdFtp;
     WindowRelease release(window);
     startWindow(*window);
-    FtpTransfer& ftp = window->ftp();
-    if (!ftp.ftpConnect(QString(), QString(), QString())) {
+    const bool connected = runTransfer(*window, [&](FtpTransfer& ftp) {
+        if (!ftp.ftpConnect(QString(), QString(), QString()))
+            return false;
+        for (const QString& name : names) {
+            const FtpListName parts = SplitFtpListName(name, DefaultFolder);
+            ftp.DosyaYukle_ftpSetup(parts.file, parts.file, parts.folder);
+        }
+        return true;
+    });
+    if (!connected) {
         ShowMsg(NotReached);
         return false;
     }
-    for (const QString& name : names) {
-        const FtpListName parts = SplitFtpListName(name, DefaultFolder);
-        ftp.DosyaYukle_ftpSetup(parts.file, parts.file, parts.folder);
-    }
+    const FtpTransfer& ftp = window->ftp();
     if (ftp.failedLines().isEmpty())
         ShowMsg(QStringLiteral("Dosyalar başarı ile yüklendi."));
     else
@@ -134,17 +150,17 @@ bool FtpDiziniIndir(const QString& RemoteDir, const QString& LocalDir)
     WindowRelease release(window);
     startWindow(*window);
     window->Image1->start();
-    FtpTransfer& ftp = window->ftp();
-    bool result = true;
-    if (ftp.ftpConnect(QString(), QString(), QString())) {
+    const bool result = runTransfer(*window, [&](FtpTransfer& ftp) {
+        if (!ftp.ftpConnect(QString(), QString(), QString()))
+            return false;
         ftp.DizinIndir(ftp.remoteBaseFolder() + RemoteDir, PathResolver::resolve(ftp.localBaseFolder(), LocalDir));
-        // The failures stay on screen until the user has read them.
-        if (!ftp.failedLines().isEmpty())
-            release.keep();
-    } else {
+        return true;
+    });
+    if (!result)
         ShowMsg(NotReached);
-        result = false;
-    }
+    // The failures stay on screen until the user has read them.
+    else if (!window->ftp().failedLines().isEmpty())
+        release.keep();
     window->Image1->stop();
     window->btnKapat->show();
     return result;

@@ -78,12 +78,17 @@ TFStdFtp::TFStdFtp(QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // A transfer on a worker reaches the widgets as queued updates, in the order it made them;
+    // one on this thread at once. Updates to a window already gone are dropped.
+    const auto onWindow = [this](auto update) { QMetaObject::invokeMethod(this, std::move(update), Qt::AutoConnection); };
     m_ftp.setOutput(FtpTransfer::Output{
-        [this](const QString& line) { mmGeldi->appendPlainText(line); },
-        [this](const QString& line) { mmGelmedi->appendPlainText(line); },
-        [this](const QString& text) {
-            pnlStatus->setText(text);
-            pnlStatus->repaint();
+        [this, onWindow](const QString& line) { onWindow([this, line] { mmGeldi->appendPlainText(line); }); },
+        [this, onWindow](const QString& line) { onWindow([this, line] { mmGelmedi->appendPlainText(line); }); },
+        [this, onWindow](const QString& text) {
+            onWindow([this, text] {
+                pnlStatus->setText(text);
+                pnlStatus->repaint();
+            });
         },
     });
 }

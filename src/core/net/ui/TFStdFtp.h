@@ -12,7 +12,8 @@ namespace velmora {
 class BusyAnimation;
 
 // The transfer window: files transferred in mmGeldi, failures in mmGelmedi, the current step
-// in pnlStatus. The transfers themselves are those of its FtpTransfer (ftp()). Closing it
+// in pnlStatus. The transfers themselves are those of its FtpTransfer (ftp()), which may run
+// on a worker thread while the window waits; the window does not touch it then. Closing it
 // hides it, so a later download finds it again by name ("FStdFtp").
 class TFStdFtp : public TFormML {
     Q_OBJECT

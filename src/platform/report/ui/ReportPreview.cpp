@@ -1,6 +1,7 @@
 #include "platform/report/ui/ReportPreview.h"
 
 #include "platform/Errors.h"
+#include "platform/PausableCall.h"
 #include "platform/report/CsvExport.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/ImageExport.h"
@@ -12,7 +13,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +22,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 
 namespace velmora::report {
 
@@ -199,41 +204,74 @@ void ReportPreview::setBusy(bool busy)
     emit busyChanged(busy);
 }
 
-void ReportPreview::pumpEvents()
-{
-    // Often enough that "Durdur" answers at once, seldom enough to cost nothing.
-    if (m_sincePump.isValid() && m_sincePump.elapsed() < 25)
-        return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_sincePump.restart();
-}
-
 bool ReportPreview::prepare(ReportEngine& engine, PrepareOptions options)
 {
     if (m_busy)
         return false;
     m_stopRequested = false;
     setBusy(true);
-    m_sincePump.invalidate();
+    // The preview may go while the event loop has its turn: nothing touches it after that.
+    const QPointer<ReportPreview> self(this);
     struct ClearBusy {
-        ReportPreview* preview;
-        ~ClearBusy() { preview->setBusy(false); }
-    } clearBusy{this};
+        QPointer<ReportPreview> preview;
+        ~ClearBusy()
+        {
+            if (preview)
+                preview->setBusy(false);
+        }
+    } clearBusy{self};
 
     const auto progress = options.progress;
-    options.progress = [this, progress](int page) {
-        m_progress->setRange(0, 0);
-        m_progress->setValue(page);
+    options.progress = [self, progress](int page) {
+        if (self) {
+            self->m_progress->setRange(0, 0);
+            self->m_progress->setValue(page);
+        }
         if (progress)
             progress(page);
     };
-    const auto cancelled = options.cancelled;
-    options.cancelled = [this, cancelled] {
-        pumpEvents();
-        return m_stopRequested || (cancelled && cancelled());
-    };
+    // The engine runs in slices on a stack of its own; between them the event loop has its
+    // turn, so "Durdur" answers while no handler runs inside the engine.
     PreparedReport prepared;
-    if (!engine.prepare(prepared, options))
+    bool completed = false;
+    PausableCall run([&] { completed = engine.prepare(prepared, options); });
+    QElapsedTimer slice;
+    const auto cancelled = options.cancelled;
+    options.cancelled = [&run, &slice, self, cancelled] {
+        // Often enough that "Durdur" answers at once, seldom enough to cost nothing; the first
+        // pause comes at the first band.
+        if (!slice.isValid() || slice.elapsed() >= 25)
+            run.pause();
+        return !self || self->m_stopRequested || (cancelled && cancelled());
+    };
+
+    std::exception_ptr failure;
+    const auto nextSlice = [&]() -> bool {
+        try {
+            return run.resume();
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
+    if (nextSlice()) {
+        QEventLoop loop;
+        QTimer slices;
+        slices.setInterval(0);
+        QObject::connect(&slices, &QTimer::timeout, &loop, [&] {
+            // A modal window opened from inside the engine runs its own loop: no slice then.
+            if (run.inside())
+                return;
+            slice.restart();
+            if (!nextSlice())
+                loop.quit();
+        });
+        slices.start();
+        loop.exec();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!completed || !self)
         return false;
     setReport(std::move(prepared));
     return true;

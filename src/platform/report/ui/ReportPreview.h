@@ -5,7 +5,6 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ui/ReportPrinter.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -39,7 +38,9 @@ public:
     ~ReportPreview() override;
 
     // Prepares the engine's report and shows it; false when "Durdur" stopped it (the pages shown
-    // before stay). Errors of the engine reach the caller; the busy flag is cleared either way.
+    // before stay) or the preview went meanwhile. The engine runs in slices on this thread and
+    // the event loop has its turn between them, until it ends. Errors of the engine reach the
+    // caller; the busy flag is cleared either way.
     bool prepare(ReportEngine& engine, PrepareOptions options = {});
     void setReport(PreparedReport report);
     const PreparedReport& report() const { return m_report; }
@@ -86,7 +87,6 @@ signals:
 
 private:
     void setBusy(bool busy);
-    void pumpEvents();
     void updateStatus();
     void showZoom();
     template <typename F>
@@ -100,7 +100,6 @@ private:
     std::function<void(const QString&)> m_showError;
     bool m_busy = false;
     bool m_stopRequested = false;
-    QElapsedTimer m_sincePump;
 
     PageView* m_view = nullptr;
     QWidget* m_toolBar = nullptr;
