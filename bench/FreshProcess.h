@@ -7,10 +7,12 @@
 
 #include "core/data/TVelmoraDB.h"
 #include "core/schema/SchemaInstaller.h"
+#include "BenchTable.h"
 #include "ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -23,7 +25,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 namespace velmora::bench {
@@ -33,6 +37,26 @@ inline void reportFigure(double ms, const QString& detail = {})
 {
     std::printf("FIGURE %.3f %.1f %s\n", ms, peakResidentMb(), qPrintable(detail));
     std::fflush(stdout);
+}
+
+// SQLite's own time for `sql` on the file (every row read), warm: the fastest of three.
+inline double floorMs(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+{
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QElapsedTimer timer;
+        timer.start();
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.exec();
+        while (q.next()) {
+        }
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 
 inline void reportFailure(const QString& message)
@@ -107,10 +131,31 @@ inline CallsFolder& callsFolder(int rows)
     return *f;
 }
 
+// A line of scripts/bench's table for a figure: its step's name and its goal. A child puts
+// "floor_ms=<ms>" (SQLite's own query on the same file) among its details for the floor; a
+// detail "<key>=<ms>" named by `detailKey` is a further step of its own.
+struct TableStep {
+    TableStep(QString step, QString stepGoal, QString floor, QString detail = {},
+              QString floorDetail = QStringLiteral("floor_ms"))
+        : name(std::move(step))
+        , goal(std::move(stepGoal))
+        , floorWhat(std::move(floor))
+        , detailKey(std::move(detail))
+        , floorKey(std::move(floorDetail))
+    {
+    }
+    QString name;
+    QString goal;
+    QString floorWhat; // what the floor reads
+    QString detailKey; // empty: the figure itself
+    QString floorKey;
+};
+
 // Runs `figure` over `rows` calls in five fresh processes; the benchmark's time is the
 // fastest, "goal_ratio" the goal over it (above 1 meets the goal), "peak_mb" the highest peak.
+// Each table step prints the fastest of its time and of its floor over the runs.
 inline void measureInChildren(benchmark::State& state, const char* figure, double goalMs,
-                              const QStringList& extra = {})
+                              const QStringList& extra = {}, const std::vector<TableStep>& table = {})
 {
     const int rows = static_cast<int>(state.range(0));
     const CallsFolder& folder = callsFolder(rows);
@@ -118,6 +163,7 @@ inline void measureInChildren(benchmark::State& state, const char* figure, doubl
         double best = 1e300;
         double peak = 0;
         QString detail;
+        std::map<QString, double> fastest; // of each detail "<key>=<ms>"
         for (int run = 0; run < 5; ++run) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -136,6 +182,15 @@ inline void measureInChildren(benchmark::State& state, const char* figure, doubl
             best = std::min(best, parts.value(1).toDouble());
             peak = std::max(peak, parts.value(2).toDouble());
             detail = parts.mid(3).join(QLatin1Char(' '));
+            for (const QString& item : parts.mid(3)) {
+                const qsizetype equals = item.indexOf(QLatin1Char('='));
+                bool number = false;
+                const double value = item.mid(equals + 1).toDouble(&number);
+                if (equals > 0 && number) {
+                    const QString key = item.left(equals);
+                    fastest[key] = fastest.count(key) ? std::min(fastest[key], value) : value;
+                }
+            }
         }
         state.SetIterationTime(best / 1000);
         state.counters["ms"] = best;
@@ -143,6 +198,15 @@ inline void measureInChildren(benchmark::State& state, const char* figure, doubl
         state.counters["peak_mb"] = peak;
         if (!detail.isEmpty())
             state.SetLabel(detail.toStdString());
+        const QString size = rows >= 1000000 ? QStringLiteral("%1M").arg(rows / 1000000)
+                                             : QStringLiteral("%1k").arg(rows / 1000);
+        for (const TableStep& step : table) {
+            const double ms = step.detailKey.isEmpty() ? best : fastest[step.detailKey];
+            QString goal = step.goal;
+            if (fastest.count(step.floorKey))
+                goal += QStringLiteral(" / floor %1 ms (%2)").arg(fastest[step.floorKey], 0, 'f', 1).arg(step.floorWhat);
+            printTableRow(qPrintable(QStringLiteral("%1, %2 calls").arg(step.name, size)), ms, peak, qPrintable(goal));
+        }
     }
 }
 

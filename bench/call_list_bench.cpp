@@ -1,11 +1,12 @@
 // The call list (TFGorusmeler) shown offscreen over 10,000, 100,000 and 1,000,000 calls (see
-// FreshProcess.h for how each figure is taken). Figures, goal 50 ms each:
+// FreshProcess.h for how each figure is taken). Figures, goal 16 ms each (a frame of 60 Hz):
 //   ichat/<text>  the text typed into the ICHAT filter box, Enter, until the list is painted
 //   bul           every call listed, a dialled number from the middle of the list typed into
 //                 the search box, Enter ("Bul"), until the found row is current and painted
 //                 (its row number follows from the background count, checked after)
-// and every figure's peak memory ("peak_mb"), goal 80 MB. Each child checks its result against
-// SQL once the step is timed: the list's count, the found row.
+// and every figure's peak memory ("peak_mb"), goal 60 MB. Each child checks its result against
+// SQL once the step is timed: the list's count, the found row; and times the floor, SQLite's
+// own query for what the step shows on the same file, warm ("floor_ms").
 
 #include "FreshProcess.h"
 #include "platform/LocalTimeZone.h"
@@ -80,7 +81,10 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
             reportFailure(QStringLiteral("the list counts %1 rows, SQL %2").arg(list->tDBG->recordCount()).arg(expected));
             return false;
         }
-        reportFigure(ms, QStringLiteral("rows=%1").arg(expected));
+        const double floor = floorMs(db.database(),
+                                     QStringLiteral("SELECT * FROM SANTRAL WHERE ICHAT LIKE ? ORDER BY TARIH, NO LIMIT 200"),
+                                     {text + QLatin1Char('%')});
+        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2").arg(expected).arg(floor, 0, 'f', 2));
         return true;
     }
     if (figure == QLatin1String("bul")) {
@@ -122,7 +126,17 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
             reportFailure(QStringLiteral("row %1, SQL %2").arg(list->tDBG->recNo()).arg(expected));
             return false;
         }
-        reportFigure(ms, QStringLiteral("recno=%1").arg(list->tDBG->recNo()));
+        // The first match, then the page from it on.
+        QSqlQuery match(db.database());
+        match.prepare(QStringLiteral("SELECT TARIH, NO FROM SANTRAL WHERE ARANANNO = ? ORDER BY TARIH, NO LIMIT 1"));
+        match.addBindValue(number);
+        const bool matched = match.exec() && match.next();
+        const double floor =
+            floorMs(db.database(), QStringLiteral("SELECT * FROM SANTRAL WHERE ARANANNO = ? ORDER BY TARIH, NO LIMIT 1"), {number})
+            + floorMs(db.database(),
+                      QStringLiteral("SELECT * FROM SANTRAL WHERE TARIH > ? OR (TARIH = ? AND NO > ?) ORDER BY TARIH, NO LIMIT 199"),
+                      {match.value(0), match.value(0), matched ? match.value(1) : QVariant()});
+        reportFigure(ms, QStringLiteral("recno=%1 floor_ms=%2").arg(list->tDBG->recNo()).arg(floor, 0, 'f', 2));
         return true;
     }
     reportFailure(QStringLiteral("unknown figure ") + figure);
@@ -131,9 +145,16 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
 
 void BM_CallListIchat(benchmark::State& state, const char* text)
 {
-    measureInChildren(state, "ichat", 50, {QString::fromLatin1(text)});
+    measureInChildren(state, "ichat", 16, {QString::fromLatin1(text)},
+                      {{QStringLiteral("call list: ICHAT filter \"%1\"").arg(QLatin1String(text)),
+                        QStringLiteral("16 ms, 60 MB"), QStringLiteral("first filtered page")}});
 }
-void BM_CallListBul(benchmark::State& state) { measureInChildren(state, "bul", 50, {QStringLiteral("-")}); }
+void BM_CallListBul(benchmark::State& state)
+{
+    measureInChildren(state, "bul", 16, {QStringLiteral("-")},
+                      {{QStringLiteral("call list: Bul a number"), QStringLiteral("16 ms, 60 MB"),
+                        QStringLiteral("first match, page after it")}});
+}
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
 BENCHMARK_CAPTURE(BM_CallListIchat, 5, "5") SIZES;

@@ -1,13 +1,15 @@
 // The grid view offscreen over SANTRAL read in pages, ordered by TARIH descending, on 10,000,
 // 100,000 and 1,000,000 calls (see FreshProcess.h for how each figure is taken). Figures and
-// goals:
-//   open     from the dataset's open to the first painted rows           50 ms
+// goals, each a user's step within a frame of 60 Hz:
+//   open     from the dataset's open to the first painted rows           16 ms
 //            (in a process that has painted text before, as the main window has)
-//   scroll   20 painted steps of the scroll bar to the end               500 ms
+//   scroll   20 painted steps of the scroll bar to the end               160 ms
+//   last     ">|" while the list is still being counted: the last row    16 ms
+//            current and painted (its number follows from the count, checked after)
 //   grouped  grouping by ICHAT with a SUM on FIYAT in each group row, until painted with its
-//            sums ("counts_ms": until the tree shows with its counts)  2x SQLite's own
-//            GROUP BY on the file (timed in the same process, warm; "sqlite_ms" in the label)
-// and every figure's peak memory ("peak_mb"), goal 80 MB.
+//            sums, 1 s ("counts_ms": until the tree shows with its counts, 16 ms)
+// and every figure's peak memory ("peak_mb"), goal 60 MB. Each child times the floor after its
+// step: SQLite's own query for what the step shows, on the same file, warm ("floor_ms").
 
 #include "FreshProcess.h"
 #include "platform/LocalTimeZone.h"
@@ -39,6 +41,9 @@ void openList(TVelmoraDB& db, DataSet& calls)
 }
 
 // The step a child measures. Returns false when the figure could not be taken.
+// The columns and order of the list's pages, as its page statements read them.
+const QString kPageSql = QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC, NO DESC LIMIT 200");
+
 bool runChild(const QString& figure, int rows, const QString& folder)
 {
     qputenv("VELMORA_HOME", folder.toLocal8Bit());
@@ -58,7 +63,8 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         openList(db, calls);
         view.setDataSet(&calls);
         view.grab();
-        reportFigure(timer.nsecsElapsed() / 1e6);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        reportFigure(ms, QStringLiteral("floor_ms=%1").arg(floorMs(db.database(), kPageSql), 0, 'f', 2));
         return true;
     }
     DataSet calls;
@@ -66,6 +72,31 @@ bool runChild(const QString& figure, int rows, const QString& folder)
     view.resize(1000, 700);
     openList(db, calls);
     view.setDataSet(&calls);
+    if (figure == QLatin1String("last")) {
+        // ">|" at once, the count still being read.
+        view.grab();
+        timer.start();
+        calls.last();
+        view.grab();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QSqlQuery lastRow(db.database());
+        lastRow.exec(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1"));
+        const int expected = lastRow.next() ? lastRow.value(0).toInt() : -1;
+        if (calls.fieldByName(QStringLiteral("NO")).asInteger() != expected) {
+            reportFailure(QStringLiteral("the last row is %1, SQL %2").arg(calls.fieldByName(QStringLiteral("NO")).asInteger()).arg(expected));
+            return false;
+        }
+        QDeadlineTimer counted(120000);
+        while ((calls.countPending() || calls.positionPending()) && !counted.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (calls.recNo() != rows || calls.fieldByName(QStringLiteral("NO")).asInteger() != expected) {
+            reportFailure(QStringLiteral("the last row is number %1 of %2").arg(calls.recNo()).arg(rows));
+            return false;
+        }
+        const QString floor = QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH, NO LIMIT 200");
+        reportFigure(ms, QStringLiteral("floor_ms=%1").arg(floorMs(db.database(), floor), 0, 'f', 2));
+        return true;
+    }
     // The user scrolls and groups once the count is in.
     QDeadlineTimer deadline(120000);
     while (calls.countPending() && !deadline.hasExpired())
@@ -80,26 +111,37 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         }
         const double ms = timer.nsecsElapsed() / 1e6;
         const QModelIndex last = view.table()->indexAt(QPoint(5, view.table()->viewport()->height() - 5));
-        reportFigure(ms, QStringLiteral("rows=%1").arg(calls.recordCount()));
+        // Each step skips a twentieth of the rows in the order's index, then reads a page.
+        const double skip = floorMs(db.database(), QStringLiteral("SELECT TARIH, NO FROM SANTRAL ORDER BY TARIH DESC, "
+                                                                  "NO DESC LIMIT 1 OFFSET %1")
+                                                       .arg(rows / 20));
+        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2")
+                             .arg(calls.recordCount())
+                             .arg(20 * (skip + floorMs(db.database(), kPageSql)), 0, 'f', 2));
         return last.isValid() || rows == 0;
     }
     if (figure == QLatin1String("grouped")) {
         view.column(QStringLiteral("FIYAT"))->groupKind = SummaryKind::Sum;
         view.grab();
-        const QString own = QStringLiteral("SELECT ICHAT, COUNT(*), SUM(FIYAT) FROM SANTRAL GROUP BY ICHAT ORDER BY ICHAT");
-        double sqliteMs = 1e300;
-        for (int i = 0; i < 2; ++i) {
-            QSqlQuery q(db.database());
-            timer.start();
-            q.exec(own);
-            while (q.next()) {
-            }
-            sqliteMs = std::min(sqliteMs, timer.nsecsElapsed() / 1e6);
-        }
-        // The tree shows with its counts first, and its sums when they come.
+        const double sqliteMs =
+            floorMs(db.database(), QStringLiteral("SELECT ICHAT, COUNT(*), SUM(FIYAT) FROM SANTRAL GROUP BY ICHAT ORDER BY ICHAT"));
+        const double countsFloorMs =
+            floorMs(db.database(), QStringLiteral("SELECT ICHAT, COUNT(*) FROM SANTRAL GROUP BY ICHAT ORDER BY ICHAT"));
+        const double valuesFloorMs = floorMs(
+            db.database(), QStringLiteral("WITH G(V) AS (SELECT (SELECT MIN(ICHAT) FROM SANTRAL) UNION ALL SELECT (SELECT "
+                                          "MIN(ICHAT) FROM SANTRAL WHERE ICHAT > G.V) FROM G WHERE G.V IS NOT NULL) "
+                                          "SELECT V FROM G WHERE V IS NOT NULL"));
+        // The group rows show first, then with their counts, then with their sums.
+        const auto counted = [&view] {
+            return !view.model()->groups().empty() && view.model()->groups().front().counted();
+        };
         timer.start();
         view.groupBy({QStringLiteral("ICHAT")});
         while (view.model()->groups().empty() && view.groupsPending() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        view.grab();
+        const double rowsMs = timer.nsecsElapsed() / 1e6;
+        while (!counted() && view.groupsPending() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         view.grab();
         const double countsMs = timer.nsecsElapsed() / 1e6;
@@ -114,24 +156,53 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             reportFailure(QStringLiteral("groups count %1 rows of %2").arg(total).arg(rows));
             return false;
         }
-        reportFigure(ms, QStringLiteral("counts_ms=%1 sqlite_ms=%2 ratio_to_2x_sqlite=%3")
+        reportFigure(ms, QStringLiteral("rows_ms=%1 values_floor_ms=%2 counts_ms=%3 counts_floor_ms=%4 floor_ms=%5")
+                             .arg(rowsMs, 0, 'f', 1)
+                             .arg(valuesFloorMs, 0, 'f', 2)
                              .arg(countsMs, 0, 'f', 1)
-                             .arg(sqliteMs, 0, 'f', 1)
-                             .arg(2 * sqliteMs / ms, 0, 'f', 2));
+                             .arg(countsFloorMs, 0, 'f', 2)
+                             .arg(sqliteMs, 0, 'f', 2));
         return true;
     }
     reportFailure(QStringLiteral("unknown figure ") + figure);
     return false;
 }
 
-void BM_GridOpen(benchmark::State& state) { measureInChildren(state, "open", 50); }
-void BM_GridScrollToEnd(benchmark::State& state) { measureInChildren(state, "scroll", 500); }
-// Its goal is relative: see the label's ratio_to_2x_sqlite; goal_ratio is against 1 s.
-void BM_GridGroupedSum(benchmark::State& state) { measureInChildren(state, "grouped", 1000); }
+void BM_GridOpen(benchmark::State& state)
+{
+    measureInChildren(state, "open", 16, {},
+                      {{QStringLiteral("grid: open to first painted rows"), QStringLiteral("16 ms, 60 MB"),
+                        QStringLiteral("first page")}});
+}
+void BM_GridScrollToEnd(benchmark::State& state)
+{
+    measureInChildren(state, "scroll", 160, {},
+                      {{QStringLiteral("grid: 20 scroll steps to the end"), QStringLiteral("160 ms, 60 MB"),
+                        QStringLiteral("20 x (skip 1/20 in the index + a page)")}});
+}
+void BM_GridLast(benchmark::State& state)
+{
+    measureInChildren(state, "last", 16, {},
+                      {{QStringLiteral("grid: last row while counting"), QStringLiteral("16 ms, 60 MB"),
+                        QStringLiteral("the last page, reversed order")}});
+}
+void BM_GridGroupedSum(benchmark::State& state)
+{
+    measureInChildren(state, "grouped", 1000, {},
+                      {{QStringLiteral("grid: grouped by ICHAT, group rows"), QStringLiteral("16 ms, 60 MB"),
+                        QStringLiteral("ICHAT values by index seeks"), QStringLiteral("rows_ms"),
+                        QStringLiteral("values_floor_ms")},
+                       {QStringLiteral("grid: grouped by ICHAT, with counts"), QStringLiteral("16 ms, 60 MB"),
+                        QStringLiteral("GROUP BY ICHAT with COUNT"), QStringLiteral("counts_ms"),
+                        QStringLiteral("counts_floor_ms")},
+                       {QStringLiteral("grid: grouped by ICHAT, with sums"), QStringLiteral("1000 ms, 60 MB"),
+                        QStringLiteral("GROUP BY ICHAT with COUNT, SUM")}});
+}
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
 BENCHMARK(BM_GridOpen) SIZES;
 BENCHMARK(BM_GridScrollToEnd) SIZES;
+BENCHMARK(BM_GridLast) SIZES;
 BENCHMARK(BM_GridGroupedSum) SIZES;
 
 } // namespace

@@ -210,6 +210,7 @@ void StdAdoSearchBox::selectAll()
     GridView* grid = m_ui.DBG;
     if (!m_list.isActive() || m_list.isEmpty() || !grid->model())
         return;
+    m_list.waitForCount(); // every row is selected, each at its place
     QItemSelectionModel* selection = grid->table()->selectionModel();
     const int first = grid->model()->viewRow(std::max(m_list.recNo(), 1) - 1);
     m_list.last(); // before the selection: the grid selects the row it moves to

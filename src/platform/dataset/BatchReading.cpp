@@ -93,13 +93,13 @@ void BatchReading::append(const QueryResult& part)
     const int before = m_parts.rows.count();
     for (const QVector<QVariant>& source : part.rows) {
         DataRow row = m_parts.makeRow(source);
-        const bool visible = m_parts.visible(row);
+        const bool visible = m_visible(row);
         m_parts.rows.append(std::move(row), visible);
     }
     if (m_opening)
         return;
     m_parts.observers.rowsCounted(before, m_parts.rows.count());
-    m_parts.progress();
+    m_progress();
 }
 
 void BatchReading::end(const QString& error)
@@ -110,7 +110,7 @@ void BatchReading::end(const QString& error)
         return; // start raises it
     if (!error.isEmpty())
         m_parts.observers.readFailed(error);
-    m_parts.progress();
+    m_progress();
 }
 
 void BatchReading::fetchAll()

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "platform/dataset/DataConnection.h"
-#include "platform/dataset/DataRow.h"
+#include "platform/dataset/RowReadingParts.h"
 
 #include <functional>
 
 namespace velmora {
 
 class DataSet;
-class DataSetCommand;
-class DataSetFields;
-class DataSetObservers;
-class RowStore;
 
 // Reading a list's rows in batches, for a list that shows its first screen at once: the read
 // waits for the first rows; the rest come from the event loop in parts, added at the end,
@@ -19,17 +15,15 @@ class RowStore;
 // and the rows are not held for cached updates.
 class BatchReading {
 public:
-    using MakeRow = std::function<DataRow(const QVector<QVariant>&)>;
-    struct Parts {
-        DataSetFields& fields;
-        DataSetCommand& command;
-        RowStore& rows;
-        const DataSetObservers& observers;
-        MakeRow makeRow;
-        std::function<bool(const DataRow&)> visible;
-        std::function<void()> progress; // after each part from the event loop, and at the end
-    };
-    BatchReading(const DataSet& owner, Parts parts) : m_owner(owner), m_parts(std::move(parts)) {}
+    using Visible = std::function<bool(const DataRow&)>;
+    using Progress = std::function<void()>; // after each part from the event loop, and at the end
+    BatchReading(const DataSet& owner, RowReadingParts parts, Visible visible, Progress progress)
+        : m_owner(owner)
+        , m_parts(std::move(parts))
+        , m_visible(std::move(visible))
+        , m_progress(std::move(progress))
+    {
+    }
 
     void setSizes(int firstRows, int batchRows);
     int firstRows() const { return m_first; }
@@ -48,7 +42,9 @@ private:
     void end(const QString& error);
 
     const DataSet& m_owner;
-    Parts m_parts;
+    RowReadingParts m_parts;
+    Visible m_visible;
+    Progress m_progress;
     int m_first = 0;
     int m_batch = 5000;
     bool m_fetching = false;

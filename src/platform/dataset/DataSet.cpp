@@ -32,11 +32,10 @@ DataSet::DataSet()
     m_buffer = std::make_unique<FieldBuffer>(*this, FieldBuffer::Parts{*m_fields, *m_rows, *m_observers, lookup});
     m_writer = std::make_unique<RowWriter>(*this, *m_command);
     const auto makeRow = [this](const QVector<QVariant>& source) { return m_buffer->makeRow(source); };
-    m_pages = std::make_unique<PagedReading>(*this,
-                                             PagedReading::Parts{*m_fields, *m_command, *m_rows, *m_observers, makeRow});
+    const RowReadingParts reading{*m_fields, *m_command, *m_rows, *m_observers, makeRow};
+    m_pages = std::make_unique<PagedReading>(*this, reading);
     const auto progress = [this] { fire(events.onFetchProgress); };
-    m_batches = std::make_unique<BatchReading>(
-        *this, BatchReading::Parts{*m_fields, *m_command, *m_rows, *m_observers, makeRow, visibility(), progress});
+    m_batches = std::make_unique<BatchReading>(*this, reading, visibility(), progress);
     const auto step = [this](DataSetStep s) { runStep(s); };
     m_editing = std::make_unique<RowEditing>(
         *this, RowEditing::Parts{m_status, *m_buffer, *m_rows, *m_writer, *m_observers, step, visibility()});
@@ -402,6 +401,7 @@ bool DataSet::readsInPages() const { return m_rows->paged(); }
 bool DataSet::countsInBackground() const { return m_pages->countsInBackground(); }
 void DataSet::setCountInBackground(bool on) { m_pages->setCountInBackground(on); }
 bool DataSet::countPending() const { return m_pages->countPending(); }
+void DataSet::waitForCount() { m_pages->waitForCount(); }
 bool DataSet::positionPending() const { return m_rows->pages().provisional(); }
 void DataSet::readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
                                BackgroundReader::Done done, BackgroundReader::Failed failed)

@@ -200,6 +200,9 @@ public:
     void setCountInBackground(bool on);
     // True while that count is still being read: recordCount() is then the rows read so far.
     bool countPending() const;
+    // Waits for that count, so that recordCount() is every row (last() does not: it shows the
+    // last rows at once, their numbers following from the count).
+    void waitForCount();
     // True while a row located far from the rows in memory shows first in the list, its own
     // place being counted in the background; the rows then move there.
     bool positionPending() const;

@@ -114,6 +114,7 @@ void PagedReading::stop()
 {
     m_readFailed = false;
     m_countPending = false;
+    m_lastShown = false;
 }
 
 QVariant PagedReading::value(int row, int fieldIndex) const
@@ -140,6 +141,30 @@ void PagedReading::waitForCount()
         reader->waitFor(QStringLiteral("count"), true);
 }
 
+bool PagedReading::showLast()
+{
+    if (!m_countPending || m_keys.isEmpty() || m_order.isEmpty())
+        return false;
+    const QueryResult result =
+        m_parts.command.run(m_owner.statements()->pageStatement(m_owner.commandText(), m_keys, 0, m_pageSize, true));
+    if (result.rows.empty())
+        return false;
+    std::vector<DataRow> rows;
+    rows.reserve(result.rows.size());
+    for (auto source = result.rows.rbegin(); source != result.rows.rend(); ++source)
+        rows.push_back(m_parts.makeRow(*source));
+    // A located row waiting for its place is no longer shown.
+    m_parts.command.cancel(QStringLiteral("position"));
+    // After the rows read so far: the rows before the last page are read back from it.
+    PagedRows& pages = m_parts.rows.pages();
+    const int shown = static_cast<int>(rows.size());
+    const int start = m_lastShown ? std::max(0, pages.count() - shown) : pages.count();
+    pages.anchor(start + shown, start, std::move(rows));
+    m_lastShown = true;
+    m_parts.observers.reset();
+    return true;
+}
+
 void PagedReading::countInBackground()
 {
     m_countPending = true;
@@ -147,9 +172,22 @@ void PagedReading::countInBackground()
         QStringLiteral("count"), m_owner.statements()->countStatement(m_owner.commandText()), {},
         [this](const QueryResult& counted) {
             m_countPending = false;
-            const int before = m_parts.rows.pages().count();
-            m_parts.rows.pages().grow(counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt());
-            m_parts.observers.rowsCounted(before, m_parts.rows.pages().count());
+            PagedRows& pages = m_parts.rows.pages();
+            const int total = counted.rows.empty() ? 0 : counted.rows.front().value(0).toInt();
+            if (m_lastShown && pages.provisional()) {
+                // The rows shown last end at the count.
+                m_lastShown = false;
+                const int delta = total - pages.count();
+                pages.shift(delta, total);
+                if (m_parts.rows.cursor() >= 0)
+                    m_parts.rows.setCursor(std::clamp(m_parts.rows.cursor() + delta, 0, m_parts.rows.count() - 1));
+                m_parts.observers.reset();
+                return;
+            }
+            m_lastShown = false;
+            const int before = pages.count();
+            pages.grow(total);
+            m_parts.observers.rowsCounted(before, pages.count());
         },
         [this](const QString& message) {
             m_countPending = false;

@@ -3,6 +3,7 @@
 #include "platform/dataset/DataConnection.h"
 #include "platform/dataset/DataRow.h"
 #include "platform/dataset/PagedRows.h"
+#include "platform/dataset/RowReadingParts.h"
 
 #include <QStringList>
 #include <functional>
@@ -12,10 +13,6 @@ namespace velmora {
 
 class DataField;
 class DataSet;
-class DataSetCommand;
-class DataSetFields;
-class DataSetObservers;
-class RowStore;
 
 // Reading a dataset's rows in pages: the count of the command, then pages of rows as they are
 // wanted, in the command's order completed by key columns that name a row (the page key
@@ -24,15 +21,8 @@ class RowStore;
 // to. The count can come in the background, the rows read so far standing for it meanwhile.
 class PagedReading {
 public:
-    // A dataset row made of a result row (values converted, calculated fields filled).
-    using MakeRow = std::function<DataRow(const QVector<QVariant>&)>;
-    struct Parts {
-        DataSetFields& fields;
-        DataSetCommand& command;
-        RowStore& rows;
-        const DataSetObservers& observers;
-        MakeRow makeRow;
-    };
+    using MakeRow = RowReadingParts::MakeRow;
+    using Parts = RowReadingParts;
     PagedReading(const DataSet& owner, Parts parts) : m_owner(owner), m_parts(std::move(parts)) {}
 
     bool wanted() const { return m_wanted; }
@@ -48,6 +38,13 @@ public:
     bool countPending() const { return m_countPending; }
     // Waits for the count being read, so that the last row is the last of the count.
     void waitForCount();
+    // While the count is being read: shows the last page, read in the reversed order, after
+    // the rows read so far, their place and numbers following from the count when it comes.
+    // False where the count is known or rows cannot be read from the end (no key, no order
+    // of plain columns).
+    bool showLast();
+    // True while showLast()'s rows wait for the count to be placed.
+    bool lastShown() const { return m_lastShown; }
     // The key columns pages are read by, which bookmarks hold; none where pages are read by
     // place.
     const QStringList& keys() const { return m_keys; }
@@ -89,6 +86,7 @@ private:
     QList<SortTerm> m_order; // the order pages are read in; empty where rows cannot be sought
     mutable bool m_readFailed = false;
     QString m_positionStatement; // counts the rows before the row place() shows
+    bool m_lastShown = false;    // showLast()'s rows stand at the end, placed by the count
     QVariantList m_positionValues;
 };
 

@@ -45,6 +45,12 @@ void PagedRows::anchor(int total, int start, std::vector<DataRow> rows)
     m_provisional = true;
 }
 
+void PagedRows::shift(int delta, int total)
+{
+    m_serverTotal = std::max(0, total);
+    shift(delta);
+}
+
 void PagedRows::shift(int delta)
 {
     std::vector<Segment> held;

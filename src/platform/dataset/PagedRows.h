@@ -49,6 +49,8 @@ public:
     // The rows before the anchored ones were counted: every page in memory moves by `delta`
     // rows (those that no longer fit are dropped) and the places are no longer provisional.
     void shift(int delta);
+    // As shift, the result now holding `total` rows.
+    void shift(int delta, int total);
 
     int count() const { return m_count; }
     // The row at a position, its page read when needed. The reference holds until the next

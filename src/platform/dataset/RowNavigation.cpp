@@ -55,6 +55,9 @@ void RowNavigation::setRecNo(int recNo)
 void RowNavigation::first()
 {
     checkActive(m_owner);
+    // The rows before the last ones shown while counting stand at provisional places.
+    if (m_parts.pages.lastShown())
+        m_parts.pages.waitForCount();
     moveTo(m_owner.isEmpty() ? -1 : 0, true);
     m_parts.status.bof = true;
     m_parts.status.eof = m_owner.isEmpty();
@@ -63,9 +66,19 @@ void RowNavigation::first()
 void RowNavigation::last()
 {
     checkActive(m_owner);
-    // The last row of a list still being counted is the last of its count.
-    m_parts.pages.waitForCount();
-    moveTo(m_parts.rows.count() - 1, true);
+    // The last row of a list still being counted is read from the end, its number following
+    // from the count; where it cannot be, the count is waited for.
+    if (m_parts.pages.countPending()) {
+        m_parts.step(DataSetStep::PostPending);
+        m_parts.step(DataSetStep::BeforeScroll);
+        const bool shown = m_parts.pages.showLast();
+        if (!shown)
+            m_parts.pages.waitForCount();
+        moveTo(m_parts.rows.count() - 1, false);
+        m_parts.step(DataSetStep::AfterScroll);
+    } else {
+        moveTo(m_parts.rows.count() - 1, true);
+    }
     m_parts.status.eof = true;
     m_parts.status.bof = m_owner.isEmpty();
 }

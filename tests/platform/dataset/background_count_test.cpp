@@ -274,10 +274,100 @@ TEST_F(BackgroundCountTest, TheLastRowOfAListStillBeingCountedIsTheLastOfItsCoun
     calls.open();
     ASSERT_TRUE(calls.countPending()); // its result comes from the event loop
     calls.last();
-    EXPECT_FALSE(calls.countPending());
+    EXPECT_EQ(no(), numberAt(kRows - 1));
+    ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.positionPending(); }));
     EXPECT_EQ(calls.recNo(), kRows);
     EXPECT_EQ(no(), numberAt(kRows - 1));
-    EXPECT_EQ(observer.counted, (std::vector<std::pair<int, int>>{{50, kRows}}));
+    EXPECT_EQ(calls.recordCount(), kRows);
+    EXPECT_TRUE(calls.eof());
+}
+
+TEST_F(BackgroundCountTest, TheLastPageShowsBeforeTheCountWhichThenNumbersItsRows)
+{
+    Gate gate;
+    std::atomic<bool> hold = true;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (ran && hold.exchange(false)) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    gate.reached.acquire(); // the count is read and held
+    calls.last();
+    EXPECT_TRUE(calls.countPending());
+    EXPECT_TRUE(calls.positionPending());
+    EXPECT_EQ(no(), numberAt(kRows - 1));
+    EXPECT_TRUE(calls.eof());
+    // It follows the rows read so far (a page), the rows before it read back from it.
+    ASSERT_EQ(calls.recNo(), 100);
+    for (int before : {1, 49, 50, 99})
+        EXPECT_EQ(calls.rowValue(calls.recNo() - 1 - before, 0).toInt(), numberAt(kRows - 1 - before)) << before;
+    const int resets = observer.resets;
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    EXPECT_FALSE(calls.positionPending());
+    EXPECT_EQ(observer.resets, resets + 1);
+    EXPECT_EQ(calls.recNo(), kRows);
+    EXPECT_EQ(calls.recordCount(), kRows);
+    EXPECT_EQ(no(), numberAt(kRows - 1));
+    for (int position : {0, 49, 50, 620, kRows - 121, kRows - 51, kRows - 2, kRows - 1})
+        EXPECT_EQ(calls.rowValue(position, 0).toInt(), numberAt(position)) << position;
+    calls.prior();
+    EXPECT_EQ(no(), numberAt(kRows - 2));
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+}
+
+TEST_F(BackgroundCountTest, TheFirstRowAfterTheLastWhileCountingIsTheFirstOfTheList)
+{
+    calls.open();
+    ASSERT_TRUE(calls.countPending());
+    calls.last();
+    calls.first();
+    EXPECT_FALSE(calls.positionPending());
+    EXPECT_EQ(calls.recNo(), 1);
+    EXPECT_EQ(no(), numberAt(0));
+    EXPECT_EQ(calls.recordCount(), kRows);
+}
+
+TEST_F(BackgroundCountTest, TheCountOfAnOlderFilterNeverPlacesTheLastRowsOfANewerOne)
+{
+    Gate gate;
+    std::atomic<bool> hold = true;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (!ran && hold.exchange(false)) {
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.open();
+    gate.reached.acquire(); // the count of every row is about to run
+    calls.last();
+    ASSERT_TRUE(calls.positionPending());
+    calls.close();
+    calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] WHERE ICHAT >= '110' ORDER BY TARIH DESC"));
+    calls.open();
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    QCoreApplication::processEvents();
+    const int expected = data.text("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT >= '110'").toInt();
+    const auto filteredAt = [&](int position) {
+        return data
+            .text(QStringLiteral("SELECT NO FROM SANTRAL WHERE ICHAT >= '110' ORDER BY TARIH DESC, NO DESC LIMIT 1 OFFSET %1")
+                      .arg(position))
+            .toInt();
+    };
+    EXPECT_FALSE(calls.positionPending());
+    EXPECT_EQ(calls.recordCount(), expected);
+    EXPECT_EQ(calls.recNo(), 1);
+    EXPECT_EQ(no(), filteredAt(0));
+    for (int position : {0, 50, expected - 1})
+        EXPECT_EQ(calls.rowValue(position, 0).toInt(), filteredAt(position)) << position;
+    calls.last();
+    EXPECT_EQ(no(), filteredAt(expected - 1));
+    ASSERT_TRUE(settle([&] { return !calls.positionPending(); }));
+    EXPECT_EQ(calls.recNo(), expected);
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
 }
 
 TEST_F(BackgroundCountTest, AResultWithoutAKeyIsReadInPagesByTheirPlaceWhenAsked)
