@@ -5,8 +5,14 @@
 //   startup_ms      mean of the starts
 //   x_reference     the start-up over the 5,000 ms the program waits for the exchange's
 //                   handshake answer (below 1: linked before that wait could have run out)
+// The floor: this program started again as a bare Qt application that shows a maximized
+// window (same platform and environment), timed to its first painted frame.
+// Each run prints its table row, the fastest start of the run (scripts/bench keeps the
+// fastest of five processes).
 
+#include "BenchTable.h"
 #include "ExchangeBench.h"
+#include "ResidentMemory.h"
 
 #include "support/ds200/Ds200Stub.h"
 #include "support/ds200/Ds200StubRunner.h"
@@ -15,10 +21,18 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +40,75 @@ using namespace velmora;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double ReferenceMs = 5000.0;
+constexpr double GoalMs = 100.0;
+const char* const BareWindowArgument = "--bare-window";
+
+double bareWindowMs = 0;
+
+// The floor's child: a window shown maximized; "painted" once its first frame is drawn.
+class BareWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        if (m_told)
+            return;
+        m_told = true;
+        std::printf("painted\n");
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+private:
+    bool m_told = false;
+};
+
+int runBareWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    BareWindow window;
+    window.setWindowTitle(QStringLiteral("Velmora"));
+    window.showMaximized();
+    return QApplication::exec();
+}
+
+// The time from starting the bare window to its first frame, in ms; -1 when it failed.
+double startBareWindow()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    const auto started = SteadyClock::now();
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(BareWindowArgument)});
+    while (child.waitForReadyRead(60000)) {
+        if (child.readAll().contains("painted")) {
+            const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
+            child.waitForFinished(10000);
+            return ms;
+        }
+    }
+    child.kill();
+    child.waitForFinished();
+    return -1;
+}
+
+void BM_BareWindow(benchmark::State& state)
+{
+    double best = 1e300;
+    for (auto _ : state) {
+        const double ms = startBareWindow();
+        if (ms < 0) {
+            state.SkipWithError("the bare window did not show");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        best = std::min(best, ms);
+    }
+    bareWindowMs = best;
+    bench::printTableRow("start-up floor: a bare Qt application showing a window", best, peakResidentMb(), "floor");
+}
+BENCHMARK(BM_BareWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class ProgramStart {
 public:
@@ -73,6 +156,7 @@ void BM_StartUp(benchmark::State& state)
         return;
     }
     double total = 0;
+    double best = 1e300;
     int runs = 0;
     for (auto _ : state) {
         const double ms = start.run();
@@ -82,13 +166,29 @@ void BM_StartUp(benchmark::State& state)
         }
         state.SetIterationTime(ms / 1000.0);
         total += ms;
+        best = std::min(best, ms);
         ++runs;
     }
     state.counters["startup_ms"] = total / runs;
     state.counters["x_reference"] = total / runs / ReferenceMs;
+    const QByteArray goal = QStringLiteral("<= %1 ms; floor %2 ms").arg(GoalMs).arg(bareWindowMs, 0, 'f', 1).toUtf8();
+    bench::printTableRow("start-up to \"DS200 e bağlanıldı.\"", best, 0, goal.constData());
 }
 BENCHMARK(BM_StartUp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-VELMORA_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], BareWindowArgument) == 0)
+        return runBareWindow(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -43,11 +43,30 @@ QVariant insertRow(TVelmoraDB& db, const QString& table, const ColumnValues& row
     return db.writeRow(change);
 }
 
+namespace {
+
+std::optional<QDate> held;
+
+} // namespace
+
 QDate programDate()
 {
+    if (held)
+        return *held;
     if (!FSDM)
         throw AppError(QStringLiteral("Standart veri modülü oluşturulmadı; program tarihi okunamıyor."));
     return FSDM->ProgramDate();
+}
+
+HeldProgramDate::HeldProgramDate()
+    : m_outer(held)
+{
+    held = programDate();
+}
+
+HeldProgramDate::~HeldProgramDate()
+{
+    held = m_outer;
 }
 
 } // namespace velmora::ExchangeQueries

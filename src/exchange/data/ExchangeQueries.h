@@ -40,5 +40,19 @@ QVariant insertRow(TVelmoraDB& db, const QString& table, const ColumnValues& row
 // main connection, and on the local file a write there would wait for the booking.
 QDate programDate();
 
+// For its life programDate() answers with the date read when it began (it raises what that
+// read raised). A batch of records holds the file's write lock, so no one changes the date
+// meanwhile, and each record need not read it again.
+class HeldProgramDate {
+public:
+    HeldProgramDate();
+    ~HeldProgramDate();
+    HeldProgramDate(const HeldProgramDate&) = delete;
+    HeldProgramDate& operator=(const HeldProgramDate&) = delete;
+
+private:
+    std::optional<QDate> m_outer;
+};
+
 } // namespace ExchangeQueries
 } // namespace velmora

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -53,13 +54,36 @@ QString decodeLines(const QByteArray& bytes)
     }
 }
 
+bool endsLine(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 } // namespace
+
+struct DayFiles::Appender {
+    QFile file;
+    quint64 inode = 0;
+    qint64 size = 0;       // the file's length as this appender last left or found it
+    bool lineEnded = true; // the file is empty or ends with a line end
+
+    // Whether the file ends with a line end, read from its last byte.
+    bool readLineEnd()
+    {
+        if (size == 0)
+            return true;
+        char last = 0;
+        return ::pread(file.handle(), &last, 1, size - 1) == 1 && endsLine(last);
+    }
+};
 
 DayFiles::DayFiles(const ProgramDateSource& programDate)
     : m_programDate(programDate)
 {
     updatePtarih();
 }
+
+DayFiles::~DayFiles() = default;
 
 bool DayFiles::updatePtarih()
 {
@@ -70,6 +94,7 @@ bool DayFiles::updatePtarih()
         return false;
     m_ptarih = ptarih;
     m_paths.clear();
+    m_appenders.clear();
     m_namesSynced.clear();
     m_folderReady = false;
     return true;
@@ -95,6 +120,7 @@ void DayFiles::ensureFolder() const
     ensureProgramSubFolder(ActionsFolder);
     // A name resolved before the folder existed may be spelled otherwise now.
     m_paths.clear();
+    m_appenders.clear();
     m_folderReady = true;
 }
 
@@ -139,6 +165,7 @@ void DayFiles::saveBytes(const QString& extension, const QByteArray& bytes, Sync
     ensureFolder();
     const QString path = filePath(extension);
     m_namesSynced.remove(extension); // renamed over: a new name in the folder
+    closeAppender(extension);
     // Written aside and renamed over the old file: never half a list, and a failed write
     // leaves the old file as it was.
     QString error;
@@ -154,15 +181,73 @@ void DayFiles::append(const QString& extension, const QStringList& lines, Sync s
     appendBytes(extension, fileText(lines), sync);
 }
 
+DayFiles::Appender* DayFiles::appender(const QString& extension, QString* error) const
+{
+    const QString path = filePath(extension);
+    struct stat info {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    auto it = m_appenders.find(extension);
+    if (it != m_appenders.end() && (!exists || quint64(info.st_ino) != (*it)->inode)) {
+        m_appenders.erase(it); // replaced or removed since: its name leads elsewhere
+        it = m_appenders.end();
+    }
+    if (it == m_appenders.end()) {
+        auto opened = std::make_shared<Appender>();
+        opened->file.setFileName(path);
+        // Unbuffered: a failed write leaves nothing behind to be written at the close.
+        if (!opened->file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+            *error = opened->file.errorString();
+            return nullptr;
+        }
+        struct stat openedInfo {};
+        if (::fstat(opened->file.handle(), &openedInfo) != 0) {
+            *error = systemError();
+            return nullptr;
+        }
+        opened->inode = quint64(openedInfo.st_ino);
+        opened->size = qint64(openedInfo.st_size);
+        opened->lineEnded = opened->readLineEnd();
+        it = m_appenders.insert(extension, opened);
+        return it->get();
+    }
+    Appender* a = it->get();
+    if (qint64(info.st_size) != a->size) { // written by someone else meanwhile
+        a->size = qint64(info.st_size);
+        a->lineEnded = a->readLineEnd();
+    }
+    return a;
+}
+
+void DayFiles::closeAppender(const QString& extension) const
+{
+    m_appenders.remove(extension);
+}
+
 void DayFiles::appendBytes(const QString& extension, const QByteArray& bytes, Sync sync) const
 {
     ensureFolder();
     const QString path = filePath(extension);
+    QString error;
+    Appender* a = appender(extension, &error);
+    if (!a)
+        raiseFileError(path, error);
+    const QByteArray written = a->lineEnded || bytes.isEmpty() ? bytes : QByteArrayLiteral("\r\n") + bytes;
+    FileWriter& writer = FileWriter::current();
     // On the disk, not only in the system's buffers, when asked: the caller acknowledges
     // what it kept.
-    QString error;
-    if (!FileWriter::appendFile(path, bytes, sync == Sync::Now, &error))
+    errno = 0;
+    if (!writer.write(a->file, written) || (sync == Sync::Now && !writer.sync(a->file))) {
+        const int code = errno;
+        error = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : a->file.errorString();
+        // Half a line would join the next one: the file goes back to its old end.
+        if (::ftruncate(a->file.handle(), a->size) != 0)
+            error += QStringLiteral(" / ") + systemError();
+        closeAppender(extension);
         raiseFileError(path, error);
+    }
+    a->size += written.size();
+    if (!written.isEmpty())
+        a->lineEnded = endsLine(written.back());
     noteWritten(path);
 }
 
@@ -171,17 +256,26 @@ void DayFiles::reserve(const QString& extension, qint64 bytes) const
     ensureFolder();
     const QString path = filePath(extension);
     QString error;
-    if (!FileWriter::reserveFile(path, bytes, &error))
+    Appender* a = appender(extension, &error);
+    if (!a)
         raiseFileError(path, error);
+    if (bytes > 0 && !FileWriter::current().reserve(a->file, bytes))
+        raiseFileError(path, systemError());
 }
 
 void DayFiles::sync(const QString& extension) const
 {
-    const QString path = filePath(extension);
-    if (!QFile::exists(path))
+    if (!QFile::exists(filePath(extension)))
         return;
-    if (QString error; !FileWriter::syncFile(path, &error))
+    const QString path = filePath(extension);
+    QString error;
+    Appender* a = appender(extension, &error);
+    errno = 0;
+    if (!a || !FileWriter::current().sync(a->file)) {
+        if (a)
+            error = errno != 0 ? systemError() : a->file.errorString();
         raiseFileError(path, error);
+    }
     if (!m_namesSynced.contains(extension)) {
         if (!FileWriter::syncFolder(QFileInfo(path).absolutePath()))
             raiseFileError(path, systemError());

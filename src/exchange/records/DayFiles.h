@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QFile;
 
 namespace velmora {
 
@@ -42,6 +45,9 @@ public:
 
     // Sets Ptarih from the program date (which may raise).
     explicit DayFiles(const ProgramDateSource& programDate);
+    ~DayFiles();
+    DayFiles(const DayFiles&) = delete;
+    DayFiles& operator=(const DayFiles&) = delete;
 
     // Sets Ptarih from the program date again; true when it changed. Raises when the date
     // cannot be read, keeping the old Ptarih.
@@ -63,7 +69,9 @@ public:
     // Replaces the file with the lines, whole or not at all. Raises AppError.
     void save(const QString& extension, const QStringList& lines) const;
     void saveBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
-    // Adds the lines at the end of the file. Raises AppError.
+    // Adds the lines at the end of the file. A file that does not end with a line end (a
+    // write cut short by a kill or a power cut, or an editor) gets one first, so the lines
+    // never join what was there. Raises AppError; a failed write leaves the file as it was.
     void append(const QString& extension, const QStringList& lines, Sync sync = Sync::Now) const;
     void appendBytes(const QString& extension, const QByteArray& bytes, Sync sync) const;
     // Sets room aside for `bytes` more at the end of the file (see FileWriter::reserve).
@@ -87,7 +95,14 @@ public:
     void setFaultListener(std::function<void(const QString&)> listener) { m_faultChanged = std::move(listener); }
 
 private:
+    // A day file kept open for appending, so a line costs a write, not an open and a close.
+    struct Appender;
+
     void ensureFolder() const;
+    // The open file of an extension, opened again when its name leads elsewhere now (the
+    // file was replaced or removed). nullptr with the reason in *error when it cannot be opened.
+    Appender* appender(const QString& extension, QString* error) const;
+    void closeAppender(const QString& extension) const;
     [[noreturn]] void raiseFileError(const QString& path, const QString& reason) const;
     void noteWritten(const QString& path) const;
     void showFault(const QString& message) const;
@@ -100,6 +115,7 @@ private:
     mutable bool m_folderReady = false;
     // Files whose name is on the disk since their last sync (no rename since).
     mutable QSet<QString> m_namesSynced;
+    mutable QHash<QString, std::shared_ptr<Appender>> m_appenders; // by extension
     mutable QMap<QString, QString> m_faults; // by path
     mutable QString m_fault;
     std::function<void(const QString&)> m_faultChanged;

@@ -16,6 +16,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace velmora {
 namespace {
 
@@ -53,8 +55,9 @@ void ExchangeRecordHandlers::runBatch(const std::function<void()>& work)
     // connection cannot write while the batch holds the file.
     CallBooking::readRecordSettings();
     MinibarSale::readRecordSettings();
+    std::optional<ExchangeQueries::HeldProgramDate> programDate;
     try {
-        ExchangeQueries::programDate();
+        programDate.emplace();
     } catch (const AppError&) {
         // each record raises it again
     }

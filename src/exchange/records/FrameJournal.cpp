@@ -115,7 +115,7 @@ bool FrameJournal::startDay()
     // Marks the old file could not take: its rows tell the carry which lines were booked.
     m_unwrittenMarks.clear();
     m_replayed.clear();
-    m_unsynced = false;
+    m_linesUnsynced = false;
     return true;
 }
 
@@ -144,7 +144,8 @@ QStringList FrameJournal::add(const QList<Line>& lines)
     }
     try {
         m_dayFiles.append(DayFiles::FrameList, file, DayFiles::Sync::Later);
-        m_unsynced = true;
+        // The program's own lines (what it sent, line ends) go with the next sync.
+        m_linesUnsynced = m_linesUnsynced || received;
         m_receivedUnsynced = m_receivedUnsynced || received;
     } catch (const AppError&) {
         // Not kept, so not taken: without its ACK the exchange sends the record again.
@@ -177,7 +178,7 @@ bool FrameJournal::secure()
     if (std::exchange(m_receivedUnsynced, false)) {
         try {
             m_dayFiles.sync(DayFiles::FrameList);
-            m_unsynced = false;
+            m_linesUnsynced = false;
         } catch (const AppError&) {
             safe = false; // the fault is logged and shown; no ACK until the line is on the disk
         }
@@ -193,7 +194,6 @@ void FrameJournal::appendMarks(const QByteArray& bytes)
     try {
         m_dayFiles.appendBytes(DayFiles::FrameList, m_unwrittenMarks, DayFiles::Sync::Later);
         m_unwrittenMarks.clear();
-        m_unsynced = true;
     } catch (const AppError&) {
         // Kept, and written before anything more is booked (roomForMarks).
     }
@@ -228,10 +228,10 @@ bool FrameJournal::roomForMarks(const std::vector<qsizetype>& due)
 
 void FrameJournal::sync()
 {
-    if (!m_unsynced)
+    if (!m_linesUnsynced)
         return;
     m_dayFiles.sync(DayFiles::FrameList);
-    m_unsynced = false;
+    m_linesUnsynced = false;
 }
 
 std::vector<qsizetype> FrameJournal::reconcile(const BookedFrames& booked)

@@ -77,7 +77,11 @@ public:
     // unwritten: without it nothing is booked, since a booked record whose mark is lost would
     // be booked again after a stop.
     bool roomForMarks(const std::vector<qsizetype>& due);
-    // Has what was written without waiting on the disk. Raises AppError.
+    // Has the record lines written without waiting on the disk (those typed in by hand; a
+    // received line is on it before its ACK). The marks of booked lines and the program's
+    // own lines go with the next sync of the file (the next received line's): a mark a
+    // power cut takes is found again from the booked rows at the next start (reconcile).
+    // Raises AppError.
     void sync();
 
     bool needsReconcile() const { return m_census.has_value(); }
@@ -112,7 +116,7 @@ private:
     QString m_lastReceived; // the last frame received and when
     QDateTime m_lastReceivedAt;
     QByteArray m_unwrittenMarks; // marks of booked lines the file could not take yet
-    bool m_unsynced = false;
+    bool m_linesUnsynced = false; // record lines written without waiting
     bool m_receivedUnsynced = false;
     bool m_receivedUnsaved = false;
 };

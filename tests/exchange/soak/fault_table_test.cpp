@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,6 +116,49 @@ public:
     bool failWrites = false;
     bool failSyncs = false;
     bool failReserves = false;
+};
+
+// A disk that loses power: each file the program wrote is kept as it was at its last sync
+// (a new content written aside counts for its file once synced), and one never synced is gone.
+class PowerCutDisk : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        written.insert(targetOf(file.fileName()));
+        return FileWriter::write(file, bytes);
+    }
+    bool sync(QFileDevice& file) override
+    {
+        if (!FileWriter::sync(file))
+            return false;
+        QFile now(file.fileName());
+        if (now.open(QIODevice::ReadOnly))
+            synced.insert(targetOf(file.fileName()), now.readAll());
+        return true;
+    }
+    // "<file>.XXXXXX.new" is the new content of <file>.
+    static QString targetOf(const QString& path)
+    {
+        static const QRegularExpression aside(QStringLiteral("\\.[A-Za-z0-9]{6}\\.new$"));
+        return QString(path).remove(aside);
+    }
+    // The files as the disk has them after the cut.
+    void cut() const
+    {
+        for (const QString& path : written) {
+            if (synced.contains(path))
+                continue;
+            QFile::remove(path);
+        }
+        for (auto it = synced.cbegin(); it != synced.cend(); ++it) {
+            QFile file(it.key());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(it.value()), it.value().size());
+        }
+    }
+
+    QSet<QString> written;
+    QMap<QString, QByteArray> synced;
 };
 
 // One program folder with a hotel, the stand-in on its line and the main window on it.
@@ -259,6 +304,18 @@ public:
         restartFromKill();
     }
 
+    // The power goes: the program is gone and the files are as the disk kept them.
+    void powerCutAndRestart(const PowerCutDisk& disk)
+    {
+        killable->killAfter(0);
+        window.reset();
+        disk.cut();
+        fdm.reset();
+        env.restart();
+        fdm.reset(createExchangeDataModule());
+        openWindow();
+    }
+
     void restartFromKill()
     {
         window.reset();
@@ -397,6 +454,21 @@ TEST(FaultTable, EveryAcknowledgedRecordIsBookedExactlyOnce)
                  EXPECT_EQ(r.booked().santral, 0);
                  r.killAndRestart();
              }
+         }},
+        {"a power cut after a tick, before its marks and day lines reach the disk", Mixed,
+         [](ExchangeRun& r) {
+             PowerCutDisk disk;
+             {
+                 ScopedFileWriter scope(disk);
+                 r.sendAll(Mixed);
+                 ASSERT_TRUE(r.acknowledged(8));
+                 r.tick();
+                 ASSERT_GT(r.booked().santral, 0);
+             }
+             // The booked lines' marks are not on the disk; their rows are.
+             const QString frameList = r.window->runtime().dispatcher().frameList().join(QLatin1Char('\n'));
+             r.powerCutAndRestart(disk);
+             EXPECT_NE(r.window->runtime().dispatcher().frameList().join(QLatin1Char('\n')), frameList);
          }},
         {"a kill within a tick", Mixed,
          [](ExchangeRun& r) {
