@@ -11,19 +11,14 @@ namespace velmora {
 
 // The three day lists the handlers add to (mmKonusmalar, mmMinibar, mmRoomStatus), each with
 // its day file, read again only when the file is not as the list last left or found it.
-// A list shows its newest line on top; its file holds the lines in the order they came, so
-// a new line is appended to it, never the whole file written again. Within a batch (handlers
-// that book a tick's records in one transaction) a line put at a list's top waits for the
-// commit to be written; a dropped batch forgets them.
+// Within a batch (handlers that book a tick's records in one transaction) a line put at a
+// list's top waits for the commit to be written; a dropped batch reads the files again.
 class DayLists : public QObject, public DayListStore {
     Q_OBJECT
 public:
     explicit DayLists(DayFiles& dayFiles, QObject* parent = nullptr);
 
-    // A list as shown: newest first.
-    qsizetype size(DayList list) const { return stateOf(list).lines.size(); }
-    QString lineAt(DayList list, qsizetype index) const;
-    QStringList shown(DayList list) const;
+    const TextLines& lines(DayList list) const { return stateOf(list).lines; }
 
     // DayListStore, for the handlers.
     bool reload(DayList list) override;
@@ -31,10 +26,10 @@ public:
     // Every list reloaded; false at the first that cannot be.
     bool reloadAll();
 
-    void beginBatch();
-    // The batch is committed: the lines it put in the lists are written.
+    void beginBatch() { m_batching = true; }
+    // The batch is committed: the lists it changed are written.
     void commitBatch();
-    // Nothing of the batch stays: its lines leave the lists.
+    // Nothing of the batch stays: the lists it changed are read from their files again.
     void dropBatch();
 
     // Has what was written without waiting on the disk. Raises AppError.
@@ -50,9 +45,7 @@ signals:
 private:
     // A day list, with the look of its file when it was last read or written.
     struct State {
-        TextLines lines;           // oldest first, as the file holds them, then the unwritten ones
-        qsizetype unwritten = 0;   // the last lines, not in the file yet
-        qsizetype beforeBatch = 0; // unwritten lines when the batch began
+        TextLines lines;
         DayFiles::Stamp stamp;
         bool unsynced = false; // written, not yet synced
         bool pending = false;  // lines of the open batch, not yet written
@@ -60,11 +53,6 @@ private:
 
     State& stateOf(DayList list);
     const State& stateOf(DayList list) const;
-    // Appends the unwritten lines to the file; on a fault they wait for the next write.
-    void write(DayList list);
-    // The lines of the file, then the first `keptUnwritten` of the unwritten ones; false
-    // (nothing changes) when the file cannot be read.
-    bool read(DayList list, qsizetype keptUnwritten);
 
     DayFiles& m_dayFiles;
     State m_calls;

@@ -59,9 +59,9 @@ public:
     QStringList frameList() const { return m_journal.list().toStringList(); }
     qsizetype frameListSize() const { return m_journal.list().size(); }
     QString frameListLine(qsizetype index) const { return m_journal.list().at(index); }
-    QStringList dayList(DayList list) const { return m_dayLists.shown(list); }
-    qsizetype dayListSize(DayList list) const { return m_dayLists.size(list); }
-    QString dayListLine(DayList list, qsizetype index) const { return m_dayLists.lineAt(list, index); }
+    QStringList dayList(DayList list) const { return m_dayLists.lines(list).toStringList(); }
+    qsizetype dayListSize(DayList list) const { return m_dayLists.lines(list).size(); }
+    QString dayListLine(DayList list, qsizetype index) const { return m_dayLists.lines(list).at(index); }
 
     // Traffic lines (with their CR LF) into the frame list and its file, a frame of the
     // exchange known by its text: the test panel's way to put a line in by hand. A received

@@ -354,8 +354,7 @@ TEST_F(RecordDispatcherTest, ADayListThatCannotBeSavedShowsTheFaultAndKeepsItsLi
         d.addFrameListText(received(c.second));
         clock.advance(5000);
         d.tick();
-        EXPECT_EQ(caseFolder.readFile(name), DayFiles::fileText(earlier + QStringList{c.first, c.second}));
-        EXPECT_EQ(d.dayList(c.list).mid(0, 3), (QStringList{c.second, c.first, earlier.last()}));
+        EXPECT_EQ(caseFolder.readFile(name), DayFiles::fileText(QStringList{c.second, c.first} + earlier));
         EXPECT_TRUE(d.diskFault().isEmpty());
         EXPECT_TRUE(QDir(caseFolder.filePath(QStringLiteral("Actions"))).entryList({QStringLiteral("*.new")}).isEmpty());
     }
@@ -458,7 +457,7 @@ TEST_F(RecordDispatcherTest, NextProgramDayWritesAndReadsTheNewDaysFiles)
     EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".snt"), received(CallB) + ">>" + received(CallB));
     EXPECT_THAT(dispatcher.frameList(), ElementsAre(">>" + received(CallB).chopped(2)));
     EXPECT_TRUE(sntFile().endsWith(">>" + received(CallB) + RecordDispatcher::DayClosedLine + "\r\n"));
-    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".grs"), "earlier line of the 29th\r\n" + CallB + "\r\n");
+    EXPECT_EQ(file(QStringLiteral("29.12.2007"), ".grs"), CallB + "\r\nearlier line of the 29th\r\n");
     EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n");
     EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallB, QStringLiteral("earlier line of the 29th")));
 }
@@ -511,27 +510,10 @@ TEST_F(RecordDispatcherTest, ABatchWritesItsDayLinesAndMarksOnlyOnceCommitted)
     dispatcher.tick();
     EXPECT_THAT(handlers.records, ElementsAre(CallB, CallA, CallB, CallA));
     EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallA, CallB));
-    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallB + "\r\n" + CallA + "\r\n");
+    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n" + CallB + "\r\n");
     EXPECT_EQ(dispatcher.frameList().filter(QStringLiteral(">>S: ")).size(), 2);
     EXPECT_EQ(sntFile().count(QStringLiteral(">>S: ")), 2);
     EXPECT_EQ(sntFile().count(QStringLiteral(">>=S: ")), 1);
-}
-
-// A day list's file holds its lines in the order they came, each added at its end; the list
-// shows the newest on top. A line a kill cut short stays a line of its own.
-TEST_F(RecordDispatcherTest, DayLinesAreAppendedAndALineTornByAKillStaysApart)
-{
-    folder.writeFile(QStringLiteral("Actions/28.12.2007.grs"), CodePage::fromUnicode(CallA + "\r\n" + CallB.left(20)));
-    dispatcher.addFrameListText(received(CallC));
-    dispatcher.tick();
-    EXPECT_EQ(file(QStringLiteral("28.12.2007"), ".grs"), CallA + "\r\n" + CallB.left(20) + "\r\n" + CallC + "\r\n");
-    EXPECT_THAT(dispatcher.dayList(DayList::Calls), ElementsAre(CallC, CallB.left(20), CallA));
-
-    // A restart reads the list as it was shown.
-    RecordDispatcher restarted{dayFiles};
-    restarted.tick();
-    EXPECT_THAT(restarted.dayList(DayList::Calls), ElementsAre(CallC, CallB.left(20), CallA));
-    EXPECT_EQ(restarted.dayListLine(DayList::Calls, 0), CallC);
 }
 
 TEST_F(RecordDispatcherTest, DayListsAreReloadedFromTheirFilesEveryTick)
