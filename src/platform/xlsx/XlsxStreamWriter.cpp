@@ -183,6 +183,9 @@ XlsxStreamWriter::XlsxStreamWriter(const QString& path)
 
 XlsxStreamWriter::~XlsxStreamWriter()
 {
+    // A chunk still compressing (a failure left it) finishes before the file closes.
+    if (m_compressing.valid())
+        m_compressing.wait();
     // Closed before the part goes with its lock.
     m_file.close();
 }
@@ -230,16 +233,17 @@ void XlsxStreamWriter::beginEntry(const char* name)
     d.open = true;
 }
 
-void XlsxStreamWriter::pump(bool finish)
+// Deflates a chunk of the entry's content into the file.
+void XlsxStreamWriter::compress(const QByteArray& xml, bool finish)
 {
     Entry& entry = m_entries.back();
     Deflater& d = *m_deflater;
-    entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(m_xml.constData()), uInt(m_xml.size())));
-    entry.size += quint64(m_xml.size());
+    entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size())));
+    entry.size += quint64(xml.size());
     if (entry.size >= kMax32)
         fail(QString::fromUtf8(kTooLarge));
-    d.stream.next_in = reinterpret_cast<Bytef*>(m_xml.data());
-    d.stream.avail_in = uInt(m_xml.size());
+    d.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(xml.constData()));
+    d.stream.avail_in = uInt(xml.size());
     int result = Z_OK;
     do {
         d.stream.next_out = reinterpret_cast<Bytef*>(d.out.data());
@@ -251,7 +255,35 @@ void XlsxStreamWriter::pump(bool finish)
         writeBytes(d.out.constData(), produced);
         entry.packed += quint64(produced);
     } while (finish ? result != Z_STREAM_END : d.stream.avail_out == 0);
+}
+
+// Waits for the chunk on the second thread; its failure raises here.
+void XlsxStreamWriter::awaitCompression()
+{
+    if (m_compressing.valid())
+        m_compressing.get();
+}
+
+// The XML written so far goes to the file: a whole chunk on the second thread (the chunk before
+// done first, so they go in order), the last one here with the entry's end.
+void XlsxStreamWriter::pump(bool finish)
+{
+    awaitCompression();
+    if (finish) {
+        compress(m_xml, true);
+        m_xml.resize(0);
+        return;
+    }
+    QByteArray chunk;
+    chunk.swap(m_xml);
+    m_xml.swap(m_spare);
     m_xml.resize(0);
+    m_xml.reserve(chunk.capacity());
+    m_compressing = std::async(std::launch::async, [this, chunk = std::move(chunk)]() mutable {
+        compress(chunk, false);
+        chunk.resize(0);
+        m_spare = std::move(chunk); // read by the writer only once this chunk is awaited
+    });
 }
 
 void XlsxStreamWriter::endEntry()
