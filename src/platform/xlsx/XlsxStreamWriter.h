@@ -72,6 +72,20 @@ private:
     QByteArray m_spare;
     QByteArray m_cols; // the <cols> element while no cell is written
     std::vector<QByteArray> m_columnNames;
+    // The texts of the numbers written lately, by value: a column's numbers and dates repeat,
+    // and their digits are a cell's dearest part.
+    struct NumberTexts {
+        static constexpr int kBits = 10;
+        struct Slot {
+            quint64 bits = 0;
+            quint8 size = 0; // 0: empty
+            char text[24];
+        };
+        std::vector<Slot> cache = std::vector<Slot>(size_t(1) << kBits);
+        // Writes the number's text at out (at most 32 bytes); returns its end.
+        char* write(char* out, double value);
+    };
+    NumberTexts m_numbers;
     int m_row = -1;
     int m_column = -1;
     bool m_sheetStarted = false;
