@@ -4,7 +4,9 @@
 // "target_ratio" above 1 is faster than the target.
 
 #include "BenchTable.h"
+#include "ExportFloors.h"
 #include "WidgetBenchMain.h"
+#include "platform/ProgramFolder.h"
 #include "platform/report/HeapSettings.h"
 #include "core/data/TDDSet.h"
 #include "core/data/TVelmoraDB.h"
@@ -15,6 +17,7 @@
 #include "support/ReportTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -113,6 +116,39 @@ void BM_ResultToXml(benchmark::State& state)
     state.counters["target_ratio"] = benchmark::Counter(double(state.iterations()) * 1.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ResultToXml)->Unit(benchmark::kMillisecond);
+
+// The floors: SQLite's own statement reading the same rows, every column as text, then the
+// bytes each export wrote written once more as it writes them.
+void BM_Floors(benchmark::State& state)
+{
+    Workbench& bench = workbench();
+    bench.run(QStringLiteral("SELECT * FROM RAPOR"));
+    bench.form->ListeyiHtmlGonder();
+    bench.form->XmlKaydet();
+    const QString html = QDir(programFolder()).filePath(bench.form->windowTitle() + QStringLiteral(".html"));
+    const QString xml = programPath(QStringLiteral("Rapor.XML"));
+    const QString file = bench.env.db().database().databaseName();
+    const QByteArray htmlBytes = bench::fileBytes(html);
+    const QByteArray xmlBytes = bench::fileBytes(xml);
+    bench::resetPeak();
+    bench::FastestRun htmlRun;
+    bench::FastestRun xmlRun;
+    for (auto _ : state) {
+        htmlRun.start();
+        bench::readRowsAndWriteMs(file, "SELECT * FROM RAPOR", htmlBytes, html);
+        htmlRun.stop();
+        xmlRun.start();
+        bench::readRowsAndWriteMs(file, "SELECT * FROM RAPOR", xmlBytes, xml);
+        xmlRun.stop();
+    }
+    bench::printTableRow("floor: SQLite reads 100k x 10, HTML bytes written", htmlRun.ms(), peakResidentMb(),
+                         "floor of workbench HTML");
+    bench::printTableRow("floor: SQLite reads 100k x 10, XML bytes written", xmlRun.ms(), peakResidentMb(),
+                         "floor of workbench XML");
+    state.counters["html_mb"] = double(htmlBytes.size()) / (1024 * 1024);
+    state.counters["xml_mb"] = double(xmlBytes.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_Floors)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // process's peak resident memory after the runs (the rows themselves included).
 
 #include "BenchTable.h"
+#include "ExportFloors.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/report/HeapSettings.h"
 #include "reports/ReportContext.h"
@@ -108,6 +109,50 @@ void BM_ExportToCsv(benchmark::State& state)
     runExport(state, true, 0.5);
 }
 BENCHMARK(BM_ExportToCsv)->Unit(benchmark::kMillisecond);
+
+// The floor: libxlsxwriter alone writing the export's cells (numbers, texts, serial dates)
+// in constant-memory mode.
+void BM_XlsxFloor(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    MemoryRowSource& data = rows();
+    std::vector<std::vector<bench::FloorCell>> cells;
+    cells.reserve(kRows);
+    const QDate dayZero(1899, 12, 30);
+    for (data.first(); !data.eof(); data.next()) {
+        std::vector<bench::FloorCell> row;
+        for (int f = 0; f < data.fieldCount(); ++f) {
+            const QVariant value = data.value(f);
+            switch (data.fieldKind(f)) {
+            case ReportFieldKind::Text:
+                row.emplace_back(value.toString().toStdString());
+                break;
+            case ReportFieldKind::Date:
+                row.emplace_back(double(dayZero.daysTo(value.toDate())));
+                break;
+            case ReportFieldKind::DateTime: {
+                const QDateTime stamp = value.toDateTime();
+                row.emplace_back(double(dayZero.daysTo(stamp.date())) + stamp.time().msecsSinceStartOfDay() / 86400000.0);
+                break;
+            }
+            default:
+                row.emplace_back(value.toDouble());
+            }
+        }
+        cells.push_back(std::move(row));
+    }
+    const QString path = folder.filePath(QStringLiteral("Taban.xlsx"));
+    bench::resetPeak();
+    bench::FastestRun run;
+    for (auto _ : state) {
+        run.start();
+        bench::libxlsxwriterMs(path, cells, 5);
+        run.stop();
+    }
+    bench::printTableRow("floor: libxlsxwriter writes the export's 100k x 10 cells", run.ms(), peakResidentMb(),
+                         "floor of xlsx export");
+}
+BENCHMARK(BM_XlsxFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

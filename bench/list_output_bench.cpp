@@ -4,6 +4,7 @@
 // settings (A4 landscape, date, time and "page / pages") into a PDF file, with its pages and
 // the peak resident memory.
 #include "BenchTable.h"
+#include "ExportFloors.h"
 #include "ResidentMemory.h"
 #include "TenColumnRows.h"
 #include "WidgetBenchMain.h"
@@ -70,6 +71,32 @@ void BM_ListToWorkbook(benchmark::State& state)
     state.counters["peak_mb"] = peakResidentMb();
 }
 BENCHMARK(BM_ListToWorkbook)->Unit(benchmark::kMillisecond);
+
+// The floor: libxlsxwriter alone writing the list's cells (numbers, texts, serial dates) in
+// constant-memory mode.
+void BM_ListWorkbookFloor(benchmark::State& state)
+{
+    std::vector<std::vector<bench::FloorCell>> cells;
+    cells.reserve(kRows);
+    const QDate first(2024, 1, 1);
+    for (int i = 1; i <= kRows; ++i) {
+        const double day = double(QDate(1899, 12, 30).daysTo(first.addDays(i % 365)));
+        cells.push_back({double(i), QStringLiteral("G%1").arg(i % 50).toStdString(),
+                         QStringLiteral("Misafir %1").arg(i).toStdString(), std::to_string(100 + i % 300), i * 0.25,
+                         double(i % 7), 12.5, day, QStringLiteral("Açıklama %1").arg(i % 1000).toStdString(), i * 0.02});
+    }
+    const QString path = database().folder().filePath(QStringLiteral("Taban.xlsx"));
+    bench::resetPeak();
+    bench::FastestRun run;
+    for (auto _ : state) {
+        run.start();
+        bench::libxlsxwriterMs(path, cells, 2);
+        run.stop();
+    }
+    bench::printTableRow("floor: libxlsxwriter writes the list's 100k x 10 cells", run.ms(), peakResidentMb(),
+                         "floor of list workbook");
+}
+BENCHMARK(BM_ListWorkbookFloor)->Unit(benchmark::kMillisecond);
 
 void BM_ListPrintedToPdf(benchmark::State& state)
 {

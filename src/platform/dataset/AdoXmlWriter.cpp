@@ -6,9 +6,13 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QStringEncoder>
+
+#include <charconv>
+#include <cstring>
 
 namespace velmora {
 
@@ -154,9 +158,158 @@ void appendUtf8(QByteArray& bytes, QString& piece)
     piece.resize(0);
 }
 
+// Room for n more bytes at the end of bytes, growing by doubling; returns where they start.
+char* roomFor(QByteArray& bytes, qsizetype n)
+{
+    const qsizetype used = bytes.size();
+    if (used + n > bytes.capacity())
+        bytes.reserve(std::max(used + n, 2 * bytes.capacity()));
+    bytes.resize(used + n);
+    return bytes.data() + used;
+}
+
+char* putUtf8(char* out, char32_t c)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+char* putText(char* out, const char* text)
+{
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
+// appendEscaped's text in UTF-8, written straight into the document's bytes.
+void appendEscapedUtf8(QByteArray& bytes, QStringView value)
+{
+    // At most six bytes a UTF-16 unit ("&quot;"; a character in UTF-8 takes no more than 4 for 2).
+    char* const start = roomFor(bytes, value.size() * 6);
+    char* out = start;
+    const char16_t* c = value.utf16();
+    const char16_t* const end = c + value.size();
+    for (; c < end; ++c) {
+        const char16_t u = *c;
+        if (u >= 0x20 && u < 0x80 && u != u'&' && u != u'<' && u != u'>' && u != u'"') {
+            *out++ = char(u);
+            continue;
+        }
+        switch (u) {
+        case u'&': out = putText(out, "&amp;"); continue;
+        case u'<': out = putText(out, "&lt;"); continue;
+        case u'>': out = putText(out, "&gt;"); continue;
+        case u'"': out = putText(out, "&quot;"); continue;
+        case u'\t': out = putText(out, "&#9;"); continue;
+        case u'\n': out = putText(out, "&#10;"); continue;
+        case u'\r': out = putText(out, "&#13;"); continue;
+        default: break;
+        }
+        if (QChar::isHighSurrogate(u) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
+            out = putUtf8(out, QChar::surrogateToUcs4(u, c[1]));
+            ++c;
+        } else if (u < 0x20 || u == 0xFFFE || u == 0xFFFF || QChar::isSurrogate(u)) {
+            out = putUtf8(out, QChar::ReplacementCharacter);
+        } else {
+            out = putUtf8(out, u);
+        }
+    }
+    bytes.resize(bytes.size() - (value.size() * 6 - (out - start)));
+}
+
 QString numberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// The escaped texts of a column's distinct dates, times or numbers met so far, by value.
+struct ValueTexts {
+    static constexpr qsizetype kMost = 4096;
+    QHash<quint64, QByteArray> byKey;
+};
+
+// The key that names a value of a kind valueText writes from its number or date alone; false
+// for any other kind, or a value whose key might be shared with another text.
+bool keyOf(const QVariant& value, FieldKind kind, quint64& key)
+{
+    switch (kind) {
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+    case FieldKind::FmtBcd: {
+        const double number = value.toDouble();
+        std::memcpy(&key, &number, sizeof key);
+        return true;
+    }
+    case FieldKind::Date: {
+        const QDate day = value.toDate();
+        key = quint64(day.toJulianDay());
+        return day.isValid();
+    }
+    case FieldKind::Time: {
+        const QTime time = value.toTime();
+        key = quint64(time.msecsSinceStartOfDay());
+        return time.isValid();
+    }
+    case FieldKind::DateTime: {
+        const QDateTime at = value.toDateTime();
+        const qint64 day = at.date().toJulianDay();
+        key = (quint64(day) << 27) | quint64(at.time().msecsSinceStartOfDay());
+        return at.isValid() && day >= 0 && day < (qint64(1) << 36);
+    }
+    default:
+        return false;
+    }
+}
+
+// A value's text as valueText writes it, escaped, appended to the document.
+void appendValue(QByteArray& document, const QVariant& value, FieldKind kind, ValueTexts& texts)
+{
+    switch (kind) {
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+    case FieldKind::LargeInt:
+    case FieldKind::AutoInc: {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value.toLongLong());
+        document.append(digits, result.ptr - digits);
+        return;
+    }
+    default:
+        break;
+    }
+    quint64 key = 0;
+    if (!keyOf(value, kind, key)) {
+        if (value.typeId() == QMetaType::QString && kind != FieldKind::Boolean && kind != FieldKind::Blob)
+            appendEscapedUtf8(document, *static_cast<const QString*>(value.constData()));
+        else
+            appendEscapedUtf8(document, AdoXmlWriter::valueText(value, kind));
+        return;
+    }
+    if (const auto found = texts.byKey.constFind(key); found != texts.byKey.cend()) {
+        document += found.value();
+        return;
+    }
+    QByteArray text;
+    appendEscapedUtf8(text, AdoXmlWriter::valueText(value, kind));
+    document += text;
+    if (texts.byKey.size() < ValueTexts::kMost)
+        texts.byKey.insert(key, text);
 }
 
 } // namespace
@@ -225,26 +378,29 @@ QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow
     }
     out += QLatin1String("   <s:extends type=\"rs:rowbase\"/>\n  </s:ElementType>\n </s:Schema>\n <rs:data>\n");
 
+    // The rows go straight into UTF-8. A date or number column repeats its values, and their
+    // texts are what an export spends most on: each distinct value is written once and its
+    // bytes kept for the rows after.
     QByteArray document;
+    appendUtf8(document, out);
+    std::vector<QByteArray> names;
+    for (const QString& name : attributeNames)
+        names.push_back(QByteArray(" ") + name.toUtf8() + "=\"");
+    std::vector<ValueTexts> texts(columns.size());
     QVariantList values;
     while (nextRow(values)) {
-        out += QLatin1String("  <z:row");
+        document += "  <z:row";
         for (size_t i = 0; i < columns.size() && i < size_t(values.size()); ++i) {
             const QVariant& value = values.at(qsizetype(i));
             if (value.isNull())
                 continue;
-            out += QLatin1Char(' ');
-            out += attributeNames[i];
-            out += QLatin1String("=\"");
-            appendEscaped(out, valueText(value, columns[i].kind));
-            out += QLatin1Char('"');
+            document += names[i];
+            appendValue(document, value, columns[i].kind, texts[i]);
+            document += '"';
         }
-        out += QLatin1String("/>\n");
-        if (out.size() > 1 << 18)
-            appendUtf8(document, out);
+        document += "/>\n";
     }
-    out += QLatin1String(" </rs:data>\n</xml>\n");
-    appendUtf8(document, out);
+    document += " </rs:data>\n</xml>\n";
     return document;
 }
 

@@ -10,8 +10,11 @@
 #include "platform/xlsx/XlsxWorksheet.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 #include <QXmlStreamWriter>
+
+#include <cstring>
 
 namespace velmora {
 
@@ -49,31 +52,74 @@ QString elementName(const QString& name)
     return out;
 }
 
-// Markup characters of a cell's text as entities, and control characters other than TAB and
-// line breaks (an HTML parser's errors) as U+FFFD, appended to out as the text is read.
-void appendHtmlEscaped(QString& out, QStringView text)
+// Room for n more bytes at the end of bytes, growing by doubling; returns where they start.
+char* roomFor(QByteArray& bytes, qsizetype n)
 {
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QStringView entity;
-        switch (text[i].unicode()) {
-        case u'<': entity = u"&lt;"; break;
-        case u'>': entity = u"&gt;"; break;
-        case u'&': entity = u"&amp;"; break;
-        case u'"': entity = u"&quot;"; break;
-        case u'\t':
-        case u'\n':
-        case u'\r': continue;
-        default:
-            if (text[i].category() != QChar::Other_Control)
-                continue;
-            entity = u"\uFFFD";
+    const qsizetype used = bytes.size();
+    if (used + n > bytes.capacity())
+        bytes.reserve(std::max(used + n, 2 * bytes.capacity()));
+    bytes.resize(used + n);
+    return bytes.data() + used;
+}
+
+char* putText(char* out, const char* text)
+{
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
+// What the UTF-8 encoder writes for half a surrogate pair.
+const QByteArray& halfPairBytes()
+{
+    static const QByteArray bytes = QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)(QStringView(u"\xD800"));
+    return bytes;
+}
+
+// A cell's text as UTF-8 into the document's bytes: markup characters as entities, control
+// characters other than TAB and line breaks (an HTML parser's errors) as U+FFFD.
+void appendHtmlEscapedUtf8(QByteArray& bytes, QStringView text)
+{
+    // At most six bytes a UTF-16 unit ("&quot;").
+    const qsizetype most = text.size() * 6 + halfPairBytes().size();
+    char* const start = roomFor(bytes, most);
+    char* out = start;
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    for (; c < end; ++c) {
+        const char16_t u = *c;
+        if (u >= 0x20 && u < 0x7F) {
+            switch (u) {
+            case u'<': out = putText(out, "&lt;"); break;
+            case u'>': out = putText(out, "&gt;"); break;
+            case u'&': out = putText(out, "&amp;"); break;
+            case u'"': out = putText(out, "&quot;"); break;
+            default: *out++ = char(u);
+            }
+        } else if (u == u'\t' || u == u'\n' || u == u'\r') {
+            *out++ = char(u);
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) { // the control characters
+            out = putText(out, "\xEF\xBF\xBD");
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
+            const char32_t code = QChar::surrogateToUcs4(u, c[1]);
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+            ++c;
+        } else {
+            const QByteArray& half = halfPairBytes();
+            out = std::copy(half.cbegin(), half.cend(), out);
         }
-        out.append(text.mid(plain, i - plain));
-        out.append(entity);
-        plain = i + 1;
     }
-    out.append(text.mid(plain));
+    bytes.resize(bytes.size() - (most - (out - start)));
 }
 
 // A document built as text and handed on as UTF-8 a piece at a time, so that a large export
@@ -109,6 +155,67 @@ private:
     }
     QString m_text;
     QByteArray m_bytes;
+};
+
+// The texts a typed column shows for the values met so far. A data cell's text is the model's
+// for the cell's value alone, and numbers and dates repeat down a column: each distinct value
+// is formatted once. Values of one type are kept (an integer and a number of the same key
+// show differently).
+class ShownTexts {
+public:
+    template <typename Format>
+    QString text(const QVariant& value, const Format& format)
+    {
+        quint64 key = 0;
+        if (value.isNull() || !keyOf(value, key) || (m_type >= 0 && value.typeId() != m_type))
+            return format();
+        if (const auto found = m_byKey.constFind(key); found != m_byKey.cend())
+            return found.value();
+        QString shown = format();
+        if (m_byKey.size() < kMost) {
+            m_type = value.typeId();
+            m_byKey.insert(key, shown);
+        }
+        return shown;
+    }
+
+private:
+    static constexpr qsizetype kMost = 4096;
+    // A key that names the value within its type; false where none does.
+    static bool keyOf(const QVariant& value, quint64& key)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            key = quint64(value.toLongLong());
+            return true;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            key = value.toULongLong();
+            return true;
+        case QMetaType::Double: {
+            const double number = value.toDouble();
+            std::memcpy(&key, &number, sizeof key);
+            return true;
+        }
+        case QMetaType::QDate: {
+            const QDate day = value.toDate();
+            key = quint64(day.toJulianDay());
+            return day.isValid();
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime at = value.toDateTime();
+            const qint64 day = at.date().toJulianDay();
+            key = (quint64(day) << 27) | quint64(at.time().msecsSinceStartOfDay());
+            return at.isValid() && at.timeSpec() == Qt::LocalTime && day >= 0 && day < (qint64(1) << 36);
+        }
+        default:
+            return false;
+        }
+    }
+
+    int m_type = -1;
+    QHash<quint64, QString> m_byKey;
 };
 
 void replaceWhole(const QString& path, const QByteArray& bytes)
@@ -189,6 +296,7 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, 
     row.typed.resize(width);
     const DataSet& data = m_model.dataSet();
     const int rows = m_model.rowCount();
+    std::vector<ShownTexts> shown(m_columns.size());
     for (int r = 0; r < rows; ++r) {
         if (m_progress && r % ProgressStep == 0)
             m_progress(r, rows);
@@ -226,6 +334,10 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, 
                     value = m_model.data(m_model.index(r, column.model), Qt::EditRole);
                 if (need == Need::Values && !value.isNull())
                     row.texts[i] = QString();
+                else if (column.typed && row.dataRow >= 0)
+                    row.texts[i] = shown[size_t(i)].text(
+                        need == Need::Texts ? data.rowValue(row.dataRow, column.field) : value,
+                        [&] { return m_model.data(m_model.index(r, column.model), Qt::DisplayRole).toString(); });
                 else
                     row.texts[i] = m_model.data(m_model.index(r, column.model), Qt::DisplayRole).toString();
             }
@@ -310,36 +422,35 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
 
 QByteArray GridExporter::html(const QString& title)
 {
-    Utf8Document document;
-    QString& out = document.text();
-    out += QLatin1String("<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>");
-    appendHtmlEscaped(out, title);
-    out += QLatin1String("</title></head><body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<tr>");
+    QByteArray out;
+    out.reserve(256 * 1024);
+    out += "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>";
+    appendHtmlEscapedUtf8(out, title);
+    out += "</title></head><body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<tr>";
     for (const QString& caption : captions()) {
-        out += QLatin1String("<th>");
-        appendHtmlEscaped(out, caption);
-        out += QLatin1String("</th>");
+        out += "<th>";
+        appendHtmlEscapedUtf8(out, caption);
+        out += "</th>";
     }
-    out += QLatin1String("</tr>\r\n");
-    const QString groupCell = QStringLiteral("<td colspan=\"%1\"><b>").arg(m_columns.size());
+    out += "</tr>\r\n";
+    const QByteArray groupCell = "<td colspan=\"" + QByteArray::number(qulonglong(m_columns.size())) + "\"><b>";
     walk(Need::Texts, [&](const Row& row) {
-        out += QLatin1String("<tr>");
+        out += "<tr>";
         if (row.kind == Row::Kind::Group) {
             out += groupCell;
-            appendHtmlEscaped(out, row.texts.value(0));
-            out += QLatin1String("</b></td>");
+            appendHtmlEscapedUtf8(out, row.texts.value(0));
+            out += "</b></td>";
         } else {
             for (const QString& text : row.texts) {
-                out += QLatin1String("<td>");
-                appendHtmlEscaped(out, text);
-                out += QLatin1String("</td>");
+                out += "<td>";
+                appendHtmlEscapedUtf8(out, text);
+                out += "</td>";
             }
         }
-        out += QLatin1String("</tr>\r\n");
-        document.pieceDone();
+        out += "</tr>\r\n";
     });
-    out += QLatin1String("</table>\r\n</body></html>\r\n");
-    return document.take();
+    out += "</table>\r\n</body></html>\r\n";
+    return out;
 }
 
 QByteArray GridExporter::xml()

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <zlib.h>
 
 namespace velmora {
@@ -106,6 +107,51 @@ void appendInt(QByteArray& out, qint64 value)
     out.append(digits, result.ptr - digits);
 }
 
+// Appends to a byte array through a pointer, in room made once for at most `most` bytes; the
+// array is cut to what was written when this goes.
+class Tail {
+public:
+    Tail(QByteArray& bytes, qsizetype most) : m_bytes(bytes), m_most(most)
+    {
+        const qsizetype used = bytes.size();
+        if (used + most > bytes.capacity())
+            bytes.reserve(std::max(used + most, 2 * bytes.capacity()));
+        bytes.resize(used + most);
+        m_start = m_out = bytes.data() + used;
+    }
+    ~Tail() { m_bytes.resize(m_bytes.size() - (m_most - (m_out - m_start))); }
+    Tail(const Tail&) = delete;
+    Tail& operator=(const Tail&) = delete;
+
+    template <size_t N>
+    void text(const char (&literal)[N])
+    {
+        std::memcpy(m_out, literal, N - 1);
+        m_out += N - 1;
+    }
+    void bytes(const char* data, qsizetype size)
+    {
+        std::memcpy(m_out, data, size_t(size));
+        m_out += size;
+    }
+    void byte(char c) { *m_out++ = c; }
+    void number(qint64 value) { m_out = std::to_chars(m_out, m_out + 24, value).ptr; }
+    char*& out() { return m_out; }
+
+private:
+    QByteArray& m_bytes;
+    qsizetype m_most;
+    char* m_start = nullptr;
+    char* m_out = nullptr;
+};
+
+// What the UTF-8 encoder writes for half a surrogate pair.
+const QByteArray& halfPairBytes()
+{
+    static const QByteArray bytes = QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)(QStringView(u"\xD800"));
+    return bytes;
+}
+
 template <typename T>
 void put(QByteArray& out, T value)
 {
@@ -135,6 +181,24 @@ QByteArray columnLetters(int column)
 }
 
 } // namespace
+
+char* XlsxStreamWriter::NumberTexts::write(char* out, double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Slot& slot = cache[size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+    if (slot.size == 0 || slot.bits != bits) {
+        QByteArray digits;
+        appendNumber(digits, value);
+        if (digits.size() > qsizetype(sizeof slot.text))
+            return std::copy(digits.cbegin(), digits.cend(), out);
+        slot.bits = bits;
+        slot.size = quint8(digits.size());
+        std::memcpy(slot.text, digits.constData(), size_t(digits.size()));
+    }
+    std::memcpy(out, slot.text, slot.size);
+    return out + slot.size;
+}
 
 struct XlsxStreamWriter::Entry {
     QByteArray name;
@@ -183,6 +247,9 @@ XlsxStreamWriter::XlsxStreamWriter(const QString& path)
 
 XlsxStreamWriter::~XlsxStreamWriter()
 {
+    // A chunk still compressing (a failure left it) finishes before the file closes.
+    if (m_compressing.valid())
+        m_compressing.wait();
     // Closed before the part goes with its lock.
     m_file.close();
 }
@@ -230,16 +297,17 @@ void XlsxStreamWriter::beginEntry(const char* name)
     d.open = true;
 }
 
-void XlsxStreamWriter::pump(bool finish)
+// Deflates a chunk of the entry's content into the file.
+void XlsxStreamWriter::compress(const QByteArray& xml, bool finish)
 {
     Entry& entry = m_entries.back();
     Deflater& d = *m_deflater;
-    entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(m_xml.constData()), uInt(m_xml.size())));
-    entry.size += quint64(m_xml.size());
+    entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size())));
+    entry.size += quint64(xml.size());
     if (entry.size >= kMax32)
         fail(QString::fromUtf8(kTooLarge));
-    d.stream.next_in = reinterpret_cast<Bytef*>(m_xml.data());
-    d.stream.avail_in = uInt(m_xml.size());
+    d.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(xml.constData()));
+    d.stream.avail_in = uInt(xml.size());
     int result = Z_OK;
     do {
         d.stream.next_out = reinterpret_cast<Bytef*>(d.out.data());
@@ -251,7 +319,35 @@ void XlsxStreamWriter::pump(bool finish)
         writeBytes(d.out.constData(), produced);
         entry.packed += quint64(produced);
     } while (finish ? result != Z_STREAM_END : d.stream.avail_out == 0);
+}
+
+// Waits for the chunk on the second thread; its failure raises here.
+void XlsxStreamWriter::awaitCompression()
+{
+    if (m_compressing.valid())
+        m_compressing.get();
+}
+
+// The XML written so far goes to the file: a whole chunk on the second thread (the chunk before
+// done first, so they go in order), the last one here with the entry's end.
+void XlsxStreamWriter::pump(bool finish)
+{
+    awaitCompression();
+    if (finish) {
+        compress(m_xml, true);
+        m_xml.resize(0);
+        return;
+    }
+    QByteArray chunk;
+    chunk.swap(m_xml);
+    m_xml.swap(m_spare);
     m_xml.resize(0);
+    m_xml.reserve(chunk.capacity());
+    m_compressing = std::async(std::launch::async, [this, chunk = std::move(chunk)]() mutable {
+        compress(chunk, false);
+        chunk.resize(0);
+        m_spare = std::move(chunk); // read by the writer only once this chunk is awaited
+    });
 }
 
 void XlsxStreamWriter::endEntry()
@@ -319,62 +415,74 @@ void XlsxStreamWriter::startCell(int row, int column, Look look)
     // Compressed a piece at a time, so that even one long row is never held whole.
     if (m_xml.size() >= kChunk)
         pump(false);
+    while (int(m_columnNames.size()) <= column)
+        m_columnNames.push_back(columnLetters(int(m_columnNames.size())));
+    Tail out(m_xml, 64);
     if (row != m_row) {
         if (m_row >= 0)
-            m_xml += "</row>";
-        m_xml += "<row r=\"";
-        appendInt(m_xml, row + 1);
-        m_xml += "\">";
+            out.text("</row>");
+        out.text("<row r=\"");
+        out.number(row + 1);
+        out.text("\">");
         m_row = row;
     }
     m_column = column;
-    while (int(m_columnNames.size()) <= column)
-        m_columnNames.push_back(columnLetters(int(m_columnNames.size())));
-    m_xml += "<c r=\"";
-    m_xml += m_columnNames[size_t(column)];
-    appendInt(m_xml, row + 1);
-    m_xml += '"';
+    out.text("<c r=\"");
+    const QByteArray& letters = m_columnNames[size_t(column)];
+    out.bytes(letters.constData(), letters.size());
+    out.number(row + 1);
+    out.byte('"');
     if (look != Look::Plain) {
-        m_xml += " s=\"";
-        m_xml += char('0' + int(look));
-        m_xml += '"';
+        out.text(" s=\"");
+        out.byte(char('0' + int(look)));
+        out.byte('"');
     }
 }
 
 // Markup characters as entities; control characters other than TAB and LF, which XML cannot
-// hold, as the spreadsheet's "_xHHHH_".
+// hold, as the spreadsheet's "_xHHHH_". The text goes straight into UTF-8.
 void XlsxStreamWriter::appendEscaped(QStringView text)
 {
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const auto encode = [&](QStringView piece) {
-        if (piece.isEmpty())
-            return;
-        const qsizetype used = m_xml.size();
-        m_xml.resize(used + utf8.requiredSpace(piece.size()));
-        char* end = utf8.appendToBuffer(m_xml.data() + used, piece);
-        m_xml.resize(end - m_xml.constData());
-    };
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'&' && c != u'<' && c != u'>')
-            continue;
-        if (c == u'\t' || c == u'\n')
-            continue;
-        encode(text.sliced(plain, i - plain));
-        plain = i + 1;
-        switch (c) {
-        case u'&': m_xml += "&amp;"; break;
-        case u'<': m_xml += "&lt;"; break;
-        case u'>': m_xml += "&gt;"; break;
-        default: {
-            static const char hex[] = "0123456789ABCDEF";
-            const char escaped[] = {'_', 'x', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF], '_'};
-            m_xml.append(escaped, sizeof escaped);
-        }
+    const QByteArray& half = halfPairBytes();
+    Tail tail(m_xml, text.size() * 7 + half.size()); // "_x001F_" is the longest a unit becomes
+    char*& out = tail.out();
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    for (; c < end; ++c) {
+        const char16_t u = *c;
+        if (u >= 0x20 && u < 0x80) {
+            switch (u) {
+            case u'&': tail.text("&amp;"); break;
+            case u'<': tail.text("&lt;"); break;
+            case u'>': tail.text("&gt;"); break;
+            default: *out++ = char(u);
+            }
+        } else if (u < 0x20) {
+            if (u == u'\t' || u == u'\n') {
+                *out++ = char(u);
+            } else {
+                static const char hex[] = "0123456789ABCDEF";
+                const char escaped[] = {'_', 'x', '0', '0', hex[(u >> 4) & 0xF], hex[u & 0xF], '_'};
+                tail.bytes(escaped, sizeof escaped);
+            }
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
+            const char32_t code = QChar::surrogateToUcs4(u, c[1]);
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+            ++c;
+        } else {
+            tail.bytes(half.constData(), half.size());
         }
     }
-    encode(text.sliced(plain));
 }
 
 void XlsxStreamWriter::writeText(int row, int column, QStringView text, Look look)
@@ -393,10 +501,12 @@ void XlsxStreamWriter::writeText(int row, int column, QStringView text, Look loo
     }
     startCell(row, column, look);
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
-    m_xml += blank(text.front()) || blank(text.back()) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                                       : " t=\"inlineStr\"><is><t>";
+    if (blank(text.front()) || blank(text.back()))
+        m_xml.append(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+    else
+        m_xml.append(" t=\"inlineStr\"><is><t>");
     appendEscaped(text);
-    m_xml += "</t></is></c>";
+    Tail(m_xml, 16).text("</t></is></c>");
 }
 
 void XlsxStreamWriter::writeNumber(int row, int column, double value, Look look)
@@ -406,9 +516,10 @@ void XlsxStreamWriter::writeNumber(int row, int column, double value, Look look)
         return;
     }
     startCell(row, column, look);
-    m_xml += "><v>";
-    appendNumber(m_xml, value);
-    m_xml += "</v></c>";
+    Tail out(m_xml, 48);
+    out.text("><v>");
+    out.out() = m_numbers.write(out.out(), value);
+    out.text("</v></c>");
 }
 
 void XlsxStreamWriter::writeBoolean(int row, int column, bool value, Look look)

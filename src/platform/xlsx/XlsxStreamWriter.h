@@ -7,13 +7,15 @@
 #include <QFile>
 #include <QString>
 #include <QTime>
+#include <future>
 #include <memory>
 #include <vector>
 
 namespace velmora {
 
 // A workbook of one sheet written as its rows come, for long lists: the sheet's XML is
-// compressed straight into the file (a fast deflate level, no temporary file, no row kept).
+// compressed straight into the file (a fast deflate level, no temporary file, no row kept),
+// a chunk on a second thread while the next chunk is written.
 // Its cells are those XlsxWorkbook writes (inline text, numbers, serial dates, the same
 // column widths). Rows go out in ascending order, a row's cells in ascending columns; rows
 // and columns count from 0. Built under a temporary name beside the target and renamed over
@@ -51,6 +53,8 @@ private:
     void startCell(int row, int column, Look look);
     void appendEscaped(QStringView text);
     void pump(bool finish);
+    void compress(const QByteArray& xml, bool finish);
+    void awaitCompression();
     void writeBytes(const char* data, qint64 size);
     void writeWhole(const char* name, const QByteArray& content);
     void beginEntry(const char* name);
@@ -62,8 +66,26 @@ private:
     std::vector<Entry> m_entries;
     std::unique_ptr<Deflater> m_deflater;
     QByteArray m_xml;  // sheet XML not yet compressed
+    // The chunk of sheet XML being compressed on a second thread while the next is written,
+    // and the room of the chunk before, for the next.
+    std::future<void> m_compressing;
+    QByteArray m_spare;
     QByteArray m_cols; // the <cols> element while no cell is written
     std::vector<QByteArray> m_columnNames;
+    // The texts of the numbers written lately, by value: a column's numbers and dates repeat,
+    // and their digits are a cell's dearest part.
+    struct NumberTexts {
+        static constexpr int kBits = 10;
+        struct Slot {
+            quint64 bits = 0;
+            quint8 size = 0; // 0: empty
+            char text[24];
+        };
+        std::vector<Slot> cache = std::vector<Slot>(size_t(1) << kBits);
+        // Writes the number's text at out (at most 32 bytes); returns its end.
+        char* write(char* out, double value);
+    };
+    NumberTexts m_numbers;
     int m_row = -1;
     int m_column = -1;
     bool m_sheetStarted = false;

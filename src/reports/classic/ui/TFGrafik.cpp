@@ -85,6 +85,19 @@ QString xText(const QVariant& value)
     return value.toString();
 }
 
+// A slice's label: its name and share of the total, one decimal.
+QString sliceLabel(const QString& name, double value, double total)
+{
+    const double share = qFuzzyCompare(total, 0.0) ? 0.0 : value / total;
+    return QStringLiteral("%1 %2%").arg(name, QLocale(QLocale::Turkish).toString(share * 100, 'f', 1));
+}
+
+// A slice's legend text: its name and value.
+QString legendText(const QString& name, double value)
+{
+    return name + QLatin1Char(' ') + QLocale(QLocale::Turkish).toString(value);
+}
+
 } // namespace
 
 TFGrafik::TFGrafik(DataSet& result, QWidget* parent) : TFSimple(parent), m_result(result)
@@ -176,8 +189,8 @@ void TFGrafik::clearTail()
     delete m_tail;
     m_tail = nullptr;
     m_tailValues.clear();
-    m_tailLabels.clear();
-    m_tailLegend.clear();
+    m_tailNames.clear();
+    m_tailTotal = 0;
 }
 
 DataSet& TFGrafik::current() const
@@ -273,7 +286,6 @@ void TFGrafik::GrafikCiz()
     } else {
         auto* series = new QPieSeries;
         series->setName(QStringLiteral("Pie"));
-        const QLocale turkish(QLocale::Turkish);
         // One pass over the rows: names, values and their sum, added up as the series adds them.
         QStringList names;
         QList<double> amounts;
@@ -286,10 +298,7 @@ void TFGrafik::GrafikCiz()
             total += amounts.back();
         }
         const auto share = [&](double value) { return qFuzzyCompare(total, 0.0) ? 0.0 : value / total; };
-        const auto label = [&](qsizetype i) {
-            return QStringLiteral("%1 %2%").arg(names.at(i), turkish.toString(share(amounts.at(i)) * 100, 'f', 1));
-        };
-        const auto legendText = [&](qsizetype i) { return names.at(i) + QLatin1Char(' ') + turkish.toString(amounts.at(i)); };
+        const auto label = [&](qsizetype i) { return sliceLabel(names.at(i), amounts.at(i), total); };
         const qsizetype held = std::min<qsizetype>(rows, kSliceObjects);
         // Slices show their label and share; the legend their label and value. Each slice gets
         // its look before the chart has it: a slice the chart's theme colours or relabels is
@@ -317,20 +326,18 @@ void TFGrafik::GrafikCiz()
             QList<QColor> colors;
             for (size_t c = 0; c < std::size(kSliceColors); ++c)
                 colors << kSliceColors[(size_t(held) + c) % std::size(kSliceColors)];
+            // Their labels and legend texts are made when asked for: formatting two texts a
+            // row took longer than reading the rows.
             m_tailValues = amounts.mid(held);
-            m_tailLabels.reserve(rows - held);
-            m_tailLegend.reserve(rows - held);
-            for (qsizetype i = held; i < rows; ++i) {
-                m_tailLabels << label(i);
-                m_tailLegend << legendText(i);
-            }
+            m_tailNames = names.mid(held);
+            m_tailTotal = total;
             m_tail = new PieTail(chart, series, m_tailValues, total, colors, edge);
         }
         series->append(pieces);
         chart->addSeries(series);
         const QList<QLegendMarker*> markers = chart->legend()->markers(series);
         for (qsizetype i = 0; i < markers.size() && i < held; ++i)
-            markers.at(i)->setLabel(legendText(i));
+            markers.at(i)->setLabel(legendText(names.at(i), amounts.at(i)));
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setVisible(true);
     }
@@ -409,7 +416,8 @@ QStringList TFGrafik::labels() const
                 out.append(slice->label());
         }
     }
-    out += m_tailLabels;
+    for (qsizetype i = 0; i < m_tailNames.size(); ++i)
+        out.append(sliceLabel(m_tailNames.at(i), m_tailValues.at(i), m_tailTotal));
     for (QAbstractAxis* axis : GChart->chart()->axes(Qt::Horizontal)) {
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
             for (QString category : categories->categories())
@@ -424,7 +432,8 @@ QStringList TFGrafik::legendTexts() const
     QStringList out;
     for (QLegendMarker* marker : GChart->chart()->legend()->markers())
         out.append(marker->label());
-    out += m_tailLegend;
+    for (qsizetype i = 0; i < m_tailNames.size(); ++i)
+        out.append(legendText(m_tailNames.at(i), m_tailValues.at(i)));
     return out;
 }
 

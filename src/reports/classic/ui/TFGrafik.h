@@ -69,12 +69,12 @@ private:
     DataSet& m_result;
     int m_view = 0;
     bool m_filled = false;
-    // The pie's slices past those its series holds (drawn by m_tail): values, labels and
-    // legend texts.
+    // The pie's slices past those its series holds (drawn by m_tail): values and names, and
+    // the whole pie's total their labels' shares are of.
     class PieTail* m_tail = nullptr;
     QList<double> m_tailValues;
-    QStringList m_tailLabels;
-    QStringList m_tailLegend;
+    QStringList m_tailNames;
+    double m_tailTotal = 0;
 };
 
 } // namespace velmora
