@@ -11,6 +11,8 @@
 //                             after the PDF
 // The parent prints each figure of 100,000 rows over its figure of 10,000 rows: 10 is linear.
 //   prepare_faults, pdf_faults  the page faults of each step (memory taken from the system)
+//   floor_s, floor_cpu_s      the floor of the PDF: QPdfWriter alone drawing the same texts at
+//                             the same places on as many pages (drawText, one font, no engine)
 // The heap is set up as the program's main() sets it; VELMORA_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's own settings, to compare.
 
@@ -25,8 +27,12 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TextObject.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -106,6 +112,37 @@ double faults()
     return static_cast<double>(u.ru_minflt);
 }
 
+// The prepared pages' texts drawn by QPdfWriter alone, in one font, into a PDF in memory: what
+// writing the same text to a PDF costs with no engine and no layout. Its seconds.
+double pdfFloor(const PreparedReport& out)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    painter.scale(1200 / 96.0, 1200 / 96.0);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    bool first = true;
+    for (const PreparedPage& page : out.pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        for (const PreparedItem& item : page.items) {
+            if (item.kind == PreparedItem::Kind::Text && !item.text.isEmpty())
+                painter.drawText(item.rect.topLeft() + QPointF(2, 13), item.text);
+        }
+    }
+    painter.end();
+    benchmark::DoNotOptimize(bytes.size());
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
 // One size, in this process: a single run each, as the first run of a fresh process is the one
 // a user waits for.
 void BM_PrepareAndPdf(benchmark::State& state)
@@ -123,6 +160,9 @@ void BM_PrepareAndPdf(benchmark::State& state)
     qsizetype bytes = 0;
     double prepareFaults = 0;
     double pdfFaults = 0;
+    double floorSeconds = 0;
+    double floorCpu = 0;
+    double peakMb = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -147,18 +187,24 @@ void BM_PrepareAndPdf(benchmark::State& state)
         pages = out.pageCount();
         pdfFaults = faults() - faultsBefore;
         bytes = pdf.size();
+        peakMb = peakResidentMb(); // before the floor, which is not the program's
+        cpu = cpuSeconds();
+        floorSeconds += pdfFloor(out);
+        floorCpu += cpuSeconds() - cpu;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["prepare_s"] = prepareSeconds / n;
     state.counters["pdf_s"] = pdfSeconds / n;
     state.counters["prepare_cpu_s"] = prepareCpu / n;
     state.counters["pdf_cpu_s"] = pdfCpu / n;
+    state.counters["floor_s"] = floorSeconds / n;
+    state.counters["floor_cpu_s"] = floorCpu / n;
     state.counters["prepare_MB"] = prepareMb;
     state.counters["prepare_faults"] = prepareFaults;
     state.counters["pdf_faults"] = pdfFaults;
     state.counters["pages"] = pages;
     state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["peak_MB"] = peakResidentMb();
+    state.counters["peak_MB"] = peakMb;
 }
 
 constexpr int kRuns = 5;
@@ -166,8 +212,9 @@ constexpr int kRuns = 5;
 // Runs this program five times per size and prints the figures of each and their ratios.
 int runSizes(const QString& program, const QStringList& passOn)
 {
-    static const char* const kFigures[] = {"prepare_s",  "prepare_cpu_s",  "pdf_s",      "pdf_cpu_s", "prepare_MB",
-                                           "peak_MB",    "prepare_faults", "pdf_faults", "pages",     "pdf_MB"};
+    static const char* const kFigures[] = {"prepare_s",  "prepare_cpu_s",  "pdf_s",      "pdf_cpu_s", "floor_s",
+                                           "floor_cpu_s", "prepare_MB", "peak_MB",        "prepare_faults", "pdf_faults", "pages",
+                                           "pdf_MB"};
     std::map<int, QJsonObject> figures;
     for (const int rows : kSizes) {
         for (int run = 0; run < kRuns; ++run) {
@@ -204,6 +251,9 @@ int runSizes(const QString& program, const QStringList& passOn)
                                   large.value(QLatin1String("prepare_MB")).toDouble(), "<= 800 ms");
     velmora::bench::printTableRow("band report 100k rows: PDF", large.value(QLatin1String("pdf_s")).toDouble() * 1000,
                                   large.value(QLatin1String("peak_MB")).toDouble(), "<= 2000 ms, <= 100 MB");
+    velmora::bench::printTableRow("band report 100k rows: PDF floor (QPdfWriter drawText, same texts)",
+                                  large.value(QLatin1String("floor_s")).toDouble() * 1000,
+                                  large.value(QLatin1String("peak_MB")).toDouble(), "floor");
     std::printf("100,000 rows over 10,000 rows (10 is linear):");
     for (const char* name :
          {"prepare_s", "prepare_cpu_s", "pdf_s", "pdf_cpu_s", "prepare_MB", "peak_MB", "prepare_faults", "pdf_faults"}) {

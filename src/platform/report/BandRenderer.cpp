@@ -36,6 +36,9 @@ Qt::Alignment alignmentOf(const TextObject& text)
     return a;
 }
 
+// The most texts an object keeps for its later equal texts to share.
+constexpr qsizetype kSharedTexts = 4096;
+
 DisplayFormat displayFormatOf(const TextObject& text)
 {
     DisplayFormat f;
@@ -161,12 +164,16 @@ void BandRenderer::renderText(const ReportNode& node, const Resolved& r, Prepare
     }
     if (item->text.contains(QLatin1Char('\r')))
         item->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // A text equal to the object's one of the row before shares its memory: dates, names and
-    // states repeat from row to row, and a report of many rows keeps every text.
-    if (item->text == r.lastText)
+    // A text equal to one the object printed before shares its memory.
+    if (item->text == r.lastText) {
         item->text = r.lastText;
-    else
+    } else {
+        if (const auto kept = r.texts.constFind(item->text); kept != r.texts.cend())
+            item->text = *kept;
+        else if (r.texts.size() < kSharedTexts)
+            r.texts.insert(item->text);
         r.lastText = item->text;
+    }
     if (r.stretch != TextObject::Stretch::None) {
         *grows = true;
         const double needed = m_measurer.textHeight(item->text, item->font(), item->rect.width(), item->wordWrap());

@@ -4,6 +4,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/TextObject.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <unordered_map>
@@ -47,6 +48,9 @@ private:
         QSharedDataPointer<PreparedLook> highlightLook; // the item's look while its highlight holds
         QString highlightSource;
         mutable QString lastText; // the text of the item made last
+        // Texts this object printed, whose memory its later equal texts share: times, amounts
+        // and states recur from row to row, and a report of many rows keeps every text.
+        mutable QSet<QString> texts;
     };
     const Resolved& resolved(const ReportNode& node);
     bool renderObject(const ReportNode& node, PreparedItem* item, bool* grows);

@@ -37,6 +37,9 @@ public:
     // Raises AppError when the file cannot be written (nothing is sent then), when no handler
     // is set, or with the handler's error text.
     void send(const PreparedReport& report, const QString& pdfPath) const;
+    // The same with the pages fill() hands to the PDF as they are prepared; false, and nothing
+    // sent, when fill() abandons the PDF.
+    bool send(const QString& pdfPath, const std::function<void(PdfPageStream&)>& fill) const;
 };
 
 } // namespace velmora::report

@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace velmora::report {
 
 namespace {
@@ -67,7 +69,8 @@ void PdfPageStream::finish()
 
 namespace {
 
-QByteArray streamed(const std::function<void(PdfPageStream&)>& fill, const PdfExportSettings& settings)
+// The document's bytes; none when fill() abandons it.
+std::optional<QByteArray> streamed(const std::function<void(PdfPageStream&)>& fill, const PdfExportSettings& settings)
 {
     QByteArray bytes;
     {
@@ -75,6 +78,8 @@ QByteArray streamed(const std::function<void(PdfPageStream&)>& fill, const PdfEx
         buffer.open(QIODevice::WriteOnly);
         PdfPageStream stream(buffer, settings);
         fill(stream);
+        if (stream.abandoned())
+            return std::nullopt;
         stream.finish();
     }
     return PdfExport::withInformation(std::move(bytes), settings.author, settings.subject);
@@ -84,7 +89,7 @@ QByteArray streamed(const std::function<void(PdfPageStream&)>& fill, const PdfEx
 
 QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSettings& settings)
 {
-    return streamed(
+    return *streamed(
         [&](PdfPageStream& stream) {
             for (const PreparedPage& page : report.pages)
                 stream.add(page);
@@ -97,10 +102,14 @@ void PdfExport::write(const PreparedReport& report, const QString& path, const P
     ExportFile::write(path, toBytes(report, settings));
 }
 
-void PdfExport::write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
+bool PdfExport::write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
                       const PdfExportSettings& settings)
 {
-    ExportFile::write(path, streamed(fill, settings));
+    const std::optional<QByteArray> bytes = streamed(fill, settings);
+    if (!bytes)
+        return false;
+    ExportFile::write(path, *bytes);
+    return true;
 }
 
 QByteArray PdfExport::withInformation(QByteArray pdf, const QString& author, const QString& subject)

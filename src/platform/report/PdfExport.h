@@ -35,6 +35,9 @@ public:
     // Ends the document (a document of no page gets one blank page).
     void finish();
     int pageCount() const { return m_pages; }
+    // Drops the document (its preparation was cancelled): no file is written.
+    void abandon() { m_abandoned = true; }
+    bool abandoned() const { return m_abandoned; }
 
 private:
     void begin();
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;
+    bool m_abandoned = false;
 };
 
 // Prepared pages as a PDF: a page of the page's own size and orientation each, text as text
@@ -51,8 +55,9 @@ public:
     static QByteArray toBytes(const PreparedReport& report, const PdfExportSettings& settings = {});
     // Writes the file whole or not at all; AppError with the path when it cannot.
     static void write(const PreparedReport& report, const QString& path, const PdfExportSettings& settings = {});
-    // The file of the pages fill() hands to the stream, written whole or not at all.
-    static void write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
+    // The file of the pages fill() hands to the stream, written whole or not at all; false, and
+    // no file, when fill() abandons the stream.
+    static bool write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
                       const PdfExportSettings& settings = {});
 
     // Adds author and subject to a PDF's document information as an incremental update

@@ -10,9 +10,9 @@
 #include <QPainterPath>
 #include <QGlyphRun>
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <cmath>
+#include <vector>
 
 namespace velmora::report {
 
@@ -34,18 +34,9 @@ QPen framePen(const ReportFrame& frame)
 // Draws laid-out text as text, without the glyphs that fall outside clip: the clip hides them
 // on paper, and a PDF's text layer must not hold them either (a search would find text that is
 // not to be seen). A glyph whose middle is inside the clip stays.
-bool insideClip(const QTextLayout& layout, const QPointF& origin, const QRectF& clip)
+void drawClippedText(QPainter& painter, const QList<QGlyphRun>& runs, const QPointF& origin, const QRectF& clip)
 {
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        if (!clip.contains(layout.lineAt(i).naturalTextRect().translated(origin)))
-            return false;
-    }
-    return true;
-}
-
-void drawClippedText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRectF& clip)
-{
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -72,13 +63,12 @@ void drawClippedText(QPainter& painter, const QTextLayout& layout, const QPointF
 
 // Lays a text out in rect as the item asks and draws it, clipped to clip. On images the glyphs
 // are filled as outlines at their exact positions, as PDF viewers and printers place them;
-// other devices (PDF, printers, previews) get the same lines as text. A text that lies inside
+// other devices (PDF, printers, previews) get the same glyphs as text. A text that lies inside
 // clip is drawn without a clip: each clip costs a PDF a path and a graphics state per text.
 void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, const QFont& font, const QString& text,
                      Qt::Alignment alignment, bool wordWrap, bool asOutlines)
 {
     const TextLayoutCache::Laid& laid = TextLayoutCache::local().get(text, font, alignment, wordWrap, rect.width());
-    const QTextLayout& layout = laid.layout;
     const double height = laid.height;
     double top = rect.top();
     if (alignment & Qt::AlignBottom)
@@ -86,15 +76,17 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
     else if (alignment & Qt::AlignVCenter)
         top = rect.top() + (rect.height() - height) / 2;
     const QPointF origin(rect.left(), top);
-    const bool inside = insideClip(layout, origin, clip);
+    // A rectangle holds every line's when it holds the rectangle around them all.
+    const bool inside = !laid.bounds.isNull() && clip.contains(laid.bounds.translated(origin));
     if (!asOutlines && inside) {
-        layout.draw(&painter, origin);
+        for (const QGlyphRun& run : laid.runs)
+            painter.drawGlyphRun(origin, run);
         return;
     }
     painter.save();
     painter.setClipRect(clip, Qt::IntersectClip);
     if (!asOutlines) {
-        drawClippedText(painter, layout, origin, clip);
+        drawClippedText(painter, laid.runs, origin, clip);
         painter.restore();
         return;
     }
@@ -106,7 +98,7 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
         return fromDevice.map(QPointF(d.x(), std::floor(d.y())));
     };
     QPainterPath path;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const QGlyphRun& run : laid.runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -129,12 +121,31 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
     painter.restore();
 }
 
+// The QFont of a report font, made once: a page's items ask for a handful of fonts, item after
+// item, and making a QFont and comparing it in the layout cache costs more than the glyphs do.
+const QFont& qFontOf(const ReportFont& font)
+{
+    struct Made {
+        ReportFont font;
+        QFont qfont;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made) {
+        if (m.font == font)
+            return m.qfont;
+    }
+    if (made.size() >= 16)
+        made.clear();
+    made.push_back({font, ReportFonts::toQFont(font)});
+    return made.back().qfont;
+}
+
 } // namespace
 
 double ReportPainter::textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap)
 {
     return TextLayoutCache::local()
-               .get(text, ReportFonts::toQFont(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
+               .get(text, qFontOf(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
                .height
            + 2 * kGapY;
 }
@@ -247,7 +258,7 @@ void ReportPainter::paintText(QPainter& painter, const PreparedItem& item)
         painter.setPen(item.font().color.isValid() ? item.font().color : QColor(Qt::black));
         const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
         drawLaidOutText(painter, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), item.rect,
-                        ReportFonts::toQFont(item.font()), item.text, item.alignment(), item.wordWrap(), onImage);
+                        qFontOf(item.font()), item.text, item.alignment(), item.wordWrap(), onImage);
     }
     paintFrame(painter, item.rect, item.frame());
 }

@@ -1,6 +1,7 @@
 #include "platform/report/TextLayoutCache.h"
 
 #include <QHashFunctions>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace velmora::report {
@@ -16,17 +17,40 @@ TextLayoutCache& TextLayoutCache::local()
     return cache;
 }
 
+int TextLayoutCache::fontIndex(const QFont& font)
+{
+    if (m_lastFont >= 0 && m_fonts[size_t(m_lastFont)] == font)
+        return m_lastFont;
+    const auto found = std::find(m_fonts.begin(), m_fonts.end(), font);
+    if (found != m_fonts.end()) {
+        m_lastFont = int(found - m_fonts.begin());
+    } else {
+        m_lastFont = int(m_fonts.size());
+        m_fonts.push_back(font);
+    }
+    return m_lastFont;
+}
+
 const TextLayoutCache::Laid& TextLayoutCache::get(const QString& text, const QFont& font, Qt::Alignment alignment,
                                                   bool wordWrap, double width)
 {
-    Key key{text, font, width, int(alignment & Qt::AlignHorizontal_Mask), wordWrap};
+    Key key{text, fontIndex(font), width, int(alignment & Qt::AlignHorizontal_Mask), wordWrap};
     if (const auto found = m_entries.find(key); found != m_entries.end())
         return *found->second;
-    if (m_entries.size() >= kMaxEntries)
-        m_entries.clear();
+    std::unique_ptr<Laid> laid;
+    if (const auto older = m_older.find(key); older != m_older.end()) {
+        laid = std::move(older->second);
+        m_older.erase(older);
+    }
+    if (m_entries.size() >= kMaxEntries) {
+        m_older = std::move(m_entries);
+        m_entries = Entries();
+    }
+    if (laid)
+        return *m_entries.emplace(std::move(key), std::move(laid)).first->second;
 
-    auto laid = std::make_unique<Laid>();
-    QTextLayout& layout = laid->layout;
+    laid = std::make_unique<Laid>();
+    QTextLayout layout;
     QString lines = text;
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout.setText(lines);
@@ -43,6 +67,9 @@ const TextLayoutCache::Laid& TextLayoutCache::get(const QString& text, const QFo
         height += line.height();
     }
     layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i)
+        laid->bounds |= layout.lineAt(i).naturalTextRect();
+    laid->runs = layout.glyphRuns();
     laid->height = height;
     return *m_entries.emplace(std::move(key), std::move(laid)).first->second;
 }

@@ -201,14 +201,17 @@ void DesignRunners::RunFastReport(const QString& AName, DataSet* ADataSet1, Data
     }
     fillIgnoringErrors(form->fr, HeaderFiller::Runner, m_context);
 
+    if (mail) {
+        // The pages go to the PDF as they are laid out; a cancelled report mails nothing.
+        const QString pdf = GetProgramSubFolder(QStringLiteral("Temp")) + QFileInfo(AName).fileName()
+                            + QStringLiteral(".pdf");
+        form->frxMailExport1.send(pdf, [&](report::PdfPageStream& stream) { form->prepareInto(stream); });
+        return;
+    }
     report::PreparedReport prepared;
     if (!form->prepare(prepared, {}))
         return;
-    if (mail) {
-        const QString pdf = GetProgramSubFolder(QStringLiteral("Temp")) + QFileInfo(AName).fileName()
-                            + QStringLiteral(".pdf");
-        form->frxMailExport1.send(prepared, pdf);
-    } else if (ADirectPrint || print) {
+    if (ADirectPrint || print) {
         m_screens.print(prepared, m_context.ReportPrinter);
     } else {
         m_screens.preview(prepared, AName);
@@ -317,20 +320,18 @@ void DesignRunners::FRExport(const QString& FRName, const QString& FlName, const
     form->fr.loadFromFile(path);
     fillIgnoringErrors(form->fr, HeaderFiller::Export, m_context);
 
-    const bool html = ExportType == QLatin1String("HTML");
-    report::PrepareOptions options;
-    // HTML reads best as one long page; a PDF keeps the paper's pages, as readers open no
-    // page 100,000 pixels tall.
-    if (html)
-        options.pageHeight = 100000;
-    report::PreparedReport prepared;
-    if (!form->prepare(prepared, options))
-        return;
     const QString target = PathResolver::resolve(folder, FlName);
-    if (html)
+    if (ExportType != QLatin1String("HTML")) {
+        // A PDF keeps the paper's pages, each written as it is laid out.
+        form->exportPdf(target);
+        return;
+    }
+    // HTML reads best as one long page.
+    report::PrepareOptions options;
+    options.pageHeight = 100000;
+    report::PreparedReport prepared;
+    if (form->prepare(prepared, options))
         report::HtmlExport::write(prepared, target, QFileInfo(FRName).completeBaseName());
-    else
-        report::PdfExport::write(prepared, target, form->frxPDFExport1);
 }
 
 void RunFastReport(const QString& AName, DataSet* ADataSet1, DataSet* ADataSet2, DataSet* ADataSet3,

@@ -268,6 +268,21 @@ bool TFFastReport3::prepare(PreparedReport& out, const PrepareOptions& options)
     return engine.prepare(out, run);
 }
 
+void TFFastReport3::prepareInto(report::PdfPageStream& stream, const report::PrepareOptions* options)
+{
+    PrepareOptions run = options ? *options : PrepareOptions();
+    run.pageDone = [&stream](const PreparedPage& page) { stream.add(page); };
+    PreparedReport rest; // notes and printer only: the pages went to the stream
+    if (!prepare(rest, run))
+        stream.abandon();
+}
+
+bool TFFastReport3::exportPdf(const QString& path, const report::PrepareOptions* options)
+{
+    return report::PdfExport::write(
+        path, [&](report::PdfPageStream& stream) { prepareInto(stream, options); }, frxPDFExport1);
+}
+
 void TFFastReport3::Duzenle()
 {
     // Every conversion starts from an empty field table, so no display format of an earlier

@@ -81,6 +81,11 @@ public:
     // Prepares fr over the bound links: the script's mail call is read, the data page's
     // queries run on the main connection. False when cancelled.
     bool prepare(report::PreparedReport& out, const report::PrepareOptions& options);
+    // Prepares fr into the stream a page at a time, so no page is held; the stream is
+    // abandoned when the preparation is cancelled. Without options, as prepare() with none.
+    void prepareInto(report::PdfPageStream& stream, const report::PrepareOptions* options = nullptr);
+    // fr prepared into a PDF file a page at a time; false, and no file, when cancelled.
+    bool exportPdf(const QString& path, const report::PrepareOptions* options = nullptr);
     // The built-in design into fr.
     void loadBuiltInDesign();
     // Every data link, frDB first.

@@ -1,9 +1,10 @@
 // PDF export read back by poppler: its text (pdftotext -layout), its pages rendered at 96 dpi
-// (pdftoppm) against the painter's golden images, its document information (pdfinfo), and a
-// folder that does not take the file.
+// (pdftoppm) against the painter's golden images, its document information (pdfinfo), a
+// folder that does not take the file and a disk that fills up.
 
 #include "report_output_data.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include "platform/Errors.h"
@@ -169,6 +170,56 @@ TEST_F(PdfExportTest, FolderThatCannotBeWrittenGivesTheErrorAndNoFile)
         EXPECT_TRUE(e.message().contains(path)) << e.what();
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dosya")});
+}
+
+// Pages streamed into a PDF on a disk that fills up part way: the export fails with the path,
+// no PDF is reported as written, the old file stays as it was and no part of the new one is left.
+TEST_F(PdfExportTest, AStreamedPdfOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    auto fixture = OutputFixture::laser();
+    folder.writeFile(QStringLiteral("rapor.pdf"), "old");
+    const QString path = folder.filePath(QStringLiteral("rapor.pdf"));
+    int pages = 0;
+    bool written = false;
+    {
+        FileSizeLimit full(4096);
+        ASSERT_TRUE(full.active());
+        try {
+            written = PdfExport::write(path, [&](PdfPageStream& stream) {
+                ReportEngine engine(fixture->design);
+                fixture->bind(engine);
+                PreparedReport rest;
+                PrepareOptions options;
+                options.pageDone = [&](const PreparedPage& page) { stream.add(page); };
+                engine.prepare(rest, options);
+                pages = stream.pageCount();
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Dışa aktarma dosyası yazılamadı: "))) << e.what();
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+        }
+    }
+    EXPECT_EQ(pages, 3);
+    EXPECT_FALSE(written);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("rapor.pdf")});
+}
+
+// A stream abandoned part way (its preparation cancelled) writes nothing.
+TEST_F(PdfExportTest, AnAbandonedStreamWritesNoFile)
+{
+    auto fixture = OutputFixture::laser();
+    const PreparedReport prepared = fixture->prepare();
+    const QString path = folder.filePath(QStringLiteral("iptal.pdf"));
+    EXPECT_FALSE(PdfExport::write(path, [&](PdfPageStream& stream) {
+        stream.add(prepared.pages.front());
+        stream.abandon();
+    }));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 } // namespace

@@ -159,11 +159,25 @@ TEST_F(ReportChooserTest, ThePdfForAMailIsNamedByTheDesignAndTheTime)
     show();
     chooser.selectFile(QStringLiteral("Fatura.fr3"));
     ASSERT_TRUE(chooser.RaporuYukle());
-    report::PreparedReport prepared;
-    ASSERT_TRUE(front.prepare(prepared, {}));
-    EXPECT_EQ(chooser.ExportPdfForMail(prepared), env.folder().filePath(QStringLiteral("EXPORT/Fatura.fr3_14_05_09.pdf")));
+    EXPECT_EQ(chooser.ExportPdfForMail(), env.folder().filePath(QStringLiteral("EXPORT/Fatura.fr3_14_05_09.pdf")));
     EXPECT_TRUE(pdfText(env.folder().filePath(QStringLiteral("EXPORT/Fatura.fr3_14_05_09.pdf"))).contains(QStringLiteral("Kisi Cem")));
     EXPECT_EQ(context.ReportFileName, path(QStringLiteral("Fatura.fr3")));
+}
+
+// The design prepared straight into a PDF: a preparation cancelled part way leaves no file.
+TEST_F(ReportChooserTest, ACancelledPdfLeavesNoFile)
+{
+    show();
+    chooser.selectFile(QStringLiteral("Fatura.fr3"));
+    ASSERT_TRUE(chooser.RaporuYukle());
+    const QString path = env.folder().filePath(QStringLiteral("iptal.pdf"));
+    report::PrepareOptions options;
+    int asked = 0;
+    options.cancelled = [&] { return ++asked > 2; };
+    EXPECT_FALSE(front.exportPdf(path, &options));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(front.exportPdf(path));
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Kisi Cem")));
 }
 
 TEST_F(ReportChooserTest, PrintersAreKeptPerComputerOrPerDesign)

@@ -341,33 +341,31 @@ void TFRaporSec::SBMailClick()
     if (!loadForOutput())
         return;
     forEachRow(false, [&] {
-        report::PreparedReport prepared;
         TFFastReport3& fr3 = form();
         // The row's address, read before preparing moves the list's cursor.
         QString to;
         if (DataSet* data = fr3.frDB.dataSet(); data && data->findField(QStringLiteral("EMAIL")))
             to = data->findField(QStringLiteral("EMAIL"))->asString();
         fr3.fr.setPrinterName(CBPrinter->currentText());
-        if (!fr3.prepare(prepared, {}))
-            return;
+        // The pages go to the PDF as they are laid out; a cancelled report mails nothing.
         if (m_mail.UsesStandardMailProgram()) {
             const QString pdf = GetProgramSubFolder(QStringLiteral("Temp"))
                                 + QFileInfo(m_context.ReportFileName).fileName() + QStringLiteral(".pdf");
-            fr3.frxMailExport1.send(prepared, pdf);
+            fr3.frxMailExport1.send(pdf, [&](report::PdfPageStream& stream) { fr3.prepareInto(stream); });
             return;
         }
-        const QString file = ExportPdfForMail(prepared);
-        m_mail.SendMail(to, QString(), QString(), 0, file, 1, true);
+        const QString file = ExportPdfForMail();
+        if (!file.isEmpty())
+            m_mail.SendMail(to, QString(), QString(), 0, file, 1, true);
     });
 }
 
-QString TFRaporSec::ExportPdfForMail(const report::PreparedReport& prepared)
+QString TFRaporSec::ExportPdfForMail()
 {
     QListWidgetItem* item = RFLB->currentItem();
     const QString name = ChooserFiles::pdfForMail(GetExportFolder(), item ? item->text() : QString(),
                                                   Clock::instance().now().time());
-    report::PdfExport::write(prepared, name, form().frxPDFExport1);
-    return name;
+    return form().exportPdf(name) ? name : QString();
 }
 
 void TFRaporSec::TasarimExecute()

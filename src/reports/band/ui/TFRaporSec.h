@@ -20,10 +20,6 @@ class ReportServices;
 class TFFastReport3;
 struct ReportContext;
 
-namespace report {
-class PreparedReport;
-}
-
 // The design chooser of a list form ("Rapor Seç"): the designs of the form's folder, run on
 // screen, on a printer or mailed as a PDF, once or once for each selected row of the list; a
 // fixed printer per computer (or per design); and the design tools (new, design, copy,
@@ -82,8 +78,9 @@ public:
     void YenidenAdlandirExecute();
     void btnguncelleClick();
     void btnUploadClick();
-    // The prepared report as a PDF in "EXPORT" for a mail; its full name.
-    QString ExportPdfForMail(const report::PreparedReport& prepared);
+    // The report prepared into a PDF in "EXPORT" for a mail, a page at a time; its full name,
+    // empty when the preparation was cancelled.
+    QString ExportPdfForMail();
 
 protected:
     void FormShow() override;
