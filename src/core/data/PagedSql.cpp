@@ -364,45 +364,6 @@ QString PagedSql::aggregateStatement(const QString& select, const QList<Aggregat
     return sql;
 }
 
-QString PagedSql::groupValuesStatement(const QString& select, const QString& field) const
-{
-    // On the local file only, and over a whole table: a filter could send each seek over many
-    // rows it passes by. (The server counts groups on its own side.)
-    if (m_sqlServer)
-        return {};
-    const SplitSelect s = split(select);
-    if (!s.isSelect || s.hasTop)
-        return {};
-    const std::vector<tsql::Token> tokens = tsql::tokenize(s.body);
-    int depth = 0;
-    size_t from = 0;
-    for (size_t i = 1; i < tokens.size() && from == 0; ++i) {
-        const tsql::Token& t = tokens[i];
-        if (t.kind == tsql::Token::Punct && t.text == QLatin1String("("))
-            ++depth;
-        else if (t.kind == tsql::Token::Punct && t.text == QLatin1String(")"))
-            --depth;
-        else if (depth == 0 && t.kind == tsql::Token::Word && t.text == QLatin1String("DISTINCT"))
-            return {};
-        else if (depth == 0 && t.kind == tsql::Token::Word && t.text == QLatin1String("FROM"))
-            from = i;
-    }
-    // FROM, the table, an alias at most, the end.
-    const auto isName = [&](size_t i) {
-        return i < tokens.size() && (tokens[i].kind == tsql::Token::Name || tokens[i].kind == tsql::Token::Word);
-    };
-    const size_t end = tokens.size() - (tokens.back().kind == tsql::Token::End ? 1 : 0);
-    if (from == 0 || !isName(from + 1) || end > from + 3 || (end == from + 3 && !isName(from + 2)))
-        return {};
-    const QString c = column(field);
-    const QString source = QStringLiteral(" FROM (") + s.body + QLatin1Char(')') + kAlias;
-    // The least value, then each time the least above the last: a seek each.
-    return QStringLiteral("WITH VELMORA_G (V) AS (SELECT (SELECT MIN(%1)%2) UNION ALL SELECT (SELECT MIN(%1)%2 WHERE %1 > "
-                          "VELMORA_G.V) FROM VELMORA_G WHERE VELMORA_G.V IS NOT NULL) "
-                          "SELECT NULL WHERE EXISTS (SELECT 1%2 WHERE %1 IS NULL) UNION ALL SELECT V FROM VELMORA_G WHERE V IS NOT NULL")
-        .arg(c, source);
-}
-
 QString PagedSql::rowsBeforeStatement(const QString& select, const QStringList& keyColumns,
                                       QStringList* boundFields) const
 {

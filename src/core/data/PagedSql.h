@@ -26,7 +26,6 @@ public:
                                 QStringList* boundFields) const override;
     QString firstMatchStatement(const QString& select, const QStringList& keyColumns, const QStringList& fields,
                                 const QList<bool>& isNull) const override;
-    QString groupValuesStatement(const QString& select, const QString& field) const override;
 
     // A column name in brackets.
     static QString column(const QString& name);

@@ -74,11 +74,6 @@ public:
     // order; a NULL value matches NULL), in its order completed by the keys, the first only.
     virtual QString firstMatchStatement(const QString& select, const QStringList& keyColumns,
                                         const QStringList& fields, const QList<bool>& isNull) const = 0;
-    // The distinct values of one column over the statement's rows, in its order (NULL first),
-    // each found by a seek where an index leads with the column: far sooner than counting the
-    // groups. Empty where no such statement serves (then the groups are read with their counts
-    // alone).
-    virtual QString groupValuesStatement(const QString& /*select*/, const QString& /*field*/) const { return {}; }
 };
 
 } // namespace velmora

@@ -180,42 +180,15 @@ void GridGrouping::request(const QStringList& fields, bool commit)
     // A failure says so once and leaves the view as it was (a later read of the sums leaves
     // the tree with its counts).
     auto failedOnce = std::make_shared<bool>(false);
-    const auto failed = [this, failedOnce, commit](const QString& message) {
+    const auto failed = [this, failedOnce](const QString& message) {
         *failedOnce = true;
         m_pendingGrouping.clear();
         cancelReads();
-        // Group rows of values alone that never got their counts go.
-        if (m_model && m_model->isGrouped() && !m_model->groups().front().counted()) {
-            if (commit)
-                this->commit({}, {}, true);
-            else
-                show({});
-        }
         m_host.failed(message);
     };
-    m_countsPending = true;
+    m_countsPending = !measures.empty();
     m_sumsPending = true;
     try {
-        // The first level's values are found by a seek each, far sooner than the counts: its
-        // group rows show at once, their counts and the subgroups when they come.
-        const QString values = writer->groupValuesStatement(select, fields.front());
-        if (!values.isEmpty()) {
-            // Where it fails, the counts serve alone.
-            try {
-                m_dataSet->readInBackground(
-                    slot("groupvalues"), values, {},
-                    [this, fields, commit](const QueryResult& result) {
-                        if (!m_countsPending)
-                            return;
-                        std::vector<GridGroup> groups = GroupTree::build(result, 1, {}, 0);
-                        for (GridGroup& g : groups)
-                            g.firstRow = -1;
-                        groupsRead(fields, std::move(groups), false, commit);
-                    },
-                    {});
-            } catch (const AppError&) {
-            }
-        }
         // The grouping columns alone are often read from an index, far sooner than the sums.
         if (!measures.empty()) {
             m_dataSet->readInBackground(
@@ -233,7 +206,6 @@ void GridGrouping::request(const QStringList& fields, bool commit)
             writer->aggregateStatement(select, GroupTree::terms(measures), fields), {},
             [this, fields, levels, measures, rowMeasures, commit](const QueryResult& result) {
                 m_sumsPending = false;
-                m_countsPending = false;
                 groupsRead(fields, GroupTree::build(result, levels, measures, rowMeasures), true, commit);
             },
             failed);
@@ -260,7 +232,6 @@ void GridGrouping::cancelReads()
     m_countsPending = false;
     m_sumsPending = false;
     if (m_dataSet) {
-        m_dataSet->cancelBackgroundReads(slot("groupvalues"));
         m_dataSet->cancelBackgroundReads(slot("groups"));
         m_dataSet->cancelBackgroundReads(slot("groupsums"));
     }
@@ -270,15 +241,10 @@ void GridGrouping::rememberOpenGroups()
 {
     if (!m_model || !m_model->isGrouped())
         return;
-    // Group rows of the first level's values alone: the deeper levels' open groups stay.
-    const bool valuesOnly = !m_model->groups().front().counted();
-    if (!valuesOnly)
-        m_openGroups.clear();
+    m_openGroups.clear();
     for (const GridGroup& g : m_model->groups()) {
         if (g.expanded)
             m_openGroups.insert(openKey(g));
-        else if (valuesOnly)
-            m_openGroups.remove(openKey(g));
     }
 }
 

@@ -17,9 +17,8 @@ class GridModel;
 
 // A grid's grouping: the levels its columns hold, the list read ordered by them first, and the
 // groups of every level (counts, group-row and group-footer summaries) from one GROUP BY; a
-// list that counts in the background reads them there, the first level's group rows showing
-// first where their values can be sought, then the tree with its counts, and its sums in place
-// when they come. Open groups stay open while groups are read again.
+// list that counts in the background reads them there, the tree showing with its counts first
+// and its sums in place when they come. Open groups stay open while groups are read again.
 class GridGrouping {
 public:
     // What the grid does for the grouping.
@@ -45,7 +44,7 @@ public:
     void groupBy(const QStringList& fieldNames);
     void addLevel(const QString& fieldName, int position);
     void releaseLevel(const QString& fieldName);
-    // True while the groups' values, counts or sums are being read.
+    // True while the groups' counts or sums are being read.
     bool pending() const { return m_countsPending || m_sumsPending; }
     void expandGroup(int group, bool expanded);
     void expandAll(bool expanded);

@@ -231,8 +231,7 @@ QString GridModel::groupText(int group) const
         const QVariant value = g.values.value(g.level);
         text = column.caption + QStringLiteral(" : ") + (field ? field->displayText(value) : value.toString());
     }
-    if (g.counted())
-        text += QStringLiteral(" (%1)").arg(g.count);
+    text += QStringLiteral(" (%1)").arg(g.count);
     for (size_t c = 0; c < m_columns.size(); ++c) {
         if (m_summarySlot[c] < 0)
             continue;

@@ -22,11 +22,8 @@ struct GridGroup {
     int count = 0;
     QVariantList summaries;       // group-row summaries, in the order of the columns that have one
     QVariantList footerSummaries; // group-footer summaries, likewise
-    int firstRow = 0;             // the dataset position of its first row; -1 while only its
-                                  // values are read (no rows, no count yet)
+    int firstRow = 0;             // the dataset position of its first row
     bool expanded = false;
-
-    bool counted() const { return firstRow >= 0; }
 };
 
 // A summary that groups show: its kind and field (a count counts rows).

@@ -181,33 +181,4 @@ TEST(PagedSqlTest, RowsPastARowAreSoughtByItsValuesInRunsOfTheFirstTerm)
     EXPECT_TRUE(bound.isEmpty());
 }
 
-TEST(PagedSqlTest, GroupValuesAreSoughtOnlyOverAWholeTableOfTheLocalFile)
-{
-    struct Case {
-        const char* select;
-        bool sqlServer;
-        bool sought;
-    };
-    const Case cases[] = {
-        {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", false, true},
-        {"SELECT NO, ICHAT FROM SANTRAL S", false, true},
-        {"SELECT * FROM [SANTRAL] ORDER BY TARIH DESC", true, false},
-        {"SELECT * FROM SANTRAL WHERE ICHAT LIKE '5%' ORDER BY TARIH", false, false},
-        {"SELECT TOP 10 * FROM SANTRAL ORDER BY TARIH", false, false},
-        {"SELECT DISTINCT ICHAT FROM SANTRAL", false, false},
-        {"SELECT * FROM SANTRAL S JOIN ODALAR O ON O.ODANO = S.ICHAT", false, false},
-        {"SELECT * FROM SANTRAL, ODALAR", false, false},
-        {"SELECT ICHAT, COUNT(*) AS N FROM SANTRAL GROUP BY ICHAT", false, false},
-        {"SELECT * FROM SANTRAL LIMIT 5", false, false},
-        {"SELECT (SELECT MAX(NO) FROM SANTRAL) AS M FROM ODALAR", false, true},
-    };
-    for (const Case& c : cases) {
-        const QString sql = PagedSql(c.sqlServer).groupValuesStatement(QString::fromUtf8(c.select), "ICHAT");
-        EXPECT_EQ(!sql.isEmpty(), c.sought) << c.select << " -> " << sql.toStdString();
-        if (!sql.isEmpty()) {
-            EXPECT_FALSE(sql.contains("ORDER BY TARIH")) << sql.toStdString();
-        }
-    }
-}
-
 } // namespace

@@ -70,7 +70,7 @@ protected:
 
 TEST_F(GridBackgroundGroupsTest, TheTreeShowsWithItsCountsFirstAndItsSumsWhenTheyCome)
 {
-    gate.held = 4; // the sums, after the values (read 2) and the counts (read 3)
+    gate.held = 3; // the sums, after the counts (read 2)
     view.groupBy({"ICHAT"});
     // Nothing waits on the reader: the list is as it was until the groups come.
     EXPECT_TRUE(view.groupsPending());
@@ -96,7 +96,7 @@ TEST_F(GridBackgroundGroupsTest, TheTreeShowsWithItsCountsFirstAndItsSumsWhenThe
 
 TEST_F(GridBackgroundGroupsTest, ANewerGroupingCancelsTheOlderWhoseGroupsNeverShow)
 {
-    gate.held = 2; // the first read of the groups by ICHAT
+    gate.held = 2; // the counts by ICHAT
     view.groupBy({"ICHAT"});
     ASSERT_TRUE(settle([this] { return gate.reached.load(); }));
     std::vector<size_t> shown;
@@ -110,45 +110,6 @@ TEST_F(GridBackgroundGroupsTest, ANewerGroupingCancelsTheOlderWhoseGroupsNeverSh
     ASSERT_EQ(view.model()->groups().size(), 7u);
     EXPECT_DOUBLE_EQ(view.model()->groups()[3].summaries.value(0).toDouble(), sum("KONTUR = 3"));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 40u), 0);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-}
-
-TEST_F(GridBackgroundGroupsTest, TheFirstLevelsGroupRowsShowBeforeTheirCountsAndStayOpen)
-{
-    data.db().executeStatement("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT) VALUES ('20300101', '20300101', NULL)");
-    QStringList expected; // in the list's order, NULL first
-    QSqlQuery distinct(data.db().database());
-    ASSERT_TRUE(distinct.exec("SELECT DISTINCT ICHAT FROM SANTRAL ORDER BY ICHAT"));
-    while (distinct.next())
-        expected.append(distinct.value(0).isNull() ? "<null>" : distinct.value(0).toString());
-    ASSERT_EQ(expected.size(), 41);
-    gate.held = 3; // the counts, after the values (read 2)
-    view.groupBy({"ICHAT"});
-    ASSERT_TRUE(settle([this] { return gate.reached.load() && !view.model()->groups().empty(); }));
-    QStringList shown;
-    for (const GridGroup& g : view.model()->groups()) {
-        shown.append(g.values.value(0).isNull() ? "<null>" : g.values.value(0).toString());
-        EXPECT_FALSE(g.counted());
-    }
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(view.groupedFields(), QStringList{"ICHAT"});
-    EXPECT_TRUE(view.groupsPending());
-    EXPECT_FALSE(view.model()->groupText(1).contains("(")) << view.model()->groupText(1).toStdString();
-    view.expandGroup(2, true); // no rows until counted
-    EXPECT_EQ(view.model()->rowCount(), 41);
-    gate.pass.release();
-    ASSERT_TRUE(settle([this] { return !view.groupsPending(); }));
-    const auto& groups = view.model()->groups();
-    ASSERT_EQ(groups.size(), 41u);
-    EXPECT_TRUE(groups[0].values.value(0).isNull());
-    EXPECT_EQ(groups[0].count, 1);
-    EXPECT_TRUE(groups[2].counted());
-    EXPECT_EQ(groups[2].count, kRows / 40);
-    EXPECT_TRUE(groups[2].expanded);
-    EXPECT_EQ(view.model()->rowCount(), 41 + kRows / 40);
-    EXPECT_TRUE(view.model()->groupText(2).contains(QStringLiteral("(%1)").arg(kRows / 40)))
-        << view.model()->groupText(2).toStdString();
-    EXPECT_DOUBLE_EQ(groups[2].summaries.value(0).toDouble(), sum("ICHAT = '101'"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
