@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -195,6 +194,7 @@ bool runChild(const QString& figure, int rows, const QString& folder)
                       qPrintable(QStringLiteral("<= 200 ms, <= 100 MB / COUNT(*) %1 ms").arg(floorMs, 0, 'f', 1)));
         reportFigure(ms, floorText);
     } else if (figure == QLatin1String("last")) {
+        const bool counting = data.countPending();
         QElapsedTimer timer;
         timer.start();
         window->gridView()->navigator()->button(RowNavigator::Step::Last)->click();
@@ -208,7 +208,7 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         printTableRow("report preview 1M x 10: >| to last row painted", ms, peakResidentMb(),
                       qPrintable(QStringLiteral("<= 50 ms, <= 100 MB / last page by reversed order %1 ms")
                                      .arg(floorMs, 0, 'f', 1)));
-        reportFigure(ms, QStringLiteral("%1 count_pending_at_click=%2").arg(floorText).arg(true));
+        reportFigure(ms, QStringLiteral("%1 counting_at_click=%2").arg(floorText).arg(counting));
     } else {
         // The user types once the count is in.
         ok = waitFor([&] { return !data.countPending(); });
