@@ -19,18 +19,18 @@ TEST_F(PreviewDesignPageTest, ZoomBoxAndStatusTexts)
     const int pages = w.frxPreview1()->pageCount();
     ASSERT_GT(pages, 1);
     EXPECT_EQ(w.statusText(0), QStringLiteral("Hazır - 1 / %1").arg(pages));
-    w.GoToPage(2);
+    w.designPage().GoToPage(2);
     EXPECT_EQ(w.statusText(0), QStringLiteral("Hazır - 2 / %1").arg(pages));
 
     auto* box = w.findChild<QComboBox*>(QStringLiteral("cbZoom"));
-    w.ApplyZoomText(QStringLiteral("150 %"));
+    w.designPage().ApplyZoomText(QStringLiteral("150 %"));
     EXPECT_DOUBLE_EQ(w.frxPreview1()->zoom(), 1.5);
     QCoreApplication::processEvents(); // the box shows it once the window's own message comes
     EXPECT_EQ(box->currentText(), QStringLiteral("150%"));
-    w.SetZoom(1.125);
+    w.designPage().SetZoom(1.125);
     EXPECT_EQ(box->currentText(), QStringLiteral("112%"));
     try {
-        w.ApplyZoomText(QStringLiteral("abc"));
+        w.designPage().ApplyZoomText(QStringLiteral("abc"));
         ADD_FAILURE();
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'abc' geçerli bir sayı değil."));
@@ -69,7 +69,7 @@ TEST_F(PreviewDesignPageTest, ClosingWhileADesignIsPreparedStopsItAndClosesOnceS
         w.action(QStringLiteral("ADotMatrix"))->trigger(); // nothing while busy
         closed = w.close();
     });
-    w.RunDynamic(false);
+    w.designPage().RunDynamic(false);
     EXPECT_TRUE(busyAtClose);
     EXPECT_FALSE(closed); // refused while busy, without waiting
     ASSERT_TRUE(window);
@@ -108,9 +108,9 @@ TEST_F(PreviewDesignPageTest, MailHandsThePreviewAsAPdfToTheMailProgram)
     {
         FakeXdgEmail program; // the only program on PATH while it lives
         TFReportingToolPreview& w = show();
-        w.MailCommand(); // the grid page has no prepared pages: nothing is sent
+        w.outputs().MailCommand(); // the grid page has no prepared pages: nothing is sent
         nothing = program.arguments();
-        w.RunDynamic(false);
+        w.designPage().RunDynamic(false);
         w.action(QStringLiteral("AMail"))->trigger();
         // The mail program runs beside the program; its end is heard through the event loop.
         test::settle([] { return ReportMail::instance().openMailPrograms() == 0; });

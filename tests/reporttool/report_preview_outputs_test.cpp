@@ -23,7 +23,7 @@ TEST_F(PreviewOutputsTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
     view.moveColumn(QStringLiteral("TUTAR"), 0);
     w.pageSettings().marginLeft = 12700;
     viewRow = 2;
-    w.SaveViewCommand();
+    w.views().SaveViewCommand();
 
     EXPECT_GT(stored(QStringLiteral("VIEW3"), guid).toString().size(), 10);
     EXPECT_EQ(stored(QStringLiteral("VIEW3_TITLE"), guid).toString(), QStringLiteral("Görünüm 3"));
@@ -41,7 +41,7 @@ TEST_F(PreviewOutputsTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
     w.pageSettings().marginLeft = 8000;
     ASSERT_EQ(ids().size(), 4);
 
-    w.RestoreView(3);
+    w.views().RestoreView(3);
     EXPECT_EQ(w.GridFilter(), QStringLiteral(" (ADI  LIKE  'Ali%')"));
     // The filter row shows the restored filter where it was typed.
     FilterRow& filterRow = *view.filterRow();
@@ -60,7 +60,7 @@ TEST_F(PreviewOutputsTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
     // A view not in our format changes nothing.
     w.Designer()->Preview(2) = QByteArray("TPF0\x0eTcxGridDBTableView...", 30);
     try {
-        w.RestoreView(2);
+        w.views().RestoreView(2);
         ADD_FAILURE();
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Görünüm okunamadı."));
@@ -76,7 +76,7 @@ TEST_F(PreviewOutputsTest, ASavedViewComesBackWithItsFilterSummariesAndMargins)
     w.Designer()->Preview(2) = widening;
     view.moveColumn(QStringLiteral("TUTAR"), 2);
     try {
-        w.RestoreView(2);
+        w.views().RestoreView(2);
         ADD_FAILURE();
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Karşılaştırma kabul edilmedi: \"ADI = 'x') OR (1=1) OR (ADI =\" "
@@ -97,7 +97,7 @@ TEST_F(PreviewOutputsTest, AViewIsSavedAfterTheCallerFreedItsDefinition)
     report.reset(); // the caller is done with its definition; the window runs on
     EXPECT_EQ(w.OrgDesigner(), nullptr);
     viewRow = 1;
-    w.SaveViewCommand();
+    w.views().SaveViewCommand();
     EXPECT_EQ(w.Designer()->PreviewCaption(2), QStringLiteral("Görünüm 2"));
     EXPECT_EQ(stored(QStringLiteral("VIEW2_TITLE"), guid).toString(), QStringLiteral("Görünüm 2"));
     EXPECT_TRUE(w.action(QStringLiteral("AView2"))->isChecked());
@@ -115,7 +115,7 @@ TEST_F(PreviewOutputsTest, SavingAViewOfADefinitionReadWithoutViewsKeepsTheOther
     ASSERT_TRUE(report->LoadReport(guid, false));
     TFReportingToolPreview& w = show();
     viewRow = 2;
-    w.SaveViewCommand();
+    w.views().SaveViewCommand();
     EXPECT_EQ(stored(QStringLiteral("VIEW1"), guid).toString(), QStringLiteral("a stored view of an earlier day"));
     EXPECT_EQ(stored(QStringLiteral("VIEW1_TITLE"), guid).toString(), QStringLiteral("Görünüm 1"));
     EXPECT_GT(stored(QStringLiteral("VIEW3"), guid).toString().size(), 10);
@@ -126,13 +126,13 @@ TEST_F(PreviewOutputsTest, TheWorkbookHasEveryRowAndOpensOnceAfterThePause)
 {
     TFReportingToolPreview& w = show();
     saveAs = dir.filePath(QStringLiteral("satis"));
-    w.ExcelCommand();
+    w.outputs().ExcelCommand();
     const QString path = dir.filePath(QStringLiteral("satis.xlsx"));
     const XlsxSheet sheet = XlsxSheet::readFirstSheet(path);
     ASSERT_EQ(sheet.rows.size(), 6u); // the title, the captions and four rows
     EXPECT_EQ(sheet.rows[0].value(0), QStringLiteral("Satışlar"));
     EXPECT_EQ(sheet.rows[5].mid(0, 3), (QStringList{QStringLiteral("4"), QStringLiteral("Veli"), QStringLiteral("300")}));
-    EXPECT_EQ(w.pendingOpens(), QStringList{path});
+    EXPECT_EQ(w.outputs().pendingOpens(), QStringList{path});
 
     env.clock().advance(3999);
     runEvents(60);
@@ -143,7 +143,7 @@ TEST_F(PreviewOutputsTest, TheWorkbookHasEveryRowAndOpensOnceAfterThePause)
     env.clock().advance(8000);
     runEvents(60);
     EXPECT_EQ(services.openedFiles.size(), 1);
-    EXPECT_TRUE(w.pendingOpens().isEmpty());
+    EXPECT_TRUE(w.outputs().pendingOpens().isEmpty());
 }
 
 TEST_F(PreviewOutputsTest, AWorkbookOfALongListIsWrittenOnceItsRowsHaveComeFromTheBackground)
@@ -155,7 +155,7 @@ TEST_F(PreviewOutputsTest, AWorkbookOfALongListIsWrittenOnceItsRowsHaveComeFromT
     TFReportingToolPreview& w = show();
     auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     saveAs = dir.filePath(QStringLiteral("uzun.xlsx"));
-    w.ExcelCommand();
+    w.outputs().ExcelCommand();
     // The window answers meanwhile: the rows come in parts, the bar shows while they do.
     EXPECT_FALSE(QFile::exists(saveAs));
     EXPECT_TRUE(w.QAdo()->fetching());
@@ -163,7 +163,7 @@ TEST_F(PreviewOutputsTest, AWorkbookOfALongListIsWrittenOnceItsRowsHaveComeFromT
     ASSERT_TRUE(settle([&] { return QFile::exists(saveAs); }));
     EXPECT_EQ(XlsxSheet::readFirstSheet(saveAs).rows.size(), 2u + 3004u);
     EXPECT_FALSE(bar->isVisibleTo(&w));
-    EXPECT_EQ(w.pendingOpens(), QStringList{saveAs});
+    EXPECT_EQ(w.outputs().pendingOpens(), QStringList{saveAs});
 }
 
 TEST_F(PreviewOutputsTest, AGroupedGridGoesToTheWorkbookExpanded)
@@ -173,7 +173,7 @@ TEST_F(PreviewOutputsTest, AGroupedGridGoesToTheWorkbookExpanded)
     ASSERT_TRUE(settle([&] { return !w.gridView()->groupsPending(); })); // the groups come from the background
     w.gridView()->expandAll(false);
     saveAs = dir.filePath(QStringLiteral("gruplu.xlsx"));
-    w.ExcelCommand();
+    w.outputs().ExcelCommand();
     const XlsxSheet sheet = XlsxSheet::readFirstSheet(saveAs);
     QStringList ids;
     for (const QStringList& row : sheet.rows)
@@ -188,18 +188,18 @@ TEST_F(PreviewOutputsTest, AnUnwritableExportPathLeavesNoFile)
 {
     TFReportingToolPreview& w = show();
     saveAs = dir.filePath(QStringLiteral("yok/satis.xlsx"));
-    EXPECT_THROW(w.ExcelCommand(), AppError);
+    EXPECT_THROW(w.outputs().ExcelCommand(), AppError);
     saveAs = dir.filePath(QStringLiteral("yok/satis.html"));
-    EXPECT_THROW(w.HtmlCommand(), AppError);
+    EXPECT_THROW(w.outputs().HtmlCommand(), AppError);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("yok"))).exists());
-    EXPECT_TRUE(w.pendingOpens().isEmpty());
+    EXPECT_TRUE(w.outputs().pendingOpens().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PreviewOutputsTest, TheWorkbookPageReusesItsFileUntilReloaded)
 {
     TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTExcel);
-    const QString work = w.excelWorkFile();
+    const QString work = w.outputs().excelWorkFile();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.ribbon()->currentTab(), TFReportingToolPreview::PageExcel);
     // In the program's own "Temp" folder, not the computer's shared one.
@@ -216,7 +216,7 @@ TEST_F(PreviewOutputsTest, TheWorkbookPageReusesItsFileUntilReloaded)
     EXPECT_EQ(XlsxSheet::readFirstSheet(work).rows.size(), 3u);
 
     saveAs = dir.filePath(QStringLiteral("kopya.xls"));
-    w.SaveExcelCommand();
+    w.outputs().SaveExcelCommand();
     EXPECT_FALSE(QFile::exists(saveAs));
     EXPECT_EQ(XlsxSheet::readFirstSheet(dir.filePath(QStringLiteral("kopya.xlsx"))).rows.size(), 3u);
 }
@@ -233,7 +233,7 @@ TEST_F(PreviewOutputsTest, TheWorkbookPageOfANewWindowShowsItsOwnRowsNotAFileLef
         stale.save();
     }
     TFReportingToolPreview& w = show(TVlmReportTypes::tvlmRTExcel);
-    ASSERT_EQ(w.excelWorkFile(), work);
+    ASSERT_EQ(w.outputs().excelWorkFile(), work);
     EXPECT_EQ(w.dxSpreadSheet1()->rowCount(), 5);
     EXPECT_EQ(XlsxSheet::readFirstSheet(work).rows.size(), 5u);
 }
@@ -242,7 +242,7 @@ TEST_F(PreviewOutputsTest, ThePdfIsA4LandscapeWithPageNumbers)
 {
     TFReportingToolPreview& w = show();
     saveAs = dir.filePath(QStringLiteral("satis.pdf"));
-    w.PdfCommand();
+    w.outputs().PdfCommand();
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {saveAs});
     ASSERT_TRUE(info.waitForFinished());

@@ -75,29 +75,29 @@ void TFReportingToolPreview::wire()
     };
     on("ADesign", [this] { DesignCommand(); });
     on("ARefresh", [this] { RefreshReport(); });
-    on("APreview", [this] { PreviewCommand(); });
-    on("APrint", [this] { PrintCommand(); });
-    on("AExcel", [this] { ExcelCommand(); });
-    on("AHtml", [this] { HtmlCommand(); });
-    on("APdf", [this] { PdfCommand(); });
-    on("APageSetup", [this] { PageSetupCommand(); });
-    on("ASaveView", [this] { SaveViewCommand(); });
+    on("APreview", [this] { m_outputs->PreviewCommand(); });
+    on("APrint", [this] { m_outputs->PrintCommand(); });
+    on("AExcel", [this] { m_outputs->ExcelCommand(); });
+    on("AHtml", [this] { m_outputs->HtmlCommand(); });
+    on("APdf", [this] { m_outputs->PdfCommand(); });
+    on("APageSetup", [this] { m_outputs->PageSetupCommand(); });
+    on("ASaveView", [this] { m_views->SaveViewCommand(); });
     on("AClose", [this] { close(); });
     for (int n = 1; n <= 5; ++n)
-        on(QStringLiteral("AView%1").arg(n).toLatin1().constData(), [this, n] { RestoreView(n); });
-    on("ACustom", [this] { RunCustomDesign(); });
-    on("ALaser", [this] { RunDynamic(false); });
-    on("ADotMatrix", [this] { RunDynamic(true); });
-    on("AStop", [this] { StopPreparing(); });
-    on("AMail", [this] { MailCommand(); });
-    on("AFirstPage", [this] { GoToPage(1); });
-    on("APriorPage", [this] { GoToPage(currentPage() - 1); });
-    on("ANextPage", [this] { GoToPage(currentPage() + 1); });
-    on("ALastPage", [this] { GoToPage(frxPreview1()->pageCount()); });
+        on(QStringLiteral("AView%1").arg(n).toLatin1().constData(), [this, n] { m_views->RestoreView(n); });
+    on("ACustom", [this] { m_designPage->RunCustomDesign(); });
+    on("ALaser", [this] { m_designPage->RunDynamic(false); });
+    on("ADotMatrix", [this] { m_designPage->RunDynamic(true); });
+    on("AStop", [this] { m_designPage->Stop(); });
+    on("AMail", [this] { m_outputs->MailCommand(); });
+    on("AFirstPage", [this] { m_designPage->GoToPage(1); });
+    on("APriorPage", [this] { m_designPage->GoToPage(m_designPage->currentPage() - 1); });
+    on("ANextPage", [this] { m_designPage->GoToPage(m_designPage->currentPage() + 1); });
+    on("ALastPage", [this] { m_designPage->GoToPage(frxPreview1()->pageCount()); });
     on("AZoomIn", [this] { m_designPage->zoomBy(1); });
     on("AZoomOut", [this] { m_designPage->zoomBy(-1); });
-    on("AReloadExcel", [this] { LoadExcelPage(true); });
-    on("ASaveExcel", [this] { SaveExcelCommand(); });
+    on("AReloadExcel", [this] { m_outputs->LoadExcelPage(true); });
+    on("ASaveExcel", [this] { m_outputs->SaveExcelCommand(); });
     on("AHideColumns", [this] { HideAllColumns(); });
     on("AShowColumns", [this] { ShowAllColumns(); });
     on("ABestFit", [this] { BestFitColumns(); });
@@ -197,17 +197,17 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(std::unique_ptr<Repor
     if (AType == TVlmReportTypes::tvlmRTGridPre) {
         // The print preview is the whole run: the window waits for the rows and goes after it.
         window->run().readEveryRowNow();
-        window->PreviewCommand();
+        window->outputs().PreviewCommand();
         return nullptr;
     }
     TFReportingToolPreview* shown = window.release();
     shown->show();
     if (AType == TVlmReportTypes::tvlmRTCustom)
-        shown->RunCustomDesign();
+        shown->designPage().RunCustomDesign();
     else if (AType == TVlmReportTypes::tvlmRTDynLaser)
-        shown->RunDynamic(false);
+        shown->designPage().RunDynamic(false);
     else if (AType == TVlmReportTypes::tvlmRTDynDotMatrix)
-        shown->RunDynamic(true);
+        shown->designPage().RunDynamic(true);
     return shown;
 }
 
@@ -263,7 +263,7 @@ void TFReportingToolPreview::prepare(std::unique_ptr<ReportRun> run, const TfrmF
         m_c->pc->setCurrentIndex(tab);
         m_c->panel3->setVisible(false);
         if (tab == PageExcel)
-            LoadExcelPage(false);
+            m_outputs->LoadExcelPage(false);
     }
 }
 
@@ -408,7 +408,7 @@ void TFReportingToolPreview::ShowPage(int page)
     if (page == PageGrid) {
         m_run->open();
     } else if (page == PageExcel) {
-        LoadExcelPage(false);
+        m_outputs->LoadExcelPage(false);
     } else {
         m_run->open();
         m_designPage->showFirstTime();
@@ -471,29 +471,6 @@ void TFReportingToolPreview::DesignCommand()
     ShowReport(ReportRun::copyOf(definition), FFilter.get(), definition.SelectedReportType);
     close();
 }
-
-// The parts' commands.
-void TFReportingToolPreview::RunCustomDesign() { m_designPage->RunCustomDesign(); }
-void TFReportingToolPreview::RunDynamic(bool dotMatrix) { m_designPage->RunDynamic(dotMatrix); }
-void TFReportingToolPreview::StopPreparing() { m_designPage->Stop(); }
-void TFReportingToolPreview::ApplyZoomText(const QString& text) { m_designPage->ApplyZoomText(text); }
-void TFReportingToolPreview::SetZoom(double zoom) { m_designPage->SetZoom(zoom); }
-void TFReportingToolPreview::GoToPage(int page) { m_designPage->GoToPage(page); }
-int TFReportingToolPreview::currentPage() const { return m_designPage->currentPage(); }
-void TFReportingToolPreview::SaveViewCommand() { m_views->SaveViewCommand(); }
-void TFReportingToolPreview::SaveView(int index) { m_views->SaveView(index); }
-void TFReportingToolPreview::RestoreView(int n) { m_views->RestoreView(n); }
-void TFReportingToolPreview::PreviewCommand() { m_outputs->PreviewCommand(); }
-void TFReportingToolPreview::PrintCommand() { m_outputs->PrintCommand(); }
-void TFReportingToolPreview::PageSetupCommand() { m_outputs->PageSetupCommand(); }
-void TFReportingToolPreview::PdfCommand() { m_outputs->PdfCommand(); }
-void TFReportingToolPreview::ExcelCommand() { m_outputs->ExcelCommand(); }
-void TFReportingToolPreview::HtmlCommand() { m_outputs->HtmlCommand(); }
-void TFReportingToolPreview::MailCommand() { m_outputs->MailCommand(); }
-void TFReportingToolPreview::LoadExcelPage(bool Reload) { m_outputs->LoadExcelPage(Reload); }
-void TFReportingToolPreview::SaveExcelCommand() { m_outputs->SaveExcelCommand(); }
-QString TFReportingToolPreview::excelWorkFile() const { return m_outputs->excelWorkFile(); }
-QStringList TFReportingToolPreview::pendingOpens() const { return m_outputs->pendingOpens(); }
 
 void InstallReportPreview()
 {

@@ -103,7 +103,8 @@ public:
     // exports or lays them all out; a grouped grid is grouped again first.
     void afterAllRows(std::function<void()> then) override;
 
-    // Commands of the window; the design page, the views and the outputs have their own.
+    // Commands of the window; the design page, the views and the outputs have their own,
+    // reached through designPage(), views() and outputs().
     void RefreshReport();   // "Filtrele"
     void ShowPage(int page); // a ribbon tab's page
     void DesignCommand();   // "Tasarla"
@@ -112,29 +113,6 @@ public:
     void HideAllColumns();
     void ShowAllColumns();
     void BestFitColumns();
-
-    // The handlers of the parts' commands.
-    void RunCustomDesign();          // "Özel Tasarım"
-    void RunDynamic(bool dotMatrix); // "Dinamik (Lazer)", "Dinamik (Nokta Vuruşlu)"
-    void StopPreparing();            // "Durdur"
-    void ApplyZoomText(const QString& text);
-    void SetZoom(double zoom);
-    void GoToPage(int page);
-    int currentPage() const; // of the design preview
-    void SaveViewCommand(); // "Görünümü Kaydet"
-    void SaveView(int index);
-    void RestoreView(int n);
-    void PreviewCommand();   // "Önizle"
-    void PrintCommand();     // "Yazdır"
-    void PageSetupCommand(); // "Sayfa Ayarları"
-    void PdfCommand();       // "PDF"
-    void ExcelCommand();     // "Excel'e Gönder"
-    void HtmlCommand();      // "Web Sayfası"
-    void MailCommand();      // "Mail Gönder"
-    void LoadExcelPage(bool Reload);
-    void SaveExcelCommand(); // "Kaydet"
-    QString excelWorkFile() const;
-    QStringList pendingOpens() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
