@@ -131,10 +131,8 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             db.database(), QStringLiteral("WITH G(V) AS (SELECT (SELECT MIN(ICHAT) FROM SANTRAL) UNION ALL SELECT (SELECT "
                                           "MIN(ICHAT) FROM SANTRAL WHERE ICHAT > G.V) FROM G WHERE G.V IS NOT NULL) "
                                           "SELECT V FROM G WHERE V IS NOT NULL"));
-        // The group rows show first, then with their counts, then with their sums.
-        const auto counted = [&view] {
-            return !view.model()->groups().empty() && view.model()->groups().front().counted();
-        };
+        // The group rows show with their counts, then with their sums.
+        const auto counted = [&view] { return !view.model()->groups().empty(); };
         timer.start();
         view.groupBy({QStringLiteral("ICHAT")});
         while (view.model()->groups().empty() && view.groupsPending() && !deadline.hasExpired())
