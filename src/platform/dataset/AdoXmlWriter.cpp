@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
+#include "platform/ValueKey.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 
@@ -250,27 +251,18 @@ bool keyOf(const QVariant& value, FieldKind kind, quint64& key)
     case FieldKind::Float:
     case FieldKind::Currency:
     case FieldKind::Bcd:
-    case FieldKind::FmtBcd: {
-        const double number = value.toDouble();
-        std::memcpy(&key, &number, sizeof key);
+    case FieldKind::FmtBcd:
+        key = numberKey(value.toDouble());
         return true;
-    }
-    case FieldKind::Date: {
-        const QDate day = value.toDate();
-        key = quint64(day.toJulianDay());
-        return day.isValid();
-    }
+    case FieldKind::Date:
+        return dayKey(value.toDate(), key);
     case FieldKind::Time: {
         const QTime time = value.toTime();
         key = quint64(time.msecsSinceStartOfDay());
         return time.isValid();
     }
-    case FieldKind::DateTime: {
-        const QDateTime at = value.toDateTime();
-        const qint64 day = at.date().toJulianDay();
-        key = (quint64(day) << 27) | quint64(at.time().msecsSinceStartOfDay());
-        return at.isValid() && day >= 0 && day < (qint64(1) << 36);
-    }
+    case FieldKind::DateTime:
+        return momentKey(value.toDateTime(), key);
     default:
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileWriter.h"
 #include "platform/SpreadsheetText.h"
+#include "platform/ValueKey.h"
 #include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/GridModel.h"
 #include "platform/report/ExportFile.h"
@@ -193,21 +194,14 @@ private:
         case QMetaType::ULongLong:
             key = value.toULongLong();
             return true;
-        case QMetaType::Double: {
-            const double number = value.toDouble();
-            std::memcpy(&key, &number, sizeof key);
+        case QMetaType::Double:
+            key = numberKey(value.toDouble());
             return true;
-        }
-        case QMetaType::QDate: {
-            const QDate day = value.toDate();
-            key = quint64(day.toJulianDay());
-            return day.isValid();
-        }
+        case QMetaType::QDate:
+            return dayKey(value.toDate(), key);
         case QMetaType::QDateTime: {
             const QDateTime at = value.toDateTime();
-            const qint64 day = at.date().toJulianDay();
-            key = (quint64(day) << 27) | quint64(at.time().msecsSinceStartOfDay());
-            return at.isValid() && at.timeSpec() == Qt::LocalTime && day >= 0 && day < (qint64(1) << 36);
+            return momentKey(at, key) && at.timeSpec() == Qt::LocalTime;
         }
         default:
             return false;
