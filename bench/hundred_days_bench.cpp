@@ -18,6 +18,7 @@
 #include "support/load/LoadHotel.h"
 #include "support/load/LoadRecords.h"
 #include "support/load/ProgramProcess.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -18,6 +18,7 @@
 #include "support/ds200/Ds200StubRunner.h"
 #include "support/ds200/PtyPair.h"
 #include "support/load/ProgramProcess.h"
+#include "BuildPaths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

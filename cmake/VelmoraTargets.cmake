@@ -28,10 +28,13 @@ function(velmora_precompile target header)
   endif()
   string(MAKE_C_IDENTIFIER "velmora_pch_${header}" owner_property)
   get_property(owner GLOBAL PROPERTY ${owner_property})
+  # Found through the include path, not by its absolute path, so that the generated header is
+  # the same in every clone (the compiler cache keys it by its text).
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
+    target_precompile_headers(${target} PRIVATE "<pch/${header}>")
     set_property(GLOBAL PROPERTY ${owner_property} ${target})
   endif()
 endfunction()
@@ -46,18 +49,66 @@ function(velmora_test_printers target)
   endif()
 endfunction()
 
-# Test programs compile their files in batches when VELMORA_UNITY is on (scripts/test): most of a
-# test file's time goes to the Qt and GoogleTest headers it shares with its neighbours. A test
-# file keeps its own names in `namespace VELMORA_TEST_FILE` (tests/support/TestFile.h).
+# With VELMORA_UNITY on (scripts/test), the libraries and test programs compile their files in
+# batches: most of a file's time goes to the Qt and GoogleTest headers it shares with its
+# neighbours. The batches include their files by relative paths, so that the compiler cache serves
+# a clone in another folder as well (CMake's own batches name every file by its absolute path).
+# Generated files are compiled alone.
+# ALONE <regex>: files compiled alone all the same (a library's main(), which a batch would bring
+# into every program that needs any of its neighbours).
+function(velmora_batches target)
+  cmake_parse_arguments(ARG "" "ALONE" "" ${ARGN})
+  if(NOT VELMORA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(kept)
+  set(batches)
+  set(content)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+    get_source_file_property(generated ${source} GENERATED)
+    if(NOT path MATCHES "\\.cpp$" OR generated OR NOT path MATCHES "^${CMAKE_SOURCE_DIR}/"
+        OR (ARG_ALONE AND path MATCHES "${ARG_ALONE}"))
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    # A file that includes its own moc output stays a source of its own, where AUTOMOC finds it.
+    file(STRINGS ${path} own_moc REGEX "^#include \"[^\"]*\\.moc\"")
+    if(own_moc)
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    list(LENGTH batches index)
+    file(RELATIVE_PATH relative ${dir} ${path})
+    string(APPEND content "#define VELMORA_UNITY_ID velmora_batch_${index}_${count}\n"
+      "#include \"${relative}\"\n#undef VELMORA_UNITY_ID\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL VELMORA_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+      list(APPEND batches ${dir}/batch_${index}.cpp)
+      set(content)
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    list(LENGTH batches index)
+    file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+    list(APPEND batches ${dir}/batch_${index}.cpp)
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batches})
+  target_compile_definitions(${target} PRIVATE VELMORA_UNITY_BATCHES)
+  # A file included into a batch counts as a header for this warning.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# A test file keeps its own names in `namespace VELMORA_TEST_FILE` (tests/support/TestFile.h), so
+# that two files of a batch may each have a `Case`.
 function(velmora_unity target)
   target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/TestFile.h")
-  if(VELMORA_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH}
-      UNITY_BUILD_UNIQUE_ID VELMORA_UNITY_ID)
-    target_compile_definitions(${target} PRIVATE VELMORA_UNITY_BATCHES)
-    # A file included into a batch counts as a header for this warning.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
+  velmora_batches(${target})
 endfunction()
 
 # A test executable for one area: every *_test.cpp below tests/<area>.
@@ -99,4 +150,29 @@ function(velmora_soap_bindings target source_root folder output_root)
     target_sources(${target} PRIVATE ${out}/${module}.h ${out}/${module}.cpp)
   endforeach()
   target_include_directories(${target} PUBLIC ${output_root})
+endfunction()
+
+# BuildPaths.h: the folders and programs of this build, for the tests, benches and tools that run
+# or read them. A header rather than compiler definitions: a definition holding an absolute path
+# would differ in every clone and keep the compiler cache from serving any file of the target.
+function(velmora_build_paths target)
+  set(scope PRIVATE)
+  if(ARGC GREATER 1)
+    set(scope ${ARGV1})
+  endif()
+  set(header ${CMAKE_BINARY_DIR}/generated-paths/BuildPaths.h)
+  get_property(made GLOBAL PROPERTY velmora_build_paths_made)
+  if(NOT made)
+    file(GENERATE OUTPUT ${header} CONTENT "#pragma once
+// Made by CMake for this build folder.
+#define VELMORA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"
+#define VELMORA_BUILD_DIR \"${CMAKE_BINARY_DIR}\"
+#define VELMORA_TEST_DATA_DIR \"${CMAKE_SOURCE_DIR}/tests/data\"
+#define VELMORA_TEST_SUPPORT_DIR \"${CMAKE_SOURCE_DIR}/tests/support\"
+#define VELMORA_PYTHON \"${Python3_EXECUTABLE}\"
+#define VELMORA_PROGRAM \"$<TARGET_FILE:velmora>\"
+")
+    set_property(GLOBAL PROPERTY velmora_build_paths_made ON)
+  endif()
+  target_include_directories(${target} ${scope} ${CMAKE_BINARY_DIR}/generated-paths)
 endfunction()

@@ -6,6 +6,7 @@
 #include "support/ds200/Ds200Stub.h"
 #include "support/ds200/Ds200StubRunner.h"
 #include "support/ds200/PtyPair.h"
+#include "BuildPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "reports/text/TextReportEngine.h"
 #include "core/data/TVelmoraDB.h"
 #include "reports/CoreReportServices.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "support/ImageGolden.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

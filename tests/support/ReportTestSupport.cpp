@@ -2,6 +2,7 @@
 
 #include "platform/FormatSettings.h"
 #include "reports/text/TextLinesFile.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

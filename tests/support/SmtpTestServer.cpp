@@ -1,4 +1,5 @@
 #include "support/SmtpTestServer.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

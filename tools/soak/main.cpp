@@ -1,6 +1,7 @@
 // exchange_soak: the program under load and faults for a long run; see SoakRun.
 
 #include "SoakRun.h"
+#include "BuildPaths.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

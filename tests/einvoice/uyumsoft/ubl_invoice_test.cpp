@@ -9,6 +9,7 @@
 #include "support/XmlCompare.h"
 
 #include "platform/soap/ObjectWriter.h"
+#include "BuildPaths.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>

@@ -9,6 +9,7 @@
 
 #include "support/UblInvoiceSample.h"
 #include "support/XmlCompare.h"
+#include "BuildPaths.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>

@@ -23,6 +23,7 @@
 #include "support/ds200/PtyPair.h"
 #include "support/load/LoadHotel.h"
 #include "support/load/LoadRecords.h"
+#include "BuildPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "support/XmlCompare.h"
 
 #include "platform/soap/ObjectWriter.h"
+#include "BuildPaths.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>

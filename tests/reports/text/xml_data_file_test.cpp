@@ -11,6 +11,7 @@
 #include "reports/text/MemoryRowSource.h"
 #include "reports/text/XmlDataFile.h"
 #include "support/SqliteTestDatabase.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "support/net/FtpStandIn.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFile>

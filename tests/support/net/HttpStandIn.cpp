@@ -1,4 +1,5 @@
 #include "support/net/HttpStandIn.h"
+#include "BuildPaths.h"
 
 #include <QFile>
 #include <QHostAddress>

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 namespace VELMORA_TEST_FILE {
 

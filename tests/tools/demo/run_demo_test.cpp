@@ -1,6 +1,7 @@
 // The demonstration as scripts/run starts it: tools/demo/run-demo on a program folder of its
 // own, the real program (offscreen) against the real DS200 stand-in at a fast injected pace.
 #include "core/data/TVelmoraDB.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>

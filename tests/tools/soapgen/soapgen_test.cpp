@@ -1,5 +1,6 @@
 // The binding generator refuses a faulty .bind file with its line, and writes nothing.
 #include "support/TempProgramFolder.h"
+#include "BuildPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

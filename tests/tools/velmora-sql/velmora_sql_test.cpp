@@ -1,6 +1,7 @@
 // velmora-sql on a local file: rows under a header, the SQLite text with --show, and a refused
 // statement on standard error with exit code 1.
 #include "support/TempProgramFolder.h"
+#include "BuildPaths.h"
 
 #include <QFile>
 #include <QProcess>
