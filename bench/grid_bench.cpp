@@ -4,6 +4,7 @@
 //   open     from the dataset's open to the first painted rows           16 ms
 //            (in a process that has painted text before, as the main window has)
 //   scroll   20 painted steps of the scroll bar to the end               160 ms
+//            (split into the steps' page reads, SQLite's own time in them, and their paints)
 //   last     ">|" while the list is still being counted: the last row    16 ms
 //            current and painted (its number follows from the count, checked after)
 //   grouped  grouping by ICHAT with a SUM on FIYAT in each group row, until painted with its
@@ -22,8 +23,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSqlDriver>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -39,6 +42,30 @@ void openList(TVelmoraDB& db, DataSet& calls)
     calls.setCountInBackground(true); // as the call list reads
     calls.open();
 }
+
+// SQLite's own time in the statements the main connection runs while `on` holds.
+struct StatementTime {
+    bool on = false;
+    qint64 ns = 0;
+    // False when the connection is no SQLite one.
+    bool watch(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return false;
+        sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+        return connection
+            && sqlite3_trace_v2(connection, SQLITE_TRACE_PROFILE,
+                                [](unsigned, void* self, void*, void* elapsed) {
+                                    auto* time = static_cast<StatementTime*>(self);
+                                    if (time->on)
+                                        time->ns += *static_cast<sqlite3_int64*>(elapsed);
+                                    return 0;
+                                },
+                                this)
+            == SQLITE_OK;
+    }
+};
 
 // The step a child measures. Returns false when the figure could not be taken.
 // The columns and order of the list's pages, as its page statements read them.
@@ -103,11 +130,29 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (figure == QLatin1String("scroll")) {
         view.grab();
-        QScrollBar* bar = view.table()->verticalScrollBar();
+        QTableView* table = view.table();
+        QScrollBar* bar = table->verticalScrollBar();
+        StatementTime sql;
+        const bool timesSql = sql.watch(db.database());
+        // Each step's rows are read before its paint (the paint would read them), so that the
+        // step's time splits into its page reads and its paint.
+        qint64 readNs = 0;
+        qint64 paintNs = 0;
+        QElapsedTimer phase;
         timer.start();
         for (int step = 1; step <= 20; ++step) {
+            phase.start();
+            sql.on = true;
             bar->setValue(bar->maximum() * step / 20);
+            const int top = std::max(0, table->rowAt(0));
+            const int bottom = table->rowAt(table->viewport()->height() - 1);
+            table->model()->data(table->model()->index(top, 0));
+            table->model()->data(table->model()->index(bottom < 0 ? top : bottom, 0));
+            sql.on = false;
+            readNs += phase.nsecsElapsed();
+            phase.start();
             view.grab();
+            paintNs += phase.nsecsElapsed();
         }
         const double ms = timer.nsecsElapsed() / 1e6;
         const QModelIndex last = view.table()->indexAt(QPoint(5, view.table()->viewport()->height() - 5));
@@ -115,9 +160,12 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         const double skip = floorMs(db.database(), QStringLiteral("SELECT TARIH, NO FROM SANTRAL ORDER BY TARIH DESC, "
                                                                   "NO DESC LIMIT 1 OFFSET %1")
                                                        .arg(rows / 20));
-        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2")
+        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2 reads_ms=%3 paint_ms=%4%5")
                              .arg(calls.recordCount())
-                             .arg(20 * (skip + floorMs(db.database(), kPageSql)), 0, 'f', 2));
+                             .arg(20 * (skip + floorMs(db.database(), kPageSql)), 0, 'f', 2)
+                             .arg(readNs / 1e6, 0, 'f', 1)
+                             .arg(paintNs / 1e6, 0, 'f', 1)
+                             .arg(timesSql ? QStringLiteral(" sql_ms=%1").arg(sql.ns / 1e6, 0, 'f', 1) : QString()));
         return last.isValid() || rows == 0;
     }
     if (figure == QLatin1String("grouped")) {
@@ -174,9 +222,15 @@ void BM_GridOpen(benchmark::State& state)
 }
 void BM_GridScrollToEnd(benchmark::State& state)
 {
+    const QString floor = QStringLiteral("20 x (skip 1/20 in the index + a page)");
     measureInChildren(state, "scroll", 160, {},
-                      {{QStringLiteral("grid: 20 scroll steps to the end"), QStringLiteral("160 ms, 60 MB"),
-                        QStringLiteral("20 x (skip 1/20 in the index + a page)")}});
+                      {{QStringLiteral("grid: 20 scroll steps to the end"), QStringLiteral("160 ms, 60 MB"), floor},
+                       {QStringLiteral("grid: 20 scroll steps, their page reads"), QStringLiteral("within 160 ms"),
+                        floor, QStringLiteral("reads_ms")},
+                       {QStringLiteral("grid: 20 scroll steps, SQLite's time in the reads"),
+                        QStringLiteral("within the reads"), floor, QStringLiteral("sql_ms")},
+                       {QStringLiteral("grid: 20 scroll steps, their paints"), QStringLiteral("within 160 ms"),
+                        QString(), QStringLiteral("paint_ms"), QStringLiteral("no floor")}});
 }
 void BM_GridLast(benchmark::State& state)
 {

@@ -372,22 +372,29 @@ QString PagedSql::rowsBeforeStatement(const QString& select, const QStringList& 
     if (!allPlain(items) || items.isEmpty())
         return {};
     // Rows before (a, b): a before, or a equal and b before, ... NULLs come first when
-    // ascending and last when descending; the row's own values are never NULL here.
-    QStringList alternatives;
+    // ascending and last when descending; the row's own values are never NULL here. The
+    // alternatives exclude each other and are counted one by one, each a range of an index:
+    // one count of their OR had SQLite gather the row ids of every row before (12 MB for
+    // 500,000 calls) and took twice as long.
+    QStringList counts;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        QStringList parts;
-        for (qsizetype j = 0; j < i; ++j) {
-            parts.append(column(items[j].field) + QStringLiteral(" = ?"));
-            boundFields->append(items[j].field);
-        }
         const QString c = column(items[i].field);
-        parts.append(items[i].descending ? c + QStringLiteral(" > ?")
-                                         : QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(c));
-        boundFields->append(items[i].field);
-        alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+        const QStringList ends = items[i].descending ? QStringList{c + QStringLiteral(" > ?")}
+                                                     : QStringList{c + QStringLiteral(" IS NULL"), c + QStringLiteral(" < ?")};
+        for (const QString& end : ends) {
+            QStringList parts;
+            for (qsizetype j = 0; j < i; ++j) {
+                parts.append(column(items[j].field) + QStringLiteral(" = ?"));
+                boundFields->append(items[j].field);
+            }
+            parts.append(end);
+            if (end.endsWith(QLatin1Char('?')))
+                boundFields->append(items[i].field);
+            counts.append(QStringLiteral("(SELECT COUNT(*) FROM (") + s.body + QLatin1Char(')') + kAlias
+                          + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+        }
     }
-    return QStringLiteral("SELECT COUNT(*) FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE ")
-        + alternatives.join(QStringLiteral(" OR "));
+    return QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "));
 }
 
 QString PagedSql::firstMatchStatement(const QString& select, const QStringList& keyColumns, const QStringList& fields,

@@ -75,17 +75,17 @@ void rightFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sideFunction(context, argv, false);
 }
 
-bool matchesEverything(sqlite3_context* context, sqlite3_value* patternValue)
+QStringView textView(sqlite3_value* value)
 {
-    enum : char { Everything = 1, Other = 2 };
-    if (const auto* known = static_cast<const char*>(sqlite3_get_auxdata(context, 0)))
-        return *known == Everything;
-    const auto* pattern = static_cast<const char16_t*>(sqlite3_value_text16(patternValue));
-    const int length = sqlite3_value_bytes16(patternValue) / 2;
-    const bool everything = pattern && length > 0 && std::all_of(pattern, pattern + length, [](char16_t c) { return c == u'%'; });
-    sqlite3_set_auxdata(context, 0, new char(everything ? Everything : Other), [](void* p) { delete static_cast<char*>(p); });
-    return everything;
+    const void* text = sqlite3_value_text16(value);
+    return QStringView(static_cast<const char16_t*>(text), sqlite3_value_bytes16(value) / 2);
 }
+
+// A statement's LIKE pattern, read once when it is a constant.
+struct StatementPattern {
+    bool everything = false; // "%" alone (typed to list every row) matches any text
+    TurkishCollation::LikePattern pattern;
+};
 
 // SQLite calls like(pattern, text[, escape]) for "text LIKE pattern [ESCAPE e]".
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -94,22 +94,32 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    // "%" alone (typed to list every row) matches any text: no conversion for each row. A
-    // constant pattern is looked at once per statement.
-    if (argc == 2 && matchesEverything(context, argv[0])) {
-        sqlite3_result_int(context, 1);
-        return;
-    }
     QChar escape;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const QString e = textArg(argv[2]);
+        const QStringView e = textView(argv[2]);
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
         escape = e.at(0);
     }
-    sqlite3_result_int(context, TurkishCollation::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+    // A constant pattern is read once per statement, not for every row.
+    auto* known = static_cast<const StatementPattern*>(sqlite3_get_auxdata(context, 0));
+    if (!known || known->pattern.escape() != escape) {
+        const QStringView pattern = textView(argv[0]);
+        const bool everything = argc == 2 && !pattern.isEmpty()
+            && std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c == QLatin1Char('%'); });
+        auto* read = new StatementPattern{everything, TurkishCollation::LikePattern(pattern, escape)};
+        sqlite3_set_auxdata(context, 0, read, [](void* p) { delete static_cast<StatementPattern*>(p); });
+        // SQLite may drop it at once (a pattern that is no constant): the pointer is then gone.
+        known = static_cast<const StatementPattern*>(sqlite3_get_auxdata(context, 0));
+        if (!known) {
+            const TurkishCollation::LikePattern once(textView(argv[0]), escape);
+            sqlite3_result_int(context, everything || once.matches(textView(argv[1])) ? 1 : 0);
+            return;
+        }
+    }
+    sqlite3_result_int(context, known->everything || known->pattern.matches(textView(argv[1])) ? 1 : 0);
 }
 
 // A text's key in the Turkish order as a blob: grouping and sorting by it compare bytes, not

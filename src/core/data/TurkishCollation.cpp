@@ -243,9 +243,8 @@ bool stepTakes(const PatternStep& step, QStringView pattern, QChar c)
 // back to the last "%", which then takes one character more: the earlier "%"s need never be
 // tried again. At most text x pattern steps, where trying every split was exponential in the
 // number of "%"s (a filter typed as "%a%a%a%a%b" froze the program).
-bool matches(QStringView pattern, QStringView text, QChar escape)
+bool matches(QStringView pattern, const std::vector<PatternStep>& steps, QStringView text)
 {
-    const std::vector<PatternStep> steps = stepsOf(pattern, escape);
     const size_t stepCount = steps.size();
     constexpr size_t None = size_t(-1);
     size_t s = 0;
@@ -325,7 +324,25 @@ QByteArray sortKeyUtf8(const char* text, int length)
 
 bool like(QStringView pattern, QStringView text, QChar escape)
 {
-    return matches(pattern, text, escape);
+    return matches(pattern, stepsOf(pattern, escape), text);
+}
+
+struct LikePattern::Steps {
+    QString pattern; // sets are read from it
+    std::vector<PatternStep> steps;
+};
+
+LikePattern::LikePattern(QStringView pattern, QChar escape)
+    : m_escape(escape)
+    , m_steps(std::make_unique<const Steps>(Steps{pattern.toString(), stepsOf(pattern, escape)}))
+{
+}
+
+LikePattern::~LikePattern() = default;
+
+bool LikePattern::matches(QStringView text) const
+{
+    return TurkishCollation::matches(m_steps->pattern, m_steps->steps, text);
 }
 
 } // namespace velmora::TurkishCollation

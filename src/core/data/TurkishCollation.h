@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <memory>
 
 namespace velmora {
 
@@ -24,6 +25,23 @@ QByteArray sortKeyUtf8(const char* text, int length);
 // SQL Server's LIKE under this collation: % any run, _ one character, [abc] [a-c] [^abc] sets;
 // escape (when not null) makes the next pattern character literal.
 bool like(QStringView pattern, QStringView text, QChar escape = QChar());
+
+// A LIKE pattern read once, for a statement that matches it against every row.
+class LikePattern {
+public:
+    LikePattern(QStringView pattern, QChar escape);
+    ~LikePattern();
+    LikePattern(const LikePattern&) = delete;
+    LikePattern& operator=(const LikePattern&) = delete;
+
+    QChar escape() const { return m_escape; }
+    bool matches(QStringView text) const;
+
+private:
+    struct Steps;
+    QChar m_escape;
+    std::unique_ptr<const Steps> m_steps;
+};
 
 } // namespace TurkishCollation
 } // namespace velmora

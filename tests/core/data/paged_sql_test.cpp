@@ -116,14 +116,15 @@ TEST(PagedSqlTest, RowsBeforeARowFollowTheOrderWithNullsWhereTheyAreSorted)
     const PagedSql writer(false);
     QStringList bound;
     EXPECT_EQ(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC"), {"NO"}, &bound),
-              "SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ([TARIH] > ?) OR "
-              "([TARIH] = ? AND [NO] > ?)");
+              "SELECT (SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [TARIH] > ?) + "
+              "(SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [TARIH] = ? AND [NO] > ?)");
     EXPECT_EQ(bound, (QStringList{"TARIH", "TARIH", "NO"}));
     bound.clear();
     EXPECT_EQ(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC, NO"), {"NO"}, &bound),
-              "SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE ([TARIH] > ?) OR "
-              "([TARIH] = ? AND ([NO] IS NULL OR [NO] < ?))");
-    EXPECT_EQ(bound, (QStringList{"TARIH", "TARIH", "NO"}));
+              "SELECT (SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [TARIH] > ?) + "
+              "(SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [TARIH] = ? AND [NO] IS NULL) + "
+              "(SELECT COUNT(*) FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [TARIH] = ? AND [NO] < ?)");
+    EXPECT_EQ(bound, (QStringList{"TARIH", "TARIH", "TARIH", "NO"}));
     bound.clear();
     EXPECT_TRUE(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY LEN(ICHAT)"), {"NO"}, &bound)
                     .isEmpty());

@@ -131,6 +131,10 @@ TEST(TurkishCollation, LikeFollowsTheCollation)
         EXPECT_EQ(TurkishCollation::like(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QLatin1Char('!')),
                   c.match)
             << c.pattern << " ~ " << c.text;
+        // Read once, as a statement reads its pattern, and matched twice.
+        const TurkishCollation::LikePattern read(QString::fromUtf8(c.pattern), QLatin1Char('!'));
+        EXPECT_EQ(read.matches(QString::fromUtf8(c.text)), c.match) << c.pattern << " ~ " << c.text;
+        EXPECT_EQ(read.matches(QString::fromUtf8(c.text)), c.match) << c.pattern << " ~ " << c.text;
     }
 }
 
@@ -155,6 +159,33 @@ TEST(SqliteConnection, TextColumnsCompareAsTurkishCiAs)
     EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ADI = '1111'")), "1");
     EXPECT_EQ(data.text(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE ADI LIKE 'ça%'")), "1");
     EXPECT_EQ(data.text(QStringLiteral("SELECT KODU FROM USERS ORDER BY KODU")), "SİSTEM");
+}
+
+// A statement's constant pattern is read once for its rows; a pattern from a column, or an
+// escape, is read for each row as it comes.
+TEST(SqliteConnection, LikeTakesAConstantPatternOnceAndAColumnsPatternPerRow)
+{
+    test::SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE [dbo].[CALLS] (NUM NVARCHAR(20), PAT NVARCHAR(20)) ON [PRIMARY]"),
+              QStringLiteral("INSERT INTO CALLS VALUES ('120', '12%')"),
+              QStringLiteral("INSERT INTO CALLS VALUES ('1005', '_00_')"),
+              QStringLiteral("INSERT INTO CALLS VALUES ('12%', '12!%')"),
+              QStringLiteral("INSERT INTO CALLS VALUES ('İzmir', 'iz%')")});
+    const struct {
+        const char* where;
+        const char* count;
+    } cases[] = {
+        {"NUM LIKE '12%'", "2"},
+        {"NUM LIKE '%'", "4"},
+        {"NUM LIKE '12!%' ESCAPE '!'", "1"},
+        {"NUM LIKE PAT", "3"},
+        {"NUM LIKE PAT ESCAPE '!'", "4"},
+        {"NUM LIKE 'İZ%' OR NUM LIKE '1_0_'", "2"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM CALLS WHERE ") + QString::fromUtf8(c.where);
+        EXPECT_EQ(data.text(sql), c.count) << c.where;
+    }
 }
 
 TEST(SqliteConnection, TsqlScalarFunctions)
