@@ -151,14 +151,16 @@ struct TableStep {
     QString floorKey;
 };
 
-// Runs `figure` over `rows` calls in five fresh processes; the benchmark's time is the
-// fastest, "goal_ratio" the goal over it (above 1 meets the goal), "peak_mb" the highest peak.
-// Each table step prints the fastest of its time and of its floor over the runs.
-inline void measureInChildren(benchmark::State& state, const char* figure, double goalMs,
-                              const QStringList& extra = {}, const std::vector<TableStep>& table = {})
+// Runs `figure` over the program folder `folder` in five fresh processes ("--child <figure>
+// <rows> <folder> <extra...>"); the benchmark's time is the fastest, "goal_ratio" the goal over
+// it (above 1 meets the goal), "peak_mb" the highest peak. Each table step prints the fastest
+// of its time and of its floor over the runs, its name followed by ", <size>" unless size is
+// empty.
+inline void measureInChildrenOn(benchmark::State& state, const QString& folder, const QString& size,
+                                const char* figure, double goalMs, const QStringList& extra = {},
+                                const std::vector<TableStep>& table = {})
 {
     const int rows = static_cast<int>(state.range(0));
-    const CallsFolder& folder = callsFolder(rows);
     for (auto _ : state) {
         double best = 1e300;
         double peak = 0;
@@ -168,8 +170,7 @@ inline void measureInChildren(benchmark::State& state, const char* figure, doubl
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(),
-                        QStringList{QStringLiteral("--child"), QString::fromLatin1(figure), QString::number(rows),
-                                    folder.path()}
+                        QStringList{QStringLiteral("--child"), QString::fromLatin1(figure), QString::number(rows), folder}
                             + extra);
             child.waitForFinished(-1);
             const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
@@ -198,16 +199,25 @@ inline void measureInChildren(benchmark::State& state, const char* figure, doubl
         state.counters["peak_mb"] = peak;
         if (!detail.isEmpty())
             state.SetLabel(detail.toStdString());
-        const QString size = rows >= 1000000 ? QStringLiteral("%1M").arg(rows / 1000000)
-                                             : QStringLiteral("%1k").arg(rows / 1000);
         for (const TableStep& step : table) {
             const double ms = step.detailKey.isEmpty() ? best : fastest[step.detailKey];
             QString goal = step.goal;
             if (fastest.count(step.floorKey))
                 goal += QStringLiteral(" / floor %1 ms (%2)").arg(fastest[step.floorKey], 0, 'f', 1).arg(step.floorWhat);
-            printTableRow(qPrintable(QStringLiteral("%1, %2 calls").arg(step.name, size)), ms, peak, qPrintable(goal));
+            const QString name = size.isEmpty() ? step.name : QStringLiteral("%1, %2").arg(step.name, size);
+            printTableRow(qPrintable(name), ms, peak, qPrintable(goal));
         }
     }
+}
+
+// The same over the calls file of `rows` calls (callsFolder).
+inline void measureInChildren(benchmark::State& state, const char* figure, double goalMs,
+                              const QStringList& extra = {}, const std::vector<TableStep>& table = {})
+{
+    const int rows = static_cast<int>(state.range(0));
+    const QString size = rows >= 1000000 ? QStringLiteral("%1M calls").arg(rows / 1000000)
+                                         : QStringLiteral("%1k calls").arg(rows / 1000);
+    measureInChildrenOn(state, callsFolder(rows).path(), size, figure, goalMs, extra, table);
 }
 
 // Points this child's program folder database at the parent's file (a hard link: the file is

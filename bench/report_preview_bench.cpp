@@ -177,8 +177,6 @@ bool runChild(const QString& figure, int rows, const QString& folder)
     bool ok = true;
 
     if (figure == QLatin1String("open")) {
-        printTableRow("report preview 1M x 10: open to first screen", openMs, peakResidentMb(),
-                      qPrintable(QStringLiteral("<= 16 ms, <= 100 MB / first page %1 ms").arg(floorMs, 0, 'f', 1)));
         reportFigure(openMs, QStringLiteral("show_ms=%1 %2").arg(showMs, 0, 'f', 1).arg(floorText));
     } else if (figure == QLatin1String("counted")) {
         ok = waitFor([&] { return !data.countPending(); });
@@ -190,8 +188,6 @@ bool runChild(const QString& figure, int rows, const QString& folder)
                               .arg(rowCounter(*window)));
             return false;
         }
-        printTableRow("report preview 1M x 10: every row counted", ms, peakResidentMb(),
-                      qPrintable(QStringLiteral("<= 200 ms, <= 100 MB / COUNT(*) %1 ms").arg(floorMs, 0, 'f', 1)));
         reportFigure(ms, floorText);
     } else if (figure == QLatin1String("last")) {
         const bool counting = data.countPending();
@@ -205,9 +201,6 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             reportFailure(QStringLiteral("the last row shown is ID %1 of %2").arg(id).arg(rows));
             return false;
         }
-        printTableRow("report preview 1M x 10: >| to last row painted", ms, peakResidentMb(),
-                      qPrintable(QStringLiteral("<= 50 ms, <= 100 MB / last page by reversed order %1 ms")
-                                     .arg(floorMs, 0, 'f', 1)));
         reportFigure(ms, QStringLiteral("%1 counting_at_click=%2").arg(floorText).arg(counting));
     } else {
         // The user types once the count is in.
@@ -234,58 +227,38 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             reportFailure(QStringLiteral("the filter shows %1 rows, SQL %2").arg(data.recordCount()).arg(expected));
             return false;
         }
-        printTableRow("report preview 1M x 10: grid filter typed, first screen", ms, peakResidentMb(),
-                      qPrintable(QStringLiteral("<= 16 ms, <= 100 MB / filtered first page %1 ms").arg(floorMs, 0, 'f', 1)));
         reportFigure(ms, QStringLiteral("rows=%1 %2").arg(expected).arg(floorText));
     }
     delete window;
     return ok;
 }
 
-// Runs the figure in five fresh processes over the folder of `rows` rows.
-void measure(benchmark::State& state, const char* figure, double goalMs)
+// Runs the figure in five fresh processes over the folder of `rows` rows; its table row names
+// the step, its goal and its floor.
+void measure(benchmark::State& state, const char* figure, double goalMs, const char* step, const char* floor)
 {
-    const int rows = static_cast<int>(state.range(0));
-    const ReportFolder& folder = reportFolder(rows);
-    for (auto _ : state) {
-        double best = 1e300;
-        double peak = 0;
-        QString detail;
-        for (int run = 0; run < 5; ++run) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--child"), QString::fromLatin1(figure), QString::number(rows), folder.path()});
-            child.waitForFinished(-1);
-            const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
-            for (const QByteArray& line : lines) {
-                if (line.startsWith("TABLE ")) {
-                    std::printf("%s\n", line.constData());
-                    std::fflush(stdout);
-                }
-            }
-            const QString last = QString::fromUtf8(lines.isEmpty() ? QByteArray() : lines.last());
-            if (!last.startsWith(QLatin1String("FIGURE "))) {
-                state.SkipWithError(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(figure), last)));
-                return;
-            }
-            const QStringList parts = last.split(QLatin1Char(' '));
-            best = std::min(best, parts.value(1).toDouble());
-            peak = std::max(peak, parts.value(2).toDouble());
-            detail = parts.mid(3).join(QLatin1Char(' '));
-        }
-        state.SetIterationTime(best / 1000);
-        state.counters["ms"] = best;
-        state.counters["goal_ratio"] = goalMs / best;
-        state.counters["peak_mb"] = peak;
-        state.SetLabel(detail.toStdString());
-    }
+    const ReportFolder& folder = reportFolder(static_cast<int>(state.range(0)));
+    measureInChildrenOn(state, folder.path(), QString(), figure, goalMs, {},
+                        {{QString::fromUtf8(step), QStringLiteral("<= %1 ms, <= 100 MB").arg(goalMs),
+                          QString::fromUtf8(floor)}});
 }
 
-void BM_PreviewOpen(benchmark::State& state) { measure(state, "open", 16); }
-void BM_PreviewCounted(benchmark::State& state) { measure(state, "counted", 200); }
-void BM_PreviewLastRow(benchmark::State& state) { measure(state, "last", 50); }
-void BM_PreviewGridFilter(benchmark::State& state) { measure(state, "filter", 16); }
+void BM_PreviewOpen(benchmark::State& state)
+{
+    measure(state, "open", 16, "report preview 1M x 10: open to first screen", "first page");
+}
+void BM_PreviewCounted(benchmark::State& state)
+{
+    measure(state, "counted", 200, "report preview 1M x 10: every row counted", "COUNT(*)");
+}
+void BM_PreviewLastRow(benchmark::State& state)
+{
+    measure(state, "last", 50, "report preview 1M x 10: >| to last row painted", "last page by reversed order");
+}
+void BM_PreviewGridFilter(benchmark::State& state)
+{
+    measure(state, "filter", 16, "report preview 1M x 10: grid filter typed, first screen", "filtered first page");
+}
 
 #define SIZES ->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
 BENCHMARK(BM_PreviewOpen) SIZES;

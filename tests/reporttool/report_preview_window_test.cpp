@@ -88,6 +88,31 @@ TEST_F(ReportPreviewWindowTest, TheDesignsSortWrapsTheFinalSqlOnce)
     EXPECT_EQ(ids().front(), 1);
 }
 
+TEST_F(ReportPreviewWindowTest, TheGridDesignIsReadOnceAndShowsOverTheFieldsRead)
+{
+    // TUTAR first with a footer sum, a column the result lacks, and a key at SAAT that cannot
+    // be read: the columns read before it stay.
+    report->GridDesign() = QByteArray("[TUTAR]\r\nIndex=0\r\nCaption=Tutar\r\nSummary.FooterKind=1\r\n"
+                                      "[YOK]\r\nIndex=1\r\n[SAAT]\r\nVisible=2\r\n");
+    TFReportingToolPreview& w = show();
+    // The filter frame and the window read the design once each.
+    EXPECT_EQ(env.prompter().shownTexts(), QStringList(2, QStringLiteral("Grid tasarım okunurken hata oluştu.\r   Alan : SAAT")));
+    GridView& view = *w.gridView();
+    QStringList fields;
+    for (const GridColumn& column : view.columns())
+        fields.append(column.fieldName);
+    EXPECT_EQ(fields.size(), 5) << fields.join(u',').toStdString();
+    EXPECT_EQ(fields.front(), QStringLiteral("TUTAR"));
+    EXPECT_FALSE(fields.contains(QStringLiteral("YOK")));
+    EXPECT_EQ(view.columns().front().caption, QStringLiteral("Tutar"));
+    EXPECT_EQ(view.columns().front().footerKind, SummaryKind::Sum);
+    for (int c = 0; c < fields.size(); ++c)
+        EXPECT_NE(view.filterRow()->editor(c), nullptr) << c;
+    ASSERT_TRUE(settle([&] { return view.footerValue(QStringLiteral("TUTAR")).isValid(); }));
+    EXPECT_DOUBLE_EQ(view.footerValue(QStringLiteral("TUTAR")).toDouble(), 521.0);
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 4}));
+}
+
 TEST_F(ReportPreviewWindowTest, TypeOneShowsThePrintPreviewAndLeavesNoWindow)
 {
     EXPECT_EQ(TFReportingToolPreview::ShowReport(report, nullptr, TVlmReportTypes::tvlmRTGridPre, true), nullptr);

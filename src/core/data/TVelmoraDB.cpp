@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 
@@ -55,6 +56,25 @@ QString bareTableName(QString table)
     if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
         table = table.mid(1, table.size() - 2);
     return table;
+}
+
+// Whether the file's plan of statement sorts its rows for its ORDER BY; no answer where it
+// cannot be planned.
+std::optional<bool> sortsForOrder(const QSqlDatabase& db, const QString& statement, const QVariantList& bound)
+{
+    QSqlQuery plan(db);
+    plan.setForwardOnly(true);
+    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement))
+        return std::nullopt;
+    for (const QVariant& v : bound)
+        plan.addBindValue(v);
+    if (!plan.exec())
+        return std::nullopt;
+    bool sorts = false;
+    while (plan.next())
+        sorts = sorts || plan.value(3).toString().contains(QLatin1String("FOR ORDER BY"));
+    plan.finish();
+    return sorts;
 }
 
 } // namespace
@@ -459,23 +479,19 @@ QString TVelmoraDB::pageText(const TsqlTranslator::Translation& translation, con
     if (known != m_pageByOrder.constEnd()) {
         byOrder = *known;
     } else {
-        // The range's rows counted from its index, up to the limit; then whether an index
-        // serves the order (no sort in the page's plan read by order).
-        QSqlQuery probe(m_db);
-        probe.setForwardOnly(true);
-        byOrder = !translation.rangeProbe.contains(QLatin1Char('?')) && probe.exec(translation.rangeProbe) && probe.next()
-            && probe.value(0).toInt() >= std::min(m_pageByOrderRows, tsql::kRangeProbeLimit);
-        probe.finish();
+        // Only a page that sorts its range may read by its order instead, where an index serves
+        // the order (no sort in the page's plan read by order). Both plans are asked first: the
+        // range's rows, counted from its index up to the limit, are read last, as where no
+        // index serves the range they are counted over the table on the list's thread.
+        byOrder = !translation.rangeProbe.contains(QLatin1Char('?')) && !translation.rangeProbe.isEmpty()
+            && sortsForOrder(m_db, translation.statements.front(), bound).value_or(true)
+            && !sortsForOrder(m_db, translation.byOrder, bound).value_or(true);
         if (byOrder) {
-            QSqlQuery plan(m_db);
-            plan.setForwardOnly(true);
-            byOrder = plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + translation.byOrder);
-            for (const QVariant& v : bound)
-                plan.addBindValue(v);
-            byOrder = byOrder && plan.exec();
-            while (byOrder && plan.next())
-                byOrder = !plan.value(3).toString().contains(QLatin1String("FOR ORDER BY"));
-            plan.finish();
+            QSqlQuery probe(m_db);
+            probe.setForwardOnly(true);
+            byOrder = probe.exec(translation.rangeProbe) && probe.next()
+                && probe.value(0).toInt() >= std::min(m_pageByOrderRows, tsql::kRangeProbeLimit);
+            probe.finish();
         }
         if (m_pageByOrder.size() >= 256)
             m_pageByOrder.clear();

@@ -67,7 +67,7 @@ QString GetGridSortText(const GridView& view)
     return text;
 }
 
-void SyncGridColumns(GridView& view)
+void MatchGridColumns(GridView& view)
 {
     DataSet* data = view.dataSet();
     if (!data)
@@ -90,6 +90,13 @@ void SyncGridColumns(GridView& view)
                 it = columns.erase(it);
         }
     }
+}
+
+void SyncGridColumns(GridView& view)
+{
+    if (!view.dataSet())
+        return;
+    MatchGridColumns(view);
     view.columnsChanged();
 }
 
@@ -102,7 +109,7 @@ void SetCaptionsFromFieldNames(GridView& view)
     view.columnsChanged();
 }
 
-void ApplyGridSummaries(GridView& view, const TVlmReportDesigner& definition)
+void SetGridSummaries(GridView& view, const TVlmReportDesigner& definition)
 {
     for (const TVlmGridSumItem& item : definition.SummaryItems) {
         GridColumn* column = nullptr;
@@ -123,6 +130,11 @@ void ApplyGridSummaries(GridView& view, const TVlmReportDesigner& definition)
             *format = item.Format;
         }
     }
+}
+
+void ApplyGridSummaries(GridView& view, const TVlmReportDesigner& definition)
+{
+    SetGridSummaries(view, definition);
     view.columnsChanged();
 }
 

@@ -25,6 +25,8 @@ void FreeGridView(GridView*& view);
 QString GetGridSortText(const GridView& view);
 // A column for every field of the view's data; once the data is open, no column without one.
 void SyncGridColumns(GridView& view);
+// The same, the view not told: its owner calls columnsChanged() once it has set up every column.
+void MatchGridColumns(GridView& view);
 
 // Writes the view's columns into the definition's grid design (nothing for no view or no
 // columns).
@@ -35,6 +37,8 @@ void SaveGridDesign(const GridView* view, TVlmReportDesigner& definition);
 bool LoadGridDesign(GridView* view, TVlmReportDesigner& definition);
 // Copies the definition's summary items into the columns' summaries.
 void ApplyGridSummaries(GridView& view, const TVlmReportDesigner& definition);
+// The same, the view not told (see MatchGridColumns).
+void SetGridSummaries(GridView& view, const TVlmReportDesigner& definition);
 
 // Opens the list of every lookup column ("TcxLookupComboBoxProperties" with a source in its
 // AlternateCaption), last column first.

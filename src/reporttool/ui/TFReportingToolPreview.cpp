@@ -328,12 +328,13 @@ void TFReportingToolPreview::applyDevExpressStyle()
 
 void TFReportingToolPreview::PrepareGridData()
 {
-    SyncGridColumns(*FGridView);
-    LoadGridDesign(FGridView, m_run->definition());
+    // The design is in the columns already (prepare); the view takes the columns of the fields
+    // read and their summaries at once: each change of columns makes its filter row anew.
     m_run->setReadWhole(!m_gridMode);
     m_run->open();
-    SyncGridColumns(*FGridView);
-    ApplyGridSummaries(*FGridView, m_run->definition());
+    MatchGridColumns(*FGridView);
+    SetGridSummaries(*FGridView, m_run->definition());
+    FGridView->columnsChanged();
     PrepareLookupColumns(*FGridView, m_run->definition());
     SetCheckBoxValues(*FGridView);
     FGridView->refreshSummaries();

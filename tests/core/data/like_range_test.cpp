@@ -3,6 +3,7 @@
 #include "support/SqliteTestDatabase.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace VELMORA_TEST_FILE {
@@ -170,6 +171,39 @@ TEST_F(LikeRangeTest, APageOfAWideRangeIsReadInItsOrderAndHoldsTheSameRows)
         }
     }
     EXPECT_EQ(data.db().pagesReadByOrder(), 0); // its ranges are all narrow
+}
+
+// A range no index serves is read in the list's order already: the page is read as written,
+// its range never counted (which would read the whole table).
+TEST_F(LikeRangeTest, ARangeNoIndexServesIsReadAsWrittenInTheListsOrder)
+{
+    data.run({QStringLiteral("CREATE TABLE P (NO INT NOT NULL PRIMARY KEY, TARIH DATETIME NULL, AD NVARCHAR(20) NULL)"),
+              QStringLiteral("CREATE INDEX IX_P_TARIH_NO ON P (TARIH, NO)")});
+    for (qsizetype i = 0; i < values.size(); ++i)
+        data.db().executeStatement(QStringLiteral("INSERT INTO P (NO, TARIH, AD) VALUES (?, ?, ?)"),
+                                   {int(i + 1), QDateTime(QDate(2026, 12, 1 + int(i % 5)), QTime()),
+                                    values[i].isNull() ? QVariant() : QVariant(values[i])});
+    TVelmoraDB wide(QStringLiteral("Wide"));
+    wide.setConnectionString(test::SqliteTestDatabase::connectionStringFor(QStringLiteral("DB\\VELMORA.MDB")));
+    wide.open();
+    wide.setPageByOrderRows(1);
+    for (const char* pattern : {"i%", "5%"}) {
+        QList<int> expected = reference(QString::fromUtf8(pattern));
+        std::sort(expected.begin(), expected.end(), [](int a, int b) {
+            return std::make_pair((a - 1) % 5, a) > std::make_pair((b - 1) % 5, b);
+        });
+        for (int offset : {0, 3}) {
+            QList<int> shown;
+            for (const auto& row : wide.read(QStringLiteral("SELECT * FROM P WHERE AD LIKE N'%1' ORDER BY TARIH DESC, "
+                                                            "[NO] DESC LIMIT 3 OFFSET %2")
+                                                 .arg(QString::fromUtf8(pattern))
+                                                 .arg(offset))
+                                      .rows)
+                shown.append(row.front().toInt());
+            EXPECT_EQ(shown, expected.mid(offset, 3)) << pattern << " " << offset;
+        }
+    }
+    EXPECT_EQ(wide.pagesReadByOrder(), 0);
 }
 
 } // namespace
