@@ -211,7 +211,10 @@ RenderedBand BandRenderer::render(const ReportNode& band, double height, bool st
 {
     RenderedBand out;
     out.height = height;
+    // Room for every object at once: a data band renders once a row.
+    out.items.reserve(band.children().size());
     std::vector<bool> toBottom;
+    toBottom.reserve(band.children().size());
     for (const auto& child : band.children()) {
         PreparedItem item;
         bool grows = false;
