@@ -59,6 +59,8 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
         return found->second;
     Resolved r;
     r.visible = node.isVisible();
+    r.library = dynamic_cast<const LibraryObject*>(&node);
+    r.compiled = m_scope.compiled(node);
     PreparedItem& item = r.item;
     PreparedLook& look = item.editLook();
     look.objectName = node.name();
@@ -138,8 +140,7 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
 
 void BandRenderer::renderText(const ReportNode& node, const Resolved& r, PreparedItem* item, bool* grows)
 {
-    const CompiledText* compiled = m_scope.compiled(node);
-    if (compiled) {
+    if (const CompiledText* compiled = r.compiled) {
         QString out;
         for (const CompiledText::Segment& segment : compiled->segments) {
             if (!segment.expression) {
@@ -188,11 +189,11 @@ bool BandRenderer::renderObject(const ReportNode& node, PreparedItem* item, bool
     if (!r.visible)
         return false;
     *item = r.item;
-    if (const auto* library = dynamic_cast<const LibraryObject*>(&node)) {
+    if (const LibraryObject* library = r.library) {
         // Drawn at four times the report's resolution, so bars stay sharp in print and PDF.
         constexpr double kPictureScale = 4;
         QString value;
-        if (const CompiledText* compiled = m_scope.compiled(node)) {
+        if (const CompiledText* compiled = r.compiled) {
             for (const CompiledText::Segment& segment : compiled->segments) {
                 value += segment.expression
                              ? ExpressionEvaluator::toText(m_scope.evaluate(*segment.expression, node, segment.source))
@@ -210,7 +211,10 @@ RenderedBand BandRenderer::render(const ReportNode& band, double height, bool st
 {
     RenderedBand out;
     out.height = height;
+    // Room for every object at once: a data band renders once a row.
+    out.items.reserve(band.children().size());
     std::vector<bool> toBottom;
+    toBottom.reserve(band.children().size());
     for (const auto& child : band.children()) {
         PreparedItem item;
         bool grows = false;

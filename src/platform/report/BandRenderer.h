@@ -12,8 +12,10 @@
 
 namespace velmora::report {
 
+class LibraryObject;
 class ReportNode;
 class ReportScope;
+struct CompiledText;
 class TextMeasurer;
 
 // A band's objects turned into items for its current row, relative to the band's top left.
@@ -42,6 +44,8 @@ private:
     // What an object's attributes say, read once per preparation.
     struct Resolved {
         bool visible = true;
+        const LibraryObject* library = nullptr; // drawn from its value as a picture
+        const CompiledText* compiled = nullptr;  // its text's expressions, when it has any
         PreparedItem item; // kind, rectangle and look, without text
         DisplayFormat format;
         TextObject::Stretch stretch = TextObject::Stretch::None;

@@ -195,13 +195,14 @@ QVariant evaluate(const ExprNode& node, ExpressionContext& context)
         return arithmetic(op, a, b);
     }
     case ExprNode::Type::Call: {
-        if (node.isAggregateCall())
-            return context.aggregate(node);
         if (node.name.compare(QLatin1String("IIF"), Qt::CaseInsensitive) == 0) {
             if (node.args.size() != 3)
                 throw AppError(QStringLiteral("IIF üç değer ister"));
             return evaluate(*node.args[isTrue(evaluate(*node.args[0], context)) ? 1 : 2], context);
         }
+        // A registered aggregate is known without comparing its name.
+        if (node.aggregate >= 0 || node.isAggregateCall())
+            return context.aggregate(node);
         QVariantList args;
         for (const auto& arg : node.args)
             args.append(evaluate(*arg, context));

@@ -61,13 +61,69 @@ void drawClippedText(QPainter& painter, const QList<QGlyphRun>& runs, const QPoi
     }
 }
 
-// Lays a text out in rect as the item asks and draws it, clipped to clip. On images the glyphs
-// are filled as outlines at their exact positions, as PDF viewers and printers place them;
-// other devices (PDF, printers, previews) get the same glyphs as text. A text that lies inside
-// clip is drawn without a clip: each clip costs a PDF a path and a graphics state per text.
-void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, const QFont& font, const QString& text,
-                     Qt::Alignment alignment, bool wordWrap, bool asOutlines)
+// The glyphs of consecutive texts in one font and colour, drawn as one run: a PDF gives every
+// run a text object, a graphics state, a colour and a font of its own, which cost more than the
+// glyphs of a short text. The glyphs keep their places and their order; anything else drawn on
+// the page flushes the run first, so what lies over what is as it was.
+class GlyphBatch {
+public:
+    explicit GlyphBatch(QPainter& painter) : m_painter(painter) {}
+    GlyphBatch(const GlyphBatch&) = delete;
+    GlyphBatch& operator=(const GlyphBatch&) = delete;
+
+    void add(const QGlyphRun& run, const QPointF& origin, const QColor& color)
+    {
+        // A decoration is drawn under the whole run: it would cross the gaps between texts.
+        if (run.underline() || run.strikeOut() || run.overline()) {
+            flush();
+            m_painter.setPen(color);
+            m_painter.drawGlyphRun(origin, run);
+            return;
+        }
+        const QRawFont font = run.rawFont();
+        if (!m_glyphs.isEmpty() && (color != m_color || !(font == m_font)))
+            flush();
+        if (m_glyphs.isEmpty()) {
+            m_font = font;
+            m_color = color;
+        }
+        m_glyphs.append(run.glyphIndexes());
+        for (const QPointF& at : run.positions())
+            m_positions.append(origin + at);
+    }
+
+    void flush()
+    {
+        if (m_glyphs.isEmpty())
+            return;
+        m_painter.setPen(m_color);
+        {
+            QGlyphRun run;
+            run.setRawFont(m_font);
+            run.setGlyphIndexes(m_glyphs);
+            run.setPositions(m_positions);
+            m_painter.drawGlyphRun(QPointF(), run);
+        }
+        m_glyphs.clear();
+        m_positions.clear();
+    }
+
+private:
+    QPainter& m_painter;
+    QRawFont m_font;
+    QColor m_color;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
+
+// Lays a text out in rect as the item asks and draws it, clipped to clip. On images (no batch)
+// the glyphs are filled as outlines at their exact positions, as PDF viewers and printers place
+// them; other devices (PDF, printers, previews) get the same glyphs as text. A text that lies
+// inside clip joins the batch, without a clip: each clip costs a PDF a path and a graphics state.
+void drawLaidOutText(QPainter& painter, GlyphBatch* batch, const QRectF& rect, const QRectF& clip, const QFont& font,
+                     const QString& text, const QColor& color, Qt::Alignment alignment, bool wordWrap)
 {
+    const bool asOutlines = batch == nullptr;
     const TextLayoutCache::Laid& laid = TextLayoutCache::local().get(text, font, alignment, wordWrap, rect.width());
     const double height = laid.height;
     double top = rect.top();
@@ -80,10 +136,13 @@ void drawLaidOutText(QPainter& painter, const QRectF& rect, const QRectF& clip, 
     const bool inside = !laid.bounds.isNull() && clip.contains(laid.bounds.translated(origin));
     if (!asOutlines && inside) {
         for (const QGlyphRun& run : laid.runs)
-            painter.drawGlyphRun(origin, run);
+            batch->add(run, origin, color);
         return;
     }
+    if (batch)
+        batch->flush();
     painter.save();
+    painter.setPen(color);
     painter.setClipRect(clip, Qt::IntersectClip);
     if (!asOutlines) {
         drawClippedText(painter, laid.runs, origin, clip);
@@ -140,6 +199,95 @@ const QFont& qFontOf(const ReportFont& font)
     return made.back().qfont;
 }
 
+void paintFrame(QPainter& painter, const QRectF& r, const ReportFrame& frame)
+{
+    if (frame.sides == 0)
+        return;
+    painter.setPen(framePen(frame));
+    if (frame.sides & ReportFrame::Left)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.sides & ReportFrame::Right)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (frame.sides & ReportFrame::Top)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (frame.sides & ReportFrame::Bottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+// A text item: its fill, its text (into the batch when there is one, as outlines when not), its frame.
+void paintText(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
+{
+    const bool filled = item.fillColor().isValid() && item.fillColor().alpha() > 0;
+    if (batch && filled)
+        batch->flush();
+    if (filled)
+        painter.fillRect(item.rect, item.fillColor());
+    if (!item.text.isEmpty()) {
+        const QColor color = item.font().color.isValid() ? item.font().color : QColor(Qt::black);
+        drawLaidOutText(painter, batch, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), item.rect,
+                        qFontOf(item.font()), item.text, color, item.alignment(), item.wordWrap());
+    }
+    if (batch && item.frame().sides != 0)
+        batch->flush();
+    paintFrame(painter, item.rect, item.frame());
+}
+
+void paintItem(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
+{
+    if (item.kind == PreparedItem::Kind::Text) {
+        paintText(painter, batch, item);
+        return;
+    }
+    if (batch)
+        batch->flush();
+    switch (item.kind) {
+    case PreparedItem::Kind::Text:
+        break;
+    case PreparedItem::Kind::Line:
+        painter.setPen(framePen(item.frame()));
+        painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+        break;
+    case PreparedItem::Kind::Rectangle: {
+        painter.setPen(framePen(item.frame()));
+        painter.setBrush(item.fillColor().isValid() ? QBrush(item.fillColor()) : QBrush(Qt::NoBrush));
+        switch (item.shape()) {
+        case ShapeObject::Shape::Rectangle: painter.drawRect(item.rect); break;
+        case ShapeObject::Shape::RoundRectangle: {
+            const double radius = std::min(item.rect.width(), item.rect.height()) / 4;
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawRoundedRect(item.rect, radius, radius);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            break;
+        }
+        case ShapeObject::Shape::Ellipse:
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawEllipse(item.rect);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            break;
+        }
+        painter.setBrush(Qt::NoBrush);
+        break;
+    }
+    case PreparedItem::Kind::Picture:
+        if (item.image().isNull()) {
+            // A picture that did not decode: its place stays visible as an empty frame.
+            QPen pen(QColor(128, 128, 128));
+            pen.setWidthF(1);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(item.rect);
+            break;
+        }
+        if (item.keepAspectRatio()) {
+            const QSizeF size = QSizeF(item.image().size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(item.rect.topLeft(), size), item.image());
+        } else {
+            painter.drawImage(item.rect, item.image());
+        }
+        break;
+    }
+}
+
 } // namespace
 
 double ReportPainter::textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap)
@@ -192,90 +340,16 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, doubl
     painter.fillRect(QRectF(QPointF(0, 0), page.sizePx), Qt::white);
     if (page.dotMatrix) {
         paintCharacterGrid(painter, page);
-    } else {
+    } else if (painter.device() && painter.device()->devType() == QInternal::Image) {
         for (const PreparedItem& item : page.items)
-            paintItem(painter, item);
+            paintItem(painter, nullptr, item);
+    } else {
+        GlyphBatch batch(painter);
+        for (const PreparedItem& item : page.items)
+            paintItem(painter, &batch, item);
+        batch.flush();
     }
     painter.restore();
-}
-
-void ReportPainter::paintItem(QPainter& painter, const PreparedItem& item)
-{
-    switch (item.kind) {
-    case PreparedItem::Kind::Text:
-        paintText(painter, item);
-        break;
-    case PreparedItem::Kind::Line:
-        painter.setPen(framePen(item.frame()));
-        painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
-        break;
-    case PreparedItem::Kind::Rectangle: {
-        painter.setPen(framePen(item.frame()));
-        painter.setBrush(item.fillColor().isValid() ? QBrush(item.fillColor()) : QBrush(Qt::NoBrush));
-        switch (item.shape()) {
-        case ShapeObject::Shape::Rectangle: painter.drawRect(item.rect); break;
-        case ShapeObject::Shape::RoundRectangle: {
-            const double radius = std::min(item.rect.width(), item.rect.height()) / 4;
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.drawRoundedRect(item.rect, radius, radius);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            break;
-        }
-        case ShapeObject::Shape::Ellipse:
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.drawEllipse(item.rect);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            break;
-        }
-        painter.setBrush(Qt::NoBrush);
-        break;
-    }
-    case PreparedItem::Kind::Picture:
-        if (item.image().isNull()) {
-            // A picture that did not decode: its place stays visible as an empty frame.
-            QPen pen(QColor(128, 128, 128));
-            pen.setWidthF(1);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(item.rect);
-            break;
-        }
-        if (item.keepAspectRatio()) {
-            const QSizeF size = QSizeF(item.image().size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(item.rect.topLeft(), size), item.image());
-        } else {
-            painter.drawImage(item.rect, item.image());
-        }
-        break;
-    }
-}
-
-void ReportPainter::paintText(QPainter& painter, const PreparedItem& item)
-{
-    if (item.fillColor().isValid() && item.fillColor().alpha() > 0)
-        painter.fillRect(item.rect, item.fillColor());
-    if (!item.text.isEmpty()) {
-        painter.setPen(item.font().color.isValid() ? item.font().color : QColor(Qt::black));
-        const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
-        drawLaidOutText(painter, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), item.rect,
-                        qFontOf(item.font()), item.text, item.alignment(), item.wordWrap(), onImage);
-    }
-    paintFrame(painter, item.rect, item.frame());
-}
-
-void ReportPainter::paintFrame(QPainter& painter, const QRectF& r, const ReportFrame& frame)
-{
-    if (frame.sides == 0)
-        return;
-    painter.setPen(framePen(frame));
-    if (frame.sides & ReportFrame::Left)
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (frame.sides & ReportFrame::Right)
-        painter.drawLine(r.topRight(), r.bottomRight());
-    if (frame.sides & ReportFrame::Top)
-        painter.drawLine(r.topLeft(), r.topRight());
-    if (frame.sides & ReportFrame::Bottom)
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
 void ReportPainter::paintCharacterGrid(QPainter& painter, const PreparedPage& page)

@@ -26,9 +26,6 @@ public:
     static QImage renderPage(const PreparedPage& page, double dpi = 96);
 
 private:
-    static void paintItem(QPainter& painter, const PreparedItem& item);
-    static void paintText(QPainter& painter, const PreparedItem& item);
-    static void paintFrame(QPainter& painter, const QRectF& rect, const ReportFrame& frame);
     static void paintCharacterGrid(QPainter& painter, const PreparedPage& page);
 };
 

@@ -24,6 +24,7 @@ struct ReportScope::Accumulator {
     const ReportBand* owner = nullptr;
     const ReportNode* object = nullptr;
     QString source;
+    bool extremes = false; // MIN or MAX: keeps the least and greatest values
     double sum = 0;
     qint64 count = 0;
     QVariant min;
@@ -236,6 +237,8 @@ void ReportScope::registerAggregates(ExprNode& node, const ReportNode& owner, co
     acc->owner = ownerBand(owner);
     acc->object = &owner;
     acc->source = source;
+    acc->extremes = node.name.compare(QLatin1String("MIN"), Qt::CaseInsensitive) == 0
+                    || node.name.compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0;
     if (node.args.size() > bandArg) {
         const ExprNode& bandName = *node.args[bandArg];
         acc->dataBand = bandName.type == ExprNode::Type::Name ? m_dataBands.value(bandName.name.toUpper()) : nullptr;
@@ -337,6 +340,8 @@ void ReportScope::accumulate(const ReportBand& dataBand)
             continue;
         ++acc->count;
         acc->sum += v.toDouble();
+        if (!acc->extremes)
+            continue;
         const auto less = [](const QVariant& a, const QVariant& b) {
             return QVariant::compare(a, b) == QPartialOrdering::Less;
         };
@@ -366,28 +371,28 @@ QVariant ReportScope::aggregate(const ExprNode& call)
     if (call.aggregate < 0 || call.aggregate >= static_cast<int>(m_accumulators.size()))
         throw AppError(QStringLiteral("%1 burada kullanılamaz").arg(call.name.toUpper()));
     const Accumulator& acc = *m_accumulators[static_cast<size_t>(call.aggregate)];
-    const QString kind = call.name.toUpper();
-    if (kind == QLatin1String("COUNT"))
+    const auto is = [&](const char* kind) { return call.name.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0; };
+    if (is("COUNT"))
         return acc.count;
-    if (kind == QLatin1String("SUM"))
+    if (is("SUM"))
         return acc.sum;
-    if (kind == QLatin1String("AVG"))
+    if (is("AVG"))
         return acc.count == 0 ? 0.0 : acc.sum / static_cast<double>(acc.count);
-    return kind == QLatin1String("MIN") ? acc.min : acc.max;
+    return is("MIN") ? acc.min : acc.max;
 }
 
 QVariant ReportScope::name(const QString& name)
 {
-    const QString upper = name.toUpper();
-    if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
+    const auto is = [&](const char* builtIn) { return name.compare(QLatin1String(builtIn), Qt::CaseInsensitive) == 0; };
+    if (is("PAGE#") || is("PAGE"))
         return m_page;
-    if (upper == QLatin1String("TOTALPAGES#") || upper == QLatin1String("TOTALPAGES"))
+    if (is("TOTALPAGES#") || is("TOTALPAGES"))
         return m_totalPages;
-    if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
+    if (is("LINE#") || is("LINE"))
         return m_line;
-    if (upper == QLatin1String("DATE"))
+    if (is("DATE"))
         return Clock::instance().now().date();
-    if (upper == QLatin1String("TIME"))
+    if (is("TIME"))
         return Clock::instance().now().time();
     if (m_report.hasVariable(name)) {
         const QString value = m_report.variable(name);

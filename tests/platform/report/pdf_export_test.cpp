@@ -5,17 +5,23 @@
 #include "report_output_data.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/ImageGolden.h"
 #include "support/TempProgramFolder.h"
 
 #include "platform/Errors.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPainter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace VELMORA_TEST_FILE {
@@ -155,6 +161,123 @@ TEST_F(PdfExportTest, ClippedTextIsNotInTheTextLayer)
         EXPECT_TRUE(shown.contains(QString::fromUtf8(visible))) << visible << shown.toStdString();
     for (const char* hidden : {"GİZLİ", "YAZI", "ALT", "SATIR"})
         EXPECT_FALSE(shown.contains(QString::fromUtf8(hidden))) << hidden << shown.toStdString();
+}
+
+// A page of texts in two fonts and two colours, with fills, frames, a decoration and a clipped
+// text between them: the glyphs the PDF draws together stand where each text drawn on its own
+// puts them, and a fill drawn after a text still covers it.
+PreparedPage mixedTextPage()
+{
+    PreparedPage page;
+    page.sizePx = QSizeF(794, 1123);
+    const auto text = [&](const QRectF& rect, const QString& value, const ReportFont& font, Qt::Alignment alignment,
+                          const QColor& fill = QColor(), int sides = 0) {
+        PreparedItem item;
+        item.rect = rect;
+        item.text = value;
+        PreparedLook& look = item.editLook();
+        look.font = font;
+        look.alignment = alignment;
+        look.wordWrap = false;
+        look.fillColor = fill;
+        look.frame.sides = sides;
+        page.items.push_back(item);
+    };
+    ReportFont plain;
+    ReportFont bold = plain;
+    bold.bold = true;
+    ReportFont red = plain;
+    red.color = Qt::red;
+    ReportFont underlined = plain;
+    underlined.underline = true;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int row = 0; row < 4; ++row) {
+        const double y = 40 + row * 20;
+        text(QRectF(40, y, 60, 18), QString::number(row + 1), plain, left);
+        text(QRectF(100, y, 120, 18), QStringLiteral("Oda %1").arg(101 + row), row == 2 ? bold : plain, left);
+        text(QRectF(220, y, 90, 18), QStringLiteral("%1,50").arg(100 * row), row == 1 ? red : plain, right);
+        text(QRectF(310, y, 100, 18), QStringLiteral("Çağrı"), row == 3 ? underlined : plain, left, QColor(),
+             row == 0 ? ReportFrame::Bottom : 0);
+    }
+    text(QRectF(40, 130, 60, 18), QStringLiteral("Uzun açıklama metni"), plain, left); // clipped at its edge
+    text(QRectF(100, 130, 120, 18), QStringLiteral("Sarı zemin"), plain, left, QColor(Qt::yellow));
+    text(QRectF(40, 200, 120, 18), QStringLiteral("Örtülen"), plain, left);
+    text(QRectF(40, 200, 120, 18), QString(), plain, left, QColor(Qt::yellow)); // covers the text before it
+    return page;
+}
+
+// The words of a PDF and their boxes in points (pdftotext -bbox), in its reading order.
+struct WordBox {
+    QString text;
+    QRectF box;
+};
+std::vector<WordBox> wordBoxes(const QString& path)
+{
+    std::vector<WordBox> words;
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+qsizetype countWords(const std::vector<WordBox>& words, const QString& text)
+{
+    return std::count_if(words.begin(), words.end(), [&](const WordBox& w) { return w.text == text; });
+}
+
+TEST_F(PdfExportTest, TextsDrawnTogetherKeepTheWordsWhereEachTextPutsThem)
+{
+    const PreparedPage page = mixedTextPage();
+    PreparedReport report;
+    report.pages.push_back(page);
+    const QString together = folder.filePath(QStringLiteral("birlikte.pdf"));
+    PdfExport::write(report, together);
+
+    // Each text on its own: a page of one item painted over the same PDF page, item after item.
+    const QString alone = folder.filePath(QStringLiteral("tek.pdf"));
+    {
+        QPdfWriter writer(alone);
+        writer.setResolution(1200);
+        writer.setPageLayout(ReportPainter::pageLayout(page));
+        QPainter painter(&writer);
+        for (const PreparedItem& item : page.items) {
+            PreparedPage one = page;
+            one.items = {item};
+            ReportPainter::paintPage(painter, one, ReportPainter::deviceScale(writer));
+        }
+    }
+    const std::vector<WordBox> words = wordBoxes(together);
+    const std::vector<WordBox> expected = wordBoxes(alone);
+    ASSERT_EQ(words.size(), expected.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(words[i].text, expected[i].text);
+        // The same places, to the rounding of the PDF's numbers.
+        for (const auto& [a, b] : {std::pair(words[i].box.topLeft(), expected[i].box.topLeft()),
+                                   std::pair(words[i].box.bottomRight(), expected[i].box.bottomRight())}) {
+            EXPECT_NEAR(a.x(), b.x(), 0.001) << words[i].text.toStdString();
+            EXPECT_NEAR(a.y(), b.y(), 0.001) << words[i].text.toStdString();
+        }
+    }
+    EXPECT_EQ(countWords(words, QStringLiteral("Oda")), 4);
+    EXPECT_EQ(countWords(words, QStringLiteral("Örtülen")), 1); // covered, still in the text layer
+    EXPECT_EQ(countWords(words, QStringLiteral("metni")), 0);   // clipped away
+
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), together,
+                                     folder.filePath(QStringLiteral("birlikte"))});
+    const QImage shown(folder.filePath(QStringLiteral("birlikte-1.png")));
+    ASSERT_FALSE(shown.isNull());
+    const QImage painted = ReportPainter::renderPage(page).convertToFormat(shown.format());
+    for (int y = 201; y < 217; ++y) {
+        for (int x = 41; x < 159; ++x)
+            ASSERT_EQ(shown.pixelColor(x, y), QColor(Qt::yellow)) << x << "," << y;
+    }
+    EXPECT_TRUE(compareImages(painted, shown).passes());
 }
 
 TEST_F(PdfExportTest, FolderThatCannotBeWrittenGivesTheErrorAndNoFile)
