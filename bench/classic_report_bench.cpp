@@ -3,7 +3,8 @@
 // 2 s; its chart summary (50 slices: the summary statement and the pie, drawn) in 0.3 s; the
 // grid printed as a band report into a PDF file in 20 s with resident memory under 500 MB.
 // The chart's detail view (a slice per row) is timed over the first 2,000 and 20,000 rows,
-// shown and left for the summary, without a target.
+// shown and left for the summary; the 20,000 rows shown in 0.5 s within 100 MB, beside the
+// floor of SQLite reading those rows and QPainter drawing a wedge per row with no chart.
 // "target_ratio" above 1 is faster than the target; "rss_mb" is the resident memory after
 // the run, "peak_mb" the most the process had (the workbook and chart cases run first and
 // hold far less).
@@ -24,9 +25,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QScopeGuard>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,6 +152,63 @@ void BM_ChartDetail(benchmark::State& state)
                              "<= 500 ms, <= 100 MB");
 }
 BENCHMARK(BM_ChartDetail)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(20000)->Iterations(1);
+
+// The floor of the detail of 20,000 rows: SQLite's own statement reading the rows, then QPainter
+// drawing a wedge per row (its colour, a white edge, antialiased) round one circle in an image
+// of the chart's size, with no chart, legend or label.
+void BM_ChartDetailFloor(benchmark::State& state)
+{
+    constexpr int rows = 20000;
+    const QByteArray file = QFile::encodeName(database().db().database().databaseName());
+    const QColor colors[] = {Qt::red, Qt::darkGreen, Qt::yellow, Qt::blue, Qt::magenta, Qt::cyan};
+    bench::resetPeak();
+    bench::FastestRun run;
+    for (auto _ : state) {
+        run.start();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT GRUP, TUTAR FROM RAPOR WHERE ID <= 20000 ORDER BY ID", -1, &statement, nullptr);
+        std::vector<double> values;
+        values.reserve(rows);
+        double total = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            sqlite3_column_text(statement, 0);
+            values.push_back(sqlite3_column_double(statement, 1));
+            total += values.back();
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+
+        QImage image(1000, 700, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white));
+        // Each wedge a triangle: at the hundredths of a degree these rows take, its chord is its
+        // arc to a hundredth of a pixel, and a triangle is QPainter's cheapest wedge.
+        const QPointF center(500, 350);
+        const double radius = 250;
+        const auto onCircle = [&](double degrees) {
+            const double radians = degrees * M_PI / 180;
+            return QPointF(center.x() + radius * std::sin(radians), center.y() - radius * std::cos(radians));
+        };
+        double angle = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double span = 360 * values[i] / total;
+            const QPointF wedge[] = {center, onCircle(angle), onCircle(angle + span)};
+            painter.setBrush(colors[i % std::size(colors)]);
+            painter.drawPolygon(wedge, 3);
+            angle += span;
+        }
+        painter.end();
+        run.stop();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    bench::printTableRow("floor: SQLite reads 20,000 rows, QPainter draws a wedge each", run.ms(), peakResidentMb(),
+                         "floor of chart DETAY");
+}
+BENCHMARK(BM_ChartDetailFloor)->Unit(benchmark::kMillisecond);
 
 // The detail view left for the summary: a slice and a legend entry per row taken off the
 // chart, the summary's 50 slices drawn.

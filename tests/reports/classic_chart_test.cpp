@@ -118,6 +118,28 @@ TEST_F(ClassicChartTest, DetailOfManyRowsKeepsEveryLegendEntryAcrossViews)
     }
 }
 
+// The pie as the screen shows it, read round its centre. Its first row is red and takes the
+// right half of the pie, whose radius is read along its middle.
+struct PieShot {
+    explicit PieShot(TFGrafik& form)
+    {
+        QChart* chart = form.GChart->chart();
+        center = form.GChart->mapFromScene(chart->mapToScene(chart->plotArea().center()));
+        shot = form.GChart->viewport()->grab().toImage();
+        while (shot.pixelColor(center + QPoint(radius + 1, 0)) == QColor(255, 0, 0))
+            ++radius;
+    }
+    // The colour at a pie angle (degrees clockwise from twelve o'clock) and a share of the radius.
+    QColor at(double degrees, double share) const
+    {
+        const double r = degrees * M_PI / 180;
+        return shot.pixelColor(center + QPoint(qRound(share * radius * std::sin(r)), -qRound(share * radius * std::cos(r))));
+    }
+    QImage shot;
+    QPoint center;
+    int radius = 0;
+};
+
 // Past the rows the chart holds as slices, the rest are drawn as wedges that go on round the
 // same circle, each in its colour and share, and keep their values, labels and legend texts.
 // Here row 1 takes the right half of the pie, 100 rows of 10 after 99 empty ones the left (the
@@ -141,26 +163,49 @@ TEST_F(ClassicChartTest, DetailPastTheHeldSlicesGoesOnRoundTheSameCircle)
     EXPECT_EQ(form.labels().at(0), QStringLiteral("R1 50,0%"));
     EXPECT_EQ(form.legendTexts().at(150), QStringLiteral("R151 10"));
 
-    QChart* chart = form.GChart->chart();
-    const QPoint center = form.GChart->mapFromScene(chart->mapToScene(chart->plotArea().center()));
-    const QImage shot = form.GChart->viewport()->grab().toImage();
-    const QColor red(255, 0, 0);
-    // The held slice's radius, read along its middle.
-    int radius = 0;
-    while (shot.pixelColor(center + QPoint(radius + 1, 0)) == red)
-        ++radius;
-    ASSERT_GT(radius, 50);
-    const auto at = [&](double degrees, double share) {
-        const double r = degrees * M_PI / 180;
-        return shot.pixelColor(center + QPoint(qRound(share * radius * std::sin(r)), -qRound(share * radius * std::cos(r))));
-    };
-    EXPECT_EQ(at(45, 0.95), red);
+    const PieShot pie(form);
+    ASSERT_GT(pie.radius, 50);
+    EXPECT_EQ(pie.at(45, 0.95), QColor(255, 0, 0));
     // Row 151 is the 51st wedge of 1.8 degrees after 180: the colour of row 151 in turn.
-    EXPECT_EQ(at(180 + 1.8 * 50.5, 0.5), QColor(128, 0, 0));
-    EXPECT_EQ(at(180 + 1.8 * 50.5, 0.95), QColor(128, 0, 0));
-    EXPECT_NE(at(180 + 1.8 * 50.5, 1.05), QColor(128, 0, 0));
+    EXPECT_EQ(pie.at(180 + 1.8 * 50.5, 0.5), QColor(128, 0, 0));
+    EXPECT_EQ(pie.at(180 + 1.8 * 50.5, 0.95), QColor(128, 0, 0));
+    EXPECT_NE(pie.at(180 + 1.8 * 50.5, 1.05), QColor(128, 0, 0));
     // Row 102 (cyan), right after the held slices.
-    EXPECT_EQ(at(180 + 1.8 * 1.5, 0.9), QColor(0, 255, 255));
+    EXPECT_EQ(pie.at(180 + 1.8 * 1.5, 0.9), QColor(0, 255, 255));
+}
+
+// Rows too thin to show on the pie (5,000 of a fiftieth of a degree each) are covered by their
+// white edges; they show white, as one wedge, and the rows after them keep their places and
+// colours. Row 1 takes the right half, row 101 (magenta) 72 degrees, the thin rows 90, the last
+// row (green) 18.
+TEST_F(ClassicChartTest, RowsTooThinToShowLeaveTheRowsAfterInPlace)
+{
+    constexpr int thin = 5000;
+    env.db().beginTransaction();
+    for (int i = 1; i <= 101 + thin + 1; ++i) {
+        const double amount = i == 1 ? 1000 : i <= 100 ? 0 : i == 101 ? 400 : i <= 101 + thin ? 0.1 : 100;
+        env.db().execute(QStringLiteral("INSERT INTO T (ODA, TUTAR, ADET) VALUES (?, ?, ?)"),
+                         {QStringLiteral("R%1").arg(i), amount, 100000 + i});
+    }
+    env.db().commitTransaction();
+    openResult(QStringLiteral("SELECT ODA,TUTAR FROM T WHERE ADET > 100000 ORDER BY ADET"));
+    TFGrafik form(q);
+    form.resize(1000, 700);
+    form.show();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(form.values().size(), 101 + thin + 1);
+    const PieShot pie(form);
+    ASSERT_GT(pie.radius, 50);
+    const QColor magenta(255, 0, 255);
+    const QColor green(0, 128, 0);
+    EXPECT_EQ(pie.at(216, 0.5), magenta);
+    EXPECT_EQ(pie.at(216, 0.95), magenta);
+    for (const double share : {0.3, 0.6, 0.9})
+        EXPECT_EQ(pie.at(297, share), QColor(Qt::white)) << share;
+    EXPECT_EQ(pie.at(351, 0.5), green);
+    EXPECT_EQ(pie.at(351, 0.95), green);
+    EXPECT_NE(pie.at(351, 1.05), green);
 }
 
 TEST_F(ClassicChartTest, DateTimeXGivesBarsWithDayMonthLabels)

@@ -50,24 +50,45 @@ void PieTail::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const double radius = std::min(area.width(), area.height()) / 2 * m_head->pieSize();
     const QRectF circle(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
 
+    // A wedge whose arc is narrower than half its edge is covered by its own edges and its
+    // neighbours': a run of such wedges shows in the edge's colour, and is drawn as one wedge
+    // of it. So a pie of many thousand rows costs a draw per wedge that shows, not per row.
+    const double hiddenSpan = m_edge.widthF() / 2 / std::max(radius, 1e-9) * 180 / std::numbers::pi;
     painter->save();
     painter->setPen(m_edge);
-    double angle = m_head->pieEndAngle();
-    for (qsizetype i = 0; i < m_values.size(); ++i) {
-        const double span = 360 * m_values.at(i) / m_total;
-        painter->setBrush(m_colors.at(i % m_colors.size()));
+    const auto draw = [&](double from, double span, const QBrush& brush) {
+        painter->setBrush(brush);
         if (std::abs(span) < kChordSpan) {
-            const QPointF wedge[] = {center, onCircle(center, radius, angle), onCircle(center, radius, angle + span)};
+            const QPointF wedge[] = {center, onCircle(center, radius, from), onCircle(center, radius, from + span)};
             painter->drawPolygon(wedge, 3);
         } else {
             QPainterPath path(center);
             // QPainterPath counts degrees anticlockwise from three o'clock.
-            path.arcTo(circle, 90 - angle, -span);
+            path.arcTo(circle, 90 - from, -span);
             path.closeSubpath();
             painter->drawPath(path);
         }
+    };
+    const QBrush covered = m_edge.brush();
+    double angle = m_head->pieEndAngle();
+    double runStart = angle; // where the run of covered wedges began
+    bool inRun = false;
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        const double span = 360 * m_values.at(i) / m_total;
+        if (std::abs(span) < hiddenSpan) {
+            if (!inRun)
+                runStart = angle;
+            inRun = true;
+        } else {
+            if (inRun)
+                draw(runStart, angle - runStart, covered);
+            inRun = false;
+            draw(angle, span, m_colors.at(i % m_colors.size()));
+        }
         angle += span;
     }
+    if (inRun)
+        draw(runStart, angle - runStart, covered);
     painter->restore();
 }
 
