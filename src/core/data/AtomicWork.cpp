@@ -12,6 +12,16 @@ AppError transactionLost()
     return AppError(QStringLiteral("İşlem veritabanınca geri alındı; hiçbir adımı kaydedilmedi."));
 }
 
+// SQLite keeps a savepoint, also one rolled back to, until it is released, and an open one
+// keeps its copies of the pages written after it in the statement journal until the commit:
+// over a transaction of many units the journal would grow into a temporary file. SQL Server
+// has no release.
+void releaseSavepoint(TVelmoraDB& db, const QString& name)
+{
+    if (!db.isSqlServer())
+        db.executeStatement(QStringLiteral("RELEASE ") + name);
+}
+
 } // namespace
 
 void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void()>& work)
@@ -34,6 +44,8 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
             if (db.transactionLost())
                 throw transactionLost();
             db.commitTransaction();
+        } else {
+            releaseSavepoint(db, name);
         }
     } catch (...) {
         try {
@@ -42,6 +54,7 @@ void runAtomically(TVelmoraDB& db, const QString& name, const std::function<void
                     db.rollbackTransaction();
             } else {
                 db.executeStatement(QStringLiteral("ROLLBACK TRANSACTION ") + name);
+                releaseSavepoint(db, name);
             }
         } catch (const AppError& e) {
             // The rollback to the savepoint fails when the database undid the whole transaction.

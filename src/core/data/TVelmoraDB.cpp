@@ -201,6 +201,8 @@ void TVelmoraDB::useWriteAheadLog(sqlite3* handle)
     pragma.finish();
     sqlite3_busy_timeout(handle, BusyTimeoutMs);
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (journalsInMemory)
+        pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
 }
 
 void TVelmoraDB::openServer(const ConnectionTarget& t)

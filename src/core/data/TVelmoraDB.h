@@ -64,6 +64,10 @@ public:
     std::function<void(TVelmoraDB&)> beforeConnect;
     std::function<void(TVelmoraDB&)> afterConnect;
     bool createLocalFile = false;
+    // On the local file: the journals of savepoints and statements stay in memory (temp_store),
+    // for a connection that books many small units under savepoints in one transaction; else
+    // one past 64 KiB is written to a temporary file.
+    bool journalsInMemory = false;
 
     const QString& componentName() const { return m_componentName; }
     const QString& connectionName() const { return m_connectionName; }

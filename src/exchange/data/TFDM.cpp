@@ -17,6 +17,8 @@ TFDM::TFDM(QObject* parent)
 {
     setObjectName(QStringLiteral("FDM"));
     DB.beforeConnect = &TFDM::DBBeforeConnect;
+    // A tick's records share one transaction, each under its savepoints.
+    DB.journalsInMemory = true;
     tSantral.eTableName = QStringLiteral("SANTRAL");
     tIcHat.eTableName = folioSettings.extensionTable;
     tFIsl.eTableName = QStringLiteral("FOLYOISL");

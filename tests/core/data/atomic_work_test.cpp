@@ -93,3 +93,45 @@ TEST(AtomicWork, AUnitWhoseTransactionTheDatabaseUndidFailsTheOutermostAndNothin
     });
     EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS").toStdString(), "1");
 }
+
+// Units under one name in one transaction, as a tick's records are: a unit that fails undoes
+// only its own work, also after earlier units of that name ended (their savepoints released);
+// an outer failure still undoes every unit that ended inside it.
+TEST(AtomicWork, EachUnitOfANameUndoesOnlyItsOwnWorkAndTheOuterUndoesThemAll)
+{
+    test::SqliteTestDatabase data;
+    TVelmoraDB& db = data.db();
+    data.run({"CREATE TABLE FIS (FISID INT PRIMARY KEY)"});
+
+    const auto units = [&](int first, int failing) {
+        for (int n = first; n < first + 4; ++n) {
+            try {
+                runAtomically(db, "FRAME", [&] {
+                    db.executeStatement(QStringLiteral("INSERT INTO FIS VALUES (%1)").arg(n));
+                    runAtomically(db, "RECORD", [&] {
+                        db.executeStatement(QStringLiteral("INSERT INTO FIS VALUES (%1)").arg(n * 100));
+                        if (n == failing)
+                            throw AppError(QStringLiteral("kayıt hatası"));
+                    });
+                });
+            } catch (const AppError&) {
+            }
+        }
+    };
+    runAtomically(db, "RECORDS", [&] {
+        units(1, 3);
+        // An ended unit's savepoint is gone: they do not pile up over a tick.
+        EXPECT_THROW(db.executeStatement("ROLLBACK TRANSACTION FRAME"), AppError);
+    });
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS WHERE FISID IN (1,2,4,100,200,400)").toStdString(), "6");
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS").toStdString(), "6");
+
+    EXPECT_THROW(runAtomically(db, "RECORDS",
+                               [&] {
+                                   units(5, 0);
+                                   throw AppError(QStringLiteral("commit refused"));
+                               }),
+                 AppError);
+    EXPECT_EQ(data.text("SELECT COUNT(*) FROM FIS").toStdString(), "6") << "the released units went with the batch";
+}
