@@ -5,6 +5,7 @@
 #include "platform/ValueKey.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/Utf8Bytes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -157,43 +158,6 @@ void appendUtf8(QByteArray& bytes, QString& piece)
     char* end = utf8.appendToBuffer(bytes.data() + used, piece);
     bytes.resize(end - bytes.constData());
     piece.resize(0);
-}
-
-// Room for n more bytes at the end of bytes, growing by doubling; returns where they start.
-char* roomFor(QByteArray& bytes, qsizetype n)
-{
-    const qsizetype used = bytes.size();
-    if (used + n > bytes.capacity())
-        bytes.reserve(std::max(used + n, 2 * bytes.capacity()));
-    bytes.resize(used + n);
-    return bytes.data() + used;
-}
-
-char* putUtf8(char* out, char32_t c)
-{
-    if (c < 0x80) {
-        *out++ = char(c);
-    } else if (c < 0x800) {
-        *out++ = char(0xC0 | (c >> 6));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (c >> 18));
-        *out++ = char(0x80 | ((c >> 12) & 0x3F));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-char* putText(char* out, const char* text)
-{
-    while (*text)
-        *out++ = *text++;
-    return out;
 }
 
 // appendEscaped's text in UTF-8, written straight into the document's bytes.

@@ -9,6 +9,7 @@
 #include "platform/report/ExportFile.h"
 #include "platform/xlsx/XlsxStreamWriter.h"
 #include "platform/xlsx/XlsxWorksheet.h"
+#include "platform/Utf8Bytes.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -53,36 +54,12 @@ QString elementName(const QString& name)
     return out;
 }
 
-// Room for n more bytes at the end of bytes, growing by doubling; returns where they start.
-char* roomFor(QByteArray& bytes, qsizetype n)
-{
-    const qsizetype used = bytes.size();
-    if (used + n > bytes.capacity())
-        bytes.reserve(std::max(used + n, 2 * bytes.capacity()));
-    bytes.resize(used + n);
-    return bytes.data() + used;
-}
-
-char* putText(char* out, const char* text)
-{
-    while (*text)
-        *out++ = *text++;
-    return out;
-}
-
-// What the UTF-8 encoder writes for half a surrogate pair.
-const QByteArray& halfPairBytes()
-{
-    static const QByteArray bytes = QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)(QStringView(u"\xD800"));
-    return bytes;
-}
-
 // A cell's text as UTF-8 into the document's bytes: markup characters as entities, control
 // characters other than TAB and line breaks (an HTML parser's errors) as U+FFFD.
 void appendHtmlEscapedUtf8(QByteArray& bytes, QStringView text)
 {
     // At most six bytes a UTF-16 unit ("&quot;").
-    const qsizetype most = text.size() * 6 + halfPairBytes().size();
+    const qsizetype most = text.size() * 6 + halfPairUtf8().size();
     char* const start = roomFor(bytes, most);
     char* out = start;
     const char16_t* c = text.utf16();
@@ -101,22 +78,13 @@ void appendHtmlEscapedUtf8(QByteArray& bytes, QStringView text)
             *out++ = char(u);
         } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) { // the control characters
             out = putText(out, "\xEF\xBF\xBD");
-        } else if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
         } else if (!QChar::isSurrogate(u)) {
-            *out++ = char(0xE0 | (u >> 12));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
+            out = putUtf8(out, u);
         } else if (QChar::isHighSurrogate(u) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
-            const char32_t code = QChar::surrogateToUcs4(u, c[1]);
-            *out++ = char(0xF0 | (code >> 18));
-            *out++ = char(0x80 | ((code >> 12) & 0x3F));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
+            out = putUtf8(out, QChar::surrogateToUcs4(u, c[1]));
             ++c;
         } else {
-            const QByteArray& half = halfPairBytes();
+            const QByteArray& half = halfPairUtf8();
             out = std::copy(half.cbegin(), half.cend(), out);
         }
     }

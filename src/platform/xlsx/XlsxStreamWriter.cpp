@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/xlsx/XlsxPartFile.h"
 #include "platform/xlsx/XlsxWorksheet.h"
+#include "platform/Utf8Bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,13 +145,6 @@ private:
     char* m_start = nullptr;
     char* m_out = nullptr;
 };
-
-// What the UTF-8 encoder writes for half a surrogate pair.
-const QByteArray& halfPairBytes()
-{
-    static const QByteArray bytes = QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)(QStringView(u"\xD800"));
-    return bytes;
-}
 
 template <typename T>
 void put(QByteArray& out, T value)
@@ -443,7 +437,7 @@ void XlsxStreamWriter::startCell(int row, int column, Look look)
 // hold, as the spreadsheet's "_xHHHH_". The text goes straight into UTF-8.
 void XlsxStreamWriter::appendEscaped(QStringView text)
 {
-    const QByteArray& half = halfPairBytes();
+    const QByteArray& half = halfPairUtf8();
     Tail tail(m_xml, text.size() * 7 + half.size()); // "_x001F_" is the longest a unit becomes
     char*& out = tail.out();
     const char16_t* c = text.utf16();
@@ -465,19 +459,10 @@ void XlsxStreamWriter::appendEscaped(QStringView text)
                 const char escaped[] = {'_', 'x', '0', '0', hex[(u >> 4) & 0xF], hex[u & 0xF], '_'};
                 tail.bytes(escaped, sizeof escaped);
             }
-        } else if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
         } else if (!QChar::isSurrogate(u)) {
-            *out++ = char(0xE0 | (u >> 12));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
+            out = putUtf8(out, u);
         } else if (QChar::isHighSurrogate(u) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
-            const char32_t code = QChar::surrogateToUcs4(u, c[1]);
-            *out++ = char(0xF0 | (code >> 18));
-            *out++ = char(0x80 | ((code >> 12) & 0x3F));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
+            out = putUtf8(out, QChar::surrogateToUcs4(u, c[1]));
             ++c;
         } else {
             tail.bytes(half.constData(), half.size());
