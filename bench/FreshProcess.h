@@ -231,4 +231,24 @@ inline bool linkCallsFile(const QString& programFolder, const QString& sourceFol
     return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
+// The end of a bench's main: "--child <args...>" measures one figure in this process, a fresh
+// child of measureInChildren (runChild gets the arguments after "--child"; an exception is told
+// as the child's failure); anything else runs the benchmarks.
+template <typename RunChild>
+int runChildOrBenchmarks(int argc, char** argv, int childArgs, RunChild runChild)
+{
+    if (argc >= 2 + childArgs && QByteArray(argv[1]) == "--child") {
+        try {
+            return runChild(argv + 2) ? 0 : 1;
+        } catch (const std::exception& e) {
+            reportFailure(QString::fromLocal8Bit(e.what()));
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace velmora::bench

@@ -171,18 +171,7 @@ int main(int argc, char** argv)
     velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc >= 6 && QByteArray(argv[1]) == "--child") {
-        try {
-            return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[4]))
-                ? 0
-                : 1;
-        } catch (const std::exception& e) {
-            reportFailure(QString::fromLocal8Bit(e.what()));
-            return 1;
-        }
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runChildOrBenchmarks(argc, argv, 4, [](char** a) {
+        return runChild(QString::fromLocal8Bit(a[0]), QString::fromLocal8Bit(a[3]), QString::fromLocal8Bit(a[2]));
+    });
 }

@@ -266,16 +266,7 @@ int main(int argc, char** argv)
     velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc >= 5 && QByteArray(argv[1]) == "--child") {
-        try {
-            return runChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
-        } catch (const std::exception& e) {
-            reportFailure(QString::fromLocal8Bit(e.what()));
-            return 1;
-        }
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runChildOrBenchmarks(argc, argv, 3, [](char** a) {
+        return runChild(QString::fromLocal8Bit(a[0]), QByteArray(a[1]).toInt(), QString::fromLocal8Bit(a[2]));
+    });
 }
