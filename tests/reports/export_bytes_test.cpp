@@ -3,6 +3,7 @@
 // texts, Turkish letters, blanks at the ends, half a surrogate pair, NULLs, numbers without a
 // short form, dates before the spreadsheet's first day and at the calendar's end).
 #include "support/ImageGolden.h"
+#include "support/FixedResultConnection.h"
 #include "support/XlsxReadBack.h"
 
 #include "platform/Errors.h"
@@ -20,24 +21,7 @@
 namespace VELMORA_TEST_FILE {
 
 using namespace velmora;
-
-// Answers every SELECT with the same fixed result; nothing is written.
-class FixedResultConnection final : public DataConnection {
-public:
-    QueryResult result;
-    void ensureConnected() override {}
-    QueryResult execute(const QString&, const QVariantList&) override { return result; }
-    QStringList primaryKey(const QString&) override { return {}; }
-    QVariant writeRow(const RowChange&) override { throw AppError(QStringLiteral("read only")); }
-    std::optional<QueryResult> readRow(const QString&, const QStringList&, const QVariantList&) override
-    {
-        return std::nullopt;
-    }
-    void beginTransaction() override {}
-    void commitTransaction() override {}
-    void rollbackTransaction() override {}
-    bool inTransaction() const override { return false; }
-};
+using test::FixedResultConnection;
 
 class ExportBytesTest : public ::testing::Test {
 protected:
