@@ -111,9 +111,10 @@ function(velmora_unity target)
   velmora_batches(${target})
 endfunction()
 
-# A test executable for one area: every *_test.cpp below tests/<area>.
+# A test executable for one area: every *_test.cpp below tests/<area>. ALONE names suites whose
+# tests each run in a process of their own.
 function(velmora_add_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp
     ${CMAKE_SOURCE_DIR}/tests/${area}/*.h)
   if(NOT sources)
@@ -124,9 +125,23 @@ function(velmora_add_test_area area)
   velmora_unity(${target})
   target_link_libraries(${target} PRIVATE velmora_testsupport ${ARG_LIBS})
   velmora_test_printers(${target})
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  velmora_suite_tests(${target} ALONE ${ARG_ALONE})
+endfunction()
+
+# ctest runs each test suite of the program in a process of its own (a process per test spent
+# more time starting programs than testing); the suites named after ALONE run a process per test.
+# The shuffled pass of scripts/test runs each program whole.
+function(velmora_suite_tests target)
+  cmake_parse_arguments(ARG "" "PREFIX" "ALONE" ${ARGN})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT "set(velmora_program [==[$<TARGET_FILE:${target}>]==])
+set(velmora_prefix [==[${ARG_PREFIX}]==])
+set(velmora_alone [==[${ARG_ALONE}]==])
+set(velmora_list_file [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+set(velmora_workdir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/VelmoraListSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # SOAP bindings: every <Module>.bind below <source_root>/<folder> becomes <Module>.h and
