@@ -95,7 +95,7 @@ ProcIo ioOf(qint64 pid)
 
 void BM_HundredDays(benchmark::State& state)
 {
-    if (!QFileInfo(QStringLiteral(VELMORA_PROGRAM)).isExecutable()) {
+    if (!QFileInfo(velmora::buildpaths::program()).isExecutable()) {
         state.SkipWithError("the velmora executable is missing");
         return;
     }
@@ -115,7 +115,7 @@ void BM_HundredDays(benchmark::State& state)
         test::PtyPair pty;
         test::Ds200Stub exchange(pty.masterFd(), {});
         test::Ds200StubRunner runner(exchange);
-        test::ProgramProcess program(QStringLiteral(VELMORA_PROGRAM), folder, pty.slavePath());
+        test::ProgramProcess program(velmora::buildpaths::program(), folder, pty.slavePath());
         const auto started = SteadyClock::now();
         program.start();
         double startupMs = -1;

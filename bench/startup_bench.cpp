@@ -123,7 +123,7 @@ public:
         test::PtyPair pty;
         test::Ds200Stub exchange(pty.masterFd(), {});
         test::Ds200StubRunner runner(exchange);
-        test::ProgramProcess program(QStringLiteral(VELMORA_PROGRAM), folder.path(), pty.slavePath());
+        test::ProgramProcess program(velmora::buildpaths::program(), folder.path(), pty.slavePath());
 
         const auto started = SteadyClock::now();
         program.start();
@@ -147,7 +147,7 @@ private:
 
 void BM_StartUp(benchmark::State& state)
 {
-    if (!QFileInfo(QStringLiteral(VELMORA_PROGRAM)).isExecutable()) {
+    if (!QFileInfo(velmora::buildpaths::program()).isExecutable()) {
         state.SkipWithError("the velmora executable is missing");
         return;
     }

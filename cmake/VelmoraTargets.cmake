@@ -168,26 +168,43 @@ function(velmora_soap_bindings target source_root folder output_root)
 endfunction()
 
 # BuildPaths.h: the folders and programs of this build, for the tests, benches and tools that run
-# or read them. A header rather than compiler definitions: a definition holding an absolute path
-# would differ in every clone and keep the compiler cache from serving any file of the target.
+# or read them, as functions of a small library made for the build folder. The header is the same
+# in every clone: a definition or a header holding an absolute path would differ in each and keep
+# the compiler cache from serving any file that reads it.
 function(velmora_build_paths target)
   set(scope PRIVATE)
   if(ARGC GREATER 1)
     set(scope ${ARGV1})
   endif()
-  set(header ${CMAKE_BINARY_DIR}/generated-paths/BuildPaths.h)
-  get_property(made GLOBAL PROPERTY velmora_build_paths_made)
-  if(NOT made)
-    file(GENERATE OUTPUT ${header} CONTENT "#pragma once
-// Made by CMake for this build folder.
-#define VELMORA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"
-#define VELMORA_BUILD_DIR \"${CMAKE_BINARY_DIR}\"
-#define VELMORA_TEST_DATA_DIR \"${CMAKE_SOURCE_DIR}/tests/data\"
-#define VELMORA_TEST_SUPPORT_DIR \"${CMAKE_SOURCE_DIR}/tests/support\"
-#define VELMORA_PYTHON \"${Python3_EXECUTABLE}\"
-#define VELMORA_PROGRAM \"$<TARGET_FILE:velmora>\"
+  if(NOT TARGET velmora_build_paths)
+    set(folder ${CMAKE_BINARY_DIR}/generated-paths)
+    file(GENERATE OUTPUT ${folder}/BuildPaths.h CONTENT "#pragma once
+// The folders and programs of this build folder (BuildPaths.cpp, made by CMake for it).
+#include <QString>
+
+namespace velmora::buildpaths {
+QString sourceDir();      // the checkout
+QString buildDir();       // this build folder
+QString testDataDir();    // tests/data of the checkout
+QString testSupportDir(); // tests/support of the checkout
+QString python();         // the Python interpreter CMake found
+QString program();        // the built program
+} // namespace velmora::buildpaths
 ")
-    set_property(GLOBAL PROPERTY velmora_build_paths_made ON)
+    file(GENERATE OUTPUT ${folder}/BuildPaths.cpp CONTENT "#include \"BuildPaths.h\"
+
+namespace velmora::buildpaths {
+QString sourceDir() { return QStringLiteral(\"${CMAKE_SOURCE_DIR}\"); }
+QString buildDir() { return QStringLiteral(\"${CMAKE_BINARY_DIR}\"); }
+QString testDataDir() { return QStringLiteral(\"${CMAKE_SOURCE_DIR}/tests/data\"); }
+QString testSupportDir() { return QStringLiteral(\"${CMAKE_SOURCE_DIR}/tests/support\"); }
+QString python() { return QStringLiteral(\"${Python3_EXECUTABLE}\"); }
+QString program() { return QStringLiteral(\"$<TARGET_FILE:velmora>\"); }
+} // namespace velmora::buildpaths
+")
+    add_library(velmora_build_paths STATIC ${folder}/BuildPaths.cpp)
+    target_include_directories(velmora_build_paths PUBLIC ${folder})
+    target_link_libraries(velmora_build_paths PUBLIC Qt6::Core)
   endif()
-  target_include_directories(${target} ${scope} ${CMAKE_BINARY_DIR}/generated-paths)
+  target_link_libraries(${target} ${scope} velmora_build_paths)
 endfunction()

@@ -27,7 +27,7 @@ using test::pumpUntil;
 // The program of this build tree, which the test target depends on.
 QString programPath()
 {
-    return QStringLiteral(VELMORA_PROGRAM);
+    return velmora::buildpaths::program();
 }
 
 TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)

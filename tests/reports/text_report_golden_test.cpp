@@ -42,7 +42,7 @@ protected:
     {
         const QString expected = layout + QStringLiteral(".expected");
         if (qEnvironmentVariableIntValue("VELMORA_UPDATE_GOLDEN") == 1) {
-            QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/reports/") + expected);
+            QFile file(velmora::buildpaths::testDataDir() + QStringLiteral("/reports/") + expected);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(actual);
             return;

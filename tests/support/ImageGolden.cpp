@@ -13,7 +13,7 @@ namespace velmora::test {
 
 QString testDataPath(const QString& relative)
 {
-    return QStringLiteral(VELMORA_TEST_DATA_DIR "/") + relative;
+    return velmora::buildpaths::testDataDir() + QStringLiteral("/") + relative;
 }
 
 ImageComparison compareImages(const QImage& expected, const QImage& actual)

@@ -137,7 +137,7 @@ void ReportTest::writeLayout(const QString& name, const QStringList& lines) cons
 
 QByteArray ReportTest::dataFile(const QString& name)
 {
-    const QString path = QStringLiteral(VELMORA_TEST_DATA_DIR "/reports/") + name;
+    const QString path = velmora::buildpaths::testDataDir() + QStringLiteral("/reports/") + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing test data " << path.toStdString();

@@ -18,7 +18,7 @@ namespace {
 
 QString dataPath(const QString& name)
 {
-    return QStringLiteral(VELMORA_TEST_DATA_DIR "/mail/") + name;
+    return velmora::buildpaths::testDataDir() + QStringLiteral("/mail/") + name;
 }
 
 QByteArray readAll(const QString& path)

@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption bpsOpt(QStringLiteral("bytes-per-second"), QStringLiteral("Pace of the line (default 960)."), QStringLiteral("n"), QStringLiteral("960"));
     const QCommandLineOption faultOpt(QStringLiteral("fault-every"), QStringLiteral("One record in n carries a fault (default 300)."), QStringLiteral("n"), QStringLiteral("300"));
     const QCommandLineOption lockOpt(QStringLiteral("lock-ms"), QStringLiteral("How long another connection locks the database (default 3000)."), QStringLiteral("ms"), QStringLiteral("3000"));
-    const QCommandLineOption programOpt(QStringLiteral("program"), QStringLiteral("The velmora executable."), QStringLiteral("path"), QStringLiteral(VELMORA_PROGRAM));
+    const QCommandLineOption programOpt(QStringLiteral("program"), QStringLiteral("The velmora executable."), QStringLiteral("path"), velmora::buildpaths::program());
     const QStringList known = velmora::soak::SoakOptions::allFaults();
     const QCommandLineOption faultsOpt(QStringLiteral("faults"), QStringLiteral("Faults of the run, comma-separated, of: %1 (default all).").arg(known.join(QStringLiteral(", "))), QStringLiteral("list"), known.join(QLatin1Char(',')));
     const QCommandLineOption killsOpt(QStringLiteral("kills"), QStringLiteral("Kills of the program (default 1)."), QStringLiteral("n"), QStringLiteral("1"));

@@ -23,7 +23,7 @@ namespace ns = velmora::einvoice::ns;
 
 QByteArray dataFile(const char* name)
 {
-    QFile f(QStringLiteral(VELMORA_TEST_DATA_DIR "/einvoice/") + QString::fromLatin1(name));
+    QFile f(velmora::buildpaths::testDataDir() + QStringLiteral("/einvoice/") + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

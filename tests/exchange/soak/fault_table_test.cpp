@@ -369,7 +369,7 @@ Booked expectedOf(const QList<QByteArray>& records)
 
 QString programPath()
 {
-    return QStringLiteral(VELMORA_PROGRAM);
+    return velmora::buildpaths::program();
 }
 
 const QList<QByteArray> Mixed = [] {

@@ -11,7 +11,7 @@ namespace velmora::test {
 // Files of tests/data/report, found wherever the test program runs.
 inline QString reportDataPath(const QString& name)
 {
-    return QStringLiteral(VELMORA_TEST_DATA_DIR "/report/") + name;
+    return velmora::buildpaths::testDataDir() + QStringLiteral("/report/") + name;
 }
 
 inline QByteArray reportDataFile(const QString& name)

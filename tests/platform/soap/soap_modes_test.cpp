@@ -22,7 +22,7 @@ using namespace velmora::einvoice::SoapModes;
 
 QByteArray expectedFile(const char* name)
 {
-    QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/soap/") + QString::fromLatin1(name));
+    QFile file(velmora::buildpaths::testDataDir() + QStringLiteral("/soap/") + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing expected file " << name;
     return file.readAll();

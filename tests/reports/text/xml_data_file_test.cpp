@@ -36,7 +36,7 @@ protected:
 
     static QByteArray golden(const QString& name)
     {
-        QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/reports/") + name);
+        QFile file(velmora::buildpaths::testDataDir() + QStringLiteral("/reports/") + name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
     }

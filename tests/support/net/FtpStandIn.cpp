@@ -7,9 +7,6 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
-#ifndef VELMORA_TEST_SUPPORT_DIR
-#error "VELMORA_TEST_SUPPORT_DIR names the folder of the test support files"
-#endif
 
 namespace velmora::test {
 
@@ -21,7 +18,7 @@ FtpStandIn::FtpStandIn()
 FtpStandIn::FtpStandIn(const Options& options)
     : m_options(options)
 {
-    QStringList arguments{QStringLiteral(VELMORA_TEST_SUPPORT_DIR "/net/ftp_stand_in.py"),
+    QStringList arguments{velmora::buildpaths::testSupportDir() + QStringLiteral("/net/ftp_stand_in.py"),
                           QStringLiteral("--root"), m_root.path(), QStringLiteral("--user"), options.user,
                           QStringLiteral("--password"), options.password};
     if (!options.knowsMlsd)

@@ -52,7 +52,7 @@ protected:
 private:
     static QByteArray dataFile(const char* name)
     {
-        QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/net/") + QLatin1String(name));
+        QFile file(velmora::buildpaths::testDataDir() + QStringLiteral("/net/") + QLatin1String(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 

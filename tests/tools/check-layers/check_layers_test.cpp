@@ -10,7 +10,7 @@
 
 namespace VELMORA_TEST_FILE {
 
-const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/check-layers");
+const QString Script = velmora::buildpaths::sourceDir() + QStringLiteral("/scripts/check-layers");
 
 struct CheckRun {
     int exitCode = -1;
@@ -124,7 +124,7 @@ TEST(CheckLayers, PlantedIncludes)
 
 TEST(CheckLayers, TheRepositoryKeepsItsLayers)
 {
-    const CheckRun run = check(QStringLiteral(VELMORA_SOURCE_DIR));
+    const CheckRun run = check(velmora::buildpaths::sourceDir());
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
 }
 

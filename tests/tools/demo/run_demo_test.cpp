@@ -22,8 +22,8 @@
 namespace velmora {
 namespace VELMORA_TEST_FILE {
 
-const QString Script = QStringLiteral(VELMORA_SOURCE_DIR "/tools/demo/run-demo");
-const QString BuildFolder = QStringLiteral(VELMORA_BUILD_DIR);
+const QString Script = velmora::buildpaths::sourceDir() + QStringLiteral("/tools/demo/run-demo");
+const QString BuildFolder = velmora::buildpaths::buildDir();
 
 // Waits until done() holds; false when the guard runs out first (the program is stuck).
 bool waitFor(const std::function<bool()>& done, int guardMs = 60000)

@@ -18,8 +18,8 @@ GeneratorRun generate(const velmora::test::TempProgramFolder& folder, const QStr
 {
     folder.writeFile(module + QStringLiteral(".bind"), text);
     QProcess process;
-    process.start(QStringLiteral(VELMORA_PYTHON),
-                  {QStringLiteral(VELMORA_SOURCE_DIR "/tools/soapgen/soapgen.py"), folder.filePath(module + QStringLiteral(".bind")),
+    process.start(velmora::buildpaths::python(),
+                  {velmora::buildpaths::sourceDir() + QStringLiteral("/tools/soapgen/soapgen.py"), folder.filePath(module + QStringLiteral(".bind")),
                    folder.filePath(QStringLiteral("out"))});
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};

@@ -9,7 +9,7 @@
 
 namespace VELMORA_TEST_FILE {
 
-const QString Tool = QStringLiteral(VELMORA_BUILD_DIR "/tools/velmora-sql/velmora-sql");
+const QString Tool = velmora::buildpaths::buildDir() + QStringLiteral("/tools/velmora-sql/velmora-sql");
 
 struct ToolRun {
     int exitCode = -1;
