@@ -124,10 +124,16 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         reportFigure(ms, QStringLiteral("floor_ms=%1").arg(floorMs(db.database(), floor), 0, 'f', 2));
         return true;
     }
-    // The user scrolls and groups once the count is in.
+    // The user scrolls and groups once the count is in, and with it the rows kept for reading
+    // far pages (read in the background after the count: "kept_ms").
     QDeadlineTimer deadline(120000);
     while (calls.countPending() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QElapsedTimer keeping;
+    keeping.start();
+    while (calls.marksPending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double keptMs = keeping.nsecsElapsed() / 1e6;
     if (figure == QLatin1String("scroll")) {
         view.grab();
         QTableView* table = view.table();
@@ -160,12 +166,13 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         const double skip = floorMs(db.database(), QStringLiteral("SELECT TARIH, NO FROM SANTRAL ORDER BY TARIH DESC, "
                                                                   "NO DESC LIMIT 1 OFFSET %1")
                                                        .arg(rows / 20));
-        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2 reads_ms=%3 paint_ms=%4%5")
+        reportFigure(ms, QStringLiteral("rows=%1 kept_ms=%6 floor_ms=%2 reads_ms=%3 paint_ms=%4%5")
                              .arg(calls.recordCount())
                              .arg(20 * (skip + floorMs(db.database(), kPageSql)), 0, 'f', 2)
                              .arg(readNs / 1e6, 0, 'f', 1)
                              .arg(paintNs / 1e6, 0, 'f', 1)
-                             .arg(timesSql ? QStringLiteral(" sql_ms=%1").arg(sql.ns / 1e6, 0, 'f', 1) : QString()));
+                             .arg(timesSql ? QStringLiteral(" sql_ms=%1").arg(sql.ns / 1e6, 0, 'f', 1) : QString())
+                             .arg(keptMs, 0, 'f', 1));
         return last.isValid() || rows == 0;
     }
     if (figure == QLatin1String("grouped")) {
@@ -230,7 +237,10 @@ void BM_GridScrollToEnd(benchmark::State& state)
                        {QStringLiteral("grid: 20 scroll steps, SQLite's time in the reads"),
                         QStringLiteral("within the reads"), floor, QStringLiteral("sql_ms")},
                        {QStringLiteral("grid: 20 scroll steps, their paints"), QStringLiteral("within 160 ms"),
-                        QString(), QStringLiteral("paint_ms"), QStringLiteral("no floor")}});
+                        QString(), QStringLiteral("paint_ms"), QStringLiteral("no floor")},
+                       {QStringLiteral("grid: rows kept for far pages, read after the count"),
+                        QStringLiteral("background, no goal"), QString(), QStringLiteral("kept_ms"),
+                        QStringLiteral("no floor")}});
 }
 void BM_GridLast(benchmark::State& state)
 {

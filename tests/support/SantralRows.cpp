@@ -45,4 +45,24 @@ void fillSantral(TVelmoraDB& db, int rows)
     db.commitTransaction();
 }
 
+void mixSantralOrderValues(TVelmoraDB& db)
+{
+    db.executeStatement(QStringLiteral(
+        "UPDATE SANTRAL SET "
+        "ICHAT = CASE NO % 6 WHEN 0 THEN NULL WHEN 1 THEN 'i' WHEN 2 THEN N'İ' WHEN 3 THEN '101' "
+        "WHEN 4 THEN 'ABC' ELSE 'abc' END, "
+        "KONTUR = CASE WHEN NO % 3 = 0 THEN NULL ELSE NO % 4 END, "
+        "NOTE = CASE WHEN NO % 7 = 0 THEN NULL WHEN NO % 2 = 0 THEN 'a' ELSE 'b' END, "
+        "TARIH = CASE WHEN NO % 11 = 0 THEN NULL ELSE DATEADD(DAY, NO % 4, '20260101') END"));
+}
+
+std::vector<int> santralNumbersInOrder(TVelmoraDB& db, const QString& order)
+{
+    const QString key = order.endsWith(QLatin1String("DESC")) ? QStringLiteral("NO DESC") : QStringLiteral("NO");
+    std::vector<int> numbers;
+    for (const QVector<QVariant>& row : db.execute(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY %1, %2").arg(order, key)).rows)
+        numbers.push_back(row.value(0).toInt());
+    return numbers;
+}
+
 } // namespace velmora::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
 namespace velmora {
 class TVelmoraDB;
@@ -16,5 +17,11 @@ QStringList santralTableStatements();
 void createSantral(TVelmoraDB& db, int rows);
 // The same calls added to an existing SANTRAL.
 void fillSantral(TVelmoraDB& db, int rows);
+// Gives the calls ties, NULLs in ascending and descending terms, and letters that the collation
+// takes as equal ("i" and "İ", "abc" and "ABC") in ICHAT, KONTUR, NOTE and TARIH.
+void mixSantralOrderValues(TVelmoraDB& db);
+// NO of every call in `order`, ties broken by NO in the direction of the order's last term (as
+// a list read in pages completes its order by the key).
+std::vector<int> santralNumbersInOrder(TVelmoraDB& db, const QString& order);
 
 } // namespace velmora::test

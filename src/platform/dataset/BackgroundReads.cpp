@@ -43,13 +43,31 @@ void BackgroundReads::startBatches(const QString& slot, const QString& sql, cons
             Callbacks{slot, std::move(done), std::move(failed), std::move(batch)});
 }
 
+void BackgroundReads::startSampled(const QString& slot, const QString& sql, const QVariantList& values, int every,
+                                   Done done, Failed failed)
+{
+    cancel(slot);
+    Request request{0, slot, m_prepare ? m_prepare(sql) : sql, values, 0, 0, std::max(1, every)};
+    enqueue(std::move(request), Callbacks{slot, std::move(done), std::move(failed), {}});
+}
+
 void BackgroundReads::enqueue(Request request, Callbacks callbacks)
 {
     {
         std::lock_guard lock(m_mutex);
         request.id = m_nextId++;
         m_callbacks[request.id] = std::move(callbacks);
-        m_queue.push_back(std::move(request));
+        if (request.keepEvery > 0) {
+            m_queue.push_back(std::move(request));
+        } else {
+            // Ahead of the sampled reads; a running one stops and comes again after.
+            const auto sampled = std::find_if(m_queue.begin(), m_queue.end(), [](const Request& r) { return r.keepEvery > 0; });
+            m_queue.insert(sampled, std::move(request));
+            if (m_running != 0 && m_runningYields && !m_runningCancelled && m_runner) {
+                m_yielded = true;
+                m_runner->interrupt();
+            }
+        }
         if (!m_thread.joinable())
             m_thread = std::thread([this] { work(); });
     }
@@ -66,8 +84,27 @@ void BackgroundReads::cancel(const QString& slot)
     }
     std::lock_guard lock(m_mutex);
     std::erase_if(m_queue, [&slot](const Request& r) { return slot.isEmpty() || r.slot == slot; });
-    if (m_running != 0 && m_runner && (slot.isEmpty() || m_runningSlot == slot))
+    if (m_running != 0 && m_runner && (slot.isEmpty() || m_runningSlot == slot)) {
+        m_runningCancelled = true;
         m_runner->interrupt();
+    }
+}
+
+QueryResult BackgroundReads::sample(StatementRunner& runner, const Request& request)
+{
+    QueryResult kept;
+    int read = 0;
+    const int every = request.keepEvery;
+    runner.runInBatches(request.sql, request.values, 1024, 1024, [&](QueryResult&& part, bool) {
+        kept.columns = part.columns;
+        kept.isSelect = part.isSelect;
+        for (QVector<QVariant>& row : part.rows) {
+            if (++read % every == 0)
+                kept.rows.push_back(std::move(row));
+        }
+    });
+    kept.rowsAffected = read;
+    return kept;
 }
 
 void BackgroundReads::work()
@@ -86,6 +123,9 @@ void BackgroundReads::work()
             m_queue.pop_front();
             m_running = request.id;
             m_runningSlot = request.slot;
+            m_runningYields = request.keepEvery > 0;
+            m_runningCancelled = false;
+            m_yielded = false;
             if (m_runner)
                 m_runner->clearInterrupt(); // an interrupt from here on is this read's
         }
@@ -113,11 +153,20 @@ void BackgroundReads::work()
                                              ended = last;
                                              post(std::move(out));
                                          });
+                } else if (request.keepEvery > 0) {
+                    result = sample(*runner, request);
                 } else {
                     result = runner->run(request.sql, request.values);
                 }
             } catch (const AppError& e) {
                 error = e.message();
+            }
+        }
+        if (!error.isEmpty() && request.keepEvery > 0) {
+            std::lock_guard lock(m_mutex);
+            if (m_yielded && !m_runningCancelled) {
+                m_queue.push_back(std::move(request));
+                continue;
             }
         }
         const bool ok = error.isEmpty();

@@ -49,6 +49,8 @@ public:
                       int batchRows, Batch batch, Done done, Failed failed) override;
     void cancel(const QString& slot = {}) override;
     void waitFor(const QString& slot, bool toEnd) override;
+    void startSampled(const QString& slot, const QString& sql, const QVariantList& values, int every, Done done,
+                      Failed failed) override;
 
 private:
     struct Request {
@@ -58,6 +60,7 @@ private:
         QVariantList values;
         int firstRows = 0; // above 0: read in batches
         int batchRows = 0;
+        int keepEvery = 0; // above 0: sampled, giving way to the other reads
     };
     struct Callbacks {
         QString slot;
@@ -75,6 +78,8 @@ private:
     };
     void enqueue(Request request, Callbacks callbacks);
     void work();
+    // The rows a sampled read keeps, read in parts so that the others never stand in memory.
+    QueryResult sample(StatementRunner& runner, const Request& request);
     void post(std::vector<Delivery> deliveries);
     // Hands over what has come, one delivery at a time (a callback may start or cancel reads).
     void flush();
@@ -93,6 +98,9 @@ private:
     quint64 m_nextId = 1;
     quint64 m_running = 0;
     QString m_runningSlot;
+    bool m_runningYields = false;  // the running read is sampled
+    bool m_runningCancelled = false;
+    bool m_yielded = false;        // the running sampled read was stopped to let another run first
     StatementRunner* m_runner = nullptr; // while it exists, under m_mutex
     bool m_stop = false;
     std::thread m_thread;

@@ -73,6 +73,11 @@ public:
     // Blocks until the slot's read has its next part (its end when toEnd), then hands over
     // everything that has come, in order, as the event loop would.
     virtual void waitFor(const QString& slot, bool toEnd) = 0;
+    // Reads one statement's rows keeping every `every`-th only (rows every - 1, 2 * every - 1,
+    // ... counted from 0); done gets them, with the number of rows read as rowsAffected. The
+    // read gives way to every other: one started meanwhile runs first, this one after it anew.
+    virtual void startSampled(const QString& slot, const QString& sql, const QVariantList& values, int every,
+                              Done done, Failed failed) = 0;
 };
 
 // What a dataset needs of its database: the core's connection class implements it.

@@ -137,6 +137,7 @@ void DataSet::readRows()
     m_pages->stop();
     m_command->cancel(QStringLiteral("count"));
     m_command->cancel(QStringLiteral("position"));
+    m_command->cancel(QStringLiteral("marks"));
     m_batches->stop();
     m_rows->endPages();
     if (m_pages->start() || m_batches->start())
@@ -401,6 +402,7 @@ bool DataSet::readsInPages() const { return m_rows->paged(); }
 bool DataSet::countsInBackground() const { return m_pages->countsInBackground(); }
 void DataSet::setCountInBackground(bool on) { m_pages->setCountInBackground(on); }
 bool DataSet::countPending() const { return m_pages->countPending(); }
+bool DataSet::marksPending() const { return m_pages->marksPending(); }
 void DataSet::waitForCount() { m_pages->waitForCount(); }
 bool DataSet::positionPending() const { return m_rows->pages().provisional(); }
 void DataSet::readInBackground(const QString& slot, const QString& sql, const QVariantList& values,

@@ -200,6 +200,10 @@ public:
     void setCountInBackground(bool on);
     // True while that count is still being read: recordCount() is then the rows read so far.
     bool countPending() const;
+    // True while, after the count of a long list, the order values of the last row of every
+    // page are read in the background, from which pages far from the rows in memory are then
+    // read (the rows skipped being at most a page's).
+    bool marksPending() const;
     // Waits for that count, so that recordCount() is every row (last() does not: it shows the
     // last rows at once, their numbers following from the count).
     void waitForCount();

@@ -114,6 +114,7 @@ void PagedReading::stop()
 {
     m_readFailed = false;
     m_countPending = false;
+    m_marksPending = false;
     m_lastShown = false;
 }
 
@@ -188,11 +189,53 @@ void PagedReading::countInBackground()
             const int before = pages.count();
             pages.grow(total);
             m_parts.observers.rowsCounted(before, pages.count());
+            keepMarks(total);
         },
         [this](const QString& message) {
             m_countPending = false;
             m_parts.observers.readFailed(message);
         });
+}
+
+void PagedReading::keepMarks(int total)
+{
+    // Pages of a long list are read from the kept row just before them, where a row in memory
+    // may lie many rows away and a skip over rows sought by their order values costs several
+    // times the plain skip along the index (a merge of the order's ranges).
+    BackgroundReader* reader = m_parts.command.reader();
+    if (!reader || m_order.isEmpty() || m_parts.rows.pages().provisional() || total < kMarkedPages * m_pageSize)
+        return;
+    PagedStatements::Seek seek;
+    seek.order = m_order;
+    seek.fromRow = false;
+    seek.orderColumnsOnly = true;
+    seek.count = total + 1; // a row added since the count shows as a difference
+    QStringList unbound;
+    const auto [sql, values] = m_parts.command.bound(m_owner.statements()->seekStatement(m_owner.commandText(), seek, &unbound));
+    m_marksPending = true;
+    const int every = m_pageSize;
+    const int changes = m_parts.rows.pages().changes();
+    try {
+        reader->startSampled(
+            QStringLiteral("marks"), sql, values, every,
+            [this, total, every, changes](const QueryResult& kept) {
+                m_marksPending = false;
+                PagedRows& pages = m_parts.rows.pages();
+                // Rows changed here or in the database since the count: the kept rows would
+                // stand elsewhere.
+                if (kept.rowsAffected != total || pages.changes() != changes || pages.count() != total
+                    || pages.provisional())
+                    return;
+                std::vector<QVariantList> marks;
+                marks.reserve(kept.rows.size());
+                for (const QVector<QVariant>& row : kept.rows)
+                    marks.emplace_back(row.begin(), row.end());
+                pages.keepMarks(every, std::move(marks));
+            },
+            [this](const QString&) { m_marksPending = false; }); // pages are read as before
+    } catch (const AppError&) {
+        m_marksPending = false;
+    }
 }
 
 QVariantList PagedReading::orderValuesOf(const DataRow& row) const
@@ -209,7 +252,7 @@ std::vector<DataRow> PagedReading::readPage(const PagedRows::Request& request)
     // in memory next to it, whose order values the database seeks to, so that the rows it
     // skips are only those between.
     // While the rows in memory stand at a provisional place, only they are near.
-    enum class From { Start, End, RowBefore, RowAfter };
+    enum class From { Start, End, Mark, RowBefore, RowAfter };
     From from = From::Start;
     const bool provisional = m_parts.rows.pages().provisional() && !m_order.isEmpty() && (request.before || request.after);
     int skip = provisional ? std::numeric_limits<int>::max() : request.offset;
@@ -222,6 +265,8 @@ std::vector<DataRow> PagedReading::readPage(const PagedRows::Request& request)
     // Reading from the end reverses the order, which only a key makes the same rows.
     if (!provisional && !m_keys.isEmpty() && request.offset + request.count <= request.total)
         consider(From::End, request.total - request.offset - request.count);
+    if (!m_order.isEmpty() && request.mark)
+        consider(From::Mark, request.offset - request.markPosition - 1);
     if (!m_order.isEmpty() && request.before)
         consider(From::RowBefore, request.offset - request.beforePosition - 1);
     if (!m_order.isEmpty() && request.after)
@@ -231,18 +276,21 @@ std::vector<DataRow> PagedReading::readPage(const PagedRows::Request& request)
     const QString& command = m_owner.commandText();
     const bool backwards = from == From::End || from == From::RowAfter;
     const DataRow* near = from == From::RowBefore ? request.before : from == From::RowAfter ? request.after : nullptr;
+    const bool fromRow = near || from == From::Mark;
     QueryResult result;
-    if (m_order.isEmpty() || (!near && skip == 0)) {
+    if (m_order.isEmpty() || (!fromRow && skip == 0)) {
         result = m_parts.command.run(writer->pageStatement(command, m_keys, skip, request.count, backwards));
     } else {
-        // The order values of the row the page follows: the row in memory, or the row `skip`
-        // rows on from it (or from an end), found by reading only the order's columns.
+        // The order values of the row the page follows: the row in memory or kept, or the row
+        // `skip` rows on from it (or from an end), found by reading only the order's columns.
         QVariantList values;
         if (near)
             values = orderValuesOf(*near);
+        else if (from == From::Mark)
+            values = *request.mark;
         PagedStatements::Seek seek;
         seek.order = m_order;
-        seek.fromRow = near != nullptr;
+        seek.fromRow = fromRow;
         seek.backwards = backwards;
         const auto run = [&](int rows) {
             seek.isNull.clear();

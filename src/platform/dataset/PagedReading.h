@@ -36,6 +36,9 @@ public:
     bool countsInBackground() const { return m_countInBackground; }
     void setCountInBackground(bool on) { m_countInBackground = on; }
     bool countPending() const { return m_countPending; }
+    // True while the order values of every page's last row are read in the background, after
+    // the count of a long list.
+    bool marksPending() const { return m_marksPending; }
     // Waits for the count being read, so that the last row is the last of the count.
     void waitForCount();
     // While the count is being read: shows the last page, read in the reversed order, after
@@ -70,6 +73,7 @@ private:
     std::vector<DataRow> readPage(const PagedRows::Request& request);
     DataRow gapRow();
     void countInBackground();
+    void keepMarks(int total);
     std::vector<DataRow> rowsFrom(DataRow found);
     QVariantList orderValuesOf(const DataRow& row) const;
 
@@ -82,6 +86,9 @@ private:
     int m_cachedPages = 16;
     bool m_countInBackground = false;
     bool m_countPending = false;
+    bool m_marksPending = false;
+    // Lists of fewer pages are read from the rows in memory or an end.
+    static constexpr int kMarkedPages = 64;
     QStringList m_keys;
     QList<SortTerm> m_order; // the order pages are read in; empty where rows cannot be sought
     mutable bool m_readFailed = false;

@@ -29,6 +29,19 @@ void PagedRows::clear()
     m_count = m_serverTotal = 0;
     m_uniform = true;
     m_provisional = false;
+    dropMarks();
+}
+
+void PagedRows::dropMarks()
+{
+    m_marks.clear();
+    ++m_changes;
+}
+
+void PagedRows::keepMarks(int every, std::vector<QVariantList> values)
+{
+    m_markEvery = std::max(1, every);
+    m_marks = std::move(values);
 }
 
 void PagedRows::anchor(int total, int start, std::vector<DataRow> rows)
@@ -196,6 +209,12 @@ void PagedRows::load(int page)
             request.afterPosition = o.serverStart;
         }
     }
+    // Rows kept here stand where the database has them only while no page is provisional.
+    if (const int mark = request.offset / std::max(1, m_markEvery) - 1;
+        !m_provisional && mark >= 0 && mark < static_cast<int>(m_marks.size())) {
+        request.mark = &m_marks[static_cast<size_t>(mark)];
+        request.markPosition = (mark + 1) * m_markEvery - 1;
+    }
     fill(p, m_loader(request));
     touch(page);
     for (size_t i = 0; i + 1 < m_loadedOrder.size() && static_cast<int>(m_loadedOrder.size()) > m_cachePages;) {
@@ -240,6 +259,7 @@ void PagedRows::pin(int index)
     Page& p = m_pages[static_cast<size_t>(pageOf(index))];
     p.pinned = true;
     p.complete = false;
+    dropMarks(); // the row's order values may change
 }
 
 void PagedRows::insert(int index, DataRow row)
@@ -263,6 +283,7 @@ void PagedRows::insert(int index, DataRow row)
     p.rows.insert(p.rows.begin() + offset, std::move(row));
     ++p.length;
     ++m_serverTotal; // the database has it too, in a place of its order not known here
+    dropMarks();
     restart();
 }
 
@@ -280,6 +301,7 @@ void PagedRows::remove(int index)
     for (size_t later = static_cast<size_t>(page) + 1; later < m_pages.size(); ++later)
         --m_pages[later].serverStart;
     --m_serverTotal;
+    dropMarks();
     restart();
 }
 

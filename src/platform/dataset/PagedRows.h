@@ -2,6 +2,8 @@
 
 #include "platform/dataset/DataRow.h"
 
+#include <QVariantList>
+
 #include <functional>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
         int beforePosition = -1;
         const DataRow* after = nullptr;
         int afterPosition = -1;
+        // The order values of the nearest kept row before the page (see keepMarks), else null.
+        const QVariantList* mark = nullptr;
+        int markPosition = -1;
     };
     // Reads the page's rows; fewer where rows are gone meanwhile. May raise; the page then
     // stays unread.
@@ -67,6 +72,14 @@ public:
     // The first position whose row (among the pages in memory) passes, else -1.
     int findLoaded(const std::function<bool(const DataRow&)>& match);
 
+    // Keeps the order values of every `every`-th row as the database has them now (those of
+    // rows every - 1, 2 * every - 1, ...), so that a page far from the rows in memory is read
+    // from the kept row just before it. A row inserted, removed or edited here drops them.
+    void keepMarks(int every, std::vector<QVariantList> values);
+    bool hasMarks() const { return !m_marks.empty(); }
+    // Counts the changes that drop kept rows (a new read, a row inserted, removed or edited).
+    int changes() const { return m_changes; }
+
     int pageSize() const { return m_pageSize; }
     int loadedPages() const { return static_cast<int>(m_loadedOrder.size()); }
 
@@ -91,12 +104,16 @@ private:
     void load(int page);
     void touch(int page);
     void restart();
+    void dropMarks();
 
     Loader m_loader;
     Filler m_filler;
     std::vector<Page> m_pages;
     std::vector<int> m_starts;       // first position of each page, while lengths differ
     std::vector<int> m_loadedOrder;  // pages in memory, least recently used first
+    std::vector<QVariantList> m_marks;
+    int m_markEvery = 0;
+    int m_changes = 0;
     int m_count = 0;
     int m_serverTotal = 0;
     int m_pageSize = 1;

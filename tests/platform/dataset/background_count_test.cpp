@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <semaphore>
@@ -410,6 +411,123 @@ TEST_F(BackgroundCountTest, AResultWithoutAKeyIsReadInPagesByTheirPlaceWhenAsked
     ASSERT_TRUE(calls.locate(QStringLiteral("ICHAT;KONTUR"), {QStringLiteral("105"), 3}));
     EXPECT_EQ(calls.fieldByName("ICHAT").asString(), QStringLiteral("105"));
     EXPECT_EQ(calls.fieldByName("KONTUR").asInteger(), 3);
+}
+
+
+TEST_F(BackgroundCountTest, PagesOfALongListAreReadFromTheRowKeptBeforeThemAsCounted)
+{
+    test::mixSantralOrderValues(data.db());
+    test::StatementLog log;
+    data.db().addObserver(&log);
+    for (const char* order : {"ICHAT, KONTUR DESC", "KONTUR DESC, NOTE", "NOTE DESC, ICHAT DESC", "TARIH DESC"}) {
+        SCOPED_TRACE(order);
+        const std::vector<int> expected = test::santralNumbersInOrder(data.db(), QString::fromLatin1(order));
+        calls.close();
+        calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY %1").arg(order));
+        calls.setPageSize(5, 2); // 200 pages
+        calls.open();
+        ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.marksPending(); }));
+        log.statements.clear();
+        for (int row : {400, 130, 999, 560, 29, 30, 731, 0, 5, 4, 995, 960, 502})
+            ASSERT_EQ(calls.rowValue(row, 0).toInt(), expected[size_t(row)]) << row;
+        // Each page one statement, which skips fewer rows than a page.
+        EXPECT_LE(log.statements.size(), 13);
+        for (const QString& sql : log.statements) {
+            const QRegularExpressionMatch skip = QRegularExpression(QStringLiteral("OFFSET (\\d+)")).match(sql);
+            ASSERT_TRUE(skip.hasMatch()) << sql.toStdString();
+            EXPECT_LT(skip.captured(1).toInt(), 5) << sql.toStdString();
+        }
+    }
+    data.db().removeObserver(&log);
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+}
+
+TEST_F(BackgroundCountTest, KeptRowsGoWithAnEditADeleteOrAnInsertThePagesStayingAsReadWithoutThem)
+{
+    // The same calls in a second table, listed with the count read at once: nothing is kept.
+    QStringList copy;
+    for (const QString& sql : test::santralTableStatements()) {
+        if (sql.startsWith(QLatin1String("CREATE TABLE [SANTRAL]")) || sql.contains(QLatin1String("ON [SANTRAL]")))
+            copy.append(QString(sql).replace(QLatin1String("SANTRAL"), QLatin1String("SANTRAL2")));
+    }
+    copy.append(QStringLiteral("INSERT INTO SANTRAL2 SELECT * FROM SANTRAL"));
+    data.run(copy);
+    DataSet plain;
+    plain.setConnection(&data.db());
+    plain.setUpdateTableName(QStringLiteral("SANTRAL2"));
+    plain.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL2] ORDER BY TARIH DESC"));
+    plain.setPaged(true);
+    for (DataSet* list : {&calls, &plain}) {
+        list->setPageSize(5, 2);
+        list->open();
+    }
+    ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.marksPending(); }));
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int row : {400, 130, 999, 560, 29, 731, 0, 502, 600, 301})
+            ASSERT_EQ(calls.rowValue(row, 0).toInt(), plain.rowValue(row, 0).toInt()) << row;
+    };
+    same("as read");
+    for (DataSet* list : {&calls, &plain}) {
+        list->setRecNo(601);
+        list->edit();
+        list->fieldByName("TARIH").setValue(QDateTime(QDate(2030, 1, 1), QTime(0, 0))); // first in SQL's order now
+        list->post();
+    }
+    same("a row edited to another place");
+    for (DataSet* list : {&calls, &plain}) {
+        list->setRecNo(301);
+        list->deleteRecord();
+    }
+    same("a row deleted");
+    for (DataSet* list : {&calls, &plain}) {
+        list->append();
+        list->fieldByName("TARIH").setValue(QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
+        list->fieldByName("SAAT").setValue(QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+        list->fieldByName("ICHAT").setValue(QStringLiteral("777"));
+        list->post();
+    }
+    same("a row inserted");
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+}
+
+TEST_F(BackgroundCountTest, ReadingTheKeptRowsGivesWayToAReadStartedMeanwhile)
+{
+    Gate gate;
+    std::atomic<int> runs = 0;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (ran && ++runs == 2) { // the count's, then the kept rows'
+            gate.reached.release();
+            gate.pass.acquire();
+        }
+    };
+    calls.setPageSize(5, 2);
+    calls.open();
+    ASSERT_TRUE(settle([&] { return !calls.countPending(); }));
+    ASSERT_TRUE(calls.marksPending());
+    gate.reached.acquire(); // the kept rows' statement has run and waits before its rows
+    QVariant sum;
+    bool keptBefore = true;
+    calls.readInBackground(
+        QStringLiteral("sum"), QStringLiteral("SELECT SUM(KONTUR) FROM SANTRAL"), {},
+        [&](const QueryResult& r) {
+            sum = r.rows.front().value(0);
+            keptBefore = !calls.marksPending();
+        },
+        [&](const QString& m) { sum = m; });
+    gate.pass.release();
+    ASSERT_TRUE(settle([&] { return sum.isValid() && !calls.marksPending(); }));
+    EXPECT_EQ(sum.toString(), data.text("SELECT SUM(KONTUR) FROM SANTRAL"));
+    EXPECT_FALSE(keptBefore);
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+    // Read anew after it: pages come from the kept rows.
+    const int expected = numberAt(702);
+    test::StatementLog log;
+    data.db().addObserver(&log);
+    EXPECT_EQ(calls.rowValue(702, 0).toInt(), expected);
+    data.db().removeObserver(&log);
+    ASSERT_EQ(log.statements.size(), 1) << log.statements.join("\n").toStdString();
+    EXPECT_TRUE(log.statements.front().contains(QLatin1String("OFFSET 0"))) << log.statements.front().toStdString();
 }
 
 } // namespace

@@ -224,23 +224,11 @@ TEST_F(PagedDataSetTest, CalculatedAndLookupFieldsAreFilledAsPagesAreRead)
 
 TEST_F(PagedDataSetTest, PagesSoughtFromARowNextToThemEqualTheCountedPages)
 {
-    // Ties, NULLs in ascending and descending terms, and letters that the collation takes as
-    // equal ("i" and "İ", "abc" and "ABC").
-    data.run({QStringLiteral("UPDATE SANTRAL SET "
-                             "ICHAT = CASE NO % 6 WHEN 0 THEN NULL WHEN 1 THEN 'i' WHEN 2 THEN N'İ' WHEN 3 THEN '101' "
-                             "WHEN 4 THEN 'ABC' ELSE 'abc' END, "
-                             "KONTUR = CASE WHEN NO % 3 = 0 THEN NULL ELSE NO % 4 END, "
-                             "NOTE = CASE WHEN NO % 7 = 0 THEN NULL WHEN NO % 2 = 0 THEN 'a' ELSE 'b' END, "
-                             "TARIH = CASE WHEN NO % 11 = 0 THEN NULL ELSE DATEADD(DAY, NO % 4, '20260101') END")});
+    test::mixSantralOrderValues(data.db());
     const int noField = 0;
     for (const char* order : {"ICHAT, KONTUR DESC", "KONTUR DESC, NOTE", "NOTE DESC, ICHAT DESC", "TARIH DESC"}) {
         SCOPED_TRACE(order);
-        // Ties are broken by the key in the direction of the last term.
-        const QString key = QString::fromLatin1(order).endsWith(QLatin1String("DESC")) ? "NO DESC" : "NO";
-        std::vector<int> expected;
-        for (const QVector<QVariant>& row :
-             data.db().execute(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY %1, %2").arg(order, key)).rows)
-            expected.push_back(row.value(0).toInt());
+        const std::vector<int> expected = test::santralNumbersInOrder(data.db(), QString::fromLatin1(order));
         ASSERT_EQ(expected.size(), size_t(kRows));
         calls.close();
         calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY %1").arg(order));
