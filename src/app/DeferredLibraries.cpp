@@ -69,23 +69,23 @@ const char* curl_easy_strerror(CURLcode code) { return VELMORA_FORWARD(curl, cur
 curl_mime* curl_mime_init(CURL* handle) { return VELMORA_FORWARD(curl, curl_mime_init, handle); }
 void curl_mime_free(curl_mime* mime) { VELMORA_FORWARD(curl, curl_mime_free, mime); }
 curl_mimepart* curl_mime_addpart(curl_mime* mime) { return VELMORA_FORWARD(curl, curl_mime_addpart, mime); }
-CURLcode curl_mime_data(curl_mimepart* part, const char* data, size_t size)
+CURLcode curl_mime_data(curl_mimepart* section, const char* data, size_t size)
 {
-    return VELMORA_FORWARD(curl, curl_mime_data, part, data, size);
+    return VELMORA_FORWARD(curl, curl_mime_data, section, data, size);
 }
-CURLcode curl_mime_encoder(curl_mimepart* part, const char* encoding)
+CURLcode curl_mime_encoder(curl_mimepart* section, const char* encoding)
 {
-    return VELMORA_FORWARD(curl, curl_mime_encoder, part, encoding);
+    return VELMORA_FORWARD(curl, curl_mime_encoder, section, encoding);
 }
-CURLcode curl_mime_filedata(curl_mimepart* part, const char* file)
+CURLcode curl_mime_filedata(curl_mimepart* section, const char* file)
 {
-    return VELMORA_FORWARD(curl, curl_mime_filedata, part, file);
+    return VELMORA_FORWARD(curl, curl_mime_filedata, section, file);
 }
-CURLcode curl_mime_filename(curl_mimepart* part, const char* file)
+CURLcode curl_mime_filename(curl_mimepart* section, const char* file)
 {
-    return VELMORA_FORWARD(curl, curl_mime_filename, part, file);
+    return VELMORA_FORWARD(curl, curl_mime_filename, section, file);
 }
-CURLcode curl_mime_type(curl_mimepart* part, const char* type) { return VELMORA_FORWARD(curl, curl_mime_type, part, type); }
+CURLcode curl_mime_type(curl_mimepart* section, const char* type) { return VELMORA_FORWARD(curl, curl_mime_type, section, type); }
 CURLM* curl_multi_init() { return VELMORA_FORWARD(curl, curl_multi_init); }
 CURLMcode curl_multi_cleanup(CURLM* multi) { return VELMORA_FORWARD(curl, curl_multi_cleanup, multi); }
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* handle)
