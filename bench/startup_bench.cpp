@@ -5,8 +5,8 @@
 //   startup_ms      mean of the starts
 //   x_reference     the start-up over the 5,000 ms the program waits for the exchange's
 //                   handshake answer (below 1: linked before that wait could have run out)
-// The floor: this program started again as a bare Qt application that shows a maximized
-// window (same platform and environment), timed to its first painted frame.
+// The floor: a bare Qt application that links Qt Widgets alone and shows a maximized window
+// (StartupFloorWindow.cpp, same platform and environment), timed to its first painted frame.
 // Each run prints its table row, the fastest start of the run (scripts/bench keeps the
 // fastest of five processes).
 
@@ -22,18 +22,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPaintEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -42,36 +38,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr double ReferenceMs = 5000.0;
 constexpr double GoalMs = 100.0;
-const char* const BareWindowArgument = "--bare-window";
 
 double bareWindowMs = 0;
-
-// The floor's child: a window shown maximized; "painted" once its first frame is drawn.
-class BareWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QWidget::paintEvent(event);
-        if (m_told)
-            return;
-        m_told = true;
-        std::printf("painted\n");
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-
-private:
-    bool m_told = false;
-};
-
-int runBareWindow(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    BareWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.showMaximized();
-    return QApplication::exec();
-}
 
 // The time from starting the bare window to its first frame, in ms; -1 when it failed.
 double startBareWindow()
@@ -81,7 +49,7 @@ double startBareWindow()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     const auto started = SteadyClock::now();
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(BareWindowArgument)});
+    child.start(QStringLiteral(VELMORA_FLOOR_WINDOW), {});
     while (child.waitForReadyRead(60000)) {
         if (child.readAll().contains("painted")) {
             const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
@@ -183,8 +151,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && std::strcmp(argv[1], BareWindowArgument) == 0)
-        return runBareWindow(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,4 +1,5 @@
 // The program block: globals, the data modules, the main window and the event loop.
+#include "app/TerminationSignals.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/util/FloatingPoint.h"
 #include "core/settings/ProgramGlobals.h"
@@ -32,6 +33,7 @@
 #include "reporttool/ui/TfReportToolDMDesigner.h"
 
 #include <QApplication>
+#include <QNetworkProxyFactory>
 
 #include <csignal>
 #include <cstdio>
@@ -49,6 +51,10 @@ int main(int argc, char* argv[])
     // instead of ending the program on the spot.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    // The program's Qt sockets all listen on this machine (the status socket, the UDP port),
+    // which no proxy serves; the system's proxy look-up cost a thread and a library at start.
+    // Mail, FTP and HTTP go through libcurl, which reads the proxy settings itself.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
     const std::unique_ptr<QTranslator> qtTranslation = loadQtTranslation();
     if (qtTranslation)
         QApplication::installTranslator(qtTranslation.get());
@@ -110,6 +116,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     mainWindow->showMaximized();
+    const TerminationSignals terminationSignals;
     const int result = QApplication::exec();
     mainWindow.reset();
     exchangeModule.reset();

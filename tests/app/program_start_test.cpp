@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -53,6 +54,13 @@ TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
     EXPECT_TRUE(pumpUntil([&] { return exchange.linked() || program.state() == QProcess::NotRunning; }));
     EXPECT_TRUE(exchange.linked()) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("DB/VELMORA.MDB"))));
+    // Linked without the libraries the program opens at their first call.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("/libQt6SerialPort.so"));
+    for (const char* library : {"libcurl", "libcups", "libsane", "libodbc", "libxlsxwriter", "libzint"})
+        EXPECT_FALSE(mapped.contains(QByteArray("/") + library)) << library;
 
     const QByteArray call = test::Ds200Records::call(4);
     exchange.sendRecord(call);
@@ -92,9 +100,13 @@ TEST(ProgramStartTest, StartsCreatesItsDatabaseConnectsAndKeepsWhatItReceives)
     ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
     EXPECT_TRUE(exchange.linked());
 
+    // SIGTERM ends it as its own exit does: nothing left for the next start to take over.
     program.terminate();
     if (!program.waitForFinished(10000))
         program.kill();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Velmora.lck"))));
 }
 
 // The program folder's disk full under a running program (no file may grow at all): the

@@ -1,0 +1,51 @@
+#include "app/DeferredLibrary.h"
+
+#include "platform/Errors.h"
+
+#include <QString>
+
+#include <dlfcn.h>
+
+namespace velmora {
+
+namespace {
+
+[[noreturn]] void raiseNotLoaded(const char* what)
+{
+    const char* reason = dlerror();
+    throw AppError(QStringLiteral("%1 yüklenemedi: %2")
+                       .arg(QString::fromUtf8(what), QString::fromUtf8(reason ? reason : "")));
+}
+
+} // namespace
+
+bool DeferredLibrary::isLoaded() const
+{
+    // RTLD_NOLOAD finds a library already mapped, by this object or any other.
+    void* handle = dlopen(m_soname, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+void DeferredLibrary::open()
+{
+    // Local: the program reaches its functions through symbol() alone, and no later library
+    // binds to them by accident.
+    m_handle = dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* DeferredLibrary::symbol(const char* name)
+{
+    std::call_once(m_opened, [this] { open(); });
+    if (!m_handle)
+        raiseNotLoaded(m_soname);
+    // Looked up in the library and its dependencies, never in the program, whose function of
+    // the same name is the one forwarding here.
+    void* address = dlsym(m_handle, name);
+    if (!address)
+        raiseNotLoaded(name);
+    return address;
+}
+
+} // namespace velmora
