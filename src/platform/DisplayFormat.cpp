@@ -4,9 +4,10 @@
 #include "platform/ValueText.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -59,6 +60,77 @@ QString formatSpec(double value, const QString& spec)
     return spec.left(at) + text + spec.mid(pos + 1);
 }
 
+// A FormatFloat pattern read once: up to three sections (positive;negative;zero), each the
+// text before and after its number and what the number's digits ask for.
+struct FloatPattern {
+    struct Section {
+        bool empty = true;
+        bool hasNumber = false; // without "#", "0", "." or ",": the section is printed as it stands
+        QString before;         // the whole section when it has no number
+        QString after;
+        int required = 0;   // decimals always written ("0" after the point)
+        int optional = 0;   // decimals written when not zero ("#" after the point)
+        int minInteger = 0; // integer digits always written ("0" before the point)
+        bool grouped = false;
+    };
+    Section sections[3];
+    qsizetype count = 0;
+
+    static Section parseSection(const QString& section)
+    {
+        Section s;
+        s.empty = section.isEmpty();
+        const auto isDigitMark = [](QChar c) {
+            return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('.') || c == QLatin1Char(',');
+        };
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            if (isDigitMark(section.at(i))) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first < 0) {
+            s.before = section;
+            return s;
+        }
+        s.hasNumber = true;
+        s.before = section.left(first);
+        s.after = section.mid(last + 1);
+        const QString number = section.mid(first, last - first + 1);
+        const qsizetype point = number.indexOf(QLatin1Char('.'));
+        const QString integerPart = point < 0 ? number : number.left(point);
+        const QString decimalPart = point < 0 ? QString() : number.mid(point + 1);
+        s.required = static_cast<int>(decimalPart.count(QLatin1Char('0')));
+        s.optional = static_cast<int>(decimalPart.count(QLatin1Char('#')));
+        s.minInteger = static_cast<int>(integerPart.count(QLatin1Char('0')));
+        s.grouped = integerPart.contains(QLatin1Char(','));
+        return s;
+    }
+
+    explicit FloatPattern(const QString& pattern)
+    {
+        const QStringList parts = pattern.split(QLatin1Char(';'));
+        count = parts.size();
+        for (qsizetype i = 0; i < std::min<qsizetype>(count, 3); ++i)
+            sections[i] = parseSection(parts.at(i));
+    }
+
+    // Grids and reports format cell after cell in a few patterns: each is read once per thread.
+    static const FloatPattern& of(const QString& pattern)
+    {
+        constexpr qsizetype kKept = 256; // patterns made up at run time do not grow it for ever
+        thread_local QHash<QString, FloatPattern> known;
+        if (const auto found = known.constFind(pattern); found != known.cend())
+            return *found;
+        if (known.size() >= kKept)
+            known.clear();
+        return *known.insert(pattern, FloatPattern(pattern));
+    }
+};
+
 QString withSeparators(const QString& text, QChar decimal, QChar thousand)
 {
     const FormatSettings& fs = FormatSettings::current();
@@ -78,40 +150,26 @@ QString withSeparators(const QString& text, QChar decimal, QChar thousand)
 
 QString formatFloatPattern(double value, const QString& pattern)
 {
-    const QStringList sections = pattern.split(QLatin1Char(';'));
-    QString section = sections.value(0);
+    const FloatPattern& parsed = FloatPattern::of(pattern);
+    const FloatPattern::Section* section = &parsed.sections[0];
     bool negative = value < 0;
-    if (value < 0 && sections.size() > 1 && !sections.at(1).isEmpty()) {
-        section = sections.at(1);
+    if (value < 0 && parsed.count > 1 && !parsed.sections[1].empty) {
+        section = &parsed.sections[1];
         negative = false;
         value = -value;
-    } else if (value == 0 && sections.size() > 2 && !sections.at(2).isEmpty()) {
-        section = sections.at(2);
+    } else if (value == 0 && parsed.count > 2 && !parsed.sections[2].empty) {
+        section = &parsed.sections[2];
     }
-
-    const qsizetype first = section.indexOf(QRegularExpression(QStringLiteral("[#0.,]")));
-    if (first < 0)
-        return section;
-    qsizetype last = first;
-    for (qsizetype i = first; i < section.size(); ++i) {
-        if (QStringLiteral("#0.,").contains(section.at(i)))
-            last = i;
-    }
-    const QString number = section.mid(first, last - first + 1);
-    const qsizetype point = number.indexOf(QLatin1Char('.'));
-    const QString integerPart = point < 0 ? number : number.left(point);
-    const QString decimalPart = point < 0 ? QString() : number.mid(point + 1);
-    const int required = static_cast<int>(decimalPart.count(QLatin1Char('0')));
-    const int optional = static_cast<int>(decimalPart.count(QLatin1Char('#')));
-    const int minInteger = static_cast<int>(integerPart.count(QLatin1Char('0')));
-    const bool grouped = integerPart.contains(QLatin1Char(','));
+    if (!section->hasNumber)
+        return section->before;
 
     const double magnitude = std::abs(value);
-    QString text = grouped ? formatNumber(magnitude, required + optional) : formatFixed(magnitude, required + optional);
+    const int decimals = section->required + section->optional;
+    QString text = section->grouped ? formatNumber(magnitude, decimals) : formatFixed(magnitude, decimals);
     const QChar decimal = FormatSettings::current().decimalSeparator;
-    if (optional > 0) {
+    if (section->optional > 0) {
         int drop = 0;
-        while (drop < optional && text.endsWith(QLatin1Char('0'))) {
+        while (drop < section->optional && text.endsWith(QLatin1Char('0'))) {
             text.chop(1);
             ++drop;
         }
@@ -121,13 +179,13 @@ QString formatFloatPattern(double value, const QString& pattern)
     qsizetype intEnd = text.indexOf(decimal);
     if (intEnd < 0)
         intEnd = text.size();
-    if (minInteger == 0 && text.left(intEnd) == QLatin1String("0"))
+    if (section->minInteger == 0 && text.left(intEnd) == QLatin1String("0"))
         text.remove(0, 1);
-    else if (intEnd < minInteger)
-        text.prepend(QString(minInteger - intEnd, QLatin1Char('0')));
-    if (negative && std::round(magnitude * std::pow(10, required + optional)) != 0)
+    else if (intEnd < section->minInteger)
+        text.prepend(QString(section->minInteger - intEnd, QLatin1Char('0')));
+    if (negative && std::round(magnitude * std::pow(10, decimals)) != 0)
         text.prepend(QLatin1Char('-'));
-    return section.left(first) + text + section.mid(last + 1);
+    return section->before + text + section->after;
 }
 
 QString DisplayFormat::apply(const QVariant& value) const

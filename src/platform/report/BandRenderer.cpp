@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <bit>
 
 namespace velmora::report {
 
@@ -83,6 +84,8 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
         if (r.format.kind == DisplayFormat::Kind::Numeric)
             look.numberFormat = r.format.format;
         r.stretch = text.stretch();
+        r.byValue = r.compiled && r.compiled->segments.size() == 1 && r.compiled->segments.front().expression
+                    && !r.compiled->segments.front().fieldText;
         if (!text.highlightCondition().trimmed().isEmpty()) {
             PreparedLook highlighted = look;
             highlighted.font = text.highlightFont();
@@ -138,8 +141,27 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     return m_resolved.emplace(&node, std::move(r)).first->second;
 }
 
+bool BandRenderer::numberKey(const QVariant& value, NumberKey* key)
+{
+    key->type = value.typeId();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short: key->bits = static_cast<quint64>(value.toLongLong()); return true;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: key->bits = value.toULongLong(); return true;
+    case QMetaType::Double:
+    case QMetaType::Float: key->bits = std::bit_cast<quint64>(value.toDouble()); return true;
+    default: return false;
+    }
+}
+
 void BandRenderer::renderText(const ReportNode& node, const Resolved& r, PreparedItem* item, bool* grows)
 {
+    NumberKey key;
+    bool keyed = false; // a number in an object printed by value: its text is kept by its value
+    bool known = false; // and that text was there
     if (const CompiledText* compiled = r.compiled) {
         QString out;
         for (const CompiledText::Segment& segment : compiled->segments) {
@@ -149,11 +171,19 @@ void BandRenderer::renderText(const ReportNode& node, const Resolved& r, Prepare
             }
             const QVariant value = m_scope.evaluate(*segment.expression, node, segment.source);
             QString shown;
-            if (r.format.kind == DisplayFormat::Kind::Text && !r.format.hideZeros
-                && m_scope.fieldDisplayText(*segment.expression, &shown))
+            if (segment.fieldText && m_scope.fieldDisplayText(*segment.expression, &shown)) {
                 out += shown;
-            else
-                out += r.format.apply(value);
+                continue;
+            }
+            // The display format is the same all through a preparation: equal values, equal texts.
+            if (r.byValue && (keyed = numberKey(value, &key))) {
+                if (const auto found = r.valueTexts.constFind(key); found != r.valueTexts.cend()) {
+                    out = *found;
+                    known = true;
+                    continue;
+                }
+            }
+            out += r.format.apply(value);
         }
         item->text = out;
         if (compiled->highlight
@@ -165,15 +195,19 @@ void BandRenderer::renderText(const ReportNode& node, const Resolved& r, Prepare
     }
     if (item->text.contains(QLatin1Char('\r')))
         item->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // A text equal to one the object printed before shares its memory.
-    if (item->text == r.lastText) {
-        item->text = r.lastText;
-    } else {
-        if (const auto kept = r.texts.constFind(item->text); kept != r.texts.cend())
-            item->text = *kept;
-        else if (r.texts.size() < kSharedTexts)
-            r.texts.insert(item->text);
-        r.lastText = item->text;
+    // A text equal to one the object printed before shares its memory (a value's known text does).
+    if (!known) {
+        if (item->text == r.lastText) {
+            item->text = r.lastText;
+        } else {
+            if (const auto kept = r.texts.constFind(item->text); kept != r.texts.cend())
+                item->text = *kept;
+            else if (r.texts.size() < kSharedTexts)
+                r.texts.insert(item->text);
+            r.lastText = item->text;
+        }
+        if (keyed && r.valueTexts.size() < kSharedTexts)
+            r.valueTexts.insert(key, item->text);
     }
     if (r.stretch != TextObject::Stretch::None) {
         *grows = true;

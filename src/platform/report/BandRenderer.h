@@ -4,6 +4,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/TextObject.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -41,6 +42,15 @@ public:
     const QStringList& notes() const { return m_notes; }
 
 private:
+    // A number as its variant holds it: its type and its 64 bits (a double's bits, so 0 and -0
+    // are apart).
+    struct NumberKey {
+        int type = 0;
+        quint64 bits = 0;
+        bool operator==(const NumberKey&) const = default;
+        friend size_t qHash(const NumberKey& k, size_t seed = 0) { return qHashMulti(seed, k.type, k.bits); }
+    };
+    static bool numberKey(const QVariant& value, NumberKey* key);
     // What an object's attributes say, read once per preparation.
     struct Resolved {
         bool visible = true;
@@ -55,6 +65,10 @@ private:
         // Texts this object printed, whose memory its later equal texts share: times, amounts
         // and states recur from row to row, and a report of many rows keeps every text.
         mutable QSet<QString> texts;
+        // A text that is one expression's numeric value in the object's format: its texts by
+        // value, so a value met before is neither formatted nor looked up by its text again.
+        bool byValue = false;
+        mutable QHash<NumberKey, QString> valueTexts;
     };
     const Resolved& resolved(const ReportNode& node);
     bool renderObject(const ReportNode& node, PreparedItem* item, bool* grows);

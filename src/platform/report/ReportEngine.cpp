@@ -315,10 +315,9 @@ private:
     QVector<QVariant> groupValues(const DataPlan& plan)
     {
         QVector<QVariant> values;
-        for (const GroupPlan& g : plan.groups) {
-            const ExprNode* condition = m_scope.condition(*g.header);
-            values.append(condition ? m_scope.evaluate(*condition, *g.header, g.header->condition()) : QVariant());
-        }
+        values.reserve(static_cast<qsizetype>(plan.groups.size()));
+        for (const GroupPlan& g : plan.groups)
+            values.append(m_scope.groupValue(*g.header));
         return values;
     }
 

@@ -186,7 +186,7 @@ void ReportScope::compile(ReportNode& node)
             auto condition = parse(band->condition(), *band);
             registerAggregates(*condition, *band, band->condition());
             addBindings(*condition);
-            m_conditions[band] = std::move(condition);
+            m_conditions[band] = Condition{std::move(condition), band->condition()};
         }
         return;
     }
@@ -196,6 +196,8 @@ void ReportScope::compile(ReportNode& node)
         return;
     const auto* rich = dynamic_cast<RichTextObject*>(&node);
     const QString source = library ? library->valueText() : rich ? rich->plainText() : text->text();
+    // Without a display format a field prints as its source shows it, not as its value's text.
+    const bool fieldsAsText = text && text->formatKind() == TextObject::FormatKind::Text && !text->hideZeros();
     CompiledText compiled;
     for (const auto& [isExpression, part] : splitText(source)) {
         CompiledText::Segment segment;
@@ -205,6 +207,10 @@ void ReportScope::compile(ReportNode& node)
             segment.source = part;
             registerAggregates(*segment.expression, node, part);
             addBindings(*segment.expression);
+            const ExprNode& e = *segment.expression;
+            segment.fieldText = fieldsAsText && e.type == ExprNode::Type::Path && e.path.size() == 2;
+            if (segment.fieldText)
+                m_fieldTexts.push_back(&e);
         } else {
             segment.literal = isExpression ? QLatin1Char('[') + part + QLatin1Char(']') : part;
         }
@@ -281,10 +287,10 @@ const CompiledText* ReportScope::compiled(const ReportNode& node) const
     return it == m_texts.end() ? nullptr : &it->second;
 }
 
-const ExprNode* ReportScope::condition(const ReportBand& band) const
+QVariant ReportScope::groupValue(const ReportBand& band)
 {
     const auto it = m_conditions.find(&band);
-    return it == m_conditions.end() ? nullptr : it->second.get();
+    return it == m_conditions.end() ? QVariant() : evaluate(*it->second.expression, band, it->second.source);
 }
 
 QVariant ReportScope::evaluate(const ExprNode& expression, const ReportNode& owner, const QString& source)
@@ -296,16 +302,35 @@ QVariant ReportScope::evaluate(const ExprNode& expression, const ReportNode& own
     }
 }
 
+const std::vector<bool>& ReportScope::shownFields(BandDataSource* source)
+{
+    const auto found = m_shownFields.find(source);
+    if (found != m_shownFields.end())
+        return found->second;
+    std::vector<bool> shown(static_cast<size_t>(std::max(0, source->fieldCount())));
+    for (const ExprNode* field : m_fieldTexts) {
+        const FieldBinding* b = binding(*field);
+        if (b && b->source == source && b->index < static_cast<int>(shown.size()))
+            shown[static_cast<size_t>(b->index)] = true;
+    }
+    return m_shownFields.emplace(source, std::move(shown)).first->second;
+}
+
 void ReportScope::capture(BandDataSource* source)
 {
     Row row;
     if (!source->eof()) {
-        for (int i = 0; i < source->fieldCount(); ++i) {
+        const std::vector<bool>& shown = shownFields(source);
+        const int count = source->fieldCount();
+        row.values.reserve(count);
+        row.texts.resize(count);
+        for (int i = 0; i < count; ++i) {
             row.values.append(source->value(i));
-            row.texts.append(source->displayText(i));
+            if (static_cast<size_t>(i) < shown.size() && shown[static_cast<size_t>(i)])
+                row.texts[i] = source->displayText(i);
         }
     }
-    m_rows[source] = row;
+    m_rows[source] = std::move(row);
 }
 
 ReportScope::Row ReportScope::row(BandDataSource* source) const
@@ -470,10 +495,15 @@ bool ReportScope::fieldDisplayText(const ExprNode& expression, QString* text)
     if (index < 0)
         return false;
     const auto it = m_rows.find(src);
-    if (it == m_rows.end())
+    if (it == m_rows.end()) {
         *text = src->eof() ? QString() : src->displayText(index);
-    else
-        *text = it->second.texts.value(index);
+        return true;
+    }
+    const auto shown = m_shownFields.find(src);
+    if (shown == m_shownFields.end() || index >= static_cast<int>(shown->second.size())
+        || !shown->second[static_cast<size_t>(index)])
+        return false;
+    *text = it->second.texts.value(index);
     return true;
 }
 

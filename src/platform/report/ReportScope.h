@@ -24,6 +24,9 @@ struct CompiledText {
         QString literal;
         QString source; // the expression's text, for messages
         std::unique_ptr<ExprNode> expression;
+        // A field of a data link in an object without a display format: printed as the field's
+        // display text, which is captured with its row.
+        bool fieldText = false;
     };
     std::vector<Segment> segments;
     std::unique_ptr<ExprNode> highlight;
@@ -45,15 +48,18 @@ public:
     // naming the object and the expression.
     void compile(ReportNode& node);
     const CompiledText* compiled(const ReportNode& node) const;
-    const ExprNode* condition(const ReportBand& band) const;
+    // A group header's condition on the current rows; a null value when it has none.
+    QVariant groupValue(const ReportBand& band);
 
     // Evaluates, raising AppError that names the object and the expression.
     QVariant evaluate(const ExprNode& expression, const ReportNode& owner, const QString& source);
-    // A field path's display text; false when the expression is not a field of a data link.
+    // A field path's display text; false when the expression is not a field of a data link, or
+    // not one whose text a captured row keeps (a segment's fieldText).
     bool fieldDisplayText(const ExprNode& expression, QString* text);
 
     // The current row of a source: captured when the engine moves to a row, so that group
-    // footers still see the rows of their group after the source has moved on.
+    // footers still see the rows of their group after the source has moved on. Every value is
+    // kept, and the display texts of the fields that texts print (the rest stay null).
     void capture(BandDataSource* source);
     struct Row {
         QVector<QVariant> values;
@@ -100,18 +106,26 @@ private:
     bool isKnownName(const QString& name) const;
     bool onlyUnknownNames(const ExprNode& node) const;
     const ReportBand* ownerBand(const ReportNode& node) const;
+    // Which fields of a source some text prints by its display text, found at its first capture.
+    const std::vector<bool>& shownFields(BandDataSource* source);
 
     Report& m_report;
     const ReportRegistry* m_registry;
     QHash<QString, BandDataSource*> m_links;      // upper-case names
     QHash<QString, ReportBand*> m_dataBands;      // upper-case names
     std::map<const ReportNode*, CompiledText> m_texts;
-    std::map<const ReportBand*, std::unique_ptr<ExprNode>> m_conditions;
+    struct Condition {
+        std::unique_ptr<ExprNode> expression;
+        QString source; // for messages
+    };
+    std::map<const ReportBand*, Condition> m_conditions;
     std::map<BandDataSource*, Row> m_rows;
     std::vector<std::unique_ptr<Accumulator>> m_accumulators;
     // Only the nodes compiled here, which live as long as the scope: a variable's expression,
     // parsed as it is evaluated, looks its fields up by name each time.
     std::unordered_map<const ExprNode*, FieldBinding> m_bindings;
+    std::vector<const ExprNode*> m_fieldTexts; // the segments' fields printed by display text
+    std::unordered_map<BandDataSource*, std::vector<bool>> m_shownFields;
     int m_page = 1;
     int m_totalPages = 0;
     int m_line = 0;

@@ -210,6 +210,54 @@ TEST_F(ReportExpressionTest, ExpressionsNestedPastAnyDesignAreRefusedInsteadOfEn
     }
 }
 
+// An object whose text is one value keeps each value's text for the rows after it: a value met
+// again prints as its format gives it, also beside values equal to it but for their sign, or
+// apart only past a double's 53 bits.
+TEST(ReportTextByValueTest, EachValuePrintsAsItsFormatGivesIt)
+{
+    const QVariantList values = {0.0, -0.0, qint64(9007199254740992), qint64(9007199254740993), 7, 7.25, -2.5};
+    MemoryBandSource rows;
+    rows.addField(QStringLiteral("V"), BandFieldKind::Other);
+    for (int twice = 0; twice < 2; ++twice) {
+        for (const QVariant& v : values)
+            rows.addRow({v});
+    }
+    const struct {
+        TextObject::FormatKind kind;
+        const char* format;
+    } formats[] = {{TextObject::FormatKind::Text, ""}, {TextObject::FormatKind::Numeric, "%2.1f"}};
+    for (const auto& f : formats) {
+        Report report;
+        ReportPage* page = report.addPage(NodeKind::ReportPage);
+        ReportBand* data = report.addBand(*page, BandKind::MasterData);
+        data->setHeight(20);
+        data->setDataSetName(QStringLiteral("frDB"));
+        auto* memo = static_cast<TextObject*>(report.addObject(*data, NodeKind::Text, QStringLiteral("Memo1")));
+        memo->setRect(QRectF(0, 0, 200, 20));
+        memo->setText(QStringLiteral("[IIF(1 = 1, <frDB.\"V\">, 0)]")); // the value itself, not the field's text
+        memo->setFormatKind(f.kind);
+        memo->setFormatString(QString::fromLatin1(f.format));
+        ReportEngine engine(report);
+        engine.setDataSource(QStringLiteral("frDB"), &rows);
+        PreparedReport out;
+        PrepareOptions options;
+        options.pageHeight = 100000;
+        ASSERT_TRUE(engine.prepare(out, options));
+        QStringList printed;
+        for (const PreparedItem& item : out.pages.at(0).items)
+            printed << item.text;
+        DisplayFormat format;
+        format.kind = static_cast<DisplayFormat::Kind>(f.kind);
+        format.format = QString::fromLatin1(f.format);
+        QStringList expected;
+        for (int twice = 0; twice < 2; ++twice) {
+            for (const QVariant& v : values)
+                expected << format.apply(v);
+        }
+        EXPECT_EQ(printed, expected) << f.format;
+    }
+}
+
 TEST(DisplayFormatTest, FormatsOfValues)
 {
     using Kind = DisplayFormat::Kind;
