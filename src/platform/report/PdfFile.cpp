@@ -28,23 +28,29 @@ void appendPdfNumber(std::string& out, double value, int decimals)
         out += '-';
         scaled = -scaled;
     }
-    const long long whole = scaled / kScale[decimals];
+    // Digits backwards: the fraction's without its trailing zeros, the point, the whole part's.
+    char digits[32];
+    int n = 0;
+    long long whole = scaled / kScale[decimals];
     long long fraction = scaled % kScale[decimals];
-    if (whole != 0 || fraction == 0) {
-        char digits[24];
-        const int n = std::snprintf(digits, sizeof digits, "%lld", whole);
-        out.append(digits, size_t(n));
+    if (fraction != 0) {
+        int places = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places, fraction /= 10)
+            digits[n++] = char('0' + fraction % 10);
+        digits[n++] = '.';
     }
-    if (fraction == 0)
-        return;
-    int places = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --places;
+    if (whole != 0 || n == 0) {
+        do {
+            digits[n++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
     }
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, ".%0*lld", places, fraction);
-    out.append(digits, size_t(n));
+    while (n > 0)
+        out += digits[--n];
 }
 
 QByteArray pdfTextString(const QString& text)

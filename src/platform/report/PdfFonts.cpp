@@ -301,7 +301,8 @@ void PdfFonts::writeFace(const Face& face, int index) const
     std::map<QByteArray, QByteArray> tables{{"head", head}, {"hhea", hhea}, {"maxp", font.fontTable("maxp")},
                                             {"hmtx", font.fontTable("hmtx")}, {"loca", outlines.loca},
                                             {"glyf", outlines.glyf}};
-    for (const char* optional : {"OS/2", "name", "post", "cvt ", "fpgm", "prep"}) {
+    // The hinting programs stay, as the glyphs' own instructions call them; glyph names go.
+    for (const char* optional : {"OS/2", "name", "cvt ", "fpgm", "prep"}) {
         const QByteArray table = font.fontTable(optional);
         if (!table.isEmpty())
             tables.emplace(QByteArray(optional), table);

@@ -94,23 +94,9 @@ void PdfPageContent::text(const PreparedItem& item)
         rect(placed.clip);
         op("W n\n");
         for (const QGlyphRun& run : placed.laid->runs) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> ids = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(ids);
-            QList<quint32> keptIds;
-            QList<QPointF> keptPositions;
-            for (qsizetype i = 0; i < ids.size(); ++i) {
-                if (ReportPainter::glyphShown(raw, placed.origin + positions[i], advances.value(i).x(), placed.clip)) {
-                    keptIds << ids[i];
-                    keptPositions << positions[i];
-                }
-            }
-            if (keptIds.isEmpty())
+            const QGlyphRun kept = ReportPainter::shownPart(run, placed.origin, placed.clip);
+            if (kept.glyphIndexes().isEmpty())
                 continue;
-            QGlyphRun kept = run;
-            kept.setGlyphIndexes(keptIds);
-            kept.setPositions(keptPositions);
             glyphs(kept, placed.origin, placed.color);
             decorations(kept, placed.origin, placed.color);
         }
@@ -293,17 +279,17 @@ void PdfPageContent::shape(const PreparedItem& item)
     if (filled)
         setFill(item.fillColor());
     const QRectF& r = item.rect;
+    const auto point = [&](double x, double y, const char* what) {
+        number(x);
+        op(" ");
+        number(y);
+        op(what);
+    };
     switch (item.shape()) {
     case ShapeObject::Shape::Rectangle: rect(r); break;
     case ShapeObject::Shape::RoundRectangle: {
         const double radius = std::min(r.width(), r.height()) / 4;
         const double k = radius * (1 - kKappa);
-        const auto point = [&](double x, double y, const char* what) {
-            number(x);
-            op(" ");
-            number(y);
-            op(what);
-        };
         point(r.left() + radius, r.top(), " m\n");
         point(r.right() - radius, r.top(), " l\n");
         point(r.right() - k, r.top(), " ");
@@ -327,12 +313,6 @@ void PdfPageContent::shape(const PreparedItem& item)
         const QPointF c = r.center();
         const double rx = r.width() / 2;
         const double ry = r.height() / 2;
-        const auto point = [&](double x, double y, const char* what) {
-            number(x);
-            op(" ");
-            number(y);
-            op(what);
-        };
         point(c.x() + rx, c.y(), " m\n");
         point(c.x() + rx, c.y() + ry * kKappa, " ");
         point(c.x() + rx * kKappa, c.y() + ry, " ");
@@ -410,46 +390,35 @@ void PdfPageContent::restore()
     m_state = m_saved;
 }
 
-void PdfPageContent::setFill(const QColor& color)
+void PdfPageContent::colour(const QColor& color, QRgb& current, int& currentAlpha, char kind)
 {
     const QRgb rgb = color.rgb();
-    if (rgb != m_state.fill) {
+    if (rgb != current) {
         number(qRed(rgb) / 255.0);
         op(" ");
         number(qGreen(rgb) / 255.0);
         op(" ");
         number(qBlue(rgb) / 255.0);
-        op(" rg\n");
-        m_state.fill = rgb;
+        op(kind == 'f' ? " rg\n" : " RG\n");
+        current = rgb;
     }
-    if (color.alpha() != m_state.fillAlpha) {
-        m_document.useOpacity('f', color.alpha());
-        op("/Of");
+    if (color.alpha() != currentAlpha) {
+        m_document.useOpacity(kind, color.alpha());
+        op(kind == 'f' ? "/Of" : "/Os");
         m_out += std::to_string(color.alpha());
         op(" gs\n");
-        m_state.fillAlpha = color.alpha();
+        currentAlpha = color.alpha();
     }
+}
+
+void PdfPageContent::setFill(const QColor& color)
+{
+    colour(color, m_state.fill, m_state.fillAlpha, 'f');
 }
 
 void PdfPageContent::setPen(const QColor& color, double width, Qt::PenJoinStyle join)
 {
-    const QRgb rgb = color.rgb();
-    if (rgb != m_state.stroke) {
-        number(qRed(rgb) / 255.0);
-        op(" ");
-        number(qGreen(rgb) / 255.0);
-        op(" ");
-        number(qBlue(rgb) / 255.0);
-        op(" RG\n");
-        m_state.stroke = rgb;
-    }
-    if (color.alpha() != m_state.strokeAlpha) {
-        m_document.useOpacity('s', color.alpha());
-        op("/Os");
-        m_out += std::to_string(color.alpha());
-        op(" gs\n");
-        m_state.strokeAlpha = color.alpha();
-    }
+    colour(color, m_state.stroke, m_state.strokeAlpha, 's');
     if (width != m_state.lineWidth) {
         number(width);
         op(" w\n");

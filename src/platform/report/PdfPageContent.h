@@ -53,6 +53,8 @@ private:
     void endText();
     void save();
     void restore();
+    // The fill ('f') or stroke ('s') colour and opacity, where they change.
+    void colour(const QColor& color, QRgb& current, int& currentAlpha, char kind);
     void setFill(const QColor& color);
     void setPen(const QColor& color, double width, Qt::PenJoinStyle join);
     void fillRect(const QRectF& rect, const QColor& color);

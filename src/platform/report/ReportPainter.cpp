@@ -28,24 +28,9 @@ constexpr double kGapY = 1;
 void drawClippedText(QPainter& painter, const QList<QGlyphRun>& runs, const QPointF& origin, const QRectF& clip)
 {
     for (const QGlyphRun& run : runs) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        QList<quint32> keptGlyphs;
-        QList<QPointF> keptPositions;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            if (ReportPainter::glyphShown(raw, origin + positions[i], advances.value(i).x(), clip)) {
-                keptGlyphs << glyphs[i];
-                keptPositions << positions[i];
-            }
-        }
-        if (keptGlyphs.isEmpty())
-            continue;
-        QGlyphRun kept = run;
-        kept.setGlyphIndexes(keptGlyphs);
-        kept.setPositions(keptPositions);
-        painter.drawGlyphRun(origin, kept);
+        const QGlyphRun kept = ReportPainter::shownPart(run, origin, clip);
+        if (!kept.glyphIndexes().isEmpty())
+            painter.drawGlyphRun(origin, kept);
     }
 }
 
@@ -199,6 +184,26 @@ QList<QRectF> ReportPainter::decorations(const QGlyphRun& run, const QPointF& or
     if (run.strikeOut())
         lines << QRectF(origin.x() + left, origin.y() + baseline - raw.ascent() / 3, width, thickness);
     return lines;
+}
+
+QGlyphRun ReportPainter::shownPart(const QGlyphRun& run, const QPointF& origin, const QRectF& clip)
+{
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphShown(raw, origin + positions[i], advances.value(i).x(), clip)) {
+            keptGlyphs << glyphs[i];
+            keptPositions << positions[i];
+        }
+    }
+    QGlyphRun kept = run;
+    kept.setGlyphIndexes(keptGlyphs);
+    kept.setPositions(keptPositions);
+    return kept;
 }
 
 bool ReportPainter::glyphShown(const QRawFont& font, const QPointF& at, double advance, const QRectF& clip)

@@ -43,6 +43,8 @@ public:
     // Whether a glyph at `at` (its baseline, in page pixels) shows inside clip: a glyph whose
     // middle is inside stays, so a text layer never holds text that is not to be seen.
     static bool glyphShown(const QRawFont& font, const QPointF& at, double advance, const QRectF& clip);
+    // The glyphs of a run laid out from origin that glyphShown() keeps inside clip.
+    static QGlyphRun shownPart(const QGlyphRun& run, const QPointF& origin, const QRectF& clip);
     // The underline and strike-out of a run laid out from origin, as filled rectangles.
     static QList<QRectF> decorations(const QGlyphRun& run, const QPointF& origin);
     // The pen of frames and lines.

@@ -349,6 +349,22 @@ TEST_F(PdfExportTest, AnAbandonedStreamWritesNoFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// The pages painted by Qt's own PDF writer, as PDFs were written before this writer.
+void paintWithQt(const PreparedReport& report, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    QPainter painter;
+    for (size_t p = 0; p < report.pages.size(); ++p) {
+        writer.setPageLayout(ReportPainter::pageLayout(report.pages[p]));
+        if (p == 0)
+            ASSERT_TRUE(painter.begin(&writer));
+        else
+            writer.newPage();
+        ReportPainter::paintPage(painter, report.pages[p], ReportPainter::deviceScale(writer));
+    }
+}
+
 // A report written by this writer and the same pages painted by Qt's own PDF writer: the same
 // words in the same places (pdftotext -layout) and the same paper, page by page.
 TEST_F(PdfExportTest, TextAndPaperAreThoseOfThePaintedPdf)
@@ -372,19 +388,7 @@ TEST_F(PdfExportTest, TextAndPaperAreThoseOfThePaintedPdf)
         const QString ours = folder.filePath(QLatin1String(c.name) + QStringLiteral(".pdf"));
         PdfExport::write(report, ours);
         const QString painted = folder.filePath(QLatin1String(c.name) + QStringLiteral("-qt.pdf"));
-        {
-            QPdfWriter writer(painted);
-            writer.setResolution(1200);
-            QPainter painter;
-            for (size_t p = 0; p < report.pages.size(); ++p) {
-                writer.setPageLayout(ReportPainter::pageLayout(report.pages[p]));
-                if (p == 0)
-                    ASSERT_TRUE(painter.begin(&writer));
-                else
-                    writer.newPage();
-                ReportPainter::paintPage(painter, report.pages[p], ReportPainter::deviceScale(writer));
-            }
-        }
+        paintWithQt(report, painted);
         EXPECT_EQ(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ours, QStringLiteral("-")}).toStdString(),
                   run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), painted, QStringLiteral("-")}).toStdString())
             << c.name;
@@ -490,13 +494,7 @@ TEST_F(PdfExportTest, TextInAFaceWithoutTrueTypeOutlinesIsDrawnAsShapes)
     const QString path = folder.filePath(QStringLiteral("cff.pdf"));
     PdfExport::write(report, path);
     const QString painted = folder.filePath(QStringLiteral("cff-qt.pdf"));
-    {
-        QPdfWriter writer(painted);
-        writer.setResolution(1200);
-        writer.setPageLayout(ReportPainter::pageLayout(page));
-        QPainter painter(&writer);
-        ReportPainter::paintPage(painter, page, ReportPainter::deviceScale(writer));
-    }
+    paintWithQt(report, painted);
     const auto textArea = [&](const QString& pdf) {
         run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf, pdf});
         return QImage(pdf + QStringLiteral("-1.png")).copy(40, 40, 400, 40);
