@@ -1,6 +1,5 @@
 #include "platform/report/PdfExport.h"
 
-#include "platform/Errors.h"
 #include "platform/report/ExportFile.h"
 #include "platform/report/PdfDocument.h"
 

@@ -31,7 +31,7 @@ public:
     PdfPageStream(const PdfPageStream&) = delete;
     PdfPageStream& operator=(const PdfPageStream&) = delete;
 
-    // AppError when the page holds what the writer cannot draw (a font with no TrueType outlines).
+    // AppError for an item of a kind the writer does not know (nothing is left out unsaid).
     void add(const PreparedPage& page);
     // Ends the document (a document of no page gets one blank page).
     void finish();
