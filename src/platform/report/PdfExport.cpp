@@ -1,70 +1,35 @@
 #include "platform/report/PdfExport.h"
 
-#include "platform/Errors.h"
 #include "platform/report/ExportFile.h"
-#include "platform/report/ReportPainter.h"
+#include "platform/report/PdfDocument.h"
 
 #include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <optional>
 
 namespace velmora::report {
 
-namespace {
-
-// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
-QByteArray pdfText(const QString& text)
-{
-    QByteArray utf16("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        utf16.append(static_cast<char>(c.unicode() >> 8));
-        utf16.append(static_cast<char>(c.unicode() & 0xFF));
-    }
-    return '<' + utf16.toHex().toUpper() + '>';
-}
-
-} // namespace
-
 PdfPageStream::PdfPageStream(QIODevice& device, const PdfExportSettings& settings)
-    : m_writer(std::make_unique<QPdfWriter>(&device)), m_painter(std::make_unique<QPainter>())
+    : m_document(std::make_unique<PdfDocument>(device, settings))
 {
-    // Fine device units: the page's size in them is rounded, which at 96 dpi moves the whole page.
-    m_writer->setResolution(1200);
-    m_writer->setTitle(settings.title);
-    m_writer->setCreator(settings.creator);
 }
 
-PdfPageStream::~PdfPageStream()
-{
-    if (m_painter->isActive())
-        m_painter->end();
-}
-
-void PdfPageStream::begin()
-{
-    if (!m_painter->begin(m_writer.get()))
-        throw AppError(QStringLiteral("PDF belgesi oluşturulamadı."));
-}
+PdfPageStream::~PdfPageStream() = default;
 
 void PdfPageStream::add(const PreparedPage& page)
 {
-    m_writer->setPageLayout(ReportPainter::pageLayout(page));
-    if (m_pages == 0)
-        begin();
-    else
-        m_writer->newPage();
-    ReportPainter::paintPage(*m_painter, page, ReportPainter::deviceScale(*m_writer));
-    ++m_pages;
+    m_document->add(page);
 }
 
 void PdfPageStream::finish()
 {
-    if (m_pages == 0 && !m_painter->isActive())
-        begin();
-    m_painter->end();
+    m_document->finish();
+}
+
+int PdfPageStream::pageCount() const
+{
+    return m_document->pageCount();
 }
 
 namespace {
@@ -82,7 +47,7 @@ std::optional<QByteArray> streamed(const std::function<void(PdfPageStream&)>& fi
             return std::nullopt;
         stream.finish();
     }
-    return PdfExport::withInformation(std::move(bytes), settings.author, settings.subject);
+    return bytes;
 }
 
 } // namespace
@@ -151,9 +116,9 @@ QByteArray PdfExport::withInformation(QByteArray pdf, const QString& author, con
     const qsizetype objectAt = out.size();
     out += QByteArray::number(object) + " 0 obj\n<<\n" + entries + '\n';
     if (!author.isEmpty())
-        out += "/Author " + pdfText(author) + '\n';
+        out += "/Author " + pdfTextString(author) + '\n';
     if (!subject.isEmpty())
-        out += "/Subject " + pdfText(subject) + '\n';
+        out += "/Subject " + pdfTextString(subject) + '\n';
     out += ">>\nendobj\n";
     const qsizetype xrefAt = out.size();
     out += "xref\n" + QByteArray::number(object) + " 1\n"

@@ -9,8 +9,6 @@
 #include <memory>
 
 class QIODevice;
-class QPainter;
-class QPdfWriter;
 
 namespace velmora::report {
 
@@ -22,8 +20,10 @@ struct PdfExportSettings {
     QString creator;
 };
 
-// A PDF written a page at a time, as the pages are prepared: each page goes to the device when
-// the next one begins, so no more than one prepared page need be held.
+class PdfDocument;
+
+// A PDF written a page at a time, as the pages are prepared: each page goes to the device as it
+// is added, so no more than one prepared page need be held.
 class PdfPageStream {
 public:
     explicit PdfPageStream(QIODevice& device, const PdfExportSettings& settings = {});
@@ -31,25 +31,22 @@ public:
     PdfPageStream(const PdfPageStream&) = delete;
     PdfPageStream& operator=(const PdfPageStream&) = delete;
 
+    // AppError for an item of a kind the writer does not know (nothing is left out unsaid).
     void add(const PreparedPage& page);
     // Ends the document (a document of no page gets one blank page).
     void finish();
-    int pageCount() const { return m_pages; }
+    int pageCount() const;
     // Drops the document (its preparation was cancelled): no file is written.
     void abandon() { m_abandoned = true; }
     bool abandoned() const { return m_abandoned; }
 
 private:
-    void begin();
-
-    std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
-    int m_pages = 0;
+    std::unique_ptr<PdfDocument> m_document;
     bool m_abandoned = false;
 };
 
 // Prepared pages as a PDF: a page of the page's own size and orientation each, text as text
-// (searchable), pictures embedded, no outline.
+// (searchable, fonts embedded), pictures embedded, no outline.
 class PdfExport {
 public:
     static QByteArray toBytes(const PreparedReport& report, const PdfExportSettings& settings = {});
@@ -60,9 +57,9 @@ public:
     static bool write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
                       const PdfExportSettings& settings = {});
 
-    // Adds author and subject to a PDF's document information as an incremental update
-    // (the writer has no setting for them); the bytes unchanged when both are empty. The update
-    // is appended to the bytes given, so a PDF moved in is not copied.
+    // Adds author and subject to a PDF's document information as an incremental update (for PDFs
+    // of other writers: this one writes them itself); the bytes unchanged when both are empty. The
+    // update is appended to the bytes given, so a PDF moved in is not copied.
     static QByteArray withInformation(QByteArray pdf, const QString& author, const QString& subject);
 };
 

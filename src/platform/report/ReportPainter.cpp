@@ -22,42 +22,15 @@ namespace {
 constexpr double kGapX = 2;
 constexpr double kGapY = 1;
 
-QPen framePen(const ReportFrame& frame)
-{
-    QPen pen(frame.color.isValid() ? frame.color : QColor(Qt::black));
-    pen.setWidthF(std::max(0.5, frame.width));
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
 // Draws laid-out text as text, without the glyphs that fall outside clip: the clip hides them
 // on paper, and a PDF's text layer must not hold them either (a search would find text that is
 // not to be seen). A glyph whose middle is inside the clip stays.
 void drawClippedText(QPainter& painter, const QList<QGlyphRun>& runs, const QPointF& origin, const QRectF& clip)
 {
     for (const QGlyphRun& run : runs) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        const double middleOfLine = (raw.descent() - raw.ascent()) / 2; // from the baseline
-        QList<quint32> keptGlyphs;
-        QList<QPointF> keptPositions;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QPointF at = origin + positions[i];
-            const QPointF middle(at.x() + advances.value(i).x() / 2, at.y() + middleOfLine);
-            if (clip.contains(middle)) {
-                keptGlyphs << glyphs[i];
-                keptPositions << positions[i];
-            }
-        }
-        if (keptGlyphs.isEmpty())
-            continue;
-        QGlyphRun kept = run;
-        kept.setGlyphIndexes(keptGlyphs);
-        kept.setPositions(keptPositions);
-        painter.drawGlyphRun(origin, kept);
+        const QGlyphRun kept = ReportPainter::shownPart(run, origin, clip);
+        if (!kept.glyphIndexes().isEmpty())
+            painter.drawGlyphRun(origin, kept);
     }
 }
 
@@ -116,25 +89,18 @@ private:
     QList<QPointF> m_positions;
 };
 
-// Lays a text out in rect as the item asks and draws it, clipped to clip. On images (no batch)
-// the glyphs are filled as outlines at their exact positions, as PDF viewers and printers place
-// them; other devices (PDF, printers, previews) get the same glyphs as text. A text that lies
-// inside clip joins the batch, without a clip: each clip costs a PDF a path and a graphics state.
-void drawLaidOutText(QPainter& painter, GlyphBatch* batch, const QRectF& rect, const QRectF& clip, const QFont& font,
-                     const QString& text, const QColor& color, Qt::Alignment alignment, bool wordWrap)
+// Draws a placed text. On images (no batch) the glyphs are filled as outlines at their exact
+// positions, as PDF viewers and printers place them; other devices (PDF, printers, previews) get
+// the same glyphs as text. A text that lies inside its clip joins the batch, without a clip: each
+// clip costs a PDF a path and a graphics state.
+void drawLaidOutText(QPainter& painter, GlyphBatch* batch, const ReportPainter::TextPlacement& placed)
 {
     const bool asOutlines = batch == nullptr;
-    const TextLayoutCache::Laid& laid = TextLayoutCache::local().get(text, font, alignment, wordWrap, rect.width());
-    const double height = laid.height;
-    double top = rect.top();
-    if (alignment & Qt::AlignBottom)
-        top = rect.bottom() - height;
-    else if (alignment & Qt::AlignVCenter)
-        top = rect.top() + (rect.height() - height) / 2;
-    const QPointF origin(rect.left(), top);
-    // A rectangle holds every line's when it holds the rectangle around them all.
-    const bool inside = !laid.bounds.isNull() && clip.contains(laid.bounds.translated(origin));
-    if (!asOutlines && inside) {
+    const TextLayoutCache::Laid& laid = *placed.laid;
+    const QPointF origin = placed.origin;
+    const QRectF& clip = placed.clip;
+    const QColor& color = placed.color;
+    if (!asOutlines && placed.inside) {
         for (const QGlyphRun& run : laid.runs)
             batch->add(run, origin, color);
         return;
@@ -163,26 +129,19 @@ void drawLaidOutText(QPainter& painter, GlyphBatch* batch, const QRectF& rect, c
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i)
             path.addPath(raw.pathForGlyph(glyphs[i]).translated(snapped(origin + positions[i])));
-        if (run.underline() || run.strikeOut()) {
-            const QRectF box = run.boundingRect();
-            const double thickness = std::max(1.0, raw.lineThickness());
-            const double baseline = positions.isEmpty() ? box.bottom() : positions.front().y();
-            const double left = positions.isEmpty() ? box.left() : positions.front().x();
-            const double width = box.right() - left;
-            if (run.underline())
-                path.addRect(QRectF(origin.x() + left, origin.y() + baseline + raw.underlinePosition(), width, thickness));
-            if (run.strikeOut())
-                path.addRect(QRectF(origin.x() + left, origin.y() + baseline - raw.ascent() / 3, width, thickness));
-        }
+        for (const QRectF& line : ReportPainter::decorations(run, origin))
+            path.addRect(line);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillPath(path, painter.pen().color());
     painter.restore();
 }
 
-// The QFont of a report font, made once: a page's items ask for a handful of fonts, item after
-// item, and making a QFont and comparing it in the layout cache costs more than the glyphs do.
-const QFont& qFontOf(const ReportFont& font)
+} // namespace
+
+// A page's items ask for a handful of fonts, item after item, and making a QFont and comparing it
+// in the layout cache costs more than the glyphs do.
+const QFont& ReportPainter::qFont(const ReportFont& font)
 {
     struct Made {
         ReportFont font;
@@ -199,11 +158,90 @@ const QFont& qFontOf(const ReportFont& font)
     return made.back().qfont;
 }
 
+QPen ReportPainter::framePen(const ReportFrame& frame)
+{
+    QPen pen(frame.color.isValid() ? frame.color : QColor(Qt::black));
+    pen.setWidthF(std::max(0.5, frame.width));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QList<QRectF> ReportPainter::decorations(const QGlyphRun& run, const QPointF& origin)
+{
+    QList<QRectF> lines;
+    if (!run.underline() && !run.strikeOut())
+        return lines;
+    const QRawFont raw = run.rawFont();
+    const QList<QPointF> positions = run.positions();
+    const QRectF box = run.boundingRect();
+    const double thickness = std::max(1.0, raw.lineThickness());
+    const double baseline = positions.isEmpty() ? box.bottom() : positions.front().y();
+    const double left = positions.isEmpty() ? box.left() : positions.front().x();
+    const double width = box.right() - left;
+    if (run.underline())
+        lines << QRectF(origin.x() + left, origin.y() + baseline + raw.underlinePosition(), width, thickness);
+    if (run.strikeOut())
+        lines << QRectF(origin.x() + left, origin.y() + baseline - raw.ascent() / 3, width, thickness);
+    return lines;
+}
+
+QGlyphRun ReportPainter::shownPart(const QGlyphRun& run, const QPointF& origin, const QRectF& clip)
+{
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphShown(raw, origin + positions[i], advances.value(i).x(), clip)) {
+            keptGlyphs << glyphs[i];
+            keptPositions << positions[i];
+        }
+    }
+    QGlyphRun kept = run;
+    kept.setGlyphIndexes(keptGlyphs);
+    kept.setPositions(keptPositions);
+    return kept;
+}
+
+bool ReportPainter::glyphShown(const QRawFont& font, const QPointF& at, double advance, const QRectF& clip)
+{
+    const double middleOfLine = (font.descent() - font.ascent()) / 2; // from the baseline
+    return clip.contains(QPointF(at.x() + advance / 2, at.y() + middleOfLine));
+}
+
+ReportPainter::TextPlacement ReportPainter::placeText(const PreparedItem& item)
+{
+    TextPlacement placed;
+    if (item.text.isEmpty())
+        return placed;
+    const QRectF rect = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
+    const Qt::Alignment alignment = item.alignment();
+    const TextLayoutCache::Laid& laid
+        = TextLayoutCache::local().get(item.text, qFont(item.font()), alignment, item.wordWrap(), rect.width());
+    double top = rect.top();
+    if (alignment & Qt::AlignBottom)
+        top = rect.bottom() - laid.height;
+    else if (alignment & Qt::AlignVCenter)
+        top = rect.top() + (rect.height() - laid.height) / 2;
+    placed.laid = &laid;
+    placed.origin = QPointF(rect.left(), top);
+    placed.clip = item.rect;
+    // A rectangle holds every line's when it holds the rectangle around them all.
+    placed.inside = !laid.bounds.isNull() && item.rect.contains(laid.bounds.translated(placed.origin));
+    placed.color = item.font().color.isValid() ? item.font().color : QColor(Qt::black);
+    return placed;
+}
+
+namespace {
+
 void paintFrame(QPainter& painter, const QRectF& r, const ReportFrame& frame)
 {
     if (frame.sides == 0)
         return;
-    painter.setPen(framePen(frame));
+    painter.setPen(ReportPainter::framePen(frame));
     if (frame.sides & ReportFrame::Left)
         painter.drawLine(r.topLeft(), r.bottomLeft());
     if (frame.sides & ReportFrame::Right)
@@ -222,11 +260,9 @@ void paintText(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
         batch->flush();
     if (filled)
         painter.fillRect(item.rect, item.fillColor());
-    if (!item.text.isEmpty()) {
-        const QColor color = item.font().color.isValid() ? item.font().color : QColor(Qt::black);
-        drawLaidOutText(painter, batch, item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY), item.rect,
-                        qFontOf(item.font()), item.text, color, item.alignment(), item.wordWrap());
-    }
+    const ReportPainter::TextPlacement placed = ReportPainter::placeText(item);
+    if (placed.laid)
+        drawLaidOutText(painter, batch, placed);
     if (batch && item.frame().sides != 0)
         batch->flush();
     paintFrame(painter, item.rect, item.frame());
@@ -244,11 +280,11 @@ void paintItem(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
     case PreparedItem::Kind::Text:
         break;
     case PreparedItem::Kind::Line:
-        painter.setPen(framePen(item.frame()));
+        painter.setPen(ReportPainter::framePen(item.frame()));
         painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
         break;
     case PreparedItem::Kind::Rectangle: {
-        painter.setPen(framePen(item.frame()));
+        painter.setPen(ReportPainter::framePen(item.frame()));
         painter.setBrush(item.fillColor().isValid() ? QBrush(item.fillColor()) : QBrush(Qt::NoBrush));
         switch (item.shape()) {
         case ShapeObject::Shape::Rectangle: painter.drawRect(item.rect); break;
@@ -293,7 +329,7 @@ void paintItem(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
 double ReportPainter::textHeight(const QString& text, const ReportFont& font, double width, bool wordWrap)
 {
     return TextLayoutCache::local()
-               .get(text, qFontOf(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
+               .get(text, qFont(font), Qt::AlignLeft, wordWrap, std::max(1.0, width - 2 * kGapX))
                .height
            + 2 * kGapY;
 }

@@ -10,7 +10,9 @@
 
 #include "platform/Errors.h"
 #include "platform/report/PdfExport.h"
+#include "platform/report/PdfFile.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/report/ReportPainter.h"
 
 #include <QDir>
@@ -19,9 +21,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora::test {
 namespace VELMORA_TEST_FILE {
@@ -343,6 +347,203 @@ TEST_F(PdfExportTest, AnAbandonedStreamWritesNoFile)
         stream.abandon();
     }));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The pages painted by Qt's own PDF writer, as PDFs were written before this writer.
+void paintWithQt(const PreparedReport& report, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    QPainter painter;
+    for (size_t p = 0; p < report.pages.size(); ++p) {
+        writer.setPageLayout(ReportPainter::pageLayout(report.pages[p]));
+        if (p == 0)
+            ASSERT_TRUE(painter.begin(&writer));
+        else
+            writer.newPage();
+        ReportPainter::paintPage(painter, report.pages[p], ReportPainter::deviceScale(writer));
+    }
+}
+
+// A report written by this writer and the same pages painted by Qt's own PDF writer: the same
+// words in the same places (pdftotext -layout) and the same paper, page by page.
+TEST_F(PdfExportTest, TextAndPaperAreThoseOfThePaintedPdf)
+{
+    struct Case {
+        const char* name;
+        std::function<PreparedReport()> pages;
+    };
+    const Case cases[] = {
+        {"laser", [] { return OutputFixture::laser()->prepare(); }},
+        {"dotmatrix", [] { return OutputFixture::dotMatrix()->prepare(); }},
+        {"mixed",
+         [] {
+             PreparedReport report;
+             report.pages.push_back(mixedTextPage());
+             return report;
+         }},
+    };
+    for (const Case& c : cases) {
+        const PreparedReport report = c.pages();
+        const QString ours = folder.filePath(QLatin1String(c.name) + QStringLiteral(".pdf"));
+        PdfExport::write(report, ours);
+        const QString painted = folder.filePath(QLatin1String(c.name) + QStringLiteral("-qt.pdf"));
+        paintWithQt(report, painted);
+        EXPECT_EQ(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ours, QStringLiteral("-")}).toStdString(),
+                  run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), painted, QStringLiteral("-")}).toStdString())
+            << c.name;
+        const QString last = QString::number(report.pageCount());
+        const auto sizes = [&](const QString& path) {
+            const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), last, path});
+            static const QRegularExpression size(QStringLiteral("Page +\\d+ size:[^\\n]*"));
+            QStringList found;
+            for (auto it = size.globalMatch(info); it.hasNext();)
+                found << it.next().captured();
+            return found;
+        };
+        EXPECT_EQ(sizes(ours), sizes(painted)) << c.name;
+        EXPECT_EQ(sizes(ours).size(), report.pageCount()) << c.name;
+    }
+}
+
+// Pictures (opaque, with a transparent part, one that did not decode), shapes and lines show on
+// the rendered page as the painter draws them; a picture printed twice is stored once.
+TEST_F(PdfExportTest, PicturesAndShapesShowAsPainted)
+{
+    QImage opaque(40, 20, QImage::Format_RGB32);
+    opaque.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 20; x < 40; ++x)
+            opaque.setPixelColor(x, y, QColor(Qt::red));
+    }
+    QImage halfClear(30, 30, QImage::Format_ARGB32);
+    halfClear.fill(Qt::transparent);
+    for (int y = 0; y < 15; ++y) {
+        for (int x = 0; x < 30; ++x)
+            halfClear.setPixelColor(x, y, QColor(Qt::darkGreen));
+    }
+    PreparedPage page;
+    page.sizePx = QSizeF(1123, 794); // landscape
+    const auto add = [&](PreparedItem::Kind kind, const QRectF& rect, const std::function<void(PreparedLook&)>& look) {
+        PreparedItem item;
+        item.kind = kind;
+        item.rect = rect;
+        look(item.editLook());
+        page.items.push_back(item);
+    };
+    using Kind = PreparedItem::Kind;
+    add(Kind::Picture, QRectF(40, 40, 200, 200), [&](PreparedLook& l) { l.image = opaque; });
+    add(Kind::Picture, QRectF(300, 40, 200, 100), [&](PreparedLook& l) { l.image = opaque; l.keepAspectRatio = false; });
+    add(Kind::Picture, QRectF(40, 300, 150, 150), [&](PreparedLook& l) { l.image = halfClear; });
+    add(Kind::Picture, QRectF(300, 300, 100, 60), [](PreparedLook&) {}); // did not decode
+    add(Kind::Rectangle, QRectF(600, 40, 160, 100), [](PreparedLook& l) {
+        l.shape = ShapeObject::Shape::Ellipse;
+        l.fillColor = Qt::cyan;
+        l.frame.width = 3;
+    });
+    add(Kind::Rectangle, QRectF(600, 200, 160, 100), [](PreparedLook& l) {
+        l.shape = ShapeObject::Shape::RoundRectangle;
+        l.fillColor = QColor(255, 128, 0);
+        l.frame.color = Qt::darkBlue;
+    });
+    add(Kind::Rectangle, QRectF(600, 350, 160, 100), [](PreparedLook& l) { l.frame.width = 2; });
+    add(Kind::Line, QRectF(40, 600, 900, 0), [](PreparedLook& l) { l.frame.width = 4; l.frame.color = Qt::magenta; });
+    add(Kind::Line, QRectF(950, 40, 0, 600), [](PreparedLook&) {});
+    PreparedReport report;
+    report.pages.push_back(page);
+    const QString path = folder.filePath(QStringLiteral("resimler.pdf"));
+    PdfExport::write(report, path);
+
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), path,
+                                     folder.filePath(QStringLiteral("resimler"))});
+    const QImage shown(folder.filePath(QStringLiteral("resimler-1.png")));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(1123, 794));
+    const QImage painted = ReportPainter::renderPage(page).convertToFormat(shown.format());
+    const ImageComparison comparison = compareImages(painted, shown);
+    EXPECT_TRUE(comparison.passes()) << comparison.differingFraction;
+    for (const auto& [at, colour] : {std::pair(QPoint(80, 60), QColor(Qt::blue)), std::pair(QPoint(200, 60), QColor(Qt::red)),
+                                     std::pair(QPoint(100, 320), QColor(Qt::darkGreen)),
+                                     std::pair(QPoint(100, 420), QColor(Qt::white)), std::pair(QPoint(680, 90), QColor(Qt::cyan))})
+        EXPECT_EQ(shown.pixelColor(at), colour) << at.x() << "," << at.y();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("/Subtype /Image"), 3); // the opaque picture once, the other and its mask
+}
+
+// A face with no TrueType outlines to embed (Type 1, CFF): its glyphs are drawn as shapes where
+// Qt's own PDF writer puts them, so the page looks the same; its words are not in the text layer.
+TEST_F(PdfExportTest, TextInAFaceWithoutTrueTypeOutlinesIsDrawnAsShapes)
+{
+    ReportFont font;
+    font.family = QStringLiteral("Nimbus Sans");
+    font.pointSize = 16;
+    const QRawFont raw = QRawFont::fromFont(ReportFonts::toQFont(font));
+    if (raw.familyName() != font.family || !raw.fontTable("glyf").isEmpty())
+        GTEST_SKIP() << "no face without TrueType outlines on this machine";
+    PreparedPage page;
+    page.sizePx = QSizeF(794, 1123);
+    PreparedItem item;
+    item.rect = QRectF(40, 40, 400, 40);
+    item.text = QStringLiteral("Çağrı Listesi");
+    item.editLook().font = font;
+    page.items.push_back(item);
+    PreparedReport report;
+    report.pages.push_back(page);
+    const QString path = folder.filePath(QStringLiteral("cff.pdf"));
+    PdfExport::write(report, path);
+    const QString painted = folder.filePath(QStringLiteral("cff-qt.pdf"));
+    paintWithQt(report, painted);
+    const auto textArea = [&](const QString& pdf) {
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf, pdf});
+        return QImage(pdf + QStringLiteral("-1.png")).copy(40, 40, 400, 40);
+    };
+    // The ink of the words and the box around it, as Qt's writer shows them.
+    struct Ink {
+        int amount = 0;
+        QRect box;
+    };
+    const auto inkOf = [](const QImage& image) {
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int darkness = 255 - qGray(image.pixel(x, y));
+                ink.amount += darkness;
+                if (darkness > 128)
+                    ink.box |= QRect(x, y, 1, 1);
+            }
+        }
+        return ink;
+    };
+    const Ink shown = inkOf(textArea(path));
+    const Ink expected = inkOf(textArea(painted));
+    EXPECT_GT(expected.amount, 300 * 255);
+    EXPECT_NEAR(shown.amount, expected.amount, expected.amount * 0.05);
+    for (const auto& [a, b] : {std::pair(shown.box.topLeft(), expected.box.topLeft()),
+                               std::pair(shown.box.bottomRight(), expected.box.bottomRight())}) {
+        EXPECT_LE(std::abs(a.x() - b.x()), 1);
+        EXPECT_LE(std::abs(a.y() - b.y()), 1);
+    }
+    EXPECT_FALSE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Listesi")));
+}
+
+TEST(PdfNumberTest, NumbersAreWrittenShortAndExact)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0, 4, "0"},          {12, 4, "12"},        {-0.5, 4, "-.5"},    {3.25, 1, "3.3"},
+        {0.00004, 4, "0"},    {-0.00004, 4, "0"},   {52.765625, 6, "52.765625"},
+        {842, 6, "842"},      {-270.0001, 4, "-270.0001"}, {0.75, 2, ".75"}, {1e-9, 6, "0"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendPdfNumber(out, c.value, c.decimals);
+        EXPECT_EQ(out, c.text) << c.value;
+    }
 }
 
 } // namespace
