@@ -3,6 +3,7 @@
 #include "platform/report/PdfFile.h"
 
 #include <QByteArrayView>
+#include <QFont>
 
 #include <algorithm>
 #include <array>
@@ -219,6 +220,45 @@ QByteArray toUnicode(const std::map<quint32, char16_t>& characters)
 }
 
 } // namespace
+
+QGlyphRun PdfFonts::searchableStandIn(const QGlyphRun& run)
+{
+    const QRawFont drawn = run.rawFont();
+    auto it = std::find_if(m_standIns.begin(), m_standIns.end(), [&](const StandIn& s) { return s.drawn == drawn; });
+    if (it == m_standIns.end()) {
+        StandIn added;
+        added.drawn = drawn;
+        added.characters = charactersOf(drawn, std::vector<bool>(0x10000, true));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setStyleHint(QFont::SansSerif);
+        added.font = QRawFont::fromFont(font);
+        added.font.setPixelSize(drawn.pixelSize());
+        it = m_standIns.insert(m_standIns.end(), std::move(added));
+    }
+    QGlyphRun out;
+    if (!it->font.isValid() || it->font.fontTable("glyf").isEmpty() || faceOf(it->font) < 0)
+        return out;
+    const QList<quint32> ids = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> standInIds;
+    QList<QPointF> standInPositions;
+    for (qsizetype i = 0; i < ids.size() && i < positions.size(); ++i) {
+        const auto character = it->characters.find(ids[i]);
+        if (character == it->characters.end())
+            continue;
+        const QChar c(character->second);
+        quint32 glyph = 0;
+        int found = 1;
+        if (it->font.glyphIndexesForChars(&c, 1, &glyph, &found) && found == 1 && glyph != 0) {
+            standInIds.append(glyph);
+            standInPositions.append(positions[i]);
+        }
+    }
+    out.setRawFont(it->font);
+    out.setGlyphIndexes(standInIds);
+    out.setPositions(standInPositions);
+    return out;
+}
 
 int PdfFonts::faceOf(const QRawFont& font)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 namespace velmora::report {
@@ -20,6 +22,10 @@ public:
     // The face of a raw font, added at its first use; -1 for a face that has no TrueType outlines
     // to embed (Type 1 and CFF fonts), whose glyphs are drawn as shapes instead.
     int faceOf(const QRawFont& font);
+    // For a run whose face is drawn as shapes: the same characters in a TrueType face, glyph for
+    // glyph at the same places, drawn invisibly over the shapes so that the text is searched and
+    // copied as it shows. Empty when no such face or character is found.
+    QGlyphRun searchableStandIn(const QGlyphRun& run);
     // A glyph's advance as the PDF gives it, in thousandths of the font size.
     int width(int face, quint32 glyph) const;
     void use(int face, quint32 glyph);
@@ -48,6 +54,12 @@ private:
     };
     std::vector<Seen> m_seen;
     int m_last = -1;
+    struct StandIn {
+        QRawFont drawn;                           // a face drawn as shapes, at one size
+        QRawFont font;                            // the TrueType face standing in for it
+        std::map<quint32, char16_t> characters;   // the drawn face's glyphs, by character
+    };
+    std::vector<StandIn> m_standIns;
 };
 
 } // namespace velmora::report

@@ -218,6 +218,12 @@ void PdfPageContent::outlines(const QGlyphRun& run, const QPointF& origin, const
         if (!path.isEmpty())
             op("f\n");
     }
+    const QGlyphRun hidden = m_document.fonts().searchableStandIn(run);
+    if (!hidden.glyphIndexes().isEmpty()) {
+        op("3 Tr\n"); // neither filled nor stroked
+        glyphs(hidden, origin, color);
+        op("0 Tr\n");
+    }
 }
 
 void PdfPageContent::decorations(const QGlyphRun& run, const QPointF& origin, const QColor& color)

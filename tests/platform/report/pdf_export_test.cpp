@@ -474,7 +474,7 @@ TEST_F(PdfExportTest, PicturesAndShapesShowAsPainted)
 
 // A face with no TrueType outlines to embed (Type 1, CFF): its glyphs are drawn as shapes where
 // Qt's own PDF writer puts them, so the page looks the same; its words are not in the text layer.
-TEST_F(PdfExportTest, TextInAFaceWithoutTrueTypeOutlinesIsDrawnAsShapes)
+TEST_F(PdfExportTest, TextInAFaceWithoutTrueTypeOutlinesIsDrawnAsShapesAndStaysSearchable)
 {
     ReportFont font;
     font.family = QStringLiteral("Nimbus Sans");
@@ -525,7 +525,8 @@ TEST_F(PdfExportTest, TextInAFaceWithoutTrueTypeOutlinesIsDrawnAsShapes)
         EXPECT_LE(std::abs(a.x() - b.x()), 1);
         EXPECT_LE(std::abs(a.y() - b.y()), 1);
     }
-    EXPECT_FALSE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Listesi")));
+    // The words are found as they show, by an invisible copy in a TrueType face.
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Çağrı Listesi")));
 }
 
 TEST(PdfNumberTest, NumbersAreWrittenShortAndExact)
