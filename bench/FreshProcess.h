@@ -88,34 +88,39 @@ inline void fillCalls(TVelmoraDB& db, int rows)
     db.commitTransaction();
 }
 
-// A program folder holding "DB\VELMORA.MDB" with the embedded schema and `rows` calls.
+inline QString callsConnectionString()
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=DB\\VELMORA.MDB;Persist Security Info=False");
+}
+
+// Puts "DB\VELMORA.MDB" with the embedded schema and `rows` calls in the program folder `folder`.
+inline void fillCallsFolder(const QString& folder, int rows)
+{
+    QDir(folder).mkpath(QStringLiteral("DB"));
+    const QByteArray saved = qgetenv("VELMORA_HOME");
+    qputenv("VELMORA_HOME", folder.toLocal8Bit());
+    {
+        TVelmoraDB db(QStringLiteral("BenchData"));
+        db.createLocalFile = true;
+        db.setConnectionString(callsConnectionString());
+        db.open();
+        db.beginTransaction();
+        for (const QString& sql : EmbeddedSchemaStatements())
+            db.executeStatement(sql);
+        db.commitTransaction();
+        fillCalls(db, rows);
+        db.close();
+    }
+    qputenv("VELMORA_HOME", saved);
+}
+
+// A temporary program folder holding "DB\VELMORA.MDB" with the embedded schema and `rows` calls.
 class CallsFolder {
 public:
-    explicit CallsFolder(int rows)
-    {
-        QDir(m_dir.path()).mkpath(QStringLiteral("DB"));
-        const QByteArray saved = qgetenv("VELMORA_HOME");
-        qputenv("VELMORA_HOME", m_dir.path().toLocal8Bit());
-        {
-            TVelmoraDB db(QStringLiteral("BenchData"));
-            db.createLocalFile = true;
-            db.setConnectionString(connectionString());
-            db.open();
-            db.beginTransaction();
-            for (const QString& sql : EmbeddedSchemaStatements())
-                db.executeStatement(sql);
-            db.commitTransaction();
-            fillCalls(db, rows);
-            db.close();
-        }
-        qputenv("VELMORA_HOME", saved);
-    }
+    explicit CallsFolder(int rows) { fillCallsFolder(m_dir.path(), rows); }
     QString path() const { return m_dir.path(); }
     QString file() const { return m_dir.filePath(QStringLiteral("DB/VELMORA.MDB")); }
-    static QString connectionString()
-    {
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=DB\\VELMORA.MDB;Persist Security Info=False");
-    }
+    static QString connectionString() { return callsConnectionString(); }
 
 private:
     QTemporaryDir m_dir;

@@ -171,6 +171,12 @@ int main(int argc, char** argv)
     velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // "--data <rows> <folder>" makes a program folder to profile a child on ("--child <figure>
+    // <rows> <folder> <text>").
+    if (argc >= 4 && QByteArray(argv[1]) == "--data") {
+        velmora::bench::fillCallsFolder(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt());
+        return 0;
+    }
     return velmora::bench::runChildOrBenchmarks(argc, argv, 4, [](char** a) {
         return runChild(QString::fromLocal8Bit(a[0]), QString::fromLocal8Bit(a[3]), QString::fromLocal8Bit(a[2]));
     });

@@ -167,6 +167,7 @@ bool registerSqliteExtensions(sqlite3* db)
                 == SQLITE_OK
             && ok;
     }
+    TurkishCollation::prepare();
     const QByteArray collation = SqlDialect::collationName().toUtf8();
     ok = sqlite3_create_collation_v2(db, collation.constData(), SQLITE_UTF8, nullptr, collate, nullptr) == SQLITE_OK
         && ok;

@@ -41,6 +41,9 @@ int primaryWeight(QChar c)
         return 1000 + (u - '0');
     if (u < 0x80)
         return u;
+    // Most units have no decomposition: asking for it would make a string for each.
+    if (c.decompositionTag() == QChar::NoDecomposition)
+        return 100000 + u;
     const QString decomposed = c.decomposition();
     if (!decomposed.isEmpty() && decomposed.at(0).unicode() < 0x80 && decomposed.at(0) != c)
         return primaryWeight(decomposed.at(0).toUpper());
@@ -271,6 +274,11 @@ bool matches(QStringView pattern, const std::vector<PatternStep>& steps, QString
 }
 
 } // namespace
+
+void prepare()
+{
+    unitTable();
+}
 
 QString foldCase(QStringView text)
 {

@@ -12,6 +12,9 @@ namespace velmora {
 // blanks ignored, letters in Turkish alphabetical order (C < Ç < D, I < İ, ...).
 namespace TurkishCollation {
 
+// Works out the per-unit tables every comparison reads, where the first comparison would
+// (a connection registering the collation calls it, so no first filter or sort pays it).
+void prepare();
 // Upper case with the Turkish rules: i -> İ, ı -> I.
 QString foldCase(QStringView text);
 // <0, 0, >0 as a sorts before, equal to, or after b.

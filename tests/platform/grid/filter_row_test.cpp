@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -183,6 +187,40 @@ TEST_F(FilterRowTest, AFilterShownInTheEditorsReadsBackAsItselfAndOutlivesANewSe
     EXPECT_EQ(row.operatorBox(0)->currentText(), "IS NULL");
     EXPECT_EQ(row.editor(3)->text(), "01.12.2026..05.12.2026");
     EXPECT_EQ(changes, before + 1);
+}
+
+TEST_F(FilterRowTest, TheSameFieldsAgainKeepTheirEditorsShowingTheFilterInUseWithTheNewKindsAndWidths)
+{
+    QStandardItemModel model(0, 4);
+    QHeaderView header(Qt::Horizontal);
+    header.setModel(&model);
+    row.followHeader(&header, 0);
+    row.setApplyOnEnter(true);
+    type(1, "5");
+    emit row.editor(1)->returnPressed();
+    type(0, "12"); // typed, not applied
+    const QPointer<QLineEdit> first = row.editor(0);
+    const int before = changes;
+    {
+        // As a grid's columns change: the widths are set with the header's signals blocked.
+        const QSignalBlocker block(header);
+        header.resizeSection(1, 77);
+    }
+
+    // The kinds as the rows read tell them: ICHAT holds numbers.
+    row.setColumns({{"ICHAT", FieldKind::Integer}, {"KONTUR", FieldKind::Integer},
+                    {"TARIH", FieldKind::DateTime}, {"NOTE", FieldKind::WideString}});
+    ASSERT_FALSE(first.isNull()); // not made anew
+    EXPECT_EQ(row.editor(0), first.data());
+    EXPECT_EQ(row.findChildren<QLineEdit*>().size(), 4);
+    EXPECT_EQ(row.editor(0)->text(), ""); // as a new editor: only the filter in use is shown
+    EXPECT_EQ(row.editor(1)->text(), "5");
+    EXPECT_EQ(row.editor(1)->parentWidget()->width(), 77);
+    EXPECT_EQ(changes, before);
+    type(0, "abc");
+    emit row.editor(0)->returnPressed();
+    EXPECT_FALSE(row.hint(0).isEmpty());
+    EXPECT_EQ(changes, before);
 }
 
 TEST(FilterRowEditorsTest, AreMadeWhenTheRowIsShownAndShowTheFilterSetWhileHidden)

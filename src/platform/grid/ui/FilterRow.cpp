@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -120,17 +122,30 @@ FilterRow::FilterRow(QWidget* parent)
 {
 }
 
+bool FilterRow::sameFields(const std::vector<Column>& columns) const
+{
+    return std::equal(m_columns.begin(), m_columns.end(), columns.begin(), columns.end(),
+                      [](const Column& a, const Column& b) { return a.fieldName == b.fieldName; });
+}
+
 void FilterRow::setColumns(const std::vector<Column>& columns)
 {
     // The filter in use stays shown over the new columns (a column hidden, moved or restored).
     const FilterCriteria kept = m_applied;
-    for (Cell& cell : m_cells)
-        delete cell.box;
-    m_cells.clear();
-    m_cellsMade = false;
+    // The same fields in the same order (their kinds known once rows are read, a width
+    // changed) keep their editors: showing the filter again resets them as new ones would be.
+    const bool keepCells = m_cellsMade && sameFields(columns);
+    if (!keepCells) {
+        for (Cell& cell : m_cells)
+            delete cell.box;
+        m_cells.clear();
+        m_cellsMade = false;
+    }
     m_columns = columns;
     setCriteria(kept);
-    if (!isHidden())
+    if (keepCells)
+        layoutCells();
+    else if (!isHidden())
         cells();
 }
 

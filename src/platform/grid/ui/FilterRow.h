@@ -85,6 +85,8 @@ private:
 
     // The cells, made for the columns the first time they are wanted.
     std::vector<Cell>& cells() const;
+    // Whether `columns` names the fields of the row's columns in the same order.
+    bool sameFields(const std::vector<Column>& columns) const;
     void showInEditors(const FilterCriteria& criteria);
     void edited(int column, bool enter);
     bool parseValue(int column, QVariant* value, QString* hint) const;
