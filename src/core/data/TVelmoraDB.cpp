@@ -36,6 +36,43 @@
 namespace velmora {
 namespace {
 
+// The values of the query's current row: dates and truths as their columns' kinds, the rest
+// as the driver gives them.
+void rowValues(const QSqlQuery& query, const QVector<ColumnInfo>& columns, QVector<QVariant>& row)
+{
+    const int count = int(columns.size());
+    row.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const QVariant v = query.value(i);
+        const FieldKind kind = columns.at(i).kind;
+        row[i] = FieldKinds::isDateTime(kind) || kind == FieldKind::Boolean ? DataField::convert(v, kind) : v;
+    }
+}
+
+// A statement on the local file stepped to its end as its rows are asked for.
+class QueryCursor : public RowCursor {
+public:
+    QueryCursor(std::unique_ptr<QSqlQuery> query, QVector<ColumnInfo> columns)
+        : m_query(std::move(query)), m_columns(std::move(columns))
+    {
+    }
+    ~QueryCursor() override { m_query->finish(); }
+    bool next(QVector<QVariant>& row) override
+    {
+        if (m_query->next()) {
+            rowValues(*m_query, m_columns, row);
+            return true;
+        }
+        if (m_query->lastError().isValid())
+            throw DatabaseError(errorText(m_query->lastError()), m_query->lastError().nativeErrorCode());
+        return false;
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> m_query;
+    QVector<ColumnInfo> m_columns;
+};
+
 // How long a statement on the local file waits for another connection's lock.
 constexpr int BusyTimeoutMs = 5000;
 
@@ -433,15 +470,10 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
         if (result.isSelect) {
             result.columns = d.isSqlServer() ? ColumnTypes::describeOdbc(*query)
                                              : ColumnTypes::describeSqlite(*query, sqliteHandle(m_db));
-            const int count = result.columns.size();
             // Every row is read now: the server allows one active result at a time.
             while ((m_rowLimit < 0 || qsizetype(result.rows.size()) < m_rowLimit) && query->next()) {
-                QVector<QVariant> row(count);
-                for (int i = 0; i < count; ++i) {
-                    const QVariant v = query->value(i);
-                    const FieldKind kind = result.columns.at(i).kind;
-                    row[i] = FieldKinds::isDateTime(kind) || kind == FieldKind::Boolean ? DataField::convert(v, kind) : v;
-                }
+                QVector<QVariant> row;
+                rowValues(*query, result.columns, row);
                 result.rows.push_back(std::move(row));
             }
             if (query->lastError().isValid()) {
@@ -526,6 +558,41 @@ QueryResult TVelmoraDB::read(const QString& sql, const QVariantList& values)
                                       "hiçbiri çalıştırılmadı (ikinci komut: \"%1\"):\n%2")
                            .arg(sql.mid(second, 40).simplified(), sql));
     return execute(sql, values);
+}
+
+std::unique_ptr<RowCursor> TVelmoraDB::readForward(const QString& sql, const QVariantList& values)
+{
+    ensureConnected();
+    if (isSqlServer() || tsql::secondStatementAt(sql) >= 0)
+        return nullptr;
+    const std::shared_ptr<const TsqlTranslator::Translation> translation = m_translator->translate(sql);
+    if (translation->statements.size() != 1 || translation->changesSchema)
+        return nullptr;
+    const SqlDialect d = dialect();
+    QVariantList bound;
+    for (const QVariant& v : values)
+        bound.append(d.bindValue(v));
+    const QString text =
+        translation->byOrder.isEmpty() ? translation->statements.front() : pageText(*translation, sql, bound);
+    notifyWillExecute(sql);
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    query->setForwardOnly(true);
+    bool ok = query->prepare(text);
+    if (ok) {
+        for (const QVariant& v : bound)
+            query->addBindValue(v);
+        ok = query->exec();
+    }
+    if (!ok || !query->isSelect()) {
+        const QString error = ok ? QStringLiteral("Not a SELECT:\n%1").arg(sql) : errorText(query->lastError());
+        const QString code = ok ? QString() : nativeErrorCode(m_db, query->lastError());
+        query->finish();
+        notifyExecuteComplete(sql, error);
+        throw DatabaseError(error, code);
+    }
+    QVector<ColumnInfo> columns = ColumnTypes::describeSqlite(*query, sqliteHandle(m_db));
+    notifyExecuteComplete(sql, QString());
+    return std::make_unique<QueryCursor>(std::move(query), std::move(columns));
 }
 
 int TVelmoraDB::executeStatement(const QString& sql, const QVariantList& values)

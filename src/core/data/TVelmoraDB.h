@@ -140,6 +140,8 @@ public:
     const PagedStatements* pagedStatements() const override;
     // On a second connection of its own, read-only on the local file, made on the worker.
     std::unique_ptr<BackgroundReader> backgroundReader() override;
+    // On the local file: one statement (T-SQL, translated) stepped as its rows are asked for.
+    std::unique_ptr<RowCursor> readForward(const QString& sql, const QVariantList& values) override;
     // Runs on the worker of each background reader made after it is set, twice a read: with
     // false as the statement is about to run, with true once it ran (its read snapshot held,
     // its rows not yet fetched). Tests slow a reader with it.

@@ -5,6 +5,7 @@
 #include "platform/ValueKey.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/ForwardRows.h"
 #include "platform/Utf8Bytes.h"
 
 #include <QDateTime>
@@ -372,14 +373,15 @@ QByteArray AdoXmlWriter::write(const DataSet& dataSet)
         fields.push_back(f);
     }
     const int rows = dataSet.recordCount();
+    ForwardRows source(dataSet);
     int row = 0;
     return write(columns, [&](QVariantList& values) {
         if (row >= rows)
             return false;
+        const QVector<QVariant>& read = source.values(row++);
         values.clear();
         for (int f : fields)
-            values.append(dataSet.rowValue(row, f));
-        ++row;
+            values.append(read.value(f));
         return true;
     });
 }

@@ -80,6 +80,15 @@ public:
                               Done done, Failed failed) = 0;
 };
 
+// A SELECT's rows stepped forwards, one statement to its end, none kept: values as execute()
+// gives them. Ends its statement when dropped.
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    // The next row's values in the columns' order; false after the last.
+    virtual bool next(QVector<QVariant>& row) = 0;
+};
+
 // What a dataset needs of its database: the core's connection class implements it.
 // Every failure is raised as AppError with a message for the user.
 class DataConnection {
@@ -112,6 +121,14 @@ public:
     // A reader of its own for reads that only inform a view; null where the connection has
     // none, and datasets then read those in line.
     virtual std::unique_ptr<BackgroundReader> backgroundReader() { return nullptr; }
+    // One statement's rows read forwards while other statements may run beside it; null where
+    // the connection cannot (the server has one active result at a time).
+    virtual std::unique_ptr<RowCursor> readForward(const QString& sql, const QVariantList& values)
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(values);
+        return nullptr;
+    }
 };
 
 } // namespace velmora

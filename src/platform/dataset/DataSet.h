@@ -263,6 +263,7 @@ protected:
 
 private:
     friend class DataField;
+    friend class ForwardRows;
 
     void fire(const DataSetEvents::Handler& handler) { if (handler) handler(*this); }
     void runStep(DataSetStep step);

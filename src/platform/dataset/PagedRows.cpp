@@ -241,6 +241,11 @@ DataRow& PagedRows::at(int index)
     return p.rows[static_cast<size_t>(offset)];
 }
 
+bool PagedRows::asRead() const
+{
+    return !m_provisional && std::none_of(m_pages.begin(), m_pages.end(), [](const Page& p) { return p.pinned; });
+}
+
 DataRow* PagedRows::peek(int index)
 {
     if (index < 0 || index >= m_count)

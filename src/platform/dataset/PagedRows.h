@@ -51,6 +51,9 @@ public:
     // end, so that they stay in place relative to these rows.
     void anchor(int total, int start, std::vector<DataRow> rows);
     bool provisional() const { return m_provisional; }
+    // No row posted, inserted or removed here since the read, and no rows placed provisionally:
+    // every position is the database's position of the rows in the read's order.
+    bool asRead() const;
     // The rows before the anchored ones were counted: every page in memory moves by `delta`
     // rows (those that no longer fit are dropped) and the places are no longer provisional.
     void shift(int delta);

@@ -4,6 +4,7 @@
 #include "platform/FileWriter.h"
 #include "platform/SpreadsheetText.h"
 #include "platform/ValueKey.h"
+#include "platform/dataset/ForwardRows.h"
 #include "platform/grid/CheckBoxColumn.h"
 #include "platform/grid/GridModel.h"
 #include "platform/report/ExportFile.h"
@@ -256,7 +257,7 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, 
     Row row;
     row.texts.resize(width);
     row.typed.resize(width);
-    const DataSet& data = m_model.dataSet();
+    ForwardRows source(m_model.dataSet());
     const int rows = m_model.rowCount();
     std::vector<ShownTexts> shown(m_columns.size());
     for (int r = 0; r < rows; ++r) {
@@ -278,30 +279,27 @@ void GridExporter::walk(Need need, const std::function<void(const Row&)>& sink, 
         } else {
             row.kind = Row::Kind::Data;
             row.dataRow = m_model.dataRow(r);
+            // A dataset row's values as read forwards; the row being inserted is the model's.
+            const QVector<QVariant>* values = row.dataRow >= 0 ? &source.values(row.dataRow) : nullptr;
             for (qsizetype i = 0; i < width; ++i) {
                 const Column& column = m_columns[size_t(i)];
+                const QVariant cell = !values ? m_model.data(m_model.index(r, column.model), Qt::EditRole)
+                    : column.field >= 0       ? values->value(column.field)
+                                              : QVariant();
                 QVariant& value = row.typed[i];
                 if (column.checkBox && !rawTicks) {
-                    const Qt::CheckState state = checkStateOf(
-                        column.checkBox->checkBox, m_model.data(m_model.index(r, column.model), Qt::EditRole));
+                    const Qt::CheckState state = checkStateOf(column.checkBox->checkBox, cell);
                     value = need == Need::Texts || state == Qt::PartiallyChecked ? QVariant() : QVariant(state == Qt::Checked);
                     row.texts[i] = need == Need::Values && !value.isNull() ? QString() : checkBoxText(state);
                     continue;
                 }
-                if (need == Need::Texts || !column.typed)
-                    value = QVariant();
-                else if (row.dataRow >= 0)
-                    value = data.rowValue(row.dataRow, column.field);
-                else // the row being inserted
-                    value = m_model.data(m_model.index(r, column.model), Qt::EditRole);
+                value = need == Need::Texts || !column.typed ? QVariant() : cell;
                 if (need == Need::Values && !value.isNull())
                     row.texts[i] = QString();
-                else if (column.typed && row.dataRow >= 0)
-                    row.texts[i] = shown[size_t(i)].text(
-                        need == Need::Texts ? data.rowValue(row.dataRow, column.field) : value,
-                        [&] { return m_model.data(m_model.index(r, column.model), Qt::DisplayRole).toString(); });
+                else if (column.typed && values)
+                    row.texts[i] = shown[size_t(i)].text(cell, [&] { return m_model.displayText(column.model, cell); });
                 else
-                    row.texts[i] = m_model.data(m_model.index(r, column.model), Qt::DisplayRole).toString();
+                    row.texts[i] = m_model.displayText(column.model, cell);
             }
         }
         sink(row);

@@ -300,19 +300,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!field)
         return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        const QVariant value = valueAt(index.row(), field->index());
-        if (const QString shown = lookupText(index.column(), value); !shown.isNull())
-            return shown;
-        // A layout's editor format formats a numeric column over the field's own.
-        const QString& format = m_columns[size_t(index.column())].properties.displayFormat;
-        if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
-            return formatFloatPattern(value.toDouble(), format);
-        if (!m_dateFormat.isEmpty() && !value.isNull() && FieldKinds::isDateTime(field->kind())
-            && field->displayFormat().isEmpty())
-            return formatDateTimeText(m_dateFormat, value.toDateTime());
-        return field->displayText(value);
-    }
+    case Qt::DisplayRole:
+        return displayText(index.column(), valueAt(index.row(), field->index()));
     case Qt::EditRole:
         return valueAt(index.row(), field->index());
     case Qt::TextAlignmentRole: {
@@ -357,6 +346,23 @@ QString GridModel::lookupText(int column, const QVariant& key) const
     // A key the list lacks shows as it is.
     const auto found = texts.byKey.constFind(key.toString());
     return found == texts.byKey.constEnd() ? QString() : *found;
+}
+
+QString GridModel::displayText(int column, const QVariant& value) const
+{
+    const DataField* field = fieldOf(column);
+    if (!field)
+        return {};
+    if (QString shown = lookupText(column, value); !shown.isNull())
+        return shown;
+    // A layout's editor format formats a numeric column over the field's own.
+    const QString& format = m_columns[size_t(column)].properties.displayFormat;
+    if (!format.isEmpty() && !value.isNull() && FieldKinds::isNumeric(field->kind()))
+        return formatFloatPattern(value.toDouble(), format);
+    if (!m_dateFormat.isEmpty() && !value.isNull() && FieldKinds::isDateTime(field->kind())
+        && field->displayFormat().isEmpty())
+        return formatDateTimeText(m_dateFormat, value.toDateTime());
+    return field->displayText(value);
 }
 
 QVariant GridModel::valueAt(int viewRow, int fieldIndex) const

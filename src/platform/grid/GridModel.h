@@ -23,6 +23,9 @@ public:
     const QString& lastError() const { return m_lastError; }
     // The field a column shows; null when the dataset lacks it.
     const DataField* field(int column) const { return fieldOf(column); }
+    // The text a data cell of the column shows for a value of its field (look-up name, the
+    // column's or the field's display format).
+    QString displayText(int column, const QVariant& value) const;
     // The view's column; null outside them.
     const GridColumn* gridColumn(int column) const
     {

@@ -273,4 +273,58 @@ TEST_F(GridExporterTest, ALongPagedListArrivesWholeInEveryFormat)
     EXPECT_EQ(book.cell(QStringLiteral("C%1").arg(kRows + 1)).value, QStringLiteral("750"));
 }
 
+// A paged list reads its rows forwards for an export: every format carries the bytes the same
+// list read whole carries, filtered, sorted and with a row being edited (its pending value, as
+// the grid shows it).
+TEST_F(GridExporterTest, APagedListExportsWhatTheSameListReadWholeShows)
+{
+    data.run({QStringLiteral("CREATE TABLE L (ID INT PRIMARY KEY, GRUP NVARCHAR(10), ADI NVARCHAR(30), TUTAR FLOAT, "
+                             "TARIH DATETIME)")});
+    data.db().beginTransaction();
+    for (int i = 1; i <= 300; ++i)
+        data.db().execute(QStringLiteral("INSERT INTO L VALUES (?, ?, ?, ?, ?)"),
+                          {i, QStringLiteral("G%1").arg(i % 7), QStringLiteral("Şahin <%1> &").arg(i),
+                           i % 11 == 0 ? QVariant() : QVariant(i * 0.35),
+                           QDateTime(QDate(2024, 2, 1).addDays(i % 40), QTime(i % 24, i % 60))});
+    data.db().commitTransaction();
+    struct List {
+        DataSet rows;
+        GridView view;
+    };
+    const auto open = [this](List& list, bool paged) {
+        list.rows.setConnection(&data.db());
+        list.rows.setUpdateTableName(QStringLiteral("L"));
+        list.rows.setCommandText(QStringLiteral("SELECT * FROM L WHERE GRUP <> 'G3'"));
+        list.rows.setPaged(paged);
+        list.rows.setPageSize(16, 2);
+        list.rows.open();
+        list.rows.setOrder({{QStringLiteral("TARIH"), true}, {QStringLiteral("ID")}});
+        list.view.setDataSet(&list.rows);
+        list.rows.setRecNo(40);
+        list.rows.edit();
+        list.rows.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Düzenleniyor"));
+    };
+    List paged;
+    List whole;
+    open(paged, true);
+    open(whole, false);
+    ASSERT_TRUE(paged.rows.readsInPages());
+    ASSERT_EQ(paged.rows.recordCount(), whole.rows.recordCount());
+    for (const char* name : {"liste.html", "liste.xml", "liste.txt", "liste.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString pagedFile = path(QStringLiteral("paged-") + QString::fromLatin1(name));
+        const QString wholeFile = path(QStringLiteral("whole-") + QString::fromLatin1(name));
+        GridExporter(*paged.view.model()).exportTo(pagedFile);
+        GridExporter(*whole.view.model()).exportTo(wholeFile);
+        if (GridExporter::formatOf(pagedFile) == GridExporter::Format::Xlsx) {
+            const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+            EXPECT_EQ(test::XlsxReadBack::part(pagedFile, sheet), test::XlsxReadBack::part(wholeFile, sheet));
+            continue;
+        }
+        const QByteArray bytes = read(pagedFile);
+        EXPECT_EQ(bytes, read(wholeFile));
+        EXPECT_EQ(bytes.count("Düzenleniyor"), 1);
+    }
+}
+
 } // namespace

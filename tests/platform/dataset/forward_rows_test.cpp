@@ -1,0 +1,142 @@
+// Reading a paged list's rows forwards for an export: the rows the list shows, in its order,
+// on a real SQLite file; rows held in memory, the row being edited and rows gone meanwhile as
+// the list shows them; rows posted here read through the list itself.
+#include "core/data/TVelmoraDB.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/ForwardRows.h"
+#include "support/SqliteTestDatabase.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace VELMORA_TEST_FILE {
+
+using namespace velmora;
+
+class ForwardRowsTest : public ::testing::Test {
+protected:
+    static constexpr int kRows = 60;
+
+    void SetUp() override
+    {
+        data.run({QStringLiteral("CREATE TABLE K (ID INT PRIMARY KEY, GRUP NVARCHAR(10), TUTAR FLOAT, TARIH DATETIME)")});
+        data.db().beginTransaction();
+        for (int i = 1; i <= kRows; ++i)
+            data.db().execute(QStringLiteral("INSERT INTO K VALUES (?, ?, ?, ?)"),
+                              {i, QStringLiteral("G%1").arg(i % 4), (i % 9) * 1.5,
+                               QDateTime(QDate(2024, 1, 1).addDays(i % 5), QTime(i % 24, 0))});
+        data.db().commitTransaction();
+    }
+    void openPaged(DataSet& list, const QString& command)
+    {
+        list.setConnection(&data.db());
+        list.setUpdateTableName(QStringLiteral("K"));
+        list.setCommandText(command);
+        list.setPaged(true);
+        list.setPageSize(7, 2);
+        list.open();
+        ASSERT_TRUE(list.readsInPages());
+    }
+    // Every row read forwards, then every row as the list gives it, which must agree.
+    static void expectRowsAsListed(DataSet& list, bool forward)
+    {
+        std::vector<QVector<QVariant>> read;
+        {
+            ForwardRows rows(list);
+            EXPECT_EQ(rows.forward(), forward);
+            for (int r = 0; r < list.recordCount(); ++r)
+                read.push_back(rows.values(r));
+        }
+        ASSERT_EQ(int(read.size()), list.recordCount());
+        for (int r = 0; r < list.recordCount(); ++r) {
+            for (int f = 0; f < list.fieldCount(); ++f) {
+                const QVariant listed = list.rowValue(r, f);
+                EXPECT_EQ(read[size_t(r)].value(f), listed) << "row " << r << " field " << f;
+                EXPECT_EQ(read[size_t(r)].value(f).typeId(), listed.typeId()) << "row " << r << " field " << f;
+            }
+        }
+    }
+
+    test::SqliteTestDatabase data;
+};
+
+TEST_F(ForwardRowsTest, FilteredAndSortedListsAreReadInTheirOwnOrder)
+{
+    struct Case {
+        const char* command;
+        QList<SortTerm> order;
+        int rows;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM K", {}, kRows},
+        // Ties of TUTAR stand in the key's order, as the pages read them.
+        {"SELECT * FROM K WHERE GRUP <> 'G1' ORDER BY TUTAR DESC", {}, 45},
+        {"SELECT ID, TARIH, GRUP FROM K WHERE ID > 5", {{QStringLiteral("GRUP")}, {QStringLiteral("TARIH"), true}}, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        DataSet list;
+        openPaged(list, QString::fromLatin1(c.command));
+        if (!c.order.isEmpty())
+            list.setOrder(c.order);
+        ASSERT_EQ(list.recordCount(), c.rows);
+        expectRowsAsListed(list, true);
+    }
+}
+
+TEST_F(ForwardRowsTest, CalculatedFieldsAreFilledAsAPagesRowsAre)
+{
+    DataSet list;
+    list.addField(QStringLiteral("ID"), FieldKind::Integer);
+    list.addField(QStringLiteral("TUTAR"), FieldKind::Float);
+    list.addField(QStringLiteral("KDVLI"), FieldKind::Float, 0, FieldRole::Calculated);
+    list.events.onCalcFields = [](DataSet& d) {
+        d.fieldByName(QStringLiteral("KDVLI")).setValue(d.fieldByName(QStringLiteral("TUTAR")).asFloat() * 1.2);
+    };
+    openPaged(list, QStringLiteral("SELECT ID, TUTAR FROM K ORDER BY TUTAR"));
+    ForwardRows rows(list);
+    ASSERT_TRUE(rows.forward());
+    for (int r = 0; r < list.recordCount(); ++r)
+        EXPECT_DOUBLE_EQ(rows.values(r).value(2).toDouble(), rows.values(r).value(1).toDouble() * 1.2) << r;
+}
+
+// The first page stays in memory as the list read it, while a page not read yet shows the
+// database as it is now; the row being edited shows its pending value; rows deleted meanwhile
+// leave empty rows where the list counted them.
+TEST_F(ForwardRowsTest, RowsHeldEditedOrGoneShowAsTheListShowsThem)
+{
+    DataSet list;
+    openPaged(list, QStringLiteral("SELECT * FROM K ORDER BY ID"));
+    list.setRecNo(3);
+    list.edit();
+    list.fieldByName(QStringLiteral("GRUP")).setValue(QStringLiteral("Düzenlenen"));
+    data.run({QStringLiteral("UPDATE K SET GRUP = 'Yeni' WHERE ID IN (1, 30)"),
+              QStringLiteral("DELETE FROM K WHERE ID > 57")});
+    ForwardRows rows(list);
+    ASSERT_TRUE(rows.forward());
+    EXPECT_EQ(rows.values(0).value(1).toString(), QStringLiteral("G1")); // held in memory
+    EXPECT_EQ(rows.values(2).value(1).toString(), QStringLiteral("Düzenlenen"));
+    EXPECT_EQ(rows.values(29).value(1).toString(), QStringLiteral("Yeni"));
+    EXPECT_EQ(rows.values(57).value(0), QVariant());
+    EXPECT_EQ(rows.values(59).value(0), QVariant());
+    EXPECT_EQ(rows.values(kRows).value(0), QVariant()); // past the rows
+    EXPECT_EQ(rows.values(10).value(0).toInt(), 11) << "an earlier row is the list's own";
+    expectRowsAsListed(list, true);
+}
+
+// A row posted here keeps the place the list gave it until the next read, where the database
+// orders it elsewhere: such a list is read through itself.
+TEST_F(ForwardRowsTest, AListWithRowsPostedHereIsReadThroughItself)
+{
+    DataSet list;
+    openPaged(list, QStringLiteral("SELECT * FROM K ORDER BY TUTAR"));
+    list.setRecNo(2);
+    list.insert();
+    list.fieldByName(QStringLiteral("ID")).setValue(100);
+    list.fieldByName(QStringLiteral("TUTAR")).setValue(999.0);
+    list.post();
+    ASSERT_EQ(list.rowValue(1, 0).toInt(), 100);
+    expectRowsAsListed(list, false);
+}
+
+} // namespace VELMORA_TEST_FILE
