@@ -49,7 +49,9 @@ protected:
         calls.setUpdateTableName("SANTRAL");
         calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC");
         calls.setPaged(true);
-        calls.setPageSize(50, 3);
+        // 50 pages: too few for the reader to keep rows for far pages, so its reads are the
+        // count, the groups' counts and their sums alone.
+        calls.setPageSize(100, 3);
         calls.setCountInBackground(true);
         calls.open(); // read 1: its count
         view.resize(900, 600);
