@@ -228,7 +228,12 @@ QGlyphRun PdfFonts::searchableStandIn(const QGlyphRun& run)
     if (it == m_standIns.end()) {
         StandIn added;
         added.drawn = drawn;
-        added.characters = charactersOf(drawn, std::vector<bool>(0x10000, true));
+        // A face's glyphs stand for the same characters at every size: mapped once a face.
+        const auto sameFace = std::find_if(m_standIns.begin(), m_standIns.end(), [&](const StandIn& s) {
+            return s.drawn.familyName() == drawn.familyName() && s.drawn.styleName() == drawn.styleName();
+        });
+        added.characters = sameFace != m_standIns.end() ? sameFace->characters
+                                                        : charactersOf(drawn, std::vector<bool>(0x10000, true));
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setStyleHint(QFont::SansSerif);
         added.font = QRawFont::fromFont(font);
