@@ -1,6 +1,7 @@
 // The call list (TFGorusmeler) shown offscreen over 10,000, 100,000 and 1,000,000 calls (see
 // FreshProcess.h for how each figure is taken). Figures, goal 16 ms each (a frame of 60 Hz):
 //   ichat/<text>  the text typed into the ICHAT filter box, Enter, until the list is painted
+//                 (into the screen kept since the list was shown: KeptScreen.h)
 //   bul           every call listed, a dialled number from the middle of the list typed into
 //                 the search box, Enter ("Bul"), until the found row is current and painted
 //                 (its row number follows from the background count, checked after)
@@ -9,6 +10,7 @@
 // own query for what the step shows on the same file, warm ("floor_ms").
 
 #include "FreshProcess.h"
+#include "KeptScreen.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/report/HeapSettings.h"
 #include "exchange/ui/TFGorusmeler.h"
@@ -60,7 +62,7 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
     auto list = std::make_unique<TFGorusmeler>();
     list->resize(1200, 800);
     list->show();
-    list->grab();
+    KeptScreen screen(*list);
     QElapsedTimer timer;
     if (figure == QLatin1String("ichat")) {
         QLineEdit* box = list->filterBox(QStringLiteral("ICHAT"));
@@ -73,7 +75,7 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         timer.start();
         QCoreApplication::sendEvent(box, &enter);
-        list->grab();
+        screen.paint();
         const double ms = timer.nsecsElapsed() / 1e6;
         const int expected =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT LIKE ?"), {text + QLatin1Char('%')}).toInt();
@@ -109,7 +111,7 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         timer.start();
         QCoreApplication::sendEvent(list->EAra, &enter);
-        list->grab();
+        screen.paint();
         const double ms = timer.nsecsElapsed() / 1e6;
         const QString found = list->tDBG->fieldByName(QStringLiteral("ARANANNO")).value().toString();
         if (found != number) {

@@ -5,11 +5,13 @@
 //   counted  from the data set opening to every row counted (the record counter)     200 ms
 //   last     ">|" right after the first screen, to the last row painted              50 ms
 //   filter   "G7" typed into GRUP's filter box, Enter, to the first filtered screen  16 ms
+// (a step after the first screen paints into the screen kept from it: KeptScreen.h)
 // and every figure's peak memory, goal 100 MB. Each step prints its floor: SQLite's own
 // statement on the same file, timed in the same child before the window opens.
 
 #include "BenchTable.h"
 #include "FreshProcess.h"
+#include "KeptScreen.h"
 #include "TenColumnRows.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/dataset/DataSet.h"
@@ -169,7 +171,8 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         reportFailure(QStringLiteral("no window"));
         return false;
     }
-    window->grab();
+    // The first screen of a new window: its image made and painted, as its backing store is.
+    KeptScreen screen(*window);
     const double openMs = sinceOpen.nsecsElapsed() / 1e6;
     const double showMs = wholeShow.nsecsElapsed() / 1e6;
     DataSet& data = *window->gridData();
@@ -194,7 +197,7 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         QElapsedTimer timer;
         timer.start();
         window->gridView()->navigator()->button(RowNavigator::Step::Last)->click();
-        window->grab();
+        screen.paint();
         const double ms = timer.nsecsElapsed() / 1e6;
         const int id = data.fieldByName(QStringLiteral("ID")).asInteger();
         if (id != rows) {
@@ -218,7 +221,7 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         QElapsedTimer timer;
         timer.start();
         QCoreApplication::sendEvent(box, &enter);
-        window->grab();
+        screen.paint();
         const double ms = timer.nsecsElapsed() / 1e6;
         const int expected = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GRUP LIKE '%2%'")
                                            .arg(table, QLatin1String(kFilterText)))
