@@ -7,7 +7,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace velmora {
 
@@ -138,7 +137,36 @@ namespace {
 
 // A finite value as up to 15 significant decimal digits: value = 0.digits * 10^exponent,
 // no trailing zeros; zero has no digits. Fifteen digits hide the binary error, so 1.005
-// rounds to 1,01 as it reads.
+// rounds to 1,01 as it reads. Made without allocations or printf: a report or list formats
+// numbers for every row.
+struct Digits {
+    char digits[20];
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+Digits digitsOf(double value)
+{
+    Digits d;
+    d.negative = std::signbit(value);
+    if (value == 0)
+        return d;
+    // d.dddddddddddddde±x, rounded as printf's %.14e rounds.
+    char scientific[40];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    d.digits[d.count++] = scientific[0];
+    const char* p = scientific + 2;
+    while (*p != 'e')
+        d.digits[d.count++] = *p++;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, d.exponent);
+    d.exponent += 1;
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+    return d;
+}
+
 struct Decimal {
     bool negative = false;
     QByteArray digits;
@@ -147,18 +175,11 @@ struct Decimal {
 
 Decimal toDecimal(double value)
 {
+    const Digits found = digitsOf(value);
     Decimal d;
-    d.negative = std::signbit(value);
-    if (value == 0)
-        return d;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const QByteArray text(buffer);
-    const qsizetype e = text.indexOf('e');
-    d.digits = text.left(1) + text.mid(2, e - 2);
-    d.exponent = text.mid(e + 1).toInt() + 1;
-    while (d.digits.endsWith('0'))
-        d.digits.chop(1);
+    d.negative = found.negative;
+    d.digits = QByteArray(found.digits, found.count);
+    d.exponent = found.count > 0 ? found.exponent : 0;
     return d;
 }
 
@@ -235,23 +256,10 @@ QString formatNumber(double value, int decimals)
         return fixedText(value, decimals, true);
     decimals = std::max(decimals, 0);
 
-    // Fifteen significant digits: d.dddddddddddddde±x.
-    char scientific[40];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                       std::chars_format::scientific, 14);
-    char digits[20];
-    int count = 0;
-    digits[count++] = scientific[0];
-    const char* p = scientific + 2;
-    while (*p != 'e')
-        digits[count++] = *p++;
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
-    exponent += 1; // value = 0.digits * 10^exponent
-    while (count > 0 && digits[count - 1] == '0')
-        --count;
-    if (value == 0)
-        exponent = 0;
+    Digits found = digitsOf(value);
+    char* digits = found.digits;
+    int count = found.count;
+    int exponent = count > 0 ? found.exponent : 0;
 
     // Rounded half away from zero to the decimals.
     const int keep = exponent + decimals;
@@ -314,31 +322,43 @@ QString formatGeneral(double value)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
-    const Decimal d = toDecimal(value);
-    if (d.digits.isEmpty())
+    const Digits d = digitsOf(value);
+    if (d.count == 0)
         return QStringLiteral("0");
-    const QChar decimal = FormatSettings::current().decimalSeparator;
-    QString out;
+    const char16_t decimal = FormatSettings::current().decimalSeparator.unicode();
+    char16_t out[48];
+    int size = 0;
     if (d.negative)
-        out += QLatin1Char('-');
+        out[size++] = u'-';
     if (d.exponent > 15 || d.exponent < -3) {
-        out += QLatin1Char(d.digits.at(0));
-        if (d.digits.size() > 1)
-            out += decimal + QString::fromLatin1(d.digits.mid(1));
-        out += QLatin1Char('E') + QString::number(d.exponent - 1);
-        return out;
+        out[size++] = char16_t(d.digits[0]);
+        if (d.count > 1) {
+            out[size++] = decimal;
+            for (int pos = 1; pos < d.count; ++pos)
+                out[size++] = char16_t(d.digits[pos]);
+        }
+        out[size++] = u'E';
+        char exponent[8];
+        const auto end = std::to_chars(exponent, exponent + sizeof exponent, d.exponent - 1).ptr;
+        for (const char* c = exponent; c != end; ++c)
+            out[size++] = char16_t(*c);
+    } else if (d.exponent <= 0) {
+        out[size++] = u'0';
+        out[size++] = decimal;
+        for (int pos = d.exponent; pos < 0; ++pos)
+            out[size++] = u'0';
+        for (int pos = 0; pos < d.count; ++pos)
+            out[size++] = char16_t(d.digits[pos]);
+    } else {
+        for (int pos = 0; pos < d.exponent; ++pos)
+            out[size++] = pos < d.count ? char16_t(d.digits[pos]) : u'0';
+        if (d.count > d.exponent) {
+            out[size++] = decimal;
+            for (int pos = d.exponent; pos < d.count; ++pos)
+                out[size++] = char16_t(d.digits[pos]);
+        }
     }
-    if (d.exponent <= 0) {
-        out += QLatin1Char('0') + QString(decimal) + QString(-d.exponent, QLatin1Char('0'))
-            + QString::fromLatin1(d.digits);
-        return out;
-    }
-    out += QString::fromLatin1(d.digits.left(d.exponent));
-    for (qsizetype pos = d.digits.size(); pos < d.exponent; ++pos)
-        out += QLatin1Char('0');
-    if (d.digits.size() > d.exponent)
-        out += decimal + QString::fromLatin1(d.digits.mid(d.exponent));
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out), size);
 }
 
 namespace {
