@@ -1,5 +1,5 @@
 // Export throughput: 100,000 rows of 10 columns (text, numbers, currency, dates) to an .xlsx
-// workbook and to a CSV file through the list export. Targets: the workbook in 1.5 s, the
+// workbook and to a CSV file through the list export. Targets: the workbook in 0.5 s, the
 // CSV file in 0.5 s; "target_ratio" above 1 is faster than the target. "peak_rss_mb" is the
 // process's peak resident memory after the runs (the rows themselves included).
 
@@ -100,7 +100,7 @@ void runExport(benchmark::State& state, bool csv, double targetSeconds)
 
 void BM_ExportToXlsx(benchmark::State& state)
 {
-    runExport(state, false, 1.5);
+    runExport(state, false, 0.5);
 }
 BENCHMARK(BM_ExportToXlsx)->Unit(benchmark::kMillisecond);
 

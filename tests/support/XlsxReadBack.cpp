@@ -140,4 +140,21 @@ XlsxReadBack::Style XlsxReadBack::style(const QString& ref) const
     return index < m_styles.size() ? m_styles[index] : Style();
 }
 
+QStringList XlsxReadBack::refs() const
+{
+    QStringList refs = m_cells.keys();
+    refs.sort();
+    return refs;
+}
+
+QString XlsxReadBack::describe(const QString& ref) const
+{
+    const Cell c = cell(ref);
+    const Style look = style(ref);
+    return QStringList{c.value, c.formula, c.text ? "text" : "value", look.fontName, QString::number(look.fontSize),
+                       look.bold ? "bold" : "", look.fontColor, look.fill, look.border, look.horizontal,
+                       look.wrap ? "wrap" : "", look.numberFormat}
+        .join(QLatin1Char('|'));
+}
+
 } // namespace velmora::test

@@ -34,6 +34,11 @@ public:
 
     QString sheetName() const { return m_sheetName; }
     bool has(const QString& ref) const { return m_cells.contains(ref); }
+    // The references of every cell the sheet holds, sorted as text.
+    QStringList refs() const;
+    // All a cell holds and shows, in one line ("12.5|SUM(A1:A2)|value|Arial|8|bold|..."), for
+    // comparing two workbooks cell by cell.
+    QString describe(const QString& ref) const;
     Cell cell(const QString& ref) const { return m_cells.value(ref); }
     Style style(const QString& ref) const;
     QStringList merges() const { return m_merges; }

@@ -17,6 +17,7 @@ namespace velmora::xlsxfile {
 namespace {
 
 const QLatin1String PartEnd(".part");
+const QLatin1String AsideEnd(".aside");
 
 // Flushes a written file to the disk; false on failure.
 bool syncFile(const QString& path)
@@ -96,6 +97,47 @@ QString PartFile::putInPlace()
     release();
     syncFolder(QFileInfo(m_target).absolutePath());
     return QString();
+}
+
+AsideFile::~AsideFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_name.isEmpty())
+        QFile::remove(m_name);
+}
+
+bool AsideFile::create(QString* error)
+{
+    sidefiles::removeStale(m_target, AsideEnd);
+    QString name;
+    const int created = sidefiles::createLocked(m_target, AsideEnd, &name);
+    if (created < 0) {
+        *error = systemError();
+        return false;
+    }
+    // Read back too, where it was created for writing only.
+    m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CLOEXEC);
+    if (m_fd < 0)
+        *error = systemError();
+    if (!QFile::remove(name))
+        m_name = name;
+    ::close(created);
+    return m_fd >= 0;
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
 }
 
 } // namespace velmora::xlsxfile

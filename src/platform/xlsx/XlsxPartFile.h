@@ -35,6 +35,30 @@ private:
     int m_lock = -1;
 };
 
+// A scratch file beside the target for what a writer puts aside until it is done: created
+// "<target>.XXXXXX.aside" and its name removed at once, so that only the open descriptor holds
+// it and nothing stays when the writer ends or is killed (a kill in between is cleaned up by
+// the next writer of the target).
+class AsideFile {
+public:
+    explicit AsideFile(QString target) : m_target(std::move(target)) {}
+    ~AsideFile();
+    AsideFile(const AsideFile&) = delete;
+    AsideFile& operator=(const AsideFile&) = delete;
+
+    // false with the reason in error.
+    bool create(QString* error);
+    int descriptor() const { return m_fd; }
+
+private:
+    QString m_target;
+    QString m_name; // kept only where the name could not be removed at once
+    int m_fd = -1;
+};
+
+// Writes all of size bytes to a descriptor; false with errno set on failure.
+bool writeAll(int fd, const char* data, qint64 size);
+
 // The text of the last system error.
 QString systemError();
 

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -28,27 +31,6 @@ constexpr qsizetype kChunk = 256 * 1024;
 // is written and a part that would need one is refused (as the workbook writer does).
 constexpr quint64 kMax32 = 0xFFFFFFFFu;
 const char* const kTooLarge = "Liste Excel dosyasının 4 GB sınırını aşıyor.";
-
-// Style indexes of styles.xml's cellXfs, in the order of Look.
-const char* const kStyles =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"dd.mm.yyyy\"/>"
-    "<numFmt numFmtId=\"165\" formatCode=\"dd.mm.yyyy hh:mm:ss\"/>"
-    "<numFmt numFmtId=\"166\" formatCode=\"hh:mm:ss\"/></numFmts>"
-    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
-    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
-    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-    "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-    "<xf numFmtId=\"166\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
-    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-    "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
 
 const char* const kContentTypes =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -69,12 +51,13 @@ const char* const kPackageRels =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"xl/workbook.xml\"/></Relationships>";
 
-const char* const kWorkbook =
+const char* const kWorkbookStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
     "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-    "<bookViews><workbookView/></bookViews>"
-    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    "<bookViews><workbookView/></bookViews><sheets><sheet name=\"";
+// Formulas are worked out again on opening: their stored values are what other readers see.
+const char* const kWorkbookEnd = "\" sheetId=\"1\" r:id=\"rId1\"/></sheets><calcPr fullCalcOnLoad=\"1\"/></workbook>";
 
 const char* const kWorkbookRels =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -90,6 +73,10 @@ const char* const kSheetStart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+const char* const kSheetView =
+    "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+const char* const kSheetEnd =
+    "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
 
 // Sixteen significant digits, as the workbook writer has always stored numbers ("%.16G"): a
 // value such as 57 * 0.02 is stored as 1.14, not 1.1400000000000001.
@@ -213,92 +200,109 @@ struct XlsxStreamWriter::Deflater {
     }
 };
 
-XlsxStreamWriter::XlsxStreamWriter(const QString& path)
+namespace {
+
+// All of content as a raw deflate run; with flush Z_SYNC_FLUSH it ends on a byte without a
+// final block, so that another run can follow it in the same entry.
+QByteArray deflated(const QByteArray& content, int flush)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(content.size()))) + 16, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
+    stream.avail_in = uInt(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, flush);
+    const bool done = flush == Z_FINISH ? result == Z_STREAM_END : result == Z_OK && stream.avail_in == 0;
+    out.resize(done ? out.size() - qsizetype(stream.avail_out) : 0);
+    deflateEnd(&stream);
+    return out;
+}
+
+quint32 crcOf(const QByteArray& bytes)
+{
+    return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+void appendEscapedAttribute(QByteArray& out, const QString& text)
+{
+    out += text.toHtmlEscaped().toUtf8(); // also quotes, for an attribute
+}
+
+QByteArray cellRef(int row, int column)
+{
+    return columnLetters(column) + QByteArray::number(row + 1);
+}
+
+} // namespace
+
+XlsxStreamWriter::XlsxStreamWriter(const QString& path, const QString& sheetName)
     : m_path(QFileInfo(path).absoluteFilePath())
+    , m_sheetName(sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName)
     , m_deflater(std::make_unique<Deflater>())
 {
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (m_sheetName.size() > 31 || std::any_of(m_sheetName.cbegin(), m_sheetName.cend(),
+                                                [](QChar c) { return forbidden.contains(c); })
+        || m_sheetName.startsWith(QLatin1Char('\'')) || m_sheetName.endsWith(QLatin1Char('\'')))
+        fail(QStringLiteral("Sayfa adı kullanılamıyor: ") + sheetName);
     QString error;
-    if (!m_part.create(&error))
+    if (!m_part.create(&error) || !m_aside.create(&error))
         fail(error);
-    try {
-        m_file.setFileName(m_part.name());
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            fail(m_file.errorString());
-        writeWhole("[Content_Types].xml", kContentTypes);
-        writeWhole("_rels/.rels", kPackageRels);
-        writeWhole("xl/workbook.xml", kWorkbook);
-        writeWhole("xl/_rels/workbook.xml.rels", kWorkbookRels);
-        writeWhole("xl/styles.xml", kStyles);
-        m_xml = QByteArray();
-        m_xml.reserve(kChunk + 64 * 1024);
-        beginEntry("xl/worksheets/sheet1.xml");
-    } catch (...) {
-        m_file.close();
-        m_part.discard();
-        throw;
-    }
+    Deflater& d = *m_deflater;
+    if (deflateInit2(&d.stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        fail(QStringLiteral("zlib"));
+    d.open = true;
+    m_crc = quint32(crc32(0, nullptr, 0));
+    m_xml.reserve(kChunk + 64 * 1024);
+    m_xml += "<sheetData>";
 }
 
 XlsxStreamWriter::~XlsxStreamWriter()
 {
-    // A chunk still compressing (a failure left it) finishes before the file closes.
+    // A chunk still compressing (a failure left it) finishes before the scratch file closes.
     if (m_compressing.valid())
         m_compressing.wait();
-    // Closed before the part goes with its lock.
-    m_file.close();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
-void XlsxStreamWriter::fail(const QString& reason)
+void XlsxStreamWriter::fail(const QString& reason) const
 {
     throw AppError(QStringLiteral("Excel dosyası yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(m_path), reason));
 }
 
-void XlsxStreamWriter::writeBytes(const char* data, qint64 size)
+int XlsxStreamWriter::addFormat(const XlsxCellFormat& look)
 {
-    if (m_file.write(data, size) != size)
-        fail(m_file.errorString());
+    return m_styles.add(look);
 }
 
-void XlsxStreamWriter::beginEntry(const char* name)
+int XlsxStreamWriter::lookFormat(Look look)
 {
-    Entry entry;
-    entry.name = name;
-    entry.offset = quint64(m_file.pos());
-    entry.crc = quint32(crc32(0, nullptr, 0));
-    if (entry.offset >= kMax32)
-        fail(QString::fromUtf8(kTooLarge));
-    // The crc and sizes are put in once known.
-    QByteArray header;
-    put<quint32>(header, 0x04034b50);
-    put<quint16>(header, 20);   // version needed
-    put<quint16>(header, 0);    // flags
-    put<quint16>(header, 8);    // deflated
-    put<quint16>(header, 0);    // time 00:00
-    put<quint16>(header, 0x21); // date 1 January 1980
-    put<quint32>(header, 0);    // crc
-    put<quint32>(header, 0);    // compressed size
-    put<quint32>(header, 0);    // size
-    put<quint16>(header, quint16(entry.name.size()));
-    put<quint16>(header, 0); // no extra field
-    header.append(entry.name);
-    writeBytes(header.constData(), header.size());
-    m_entries.push_back(entry);
-
-    Deflater& d = *m_deflater;
-    d.stream = z_stream{};
-    if (deflateInit2(&d.stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        fail(QStringLiteral("zlib"));
-    d.open = true;
+    int& format = m_looks[int(look)];
+    if (format < 0 && look != Look::Plain) {
+        XlsxCellFormat cell;
+        cell.bold = look == Look::Bold;
+        if (look == Look::Date)
+            cell.numberFormat = QStringLiteral("dd.mm.yyyy");
+        else if (look == Look::DateTime)
+            cell.numberFormat = QStringLiteral("dd.mm.yyyy hh:mm:ss");
+        else if (look == Look::Time)
+            cell.numberFormat = QStringLiteral("hh:mm:ss");
+        format = m_styles.add(cell);
+    }
+    return format;
 }
 
-// Deflates a chunk of the entry's content into the file.
+// Deflates a chunk of the sheet's data into the scratch file.
 void XlsxStreamWriter::compress(const QByteArray& xml, bool finish)
 {
-    Entry& entry = m_entries.back();
     Deflater& d = *m_deflater;
-    entry.crc = quint32(crc32(entry.crc, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size())));
-    entry.size += quint64(xml.size());
-    if (entry.size >= kMax32)
+    m_crc = quint32(crc32(m_crc, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size())));
+    m_size += quint64(xml.size());
+    if (m_size >= kMax32)
         fail(QString::fromUtf8(kTooLarge));
     d.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(xml.constData()));
     d.stream.avail_in = uInt(xml.size());
@@ -310,8 +314,9 @@ void XlsxStreamWriter::compress(const QByteArray& xml, bool finish)
         if (result == Z_STREAM_ERROR)
             fail(QStringLiteral("zlib"));
         const qint64 produced = d.out.size() - qint64(d.stream.avail_out);
-        writeBytes(d.out.constData(), produced);
-        entry.packed += quint64(produced);
+        if (!xlsxfile::writeAll(m_aside.descriptor(), d.out.constData(), produced))
+            fail(xlsxfile::systemError());
+        m_packed += quint64(produced);
     } while (finish ? result != Z_STREAM_END : d.stream.avail_out == 0);
 }
 
@@ -322,8 +327,8 @@ void XlsxStreamWriter::awaitCompression()
         m_compressing.get();
 }
 
-// The XML written so far goes to the file: a whole chunk on the second thread (the chunk before
-// done first, so they go in order), the last one here with the entry's end.
+// The XML written so far is compressed: a whole chunk on the second thread (the chunk before
+// done first, so they go in order), the last one here with the data's end.
 void XlsxStreamWriter::pump(bool finish)
 {
     awaitCompression();
@@ -344,74 +349,31 @@ void XlsxStreamWriter::pump(bool finish)
     });
 }
 
-void XlsxStreamWriter::endEntry()
+void XlsxStreamWriter::setColumnWidth(int firstColumn, int lastColumn, double width)
 {
-    pump(true);
-    deflateEnd(&m_deflater->stream);
-    m_deflater->open = false;
-    const Entry& entry = m_entries.back();
-    const qint64 end = m_file.pos();
-    if (entry.packed >= kMax32)
-        fail(QString::fromUtf8(kTooLarge));
-    QByteArray sums;
-    put<quint32>(sums, entry.crc);
-    put<quint32>(sums, quint32(entry.packed));
-    put<quint32>(sums, quint32(entry.size));
-    if (!m_file.seek(qint64(entry.offset) + 14))
-        fail(m_file.errorString());
-    writeBytes(sums.constData(), sums.size());
-    if (!m_file.seek(end))
-        fail(m_file.errorString());
+    if (firstColumn < 0 || lastColumn < firstColumn || lastColumn >= XlsxWorksheet::MaxColumns)
+        fail(QStringLiteral("Sütun %1 yok.").arg(std::max(firstColumn, lastColumn) + 1));
+    m_widths[firstColumn] = {lastColumn, width};
 }
 
-void XlsxStreamWriter::writeWhole(const char* name, const QByteArray& content)
-{
-    beginEntry(name);
-    m_xml = content;
-    endEntry();
-}
-
-void XlsxStreamWriter::setColumnWidth(int column, double width)
-{
-    if (m_sheetStarted)
-        fail(QStringLiteral("Sütun genişliği hücrelerden önce verilir."));
-    if (column < 0 || column >= XlsxWorksheet::MaxColumns)
-        fail(QStringLiteral("Sütun %1 yok.").arg(column + 1));
-    if (m_cols.isEmpty())
-        m_cols = "<cols>";
-    m_cols += "<col min=\"";
-    appendInt(m_cols, column + 1);
-    m_cols += "\" max=\"";
-    appendInt(m_cols, column + 1);
-    m_cols += "\" width=\"";
-    appendNumber(m_cols, storedWidth(width));
-    m_cols += "\" customWidth=\"1\"/>";
-}
-
-// The sheet's head, the column widths in it, once before its first cell or its end.
-void XlsxStreamWriter::startSheet()
-{
-    if (m_sheetStarted)
-        return;
-    m_xml += kSheetStart;
-    if (!m_cols.isEmpty())
-        m_xml += m_cols + "</cols>";
-    m_xml += "<sheetData>";
-    m_sheetStarted = true;
-}
-
-void XlsxStreamWriter::startCell(int row, int column, Look look)
+void XlsxStreamWriter::startCell(int row, int column, int format)
 {
     if (row < 0 || row >= XlsxWorksheet::MaxRows || column < 0 || column >= XlsxWorksheet::MaxColumns
         || row < m_row || (row == m_row && column <= m_column))
         fail(QStringLiteral("Hücre yazılamadı (satır %1, sütun %2)").arg(row + 1).arg(column + 1));
-    startSheet();
     // Compressed a piece at a time, so that even one long row is never held whole.
     if (m_xml.size() >= kChunk)
         pump(false);
     while (int(m_columnNames.size()) <= column)
         m_columnNames.push_back(columnLetters(int(m_columnNames.size())));
-    Tail out(m_xml, 64);
+    if (m_firstRow < 0) {
+        m_firstRow = row;
+        m_firstColumn = column;
+    }
+    m_firstColumn = std::min(m_firstColumn, column);
+    m_lastColumn = std::max(m_lastColumn, column);
+    const QByteArray& style = m_styles.attribute(format);
+    Tail out(m_xml, 64 + style.size());
     if (row != m_row) {
         if (m_row >= 0)
             out.text("</row>");
@@ -426,11 +388,7 @@ void XlsxStreamWriter::startCell(int row, int column, Look look)
     out.bytes(letters.constData(), letters.size());
     out.number(row + 1);
     out.byte('"');
-    if (look != Look::Plain) {
-        out.text(" s=\"");
-        out.byte(char('0' + int(look)));
-        out.byte('"');
-    }
+    out.bytes(style.constData(), style.size());
 }
 
 // Markup characters as entities; control characters other than TAB and LF, which XML cannot
@@ -470,7 +428,7 @@ void XlsxStreamWriter::appendEscaped(QStringView text)
     }
 }
 
-void XlsxStreamWriter::writeText(int row, int column, QStringView text, Look look)
+void XlsxStreamWriter::writeText(int row, int column, QStringView text, int format)
 {
     if (text.size() > XlsxWorksheet::MaxTextLength) {
         text = text.first(XlsxWorksheet::MaxTextLength);
@@ -478,13 +436,10 @@ void XlsxStreamWriter::writeText(int row, int column, QStringView text, Look loo
             text.chop(1);
     }
     if (text.isEmpty()) {
-        if (look != Look::Plain) {
-            startCell(row, column, look);
-            m_xml += "/>";
-        }
+        writeBlank(row, column, format);
         return;
     }
-    startCell(row, column, look);
+    startCell(row, column, format);
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
     if (blank(text.front()) || blank(text.back()))
         m_xml.append(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
@@ -494,13 +449,13 @@ void XlsxStreamWriter::writeText(int row, int column, QStringView text, Look loo
     Tail(m_xml, 16).text("</t></is></c>");
 }
 
-void XlsxStreamWriter::writeNumber(int row, int column, double value, Look look)
+void XlsxStreamWriter::writeNumber(int row, int column, double value, int format)
 {
     if (!std::isfinite(value)) { // no number the sheet holds: its text
-        writeText(row, column, QString::number(value), look);
+        writeText(row, column, QString::number(value), format);
         return;
     }
-    startCell(row, column, look);
+    startCell(row, column, format);
     Tail out(m_xml, 48);
     out.text("><v>");
     out.out() = m_numbers.write(out.out(), value);
@@ -509,31 +464,174 @@ void XlsxStreamWriter::writeNumber(int row, int column, double value, Look look)
 
 void XlsxStreamWriter::writeBoolean(int row, int column, bool value, Look look)
 {
-    startCell(row, column, look);
+    startCell(row, column, lookFormat(look));
     m_xml += value ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
 }
 
-void XlsxStreamWriter::writeDateTime(int row, int column, const QDate& date, const QTime& time, Look look)
+void XlsxStreamWriter::writeDateTime(int row, int column, const QDate& date, const QTime& time, int format)
 {
     if (!XlsxWorksheet::hasSerial(date)) {
-        writeText(row, column, XlsxWorksheet::dateText(date, time, look != Look::Date), look);
+        const XlsxCellFormat* look = m_styles.look(format);
+        const bool withTime = look ? XlsxWorksheet::showsHours(look->numberFormat) : time.isValid() && time != QTime(0, 0);
+        writeText(row, column, XlsxWorksheet::dateText(date, time, withTime), format);
         return;
     }
-    writeNumber(row, column, XlsxWorksheet::serialOf(date, time), look);
+    writeNumber(row, column, XlsxWorksheet::serialOf(date, time), format);
 }
 
-void XlsxStreamWriter::save()
+void XlsxStreamWriter::writeFormula(int row, int column, const QString& formula, double value, int format)
 {
-    startSheet();
-    if (m_row >= 0)
-        m_xml += "</row>";
-    m_xml += "</sheetData></worksheet>";
-    endEntry();
+    startCell(row, column, format);
+    m_xml += "><f>";
+    appendEscaped(QStringView(formula).mid(formula.startsWith(QLatin1Char('=')) ? 1 : 0));
+    m_xml += "</f>";
+    if (std::isfinite(value)) {
+        Tail out(m_xml, 40);
+        out.text("<v>");
+        out.out() = m_numbers.write(out.out(), value);
+        out.text("</v>");
+    }
+    m_xml += "</c>";
+}
 
-    const quint64 directory = quint64(m_file.pos());
-    QByteArray central;
+void XlsxStreamWriter::writeBlank(int row, int column, int format)
+{
+    if (!m_styles.look(format))
+        return;
+    startCell(row, column, format);
+    m_xml += "/>";
+}
+
+void XlsxStreamWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
+                                  int format)
+{
+    if (lastRow < firstRow || lastColumn < firstColumn || (firstRow == lastRow && firstColumn == lastColumn))
+        fail(QStringLiteral("Hücre yazılamadı (satır %1, sütun %2)").arg(firstRow + 1).arg(firstColumn + 1));
+    writeText(firstRow, firstColumn, text, format);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (row != firstRow || column != firstColumn)
+                writeBlank(row, column, format);
+        }
+    }
+    m_merges.push_back(cellRef(firstRow, firstColumn) + ':' + cellRef(lastRow, lastColumn));
+}
+
+// What comes before the rows, known once they are all written: the extent and the widths.
+QByteArray XlsxStreamWriter::sheetHead() const
+{
+    QByteArray head = kSheetStart;
+    head += "<dimension ref=\"";
+    if (m_firstRow < 0)
+        head += "A1";
+    else if (m_firstRow == m_row && m_firstColumn == m_lastColumn)
+        head += cellRef(m_row, m_lastColumn);
+    else
+        head += cellRef(m_firstRow, m_firstColumn) + ':' + cellRef(m_row, m_lastColumn);
+    head += "\"/>";
+    head += kSheetView;
+    if (!m_widths.empty()) {
+        head += "<cols>";
+        for (const auto& [first, width] : m_widths) {
+            head += "<col min=\"";
+            appendInt(head, first + 1);
+            head += "\" max=\"";
+            appendInt(head, width.first + 1);
+            head += "\" width=\"";
+            appendNumber(head, storedWidth(width.second));
+            head += "\" customWidth=\"1\"/>";
+        }
+        head += "</cols>";
+    }
+    return head;
+}
+
+QByteArray XlsxStreamWriter::sheetTail() const
+{
+    QByteArray tail = m_row >= 0 ? "</row></sheetData>" : "</sheetData>";
+    if (!m_merges.empty()) {
+        tail += "<mergeCells count=\"" + QByteArray::number(qsizetype(m_merges.size())) + "\">";
+        for (const QByteArray& merge : m_merges)
+            tail += "<mergeCell ref=\"" + merge + "\"/>";
+        tail += "</mergeCells>";
+    }
+    return tail + kSheetEnd;
+}
+
+void XlsxStreamWriter::writeBytes(const char* data, qint64 size)
+{
+    if (!xlsxfile::writeAll(m_fd, data, size))
+        fail(xlsxfile::systemError());
+    m_offset += quint64(size);
+}
+
+// An entry's local header, its crc and sizes known; its compressed bytes follow.
+void XlsxStreamWriter::writeEntry(const char* name, quint32 crc, quint64 size, quint64 packed)
+{
+    Entry entry;
+    entry.name = name;
+    entry.offset = m_offset;
+    entry.crc = crc;
+    entry.size = size;
+    entry.packed = packed;
+    if (entry.offset >= kMax32 || size >= kMax32 || packed >= kMax32)
+        fail(QString::fromUtf8(kTooLarge));
+    QByteArray header;
+    put<quint32>(header, 0x04034b50);
+    put<quint16>(header, 20);   // version needed
+    put<quint16>(header, 0);    // flags
+    put<quint16>(header, 8);    // deflated
+    put<quint16>(header, 0);    // time 00:00
+    put<quint16>(header, 0x21); // date 1 January 1980
+    put<quint32>(header, crc);
+    put<quint32>(header, quint32(packed));
+    put<quint32>(header, quint32(size));
+    put<quint16>(header, quint16(entry.name.size()));
+    put<quint16>(header, 0); // no extra field
+    header.append(entry.name);
+    m_entries.push_back(entry);
+    writeBytes(header.constData(), header.size());
+}
+
+void XlsxStreamWriter::writeWhole(const char* name, const QByteArray& content)
+{
+    const QByteArray packed = deflated(content, Z_FINISH);
+    if (packed.isEmpty())
+        fail(QStringLiteral("zlib"));
+    writeEntry(name, crcOf(content), quint64(content.size()), quint64(packed.size()));
+    writeBytes(packed.constData(), packed.size());
+}
+
+// The sheet's data, compressed into the scratch file, after its head in the workbook.
+void XlsxStreamWriter::copyAside()
+{
+    const int from = m_aside.descriptor();
+    off_t at = 0;
+    while (quint64(at) < m_packed) {
+        const size_t rest = size_t(m_packed - quint64(at));
+        ssize_t copied = ::copy_file_range(from, &at, m_fd, nullptr, rest, 0);
+        if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // A file system that copies no range: through memory.
+            QByteArray buffer(qsizetype(std::min<size_t>(rest, 1 << 20)), Qt::Uninitialized);
+            copied = ::pread(from, buffer.data(), size_t(buffer.size()), at);
+            if (copied > 0) {
+                writeBytes(buffer.constData(), copied);
+                at += copied;
+            }
+        } else if (copied > 0) {
+            m_offset += quint64(copied);
+        }
+        if (copied <= 0)
+            fail(copied < 0 ? xlsxfile::systemError() : QStringLiteral("kısa okuma"));
+    }
+}
+
+void XlsxStreamWriter::writeDirectory()
+{
+    const quint64 directory = m_offset;
     if (directory >= kMax32)
         fail(QString::fromUtf8(kTooLarge));
+    QByteArray central;
     for (const Entry& e : m_entries) {
         put<quint32>(central, 0x02014b50);
         put<quint16>(central, 20); // made by
@@ -565,9 +663,42 @@ void XlsxStreamWriter::save()
     put<quint32>(central, quint32(directory));
     put<quint16>(central, 0);
     writeBytes(central.constData(), central.size());
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        fail(m_file.errorString());
+}
+
+void XlsxStreamWriter::save()
+{
+    m_xml += sheetTail();
+    pump(true);
+    deflateEnd(&m_deflater->stream);
+    m_deflater->open = false;
+
+    m_fd = ::open(QFile::encodeName(m_part.name()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (m_fd < 0)
+        fail(xlsxfile::systemError());
+    QByteArray workbook = kWorkbookStart;
+    appendEscapedAttribute(workbook, m_sheetName);
+    workbook += kWorkbookEnd;
+    writeWhole("[Content_Types].xml", kContentTypes);
+    writeWhole("_rels/.rels", kPackageRels);
+    writeWhole("xl/workbook.xml", workbook);
+    writeWhole("xl/_rels/workbook.xml.rels", kWorkbookRels);
+    writeWhole("xl/styles.xml", m_styles.xml());
+
+    // The head is its own deflate run, ended on a byte and not final, and the data's run follows
+    // it: the entry's crc joins the two.
+    const QByteArray head = sheetHead();
+    const QByteArray packedHead = deflated(head, Z_SYNC_FLUSH);
+    if (packedHead.isEmpty())
+        fail(QStringLiteral("zlib"));
+    writeEntry("xl/worksheets/sheet1.xml", quint32(crc32_combine(crcOf(head), m_crc, z_off_t(m_size))),
+               quint64(head.size()) + m_size, quint64(packedHead.size()) + m_packed);
+    writeBytes(packedHead.constData(), packedHead.size());
+    copyAside();
+    writeDirectory();
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!closed)
+        fail(xlsxfile::systemError());
     const QString reason = m_part.putInPlace();
     if (!reason.isEmpty())
         fail(reason);

@@ -44,14 +44,11 @@ QString XlsxWorksheet::dateText(const QDate& date, const QTime& time, bool withT
     return text;
 }
 
-bool XlsxWorksheet::showsTime(int handle, const QTime& time) const
+bool XlsxWorksheet::showsHours(const QString& numberFormat)
 {
-    if (handle < 0 || handle >= int(m_book.m_numberFormats.size()))
-        return time.isValid() && time != QTime(0, 0);
-    // Hours, outside quoted text and bracketed parts ("[Red]", "[$-41F]").
     bool quoted = false;
     int brackets = 0;
-    for (const QChar c : m_book.m_numberFormats[size_t(handle)]) {
+    for (const QChar c : numberFormat) {
         if (c == QLatin1Char('"'))
             quoted = !quoted;
         else if (!quoted && c == QLatin1Char('['))
@@ -62,6 +59,18 @@ bool XlsxWorksheet::showsTime(int handle, const QTime& time) const
             return true;
     }
     return false;
+}
+
+bool XlsxWorksheet::showsTime(int handle, const QTime& time) const
+{
+    if (handle < 0 || handle >= int(m_book.m_numberFormats.size()))
+        return time.isValid() && time != QTime(0, 0);
+    return showsHours(m_book.m_numberFormats[size_t(handle)]);
+}
+
+int XlsxWorksheet::addFormat(const XlsxCellFormat& look)
+{
+    return m_book.addFormat(look);
 }
 
 lxw_format* XlsxWorksheet::format(int handle) const

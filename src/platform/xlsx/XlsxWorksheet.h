@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xlsx/XlsxSheetWriter.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,7 +15,7 @@ class XlsxWorkbook;
 // One sheet of a workbook written in constant-memory mode: rows go out in ascending order
 // (a row is final once a later row is written); within a row cells may come in any order.
 // Rows and columns count from 0. Failures raise AppError.
-class XlsxWorksheet {
+class XlsxWorksheet : public XlsxSheetWriter {
 public:
     // What one sheet holds.
     static constexpr int MaxRows = 1048576;
@@ -21,19 +23,22 @@ public:
     // The longest text a cell holds, in UTF-16 units.
     static constexpr int MaxTextLength = 32767;
 
-    // format is a handle from XlsxWorkbook::addFormat, or -1 for none.
-    void writeText(int row, int column, const QString& text, int format = -1);
-    void writeNumber(int row, int column, double value, int format = -1);
+    // The workbook's (XlsxWorkbook::addFormat).
+    int addFormat(const XlsxCellFormat& look) override;
+    // format is a handle from addFormat, or -1 for none.
+    void writeText(int row, int column, const QString& text, int format = -1) override;
+    void writeNumber(int row, int column, double value, int format = -1) override;
     // A date and time (either may be invalid: a time alone, a day alone) as the
     // spreadsheet's serial day number; give a date number format. A date without a serial
     // (see hasSerial) is written as its text (dateText), with the time where the format
     // shows hours.
-    void writeDateTime(int row, int column, const QDate& date, const QTime& time, int format = -1);
-    void writeFormula(int row, int column, const QString& formula, double value, int format = -1);
-    void writeBlank(int row, int column, int format);
-    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text, int format);
+    void writeDateTime(int row, int column, const QDate& date, const QTime& time, int format = -1) override;
+    void writeFormula(int row, int column, const QString& formula, double value, int format = -1) override;
+    void writeBlank(int row, int column, int format) override;
+    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
+                    int format) override;
     // Width in characters of the default font.
-    void setColumnWidth(int firstColumn, int lastColumn, double width);
+    void setColumnWidth(int firstColumn, int lastColumn, double width) override;
 
     // The serial day number the spreadsheet stores for a date and time (day 1 is 1 January
     // 1900; a time alone is a fraction of a day). Plain dates and times: no time zone is
@@ -45,6 +50,9 @@ public:
     static bool hasSerial(const QDate& date);
     // A date as the format settings show it (short date, then long time when withTime).
     static QString dateText(const QDate& date, const QTime& time, bool withTime);
+    // Whether a number format shows hours ("h" outside quoted text and bracketed parts such as
+    // "[Red]" or "[$-41F]").
+    static bool showsHours(const QString& numberFormat);
 
 private:
     friend class XlsxWorkbook;

@@ -3,7 +3,8 @@
 #include "core/logs/ErrorLog.h"
 #include "platform/Errors.h"
 #include "platform/FormatSettings.h"
-#include "platform/xlsx/XlsxWorkbook.h"
+#include "platform/xlsx/XlsxSheetWriter.h"
+#include "platform/xlsx/XlsxWorksheet.h"
 #include "reports/export/ExcelColumnLetter.h"
 #include "reports/export/ValueKey.h"
 #include "reports/text/ReportRowSource.h"
@@ -83,7 +84,7 @@ struct Looks {
     int summaryText, summaryNumber, summaryCurrency;
 };
 
-Looks addLooks(XlsxWorkbook& book)
+Looks addLooks(XlsxSheetWriter& sheet)
 {
     XlsxCellFormat title;
     title.fontName = QStringLiteral("Arial");
@@ -116,16 +117,16 @@ Looks addLooks(XlsxWorkbook& book)
     const QString date = ExcelRpr::numberFormatOf(formats.shortDateFormat);
     const QString time = ExcelRpr::numberFormatOf(formats.longTimeFormat);
     Looks looks{};
-    looks.title = book.addFormat(title);
-    looks.text = book.addFormat(data);
+    looks.title = sheet.addFormat(title);
+    looks.text = sheet.addFormat(data);
     looks.number = looks.text;
-    looks.currency = book.addFormat(with(data, CurrencyFormat));
-    looks.date = book.addFormat(with(data, date));
-    looks.time = book.addFormat(with(data, time));
-    looks.dateTime = book.addFormat(with(data, date + QLatin1Char(' ') + time));
-    looks.summaryText = book.addFormat(summary);
+    looks.currency = sheet.addFormat(with(data, CurrencyFormat));
+    looks.date = sheet.addFormat(with(data, date));
+    looks.time = sheet.addFormat(with(data, time));
+    looks.dateTime = sheet.addFormat(with(data, date + QLatin1Char(' ') + time));
+    looks.summaryText = sheet.addFormat(summary);
     looks.summaryNumber = looks.summaryText;
-    looks.summaryCurrency = book.addFormat(with(summary, CurrencyFormat));
+    looks.summaryCurrency = sheet.addFormat(with(summary, CurrencyFormat));
     return looks;
 }
 
@@ -152,8 +153,8 @@ private:
 
 } // namespace
 
-ExcelRpr::ExcelRpr(XlsxWorkbook& book)
-    : m_book(book)
+ExcelRpr::ExcelRpr(XlsxSheetWriter& sheet)
+    : m_sheet(sheet)
 {
 }
 
@@ -193,7 +194,7 @@ QString ExcelRpr::numberFormatOf(const QString& datePattern)
     return result;
 }
 
-void ExcelRpr::writeHeader(XlsxWorksheet& sheet, int columns, const Header& header)
+void ExcelRpr::writeHeader(int columns, const Header& header)
 {
     XlsxCellFormat small;
     small.fontSize = 8;
@@ -210,9 +211,9 @@ void ExcelRpr::writeHeader(XlsxWorksheet& sheet, int columns, const Header& head
     XlsxCellFormat timeLook = smallRight;
     timeLook.numberFormat = numberFormatOf(formats.longTimeFormat);
 
-    const int smallLook = m_book.addFormat(small);
-    const int largeLook = m_book.addFormat(large);
-    const int mergedLook = m_book.addFormat(largeCentred);
+    const int smallLook = m_sheet.addFormat(small);
+    const int largeLook = m_sheet.addFormat(large);
+    const int mergedLook = m_sheet.addFormat(largeCentred);
     // Beyond Z the header's sizes do not reach: the date and time keep only their alignment.
     const int last = std::max(0, std::min(columns, 702) - 1); // the column ExcelColumnLetter names
     const bool lastFormatted = last < HeaderFormatColumns;
@@ -220,37 +221,38 @@ void ExcelRpr::writeHeader(XlsxWorksheet& sheet, int columns, const Header& head
         dateLook.fontSize = 0;
         timeLook.fontSize = 0;
     }
-    const int dateFormat = m_book.addFormat(dateLook);
-    const int timeFormat = m_book.addFormat(timeLook);
+    const int dateFormat = m_sheet.addFormat(dateLook);
+    const int timeFormat = m_sheet.addFormat(timeLook);
 
-    // Constant-memory sheets take their rows in order: row 1 whole, then row 2.
+    // Cells go out in order: rows 1 and 2 from A to Z or to the last column.
     const QDate today = header.now.date();
     const QTime time = header.now.time();
     for (int row = 0; row < 2; ++row) {
-        for (int column = 1; column < HeaderFormatColumns; ++column) {
-            if (column != last)
-                sheet.writeBlank(row, column, smallLook);
+        for (int column = 0; column < std::max(HeaderFormatColumns, last + 1); ++column) {
+            if (column == last && row == 0)
+                m_sheet.writeDateTime(row, column, today, QTime(), dateFormat);
+            else if (column == last)
+                m_sheet.writeDateTime(row, column, QDate(), time, timeFormat);
+            else if (column == 0)
+                m_sheet.writeText(row, column, row == 0 ? QStringLiteral("Velmora") : header.companyTitle, smallLook);
+            else if (column < HeaderFormatColumns)
+                m_sheet.writeBlank(row, column, smallLook);
         }
-        if (last != 0)
-            sheet.writeText(row, 0, row == 0 ? QStringLiteral("Velmora") : header.companyTitle, smallLook);
-        if (row == 0)
-            sheet.writeDateTime(row, last, today, QTime(), dateFormat);
-        else
-            sheet.writeDateTime(row, last, QDate(), time, timeFormat);
     }
 
     const QString title = header.title.trimmed();
     if (last == 0)
-        sheet.writeText(2, 0, title, mergedLook);
+        m_sheet.writeText(2, 0, title, mergedLook);
     else
-        sheet.mergeRange(2, 0, 2, last, title, mergedLook);
+        m_sheet.mergeRange(2, 0, 2, last, title, mergedLook);
     for (int column = last + 1; column < HeaderFormatColumns; ++column)
-        sheet.writeBlank(2, column, largeLook);
+        m_sheet.writeBlank(2, column, largeLook);
 }
 
-void ExcelRpr::exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Header& header)
+void ExcelRpr::exportTo(ReportRowSource& data, const Header& header)
 {
-    const Looks looks = addLooks(m_book);
+    XlsxSheetWriter& sheet = m_sheet;
+    const Looks looks = addLooks(m_sheet);
     std::vector<Column> columns;
     for (int i = 0; i < data.fieldCount(); ++i) {
         if (!data.fieldVisible(i))
@@ -266,7 +268,7 @@ void ExcelRpr::exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Heade
     }
     const int count = int(columns.size());
 
-    writeHeader(sheet, count, header);
+    writeHeader(count, header);
     for (int c = 0; c < count; ++c)
         sheet.writeText(TitleRow, c, data.fieldName(columns[size_t(c)].field), looks.title);
 

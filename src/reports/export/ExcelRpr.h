@@ -6,8 +6,7 @@
 namespace velmora {
 
 class ReportRowSource;
-class XlsxWorkbook;
-class XlsxWorksheet;
+class XlsxSheetWriter;
 
 // The look every exported sheet has: the header block in rows 1 to 3, the field names in
 // row 5 (Arial 10 bold white on dark blue), the data from row 6 (Arial 8 on light yellow,
@@ -28,21 +27,21 @@ public:
     static constexpr int FirstDataRow = 5; // row 6
     static constexpr double MaxColumnWidth = 60;
 
-    explicit ExcelRpr(XlsxWorkbook& book);
+    explicit ExcelRpr(XlsxSheetWriter& sheet);
 
     // Writes the whole sheet from the first row of the data to its end and puts the data
     // back where it stood. More rows than a sheet holds raise AppError (the caller then
     // discards the workbook, so nothing is written).
-    void exportTo(XlsxWorksheet& sheet, ReportRowSource& data, const Header& header);
+    void exportTo(ReportRowSource& data, const Header& header);
 
     // The spreadsheet's number format of a date or time pattern of the format settings
     // ("dd.MM.yyyy" -> "dd.mm.yyyy", "HH:mm:ss" -> "hh:mm:ss").
     static QString numberFormatOf(const QString& datePattern);
 
 private:
-    void writeHeader(XlsxWorksheet& sheet, int columns, const Header& header);
+    void writeHeader(int columns, const Header& header);
 
-    XlsxWorkbook& m_book;
+    XlsxSheetWriter& m_sheet;
 };
 
 } // namespace velmora

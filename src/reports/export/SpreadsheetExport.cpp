@@ -4,7 +4,7 @@
 #include "core/util/ProgramFolders.h"
 #include "platform/Clock.h"
 #include "platform/ClockTimer.h"
-#include "platform/xlsx/XlsxWorkbook.h"
+#include "platform/xlsx/XlsxStreamWriter.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportServices.h"
 #include "reports/export/CsvExport.h"
@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace velmora {
 
@@ -59,11 +60,10 @@ QString SpreadsheetExport::SheetName(const QString& title)
 QString SpreadsheetExport::writeWorkbook(const QString& path, const QString& sheetName, ReportRowSource& data,
                                          const QString& title)
 {
-    XlsxWorkbook book(path);
-    XlsxWorksheet& sheet = book.addSheet(sheetName);
-    ExcelRpr(book).exportTo(sheet, data, {title, m_context.CompanyTitle, Clock::instance().now()});
-    book.save();
-    return book.path();
+    XlsxStreamWriter sheet(path, sheetName);
+    ExcelRpr(sheet).exportTo(data, {title, m_context.CompanyTitle, Clock::instance().now()});
+    sheet.save();
+    return QFileInfo(path).absoluteFilePath();
 }
 
 void SpreadsheetExport::show(const QString& path)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -213,6 +214,127 @@ TEST(XlsxStreamWriterTest, HoldsTheSameCellsAsTheWorkbookWriter)
     EXPECT_EQ(sheet.rows[1].value(2), QStringLiteral("45352"));
 }
 
+// Cells with their own looks, a merged range, formulas and widths given after the cells, written
+// through the interface both writers share.
+void writeFormatted(XlsxSheetWriter& sheet)
+{
+    XlsxCellFormat title;
+    title.fontName = QStringLiteral("Arial");
+    title.fontSize = 14;
+    title.bold = true;
+    title.fontColor = QColor(0, 0, 128);
+    title.align = XlsxCellFormat::Align::Center;
+    XlsxCellFormat boxed;
+    boxed.background = QColor(255, 255, 204);
+    boxed.border = XlsxCellFormat::Border::Thin;
+    XlsxCellFormat money = boxed;
+    money.numberFormat = QStringLiteral("#,##0.00 \"TL\"");
+    XlsxCellFormat total;
+    total.border = XlsxCellFormat::Border::Double;
+    total.wrap = true;
+    total.align = XlsxCellFormat::Align::Right;
+    total.numberFormat = QStringLiteral("#,##0.00");
+    XlsxCellFormat stamp;
+    stamp.numberFormat = QStringLiteral("[$-41F]dd.mm.yyyy hh:mm");
+    const int titleLook = sheet.addFormat(title);
+    const int boxedLook = sheet.addFormat(boxed);
+    const int moneyLook = sheet.addFormat(money);
+    const int totalLook = sheet.addFormat(total);
+    const int stampLook = sheet.addFormat(stamp);
+    const int sameAsBoxed = sheet.addFormat(boxed);
+    const int unused = sheet.addFormat(title);
+    (void)unused;
+
+    sheet.mergeRange(0, 1, 0, 3, QStringLiteral("Başlık <&>"), titleLook);
+    sheet.writeBlank(0, 4, boxedLook);
+    sheet.writeText(1, 0, QStringLiteral("Çay"), boxedLook);
+    sheet.writeNumber(1, 1, 12.5, moneyLook);
+    sheet.writeDateTime(1, 2, QDate(1850, 6, 15), QTime(9, 5), stampLook);
+    sheet.writeDateTime(1, 3, QDate(2024, 3, 1), QTime(9, 5), stampLook);
+    sheet.writeText(1, 4, QString(), sameAsBoxed);
+    sheet.writeText(1, 5, QString(), -1);
+    sheet.writeNumber(2, 1, 0.1 + 0.2, moneyLook);
+    sheet.writeText(2, 2, QStringLiteral("=1+1"), -1);
+    sheet.writeFormula(3, 1, QStringLiteral("=SUM(B2:B3)"), 12.8, totalLook);
+    sheet.writeFormula(3, 2, QStringLiteral("=IF(B4>1;\"<çok>\";\"az\")"), 0, -1);
+    sheet.mergeRange(4, 0, 5, 1, QString(), boxedLook);
+    sheet.setColumnWidth(0, 0, 30);
+    sheet.setColumnWidth(1, 3, 12.25);
+    sheet.setColumnWidth(5, 5, 0.5);
+}
+
+TEST(XlsxStreamWriterTest, FormatsMergesFormulasAndLateWidthsReadBackAsTheWorkbookWriters)
+{
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath(QStringLiteral("eski.xlsx"));
+    const QString newPath = dir.filePath(QStringLiteral("yeni.xlsx"));
+    {
+        XlsxWorkbook book(oldPath);
+        writeFormatted(book.addSheet(QStringLiteral("Özet & <1>")));
+        book.save();
+    }
+    {
+        XlsxStreamWriter sheet(newPath, QStringLiteral("Özet & <1>"));
+        writeFormatted(sheet);
+        sheet.save();
+    }
+    const test::XlsxReadBack before(oldPath);
+    const test::XlsxReadBack after(newPath);
+    ASSERT_TRUE(before.ok());
+    ASSERT_TRUE(after.ok());
+    const QStringList refs = before.refs();
+    EXPECT_EQ(after.refs(), refs);
+    EXPECT_EQ(refs.size(), 17);
+    for (const QString& ref : refs)
+        EXPECT_EQ(after.describe(ref), before.describe(ref)) << ref.toStdString();
+    EXPECT_EQ(after.merges(), before.merges());
+    EXPECT_EQ(after.sheetName(), before.sheetName());
+    for (int column = 1; column <= 7; ++column)
+        EXPECT_EQ(after.width(column), before.width(column)) << column;
+    // In short: the formula and its value, the date without a serial as text with its time.
+    EXPECT_EQ(after.cell(QStringLiteral("B4")).formula, QStringLiteral("SUM(B2:B3)"));
+    EXPECT_EQ(after.cell(QStringLiteral("B4")).value, QStringLiteral("12.8"));
+    EXPECT_EQ(after.cell(QStringLiteral("C2")).value, QStringLiteral("15.06.1850 09:05:00"));
+    EXPECT_EQ(after.merges(), (QStringList{"B1:D1", "A5:B6"}));
+}
+
+TEST(XlsxStreamWriterTest, ASheetNameTheSpreadsheetRefusesFailsAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    for (const QString& name : {QString(32, QLatin1Char('x')), QStringLiteral("a:b"), QStringLiteral("a[1]"),
+                                QStringLiteral("'tırnak'"), QStringLiteral("a/b")})
+        EXPECT_THROW({ XlsxStreamWriter writer(path, name); }, AppError) << name.toStdString();
+    EXPECT_EQ(filesIn(dir), QStringList());
+}
+
+// The sheet's head goes before data compressed chunk by chunk on a second thread: the joined
+// entry must still check out, its crc included.
+TEST(XlsxStreamWriterTest, ALongSheetWithWidthsGivenLastPassesTheZipTest)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    constexpr int rows = 40000;
+    {
+        XlsxStreamWriter sheet(path);
+        for (int r = 0; r < rows; ++r) {
+            sheet.writeNumber(r, 0, r * 1.5);
+            sheet.writeText(r, 1, QStringLiteral("satır %1 %2").arg(r).arg(r * 7919 % 104729));
+        }
+        sheet.setColumnWidth(1, 22);
+        sheet.save();
+    }
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    const XlsxSheet back = XlsxSheet::readFirstSheet(path);
+    ASSERT_EQ(back.rows.size(), size_t(rows));
+    EXPECT_EQ(back.rows.back(), (QStringList{QStringLiteral("59998.5"), QStringLiteral("satır 39999 %1").arg(39999 * 7919 % 104729)}));
+    EXPECT_GT(test::XlsxReadBack(path).width(2), 22);
+    EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"}) << "no scratch file is left";
+}
+
 TEST(XlsxStreamWriterTest, HalfACharacterBecomesTheReplacementCharacterAndTheRestStays)
 {
     QTemporaryDir dir;
@@ -236,7 +358,7 @@ TEST(XlsxStreamWriterTest, AnUnsavedOrRefusedWorkbookLeavesTheOldFileAndNoPart)
         sheet.writeText(5, 1, QStringLiteral("a"));
         EXPECT_THROW(sheet.writeText(5, 0, QStringLiteral("an earlier column")), AppError);
         EXPECT_THROW(sheet.writeText(4, 3, QStringLiteral("an earlier row")), AppError);
-        EXPECT_THROW(sheet.setColumnWidth(0, 10), AppError) << "widths come before the cells";
+        EXPECT_THROW(sheet.setColumnWidth(XlsxWorksheet::MaxColumns, 10), AppError) << "no such column";
         EXPECT_THROW(sheet.writeNumber(XlsxWorksheet::MaxRows, 0, 1), AppError);
     }
     EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});

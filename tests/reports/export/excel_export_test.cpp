@@ -2,8 +2,11 @@
 
 #include "platform/Errors.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/xlsx/XlsxWorksheet.h"
+#include "platform/xlsx/XlsxSheetReader.h"
+#include "platform/xlsx/XlsxStreamWriter.h"
+#include "platform/xlsx/XlsxWorkbook.h"
 #include "reports/export/ExcelColumnLetter.h"
+#include "reports/export/ExcelRpr.h"
 #include "reports/export/SpreadsheetExport.h"
 #include "reports/text/DataSetRowSource.h"
 #include "support/SqliteTestDatabase.h"
@@ -11,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace VELMORA_TEST_FILE {
 
@@ -293,6 +298,84 @@ TEST_F(ExcelExportTest, UnwritableExportFolderRaisesWithThePathAndWritesNothing)
         EXPECT_TRUE(error.message().startsWith("Excel dosyası yazılamadı")) << error.what();
     }
     EXPECT_EQ(services.waitCursor, 0);
+}
+
+// The export on the streaming writer holds what it held on the workbook writer (libxlsxwriter):
+// every cell with its value, type, formula and look, the merged title, the widths, the sheet's
+// name, for values that are easily written wrong.
+TEST_F(ExcelExportTest, TheStreamedSheetHoldsWhatTheWorkbookWriterWrote)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MemoryRowSource&)> fill;
+    };
+    const Case cases[] = {
+        {"awkward values",
+         [](MemoryRowSource& rows) {
+             const QList<std::pair<QString, ReportFieldKind>> fields = {
+                 {"ID", ReportFieldKind::Integer}, {"ADI", ReportFieldKind::Text},     {"TARIH", ReportFieldKind::Date},
+                 {"TUTAR", ReportFieldKind::Currency}, {"SAAT", ReportFieldKind::Time}, {"KAYIT", ReportFieldKind::DateTime},
+                 {"ORAN", ReportFieldKind::Float}, {"GIZLI", ReportFieldKind::Text}};
+             for (const auto& [name, kind] : fields)
+                 rows.addField(name, kind);
+             rows.setFieldVisible(7, false);
+             rows.addRow({1, QStringLiteral("Çağla <Öz> & \"Şen\" 'ı'"), QDate(2024, 3, 1), 12.5, QTime(8, 30),
+                          QDateTime(QDate(2024, 3, 1), QTime(13, 45, 30)), 0.1 + 0.2, "x"});
+             rows.addRow({QVariant(), QStringLiteral("a\x01" "b\rc\nd\x1f _x0041_"), QDate(1850, 6, 15), QVariant(),
+                          QTime(), QDateTime(QDate(1850, 6, 15), QTime(14, 30)), 57 * 0.02, "y"});
+             rows.addRow({3, QString(40000, QLatin1Char('a')), QDate(1900, 2, 28), -1e20, QTime(23, 59, 59),
+                          QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QVariant(), "z"});
+             rows.addRow({4, QStringLiteral(" baştan boşluk "), QVariant(), 1234567.891, QTime(0, 0), QDateTime(), 1.5,
+                          "z"});
+         }},
+        {"no rows", [](MemoryRowSource& rows) { rows.addField("NOT", ReportFieldKind::Text); }},
+        {"one column",
+         [](MemoryRowSource& rows) {
+             rows.addField("SAYI", ReportFieldKind::Integer);
+             rows.addRow({5});
+         }},
+        {"past Z",
+         [](MemoryRowSource& rows) {
+             QVariantList values;
+             for (int i = 0; i < 30; ++i) {
+                 rows.addField(QStringLiteral("S%1").arg(i), i % 2 ? ReportFieldKind::Float : ReportFieldKind::Text);
+                 values << (i % 2 ? QVariant(i * 1.25) : QVariant(QStringLiteral("metin %1").arg(i)));
+             }
+             rows.addRow(values);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryRowSource rows;
+        c.fill(rows);
+        const ExcelRpr::Header header{QStringLiteral("  Cari <Hesap> & Özet "), QStringLiteral("Otel Deniz"),
+                                      QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15))};
+        const QString before = folder.filePath(QStringLiteral("eski.xlsx"));
+        const QString after = folder.filePath(QStringLiteral("yeni.xlsx"));
+        {
+            XlsxWorkbook book(before);
+            ExcelRpr(book.addSheet(QStringLiteral("Cari Özet"))).exportTo(rows, header);
+            book.save();
+        }
+        {
+            XlsxStreamWriter sheet(after, QStringLiteral("Cari Özet"));
+            ExcelRpr(sheet).exportTo(rows, header);
+            sheet.save();
+        }
+        const XlsxReadBack old(before);
+        const XlsxReadBack streamed(after);
+        ASSERT_TRUE(old.ok());
+        ASSERT_TRUE(streamed.ok());
+        const QStringList refs = old.refs();
+        EXPECT_EQ(streamed.refs(), refs);
+        for (const QString& ref : refs)
+            EXPECT_EQ(streamed.describe(ref), old.describe(ref)) << ref.toStdString();
+        EXPECT_EQ(streamed.merges(), old.merges());
+        EXPECT_EQ(streamed.sheetName(), old.sheetName());
+        for (int column = 1; column <= 32; ++column)
+            EXPECT_EQ(streamed.width(column), old.width(column)) << column;
+        EXPECT_EQ(XlsxSheet::readFirstSheet(after).rows, XlsxSheet::readFirstSheet(before).rows);
+    }
 }
 
 // Rows without end in memory: as many empty rows as asked.
