@@ -181,11 +181,16 @@ private:
     QHash<quint64, QString> m_byKey;
 };
 
-void replaceWhole(const QString& path, const QByteArray& bytes)
+void replaceWhole(const QString& path, const std::function<void(const FileWriter::Put&)>& fill)
 {
     QString error;
-    if (!FileWriter::replaceFile(path, bytes, true, &error))
+    if (!FileWriter::replaceFile(path, fill, true, &error))
         throw AppError(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, error));
+}
+
+void replaceWhole(const QString& path, const QByteArray& bytes)
+{
+    replaceWhole(path, [&bytes](const FileWriter::Put& put) { put(bytes); });
 }
 
 } // namespace
@@ -315,7 +320,7 @@ void GridExporter::exportTo(const QString& path, Format format, const QString& t
         writeXlsx(path, title);
         return;
     case Format::Html:
-        replaceWhole(path, html(title));
+        replaceWhole(path, [&](const FileWriter::Put& put) { html(title, put); });
         return;
     case Format::Xml:
         replaceWhole(path, xml());
@@ -380,10 +385,13 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
     sheet.save();
 }
 
-QByteArray GridExporter::html(const QString& title)
+void GridExporter::html(const QString& title, const std::function<bool(QByteArrayView)>& put)
 {
+    // One buffer, handed on whenever it holds a part, keeps its room for the rest.
+    constexpr qsizetype part = 256 * 1024;
     QByteArray out;
-    out.reserve(256 * 1024);
+    out.reserve(part + part / 4);
+    bool going = true;
     out += "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>";
     appendHtmlEscapedUtf8(out, title);
     out += "</title></head><body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<tr>";
@@ -395,6 +403,10 @@ QByteArray GridExporter::html(const QString& title)
     out += "</tr>\r\n";
     const QByteArray groupCell = "<td colspan=\"" + QByteArray::number(qulonglong(m_columns.size())) + "\"><b>";
     walk(Need::Texts, [&](const Row& row) {
+        if (out.size() >= part && going) {
+            going = put(out);
+            out.resize(0);
+        }
         out += "<tr>";
         if (row.kind == Row::Kind::Group) {
             out += groupCell;
@@ -410,7 +422,8 @@ QByteArray GridExporter::html(const QString& title)
         out += "</tr>\r\n";
     });
     out += "</table>\r\n</body></html>\r\n";
-    return out;
+    if (going)
+        put(out);
 }
 
 QByteArray GridExporter::xml()
