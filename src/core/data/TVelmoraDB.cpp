@@ -111,16 +111,30 @@ private:
         default:
             break;
         }
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(m_stmt, i));
-        const QStringView shown(text, sqlite3_column_bytes16(m_stmt, i) / qsizetype(sizeof(QChar)));
+        QString shown = text(i);
         if (!convertsText(i))
-            return shown.toString();
+            return shown;
         Last& last = m_last[i];
         if (!last.text.isNull() && shown == last.text)
             return last.value;
-        last.text = shown.toString();
+        last.text = std::move(shown);
         last.value = DataField::convert(last.text, m_columns.at(i).kind);
         return last.value;
+    }
+    // A text column's value as the driver reads it (in UTF-16, which SQLite converts slowly):
+    // decoded from UTF-8, and taken as UTF-16 where the two may differ, that is where the
+    // decoder met what it replaces (SQLite writes U+FFFD for U+FFFE, U+FFFF and surrogates).
+    QString text(int i)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        QString decoded = QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, i));
+        for (const QChar c : std::as_const(decoded)) {
+            if (c.unicode() >= 0xFFFD) {
+                const auto* wide = static_cast<const QChar*>(sqlite3_column_text16(m_stmt, i));
+                return QString(wide, sqlite3_column_bytes16(m_stmt, i) / qsizetype(sizeof(QChar)));
+            }
+        }
+        return decoded;
     }
     bool convertsText(int i) const
     {

@@ -139,12 +139,16 @@ public:
         quint64 key = 0;
         if (value.isNull() || !keyOf(value, key) || (m_type >= 0 && value.typeId() != m_type))
             return format();
+        // A value the row before had is the most common case: no look-up for it.
+        if (!m_last.isNull() && key == m_lastKey)
+            return m_last;
         if (const auto found = m_byKey.constFind(key); found != m_byKey.cend())
-            return found.value();
+            return remember(key, found.value());
         QString shown = format();
         if (m_byKey.size() < kMost) {
             m_type = value.typeId();
             m_byKey.insert(key, shown);
+            return remember(key, shown);
         }
         return shown;
     }
@@ -177,8 +181,17 @@ private:
         }
     }
 
+    const QString& remember(quint64 key, const QString& shown)
+    {
+        m_lastKey = key;
+        m_last = shown;
+        return m_last;
+    }
+
     int m_type = -1;
     QHash<quint64, QString> m_byKey;
+    quint64 m_lastKey = 0;
+    QString m_last; // the text of m_lastKey, null before the first kept one
 };
 
 void replaceWhole(const QString& path, const std::function<void(const FileWriter::Put&)>& fill)

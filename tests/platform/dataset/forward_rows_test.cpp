@@ -140,7 +140,8 @@ TEST_F(ForwardRowsTest, AListWithRowsPostedHereIsReadThroughItself)
 }
 
 // Every kind of value the file stores, read forwards as the list reads it, type and all:
-// NULLs between equal dates, a date met again after another, empty text, truths, binary.
+// NULLs between equal dates, a date met again after another, empty text, truths, binary,
+// characters a UTF-8 decoder replaces.
 TEST_F(ForwardRowsTest, EveryStoredKindIsReadAsTheListReadsIt)
 {
     data.run({QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, ADI NVARCHAR(20), TUTAR FLOAT, ADET BIGINT, "
@@ -157,6 +158,11 @@ TEST_F(ForwardRowsTest, EveryStoredKindIsReadAsTheListReadsIt)
         {5, null, null, null, null, first, QDate(2024, 2, 29), QTime(8, 0), QByteArray()},
         {6, QStringLiteral("<&>"), 1e21, -1, true, second, QDate(2024, 3, 1), QTime(23, 59, 59), QByteArray("x")},
         {7, QStringLiteral("  "), 0.1 + 0.2, 7, null, first, QDate(2024, 2, 29), QTime(8, 0), null},
+        // What a UTF-8 decoder and the file's own UTF-16 reading may give differently.
+        {8, QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFD) + QStringLiteral("\U0001F600"), 1.0, 1, true, first,
+         QDate(2024, 2, 29), QTime(8, 0), null},
+        {9, QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00) + QChar(0xFFFF), 1.0, 1, true, first,
+         QDate(2024, 2, 29), QTime(8, 0), null},
     };
     data.db().beginTransaction();
     for (const QVariantList& row : rows)
@@ -170,7 +176,7 @@ TEST_F(ForwardRowsTest, EveryStoredKindIsReadAsTheListReadsIt)
     list.setPageSize(2, 1);
     list.open();
     ASSERT_TRUE(list.readsInPages());
-    ASSERT_EQ(list.recordCount(), 7);
+    ASSERT_EQ(list.recordCount(), 9);
     expectRowsAsListed(list, true);
 }
 
