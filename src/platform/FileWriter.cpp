@@ -185,6 +185,12 @@ bool FileWriter::appendFile(const QString& path, QByteArrayView bytes, bool sync
 
 bool FileWriter::replaceFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error)
 {
+    return replaceFile(path, [bytes](const Put& put) { put(bytes); }, syncNow, error);
+}
+
+bool FileWriter::replaceFile(const QString& path, const std::function<void(const Put& put)>& fill, bool syncNow,
+                             QString* error)
+{
     const QString folder = QFileInfo(path).absolutePath();
     sidefiles::removeStale(path, AsideEnd);
     AsideFile aside(path);
@@ -196,10 +202,22 @@ bool FileWriter::replaceFile(const QString& path, QByteArrayView bytes, bool syn
         return false;
     }
     FileWriter& writer = current();
+    bool written = true;
+    int failure = 0;
+    fill([&](QByteArrayView part) {
+        errno = 0;
+        written = written && writer.write(file, part);
+        if (!written && failure == 0)
+            failure = errno;
+        return written;
+    });
     errno = 0;
-    const bool written = writer.write(file, bytes) && (!syncNow || writer.sync(file));
+    if (written && syncNow && !writer.sync(file)) {
+        written = false;
+        failure = errno;
+    }
     if (!written) {
-        *error = writeFailure(file, errno);
+        *error = writeFailure(file, failure);
         return false;
     }
     file.close();

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 class QFileDevice;
 
 namespace velmora {
@@ -35,6 +37,12 @@ public:
     // the file of a writer still at work in another program stays. The new file keeps the
     // old one's permissions.
     static bool replaceFile(const QString& path, QByteArrayView bytes, bool syncNow, QString* error);
+    // As above with the new content handed over in parts, so a large file is never held whole:
+    // fill calls put for each part in order (put returns false once a write has failed, and
+    // what follows is not written). A fill that raises leaves the old file as it was.
+    using Put = std::function<bool(QByteArrayView part)>;
+    static bool replaceFile(const QString& path, const std::function<void(const Put& put)>& fill, bool syncNow,
+                            QString* error);
     // Has an existing file's data on the disk; on a fault the reason is in *error.
     static bool syncFile(const QString& path, QString* error);
     // reserve() on a file by its name (created when missing).

@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <stdexcept>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,65 @@ TEST_F(FileWriterTest, AFailedSyncSaysTheSystemsReason)
         EXPECT_FALSE(FileWriter::syncFile(path(), &error));
     }
     EXPECT_EQ(error.toStdString(), std::strerror(EIO));
+}
+
+// A disk that takes the first `taken` writes and fails the others.
+class FailingLaterWriter : public FileWriter {
+public:
+    explicit FailingLaterWriter(int taken) : m_taken(taken) {}
+    bool write(QFileDevice& file, QByteArrayView bytes) override
+    {
+        if (m_taken-- > 0)
+            return FileWriter::write(file, bytes);
+        errno = ENOSPC;
+        return false;
+    }
+
+private:
+    int m_taken;
+};
+
+// A file replaced by parts is the parts in order; a part that cannot be written, or a fill
+// that raises, leaves the old file and nothing beside it, and no part after it is written.
+TEST_F(FileWriterTest, AFileReplacedByPartsIsWholeOrLeftAsItWas)
+{
+    const QByteArray old = "[Hotel]\r\n";
+    const QList<QByteArray> parts = {"[Hotel]", "\r\nServer=", "YENI\r\n"};
+    const struct {
+        const char* name;
+        int writesTaken; // -1: every write
+        int raiseAt;     // the part before which the fill raises; -1: none
+        int putsTaken;   // the puts the fill sees succeed
+    } cases[] = {{"whole", -1, -1, 3}, {"second part refused", 1, -1, 1}, {"fill raises", -1, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.writeFile(QStringLiteral("Database.Ini"), old);
+        FailingLaterWriter failing(c.writesTaken < 0 ? 100 : c.writesTaken);
+        ScopedFileWriter scope(failing);
+        QString error;
+        int putsTaken = 0;
+        bool written = false;
+        const auto fill = [&](const FileWriter::Put& put) {
+            for (int p = 0; p < parts.size(); ++p) {
+                if (p == c.raiseAt)
+                    throw std::runtime_error("read failed");
+                putsTaken += put(parts.at(p)) ? 1 : 0;
+            }
+        };
+        if (c.raiseAt >= 0) {
+            EXPECT_THROW(FileWriter::replaceFile(path(), fill, true, &error), std::runtime_error);
+        } else {
+            written = FileWriter::replaceFile(path(), fill, true, &error);
+        }
+        EXPECT_EQ(putsTaken, c.putsTaken);
+        const bool whole = c.writesTaken < 0 && c.raiseAt < 0;
+        EXPECT_EQ(written, whole);
+        EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), whole ? parts.join() : old);
+        EXPECT_EQ(names(), QStringList{QStringLiteral("Database.Ini")});
+        if (c.writesTaken >= 0) {
+            EXPECT_EQ(error.toStdString(), std::strerror(ENOSPC));
+        }
+    }
 }
 
 TEST_F(FileWriterTest, KillsWhileReplacingLeaveTheFileWholeAndNothingThatPilesUp)

@@ -15,6 +15,7 @@
 #include <QStringEncoder>
 
 #include <charconv>
+#include <limits>
 #include <cstring>
 
 namespace velmora {
@@ -298,6 +299,11 @@ QString AdoXmlWriter::valueText(const QVariant& value, FieldKind kind)
 
 QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow& nextRow)
 {
+    return writeParts(columns, nextRow, nullptr);
+}
+
+QByteArray AdoXmlWriter::writeParts(const std::vector<Column>& columns, const NextRow& nextRow, const Put& put)
+{
     // Written by hand: a large result is a million attributes, and the fixed form needs no
     // general writer.
     QString out;
@@ -345,7 +351,16 @@ QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow
         names.push_back(QByteArray(" ") + name.toUtf8() + "=\"");
     std::vector<ValueTexts> texts(columns.size());
     QVariantList values;
+    // With put, the document goes out a part at a time through one buffer that keeps its room.
+    const qsizetype part = put ? kPartBytes : std::numeric_limits<qsizetype>::max();
+    if (put)
+        document.reserve(part + part / 4);
     while (nextRow(values)) {
+        if (document.size() >= part) {
+            if (!put(document))
+                return {};
+            document.resize(0);
+        }
         document += "  <z:row";
         for (size_t i = 0; i < columns.size() && i < size_t(values.size()); ++i) {
             const QVariant& value = values.at(qsizetype(i));
@@ -358,10 +373,18 @@ QByteArray AdoXmlWriter::write(const std::vector<Column>& columns, const NextRow
         document += "/>\n";
     }
     document += " </rs:data>\n</xml>\n";
-    return document;
+    if (!put)
+        return document;
+    put(document);
+    return {};
 }
 
 QByteArray AdoXmlWriter::write(const DataSet& dataSet)
+{
+    return writeParts(dataSet, nullptr);
+}
+
+QByteArray AdoXmlWriter::writeParts(const DataSet& dataSet, const Put& put)
 {
     std::vector<Column> columns;
     std::vector<int> fields;
@@ -375,7 +398,7 @@ QByteArray AdoXmlWriter::write(const DataSet& dataSet)
     const int rows = dataSet.recordCount();
     ForwardRows source(dataSet);
     int row = 0;
-    return write(columns, [&](QVariantList& values) {
+    return writeParts(columns, [&](QVariantList& values) {
         if (row >= rows)
             return false;
         const QVector<QVariant>& read = source.values(row++);
@@ -383,7 +406,7 @@ QByteArray AdoXmlWriter::write(const DataSet& dataSet)
         for (int f : fields)
             values.append(read.value(f));
         return true;
-    });
+    }, put);
 }
 
 void AdoXmlWriter::save(const QByteArray& document, const QString& path)
@@ -395,7 +418,10 @@ void AdoXmlWriter::save(const QByteArray& document, const QString& path)
 
 void AdoXmlWriter::save(const DataSet& dataSet, const QString& path)
 {
-    save(write(dataSet), path);
+    QString error;
+    const auto fill = [&dataSet](const FileWriter::Put& put) { writeParts(dataSet, put); };
+    if (!FileWriter::replaceFile(path, fill, true, &error))
+        throw AppError(QStringLiteral("XML dosyası yazılamadı: %1 (%2)").arg(path, error));
 }
 
 } // namespace velmora

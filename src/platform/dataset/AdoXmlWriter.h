@@ -3,6 +3,7 @@
 #include "platform/dataset/FieldKind.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -53,6 +54,14 @@ public:
     // The column's value as the format writes it (dates "2024-03-05T10:00:00", Booleans
     // "True"/"False", numbers with "." and no grouping, binary values in hex).
     static QString valueText(const QVariant& value, FieldKind kind);
+
+private:
+    // Takes a part of the document; false stops the writing (the part could not be written).
+    using Put = std::function<bool(QByteArrayView part)>;
+    static constexpr qsizetype kPartBytes = 256 * 1024;
+    // The document whole when put is null; else handed to put in parts of about kPartBytes.
+    static QByteArray writeParts(const std::vector<Column>& columns, const NextRow& nextRow, const Put& put);
+    static QByteArray writeParts(const DataSet& dataSet, const Put& put);
 };
 
 } // namespace velmora

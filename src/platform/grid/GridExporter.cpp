@@ -139,12 +139,16 @@ public:
         quint64 key = 0;
         if (value.isNull() || !keyOf(value, key) || (m_type >= 0 && value.typeId() != m_type))
             return format();
+        // A value the row before had is the most common case: no look-up for it.
+        if (!m_last.isNull() && key == m_lastKey)
+            return m_last;
         if (const auto found = m_byKey.constFind(key); found != m_byKey.cend())
-            return found.value();
+            return remember(key, found.value());
         QString shown = format();
         if (m_byKey.size() < kMost) {
             m_type = value.typeId();
             m_byKey.insert(key, shown);
+            return remember(key, shown);
         }
         return shown;
     }
@@ -177,15 +181,29 @@ private:
         }
     }
 
+    const QString& remember(quint64 key, const QString& shown)
+    {
+        m_lastKey = key;
+        m_last = shown;
+        return m_last;
+    }
+
     int m_type = -1;
     QHash<quint64, QString> m_byKey;
+    quint64 m_lastKey = 0;
+    QString m_last; // the text of m_lastKey, null before the first kept one
 };
+
+void replaceWhole(const QString& path, const std::function<void(const FileWriter::Put&)>& fill)
+{
+    QString error;
+    if (!FileWriter::replaceFile(path, fill, true, &error))
+        throw AppError(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, error));
+}
 
 void replaceWhole(const QString& path, const QByteArray& bytes)
 {
-    QString error;
-    if (!FileWriter::replaceFile(path, bytes, true, &error))
-        throw AppError(QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, error));
+    replaceWhole(path, [&bytes](const FileWriter::Put& put) { put(bytes); });
 }
 
 } // namespace
@@ -315,7 +333,7 @@ void GridExporter::exportTo(const QString& path, Format format, const QString& t
         writeXlsx(path, title);
         return;
     case Format::Html:
-        replaceWhole(path, html(title));
+        replaceWhole(path, [&](const FileWriter::Put& put) { html(title, put); });
         return;
     case Format::Xml:
         replaceWhole(path, xml());
@@ -380,10 +398,13 @@ void GridExporter::writeXlsx(const QString& path, const QString& title)
     sheet.save();
 }
 
-QByteArray GridExporter::html(const QString& title)
+void GridExporter::html(const QString& title, const std::function<bool(QByteArrayView)>& put)
 {
+    // One buffer, handed on whenever it holds a part, keeps its room for the rest.
+    constexpr qsizetype part = 256 * 1024;
     QByteArray out;
-    out.reserve(256 * 1024);
+    out.reserve(part + part / 4);
+    bool going = true;
     out += "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>";
     appendHtmlEscapedUtf8(out, title);
     out += "</title></head><body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<tr>";
@@ -395,6 +416,10 @@ QByteArray GridExporter::html(const QString& title)
     out += "</tr>\r\n";
     const QByteArray groupCell = "<td colspan=\"" + QByteArray::number(qulonglong(m_columns.size())) + "\"><b>";
     walk(Need::Texts, [&](const Row& row) {
+        if (out.size() >= part && going) {
+            going = put(out);
+            out.resize(0);
+        }
         out += "<tr>";
         if (row.kind == Row::Kind::Group) {
             out += groupCell;
@@ -410,7 +435,8 @@ QByteArray GridExporter::html(const QString& title)
         out += "</tr>\r\n";
     });
     out += "</table>\r\n</body></html>\r\n";
-    return out;
+    if (going)
+        put(out);
 }
 
 QByteArray GridExporter::xml()

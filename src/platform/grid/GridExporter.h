@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -71,7 +72,8 @@ private:
     // rawTicks its value's text, which the import takes back.
     void walk(Need need, const std::function<void(const Row&)>& sink, bool rawTicks = false);
     void writeXlsx(const QString& path, const QString& title);
-    QByteArray html(const QString& title);
+    // The document handed to put in parts as it is written; put's false drops the rest.
+    void html(const QString& title, const std::function<bool(QByteArrayView)>& put);
     QByteArray xml();
     QByteArray text();
 

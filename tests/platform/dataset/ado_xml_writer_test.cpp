@@ -4,7 +4,16 @@
 
 #include "platform/dataset/AdoXmlWriter.h"
 
+#include "platform/Errors.h"
+#include "platform/FileWriter.h"
+#include "platform/dataset/DataSet.h"
+#include "support/FixedResultConnection.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -119,6 +128,53 @@ TEST(AdoXmlWriter, WhatXmlCannotCarryIsReplaced)
         EXPECT_EQ(parsed.rows[0].value(QStringLiteral("c0")), c.read) << c.name;
         EXPECT_EQ(parsed.columns, QStringList{QStringLiteral("AD ") + c.read}) << c.name;
     }
+}
+
+// A disk that takes the first write of a file and fails the others.
+class FirstWriteOnly : public FileWriter {
+public:
+    bool write(QFileDevice& file, QByteArrayView bytes) override { return m_writes++ == 0 && FileWriter::write(file, bytes); }
+
+private:
+    int m_writes = 0;
+};
+
+// A result far longer than what the file is written in at a time: the saved file is the
+// document whole, and a write that fails past its first part leaves the old file.
+TEST(AdoXmlWriter, ALongResultIsSavedWholeOrNotAtAll)
+{
+    test::FixedResultConnection connection;
+    connection.result.isSelect = true;
+    connection.result.columns = {{QStringLiteral("ID"), FieldKind::Integer},
+                                 {QStringLiteral("ADI"), FieldKind::WideString},
+                                 {QStringLiteral("GUN"), FieldKind::Date}};
+    for (int i = 0; i < 20000; ++i)
+        connection.result.rows.push_back({i, QStringLiteral("Şükrü <%1> & oğulları").arg(i), QDate(2024, 1, 1).addDays(i % 40)});
+    DataSet rows;
+    rows.setConnection(&connection);
+    rows.setCommandText(QStringLiteral("SELECT * FROM K"));
+    rows.open();
+    const QByteArray whole = AdoXmlWriter::write(rows);
+    ASSERT_GT(whole.size(), 1024 * 1024);
+    ASSERT_TRUE(parse(whole).error.isEmpty());
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Rapor.XML"));
+    AdoXmlWriter::save(rows, path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == whole);
+    saved.close();
+
+    AdoXmlWriter::save(QByteArray("old"), path);
+    {
+        FirstWriteOnly failing;
+        ScopedFileWriter scope(failing);
+        EXPECT_THROW(AdoXmlWriter::save(rows, path), AppError);
+    }
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Rapor.XML")});
 }
 
 } // namespace

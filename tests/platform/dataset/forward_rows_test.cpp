@@ -139,4 +139,45 @@ TEST_F(ForwardRowsTest, AListWithRowsPostedHereIsReadThroughItself)
     expectRowsAsListed(list, false);
 }
 
+// Every kind of value the file stores, read forwards as the list reads it, type and all:
+// NULLs between equal dates, a date met again after another, empty text, truths, binary,
+// characters a UTF-8 decoder replaces.
+TEST_F(ForwardRowsTest, EveryStoredKindIsReadAsTheListReadsIt)
+{
+    data.run({QStringLiteral("CREATE TABLE T (ID INT PRIMARY KEY, ADI NVARCHAR(20), TUTAR FLOAT, ADET BIGINT, "
+                             "VAR BIT, TARIH DATETIME, GUN DATE, SAAT TIME, RESIM VARBINARY(16))")});
+    const QVariant null;
+    const QDateTime first(QDate(2024, 2, 29), QTime(10, 30));
+    const QDateTime second(QDate(2024, 3, 1), QTime(0, 0));
+    // The first page is the list's own; the rows after it come from the forward statement.
+    const QVariantList rows[] = {
+        {1, QStringLiteral("a"), 1.0, 1, true, second, QDate(2024, 3, 1), QTime(1, 0), null},
+        {2, QStringLiteral("b"), 2.0, 2, false, second, QDate(2024, 3, 1), QTime(1, 0), null},
+        {3, QStringLiteral("Şükrü"), 1.5, qint64(1) << 40, true, first, QDate(2024, 2, 29), QTime(8, 0), QByteArray("\x00\x01", 2)},
+        {4, QString(""), -0.0, 0, false, null, null, null, null},
+        {5, null, null, null, null, first, QDate(2024, 2, 29), QTime(8, 0), QByteArray()},
+        {6, QStringLiteral("<&>"), 1e21, -1, true, second, QDate(2024, 3, 1), QTime(23, 59, 59), QByteArray("x")},
+        {7, QStringLiteral("  "), 0.1 + 0.2, 7, null, first, QDate(2024, 2, 29), QTime(8, 0), null},
+        // What a UTF-8 decoder and the file's own UTF-16 reading may give differently.
+        {8, QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFD) + QStringLiteral("\U0001F600"), 1.0, 1, true, first,
+         QDate(2024, 2, 29), QTime(8, 0), null},
+        {9, QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00) + QChar(0xFFFF), 1.0, 1, true, first,
+         QDate(2024, 2, 29), QTime(8, 0), null},
+    };
+    data.db().beginTransaction();
+    for (const QVariantList& row : rows)
+        data.db().execute(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"), row);
+    data.db().commitTransaction();
+    DataSet list;
+    list.setConnection(&data.db());
+    list.setUpdateTableName(QStringLiteral("T"));
+    list.setCommandText(QStringLiteral("SELECT * FROM T"));
+    list.setPaged(true);
+    list.setPageSize(2, 1);
+    list.open();
+    ASSERT_TRUE(list.readsInPages());
+    ASSERT_EQ(list.recordCount(), 9);
+    expectRowsAsListed(list, true);
+}
+
 } // namespace VELMORA_TEST_FILE
