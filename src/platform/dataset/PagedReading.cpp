@@ -189,7 +189,7 @@ bool PagedReading::showLast()
 {
     if (!m_countPending || m_keys.isEmpty() || m_order.isEmpty())
         return false;
-    startHeldCount();
+    // A count still held starts after these rows are painted, and places them when it comes.
     const QueryResult result =
         m_parts.command.run(m_owner.statements()->pageStatement(m_owner.commandText(), m_keys, 0, m_pageSize, true));
     if (result.rows.empty())

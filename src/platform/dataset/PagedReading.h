@@ -39,7 +39,8 @@ public:
     void setCountInBackground(bool on) { m_countInBackground = on; }
     bool countPending() const { return m_countPending; }
     // A list shown in a view holds its count back from start() until control returns to the
-    // event loop, its first page painted by then; whatever needs the count first starts it.
+    // event loop, its first page painted by then; a read that waits for it or must follow it
+    // starts it at once.
     void setHoldCount(bool on) { m_holdCount = on; }
     bool countHeld() const { return m_countHeld; }
     // Starts a count held back; nothing otherwise.

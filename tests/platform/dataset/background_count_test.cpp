@@ -532,7 +532,8 @@ TEST_F(BackgroundCountTest, ReadingTheKeptRowsGivesWayToAReadStartedMeanwhile)
 }
 
 // A list held for its view's first paint is counted once control returns to the event loop,
-// or at once by what needs the count: the count first, then the other reads.
+// or at once by a read that waits for the count or must follow it; ">|" shows the last rows
+// meanwhile, placed when the count comes.
 TEST_F(BackgroundCountTest, AHeldCountStartsFromTheEventLoopOrFromWhatNeedsIt)
 {
     calls.setCountWhenShown(true);
@@ -541,11 +542,12 @@ TEST_F(BackgroundCountTest, AHeldCountStartsFromTheEventLoopOrFromWhatNeedsIt)
         const char* name;
         std::function<void()> need;
         bool countedAtOnce;
+        bool stillHeld;
     };
     const Case cases[] = {
-        {"the event loop", [] { QCoreApplication::processEvents(); }, false},
-        {"waitForCount", [&] { calls.waitForCount(); }, true},
-        {"last", [&] { calls.last(); }, false},
+        {"the event loop", [] { QCoreApplication::processEvents(); }, false, false},
+        {"waitForCount", [&] { calls.waitForCount(); }, true, false},
+        {"last", [&] { calls.last(); }, false, true},
         {"another read",
          [&] {
              calls.readInBackground(
@@ -553,7 +555,7 @@ TEST_F(BackgroundCountTest, AHeldCountStartsFromTheEventLoopOrFromWhatNeedsIt)
                  [&](const QueryResult&) { otherSawCount = !observer.counted.empty(); },
                  [](const QString&) {});
          },
-         false},
+         false, false},
     };
     for (const Case& c : cases) {
         calls.close();
@@ -564,12 +566,16 @@ TEST_F(BackgroundCountTest, AHeldCountStartsFromTheEventLoopOrFromWhatNeedsIt)
         EXPECT_TRUE(calls.countPending()) << c.name;
         EXPECT_EQ(calls.recordCount(), 50) << c.name;
         c.need();
-        EXPECT_FALSE(calls.countHeld()) << c.name;
+        EXPECT_EQ(calls.countHeld(), c.stillHeld) << c.name;
         if (c.countedAtOnce) {
             EXPECT_EQ(calls.recordCount(), kRows) << c.name;
         }
         ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.positionPending(); })) << c.name;
         EXPECT_EQ(calls.recordCount(), kRows) << c.name;
+        if (c.stillHeld) {
+            EXPECT_EQ(calls.recNo(), kRows) << c.name;
+            EXPECT_EQ(no(), numberAt(kRows - 1)) << c.name;
+        }
         if (std::string(c.name) == "another read") {
             EXPECT_TRUE(settle([&] { return otherSawCount; })) << "the count runs before the read that started it";
         }

@@ -82,9 +82,8 @@ TEST(GridViewTest, AHundredThousandCallsShowPageByPageAndAnEditKeepsItsRow)
     data.db().removeObserver(&log);
 }
 
-// A list bound to a view paints its first page before its count is read; the count then
-// arrives right, in the rows and the navigator; ">|" before the paint starts it at once and
-// shows the last row.
+// A list bound to a view paints its first page before its count is read, also after ">|"
+// (the last row shown at once); the count then arrives right, in the rows and the navigator.
 TEST(GridViewTest, AShownListIsCountedOnceItsFirstPageIsPainted)
 {
     constexpr int kRows = 1000;
@@ -123,9 +122,7 @@ TEST(GridViewTest, AShownListIsCountedOnceItsFirstPageIsPainted)
         painted = true;
         ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.positionPending(); }));
         view.grab();
-        if (!jumpToEnd) {
-            EXPECT_EQ(readsBeforePaint, 0) << "counted before the first page was painted";
-        }
+        EXPECT_EQ(readsBeforePaint, 0) << "counted before the first page was painted";
         EXPECT_EQ(view.model()->rowCount(), kRows);
         EXPECT_EQ(view.navigatorText(), jumpToEnd ? "Kayıt 1000 / 1000" : "Kayıt 1 / 1000");
         EXPECT_EQ(calls.fieldByName("NO").asInteger(), jumpToEnd ? lastNo : firstNo);
