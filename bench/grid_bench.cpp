@@ -2,9 +2,13 @@
 // 100,000 and 1,000,000 calls (see FreshProcess.h for how each figure is taken). Figures and
 // goals, each a user's step within a frame of 60 Hz:
 //   open     from the dataset's open to the first painted rows           16 ms
-//            (in a process that has painted text before, as the main window has)
+//            (in a process that has painted text before, as the main window has; the view
+//            bound to the dataset before its open, as a list form binds it when it is made)
 //   scroll   20 painted steps of the scroll bar to the end               160 ms
-//            (split into the steps' page reads, SQLite's own time in them, and their paints)
+//            (split into the steps' page reads, SQLite's own time in them, and their paints,
+//            each into the one image the view was painted in first, as a window repaints
+//            into its kept buffer: a new image a step added the first touch of its memory,
+//            about a tenth of the paints, and its pages to the peak)
 //   last     ">|" while the list is still being counted: the last row    16 ms
 //            current and painted (its number follows from the count, checked after)
 //   grouped  grouping by ICHAT with a SUM on FIYAT in each group row, until painted with its
@@ -22,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSqlDriver>
 #include <benchmark/benchmark.h>
@@ -87,8 +92,9 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         DataSet calls;
         GridView view;
         view.resize(1000, 700);
-        openList(db, calls);
         view.setDataSet(&calls);
+        openList(db, calls);
+        view.syncColumns();
         view.grab();
         const double ms = timer.nsecsElapsed() / 1e6;
         reportFigure(ms, QStringLiteral("floor_ms=%1").arg(floorMs(db.database(), kPageSql), 0, 'f', 2));
@@ -97,8 +103,9 @@ bool runChild(const QString& figure, int rows, const QString& folder)
     DataSet calls;
     GridView view;
     view.resize(1000, 700);
-    openList(db, calls);
     view.setDataSet(&calls);
+    openList(db, calls);
+    view.syncColumns();
     if (figure == QLatin1String("last")) {
         // ">|" at once, the count still being read.
         view.grab();
@@ -135,7 +142,8 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double keptMs = keeping.nsecsElapsed() / 1e6;
     if (figure == QLatin1String("scroll")) {
-        view.grab();
+        QPixmap frame(view.size());
+        view.render(&frame);
         QTableView* table = view.table();
         QScrollBar* bar = table->verticalScrollBar();
         StatementTime sql;
@@ -157,7 +165,7 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             sql.on = false;
             readNs += phase.nsecsElapsed();
             phase.start();
-            view.grab();
+            view.render(&frame);
             paintNs += phase.nsecsElapsed();
         }
         const double ms = timer.nsecsElapsed() / 1e6;

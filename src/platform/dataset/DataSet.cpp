@@ -402,12 +402,15 @@ bool DataSet::readsInPages() const { return m_rows->paged(); }
 bool DataSet::countsInBackground() const { return m_pages->countsInBackground(); }
 void DataSet::setCountInBackground(bool on) { m_pages->setCountInBackground(on); }
 bool DataSet::countPending() const { return m_pages->countPending(); }
+void DataSet::setCountWhenShown(bool on) { m_pages->setHoldCount(on); }
+bool DataSet::countHeld() const { return m_pages->countHeld(); }
 bool DataSet::marksPending() const { return m_pages->marksPending(); }
 void DataSet::waitForCount() { m_pages->waitForCount(); }
 bool DataSet::positionPending() const { return m_rows->pages().provisional(); }
 void DataSet::readInBackground(const QString& slot, const QString& sql, const QVariantList& values,
                                BackgroundReader::Done done, BackgroundReader::Failed failed)
 {
+    m_pages->startHeldCount(); // the count goes first
     m_command->readInBackground(slot, sql, values, std::move(done), std::move(failed));
 }
 void DataSet::cancelBackgroundReads(const QString& slot) { m_command->cancel(slot); }

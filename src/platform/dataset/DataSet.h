@@ -200,6 +200,13 @@ public:
     void setCountInBackground(bool on);
     // True while that count is still being read: recordCount() is then the rows read so far.
     bool countPending() const;
+    // A list shown in a view (set by the view) starts that count once control returns to the
+    // event loop, its first page painted by then, not inside open(); a read that waits for the
+    // count or must follow it (waitForCount(), another background read) starts it at once.
+    // last() shows the last rows meanwhile, placed when the count comes.
+    void setCountWhenShown(bool on);
+    // True while the count is held back so.
+    bool countHeld() const;
     // True while, after the count of a long list, the order values of the last row of every
     // page are read in the background, from which pages far from the rows in memory are then
     // read (the rows skipped being at most a page's).

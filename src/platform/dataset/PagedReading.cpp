@@ -8,6 +8,8 @@
 #include "platform/dataset/RowMatch.h"
 #include "platform/dataset/RowStore.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,25 @@ QVariantList seekValues(const QList<SortTerm>& order, const QVariantList& values
     }
     return bound;
 }
+
+// Runs its function on the event it is sent.
+class EventCall : public QObject {
+public:
+    explicit EventCall(std::function<void()> call) : m_call(std::move(call)) {}
+    static constexpr QEvent::Type kType = QEvent::User;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kType)
+            return QObject::event(event);
+        m_call();
+        return true;
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 } // namespace
 
@@ -105,15 +126,36 @@ bool PagedReading::start()
         total, m_pageSize, m_cachedPages, [this](const PagedRows::Request& request) { return readPage(request); },
         [this] { return gapRow(); });
     m_parts.rows.pages().seed(std::move(firstRows));
-    if (later)
+    if (later && m_holdCount)
+        holdCount();
+    else if (later)
         countInBackground();
     return true;
+}
+
+void PagedReading::holdCount()
+{
+    m_countPending = true;
+    m_countHeld = true;
+    if (!m_heldStart)
+        m_heldStart = std::make_unique<EventCall>([this] { startHeldCount(); });
+    // Behind the paints already asked for, which share the low priority.
+    QCoreApplication::postEvent(m_heldStart.get(), new QEvent(EventCall::kType), Qt::LowEventPriority);
+}
+
+void PagedReading::startHeldCount()
+{
+    if (!m_countHeld)
+        return;
+    m_countHeld = false;
+    countInBackground();
 }
 
 void PagedReading::stop()
 {
     m_readFailed = false;
     m_countPending = false;
+    m_countHeld = false;
     m_marksPending = false;
     m_lastShown = false;
 }
@@ -138,6 +180,7 @@ void PagedReading::waitForCount()
 {
     if (!m_countPending)
         return;
+    startHeldCount();
     if (BackgroundReader* reader = m_parts.command.reader())
         reader->waitFor(QStringLiteral("count"), true);
 }
@@ -146,6 +189,7 @@ bool PagedReading::showLast()
 {
     if (!m_countPending || m_keys.isEmpty() || m_order.isEmpty())
         return false;
+    // A count still held starts after these rows are painted, and places them when it comes.
     const QueryResult result =
         m_parts.command.run(m_owner.statements()->pageStatement(m_owner.commandText(), m_keys, 0, m_pageSize, true));
     if (result.rows.empty())
@@ -426,6 +470,7 @@ void PagedReading::place(std::vector<DataRow> rows)
     m_parts.rows.pages().anchor(m_parts.rows.pages().count(), 0, std::move(rows));
     m_parts.rows.setCursor(0);
     m_parts.observers.reset();
+    startHeldCount(); // the count first, as without the hold
     m_parts.command.readInBackground(
         QStringLiteral("position"), m_positionStatement, m_positionValues,
         [this](const QueryResult& counted) {

@@ -5,8 +5,10 @@
 #include "platform/dataset/PagedRows.h"
 #include "platform/dataset/RowReadingParts.h"
 
+#include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace velmora {
@@ -36,6 +38,13 @@ public:
     bool countsInBackground() const { return m_countInBackground; }
     void setCountInBackground(bool on) { m_countInBackground = on; }
     bool countPending() const { return m_countPending; }
+    // A list shown in a view holds its count back from start() until control returns to the
+    // event loop, its first page painted by then; a read that waits for it or must follow it
+    // starts it at once.
+    void setHoldCount(bool on) { m_holdCount = on; }
+    bool countHeld() const { return m_countHeld; }
+    // Starts a count held back; nothing otherwise.
+    void startHeldCount();
     // True while the order values of every page's last row are read in the background, after
     // the count of a long list.
     bool marksPending() const { return m_marksPending; }
@@ -76,6 +85,7 @@ private:
     void keepMarks(int total);
     std::vector<DataRow> rowsFrom(DataRow found);
     QVariantList orderValuesOf(const DataRow& row) const;
+    void holdCount();
 
     const DataSet& m_owner;
     Parts m_parts;
@@ -86,6 +96,9 @@ private:
     int m_cachedPages = 16;
     bool m_countInBackground = false;
     bool m_countPending = false;
+    bool m_holdCount = false;
+    bool m_countHeld = false;
+    std::unique_ptr<QObject> m_heldStart; // receives the event that starts a held count
     bool m_marksPending = false;
     // Lists of fewer pages are read from the rows in memory or an end.
     static constexpr int kMarkedPages = 64;

@@ -297,20 +297,35 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         }
     }
     const DataField* field = fieldOf(index.column());
-    if (!field)
-        return {};
+    return field ? cellData(index, *field, role) : QVariant();
+}
+
+void GridModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A data row's cell looks its column up once for every role.
+    const DataField* field = index.isValid() && !m_grouped ? fieldOf(index.column()) : nullptr;
+    if (!field) {
+        QAbstractTableModel::multiData(index, roleDataSpan);
+        return;
+    }
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(cellData(index, *field, roleData.role()));
+}
+
+QVariant GridModel::cellData(const QModelIndex& index, const DataField& field, int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(index.column(), valueAt(index.row(), field->index()));
+        return displayText(index.column(), valueAt(index.row(), field.index()));
     case Qt::EditRole:
-        return valueAt(index.row(), field->index());
+        return valueAt(index.row(), field.index());
     case Qt::TextAlignmentRole: {
         // An editor's alignment from a layout: 0 left, 1 right, 2 centre.
         static const Qt::Alignment byLayout[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
         const int stored = m_columns[size_t(index.column())].properties.alignment;
         if (stored >= 0 && stored <= 2)
             return int(byLayout[stored] | Qt::AlignVCenter);
-        return field->alignment();
+        return field.alignment();
     }
     case Qt::BackgroundRole: {
         const QColor color = m_columns[size_t(index.column())].color;

@@ -78,6 +78,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A cell's roles at once, as a delegate asks for them to paint it.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -101,6 +103,8 @@ private:
     void insertingRowChanged() override;
     const DataField* fieldOf(int column) const;
     QVariant valueAt(int viewRow, int fieldIndex) const;
+    // A role of a data row's cell (not a group or footer row's).
+    QVariant cellData(const QModelIndex& index, const DataField& field, int role) const;
     int insertingPlace() const;
     bool setInsertingValue(const DataField& field, const QVariant& value);
     void fail(const QString& message);

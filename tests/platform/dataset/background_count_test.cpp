@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <semaphore>
 
 namespace VELMORA_TEST_FILE {
@@ -528,6 +529,64 @@ TEST_F(BackgroundCountTest, ReadingTheKeptRowsGivesWayToAReadStartedMeanwhile)
     data.db().removeObserver(&log);
     ASSERT_EQ(log.statements.size(), 1) << log.statements.join("\n").toStdString();
     EXPECT_TRUE(log.statements.front().contains(QLatin1String("OFFSET 0"))) << log.statements.front().toStdString();
+}
+
+// A list held for its view's first paint is counted once control returns to the event loop,
+// or at once by a read that waits for the count or must follow it; ">|" shows the last rows
+// meanwhile, placed when the count comes.
+TEST_F(BackgroundCountTest, AHeldCountStartsFromTheEventLoopOrFromWhatNeedsIt)
+{
+    calls.setCountWhenShown(true);
+    bool otherSawCount = false;
+    struct Case {
+        const char* name;
+        std::function<void()> need;
+        bool countedAtOnce;
+        bool stillHeld;
+    };
+    const Case cases[] = {
+        {"the event loop", [] { QCoreApplication::processEvents(); }, false, false},
+        {"waitForCount", [&] { calls.waitForCount(); }, true, false},
+        {"last", [&] { calls.last(); }, false, true},
+        {"another read",
+         [&] {
+             calls.readInBackground(
+                 QStringLiteral("other"), QStringLiteral("SELECT 1"), {},
+                 [&](const QueryResult&) { otherSawCount = !observer.counted.empty(); },
+                 [](const QString&) {});
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        calls.close();
+        observer.counted.clear();
+        otherSawCount = false;
+        calls.open();
+        EXPECT_TRUE(calls.countHeld()) << c.name;
+        EXPECT_TRUE(calls.countPending()) << c.name;
+        EXPECT_EQ(calls.recordCount(), 50) << c.name;
+        c.need();
+        EXPECT_EQ(calls.countHeld(), c.stillHeld) << c.name;
+        if (c.countedAtOnce) {
+            EXPECT_EQ(calls.recordCount(), kRows) << c.name;
+        }
+        ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.positionPending(); })) << c.name;
+        EXPECT_EQ(calls.recordCount(), kRows) << c.name;
+        if (c.stillHeld) {
+            EXPECT_EQ(calls.recNo(), kRows) << c.name;
+            EXPECT_EQ(no(), numberAt(kRows - 1)) << c.name;
+        }
+        if (std::string(c.name) == "another read") {
+            EXPECT_TRUE(settle([&] { return otherSawCount; })) << "the count runs before the read that started it";
+        }
+    }
+    EXPECT_TRUE(observer.failures.isEmpty()) << observer.failures.join("\n").toStdString();
+    // Released, the list counts from its open again.
+    calls.close();
+    calls.setCountWhenShown(false);
+    calls.open();
+    EXPECT_FALSE(calls.countHeld());
+    EXPECT_TRUE(calls.countPending());
 }
 
 } // namespace

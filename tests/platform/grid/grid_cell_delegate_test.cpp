@@ -257,6 +257,8 @@ TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
         {"Evet", Qt::AlignLeft | Qt::AlignVCenter, normal, 90, true},
         {"1005", Qt::AlignRight | Qt::AlignVCenter, normal, 90, false, true},
         {"0212 444 55 66 uzun bir numara", Qt::AlignLeft | Qt::AlignVCenter, normal, 70, false, true},
+        {"1.250.000,50 TL", Qt::AlignRight | Qt::AlignVCenter, normal | QStyle::State_Selected, 60, false, true},
+        {"", Qt::AlignRight | Qt::AlignVCenter, normal, 60, false, true},
     };
     QStandardItemModel model(1, 1);
     for (const Case& c : cases) {
@@ -275,7 +277,15 @@ TEST(GridCellPaintTest, ATextCellLooksAsTheStylePaintsIt)
             image.fill(Qt::white);
             QPainter painter(&image);
             if (own) {
+                // What the table draws after the cell (its grid) keeps the painter's pen and font.
+                const QPen pen(Qt::darkGreen, 2);
+                QFont font = painter.font();
+                font.setItalic(true);
+                painter.setPen(pen);
+                painter.setFont(font);
                 delegate.paint(&painter, option, model.index(0, 0));
+                EXPECT_EQ(painter.pen(), pen) << c.text;
+                EXPECT_EQ(painter.font(), font) << c.text;
             } else {
                 QStyleOptionViewItem styled(option);
                 delegate.initStyleOption(&styled, model.index(0, 0));

@@ -22,12 +22,14 @@
 #include <QToolButton>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <atomic>
 
 namespace VELMORA_TEST_FILE {
 
 using namespace velmora;
 
 using test::StatementLog;
+using test::settle;
 
 TEST(GridViewTest, AHundredThousandCallsShowPageByPageAndAnEditKeepsItsRow)
 {
@@ -78,6 +80,53 @@ TEST(GridViewTest, AHundredThousandCallsShowPageByPageAndAnEditKeepsItsRow)
     EXPECT_EQ(view.model()->data(view.model()->index(59999, kontur)).toString(), "9");
     EXPECT_EQ(data.text("SELECT KONTUR FROM SANTRAL WHERE NO = " + number), "9");
     data.db().removeObserver(&log);
+}
+
+// A list bound to a view paints its first page before its count is read, also after ">|"
+// (the last row shown at once); the count then arrives right, in the rows and the navigator.
+TEST(GridViewTest, AShownListIsCountedOnceItsFirstPageIsPainted)
+{
+    constexpr int kRows = 1000;
+    test::SqliteTestDatabase data;
+    test::createSantral(data.db(), kRows);
+    const int lastNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1").toInt();
+    std::atomic<bool> painted = false;
+    std::atomic<int> readsBeforePaint = 0;
+    data.db().backgroundReadHook = [&](bool ran) {
+        if (!ran && !painted)
+            ++readsBeforePaint;
+    };
+    const int firstNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO DESC LIMIT 1").toInt();
+    for (const bool jumpToEnd : {false, true}) {
+        painted = false;
+        readsBeforePaint = 0;
+        DataSet calls;
+        calls.setConnection(&data.db());
+        calls.setUpdateTableName("SANTRAL");
+        calls.setCommandText("SELECT * FROM [SANTRAL] ORDER BY TARIH DESC");
+        calls.setPaged(true);
+        calls.setPageSize(50, 4);
+        calls.setCountInBackground(true);
+        GridView view;
+        view.resize(600, 400);
+        view.setDataSet(&calls);
+        calls.open();
+        view.syncColumns();
+        EXPECT_TRUE(calls.countPending());
+        EXPECT_EQ(view.model()->rowCount(), 50);
+        if (jumpToEnd) {
+            calls.last();
+            EXPECT_EQ(calls.fieldByName("NO").asInteger(), lastNo);
+        }
+        view.grab();
+        painted = true;
+        ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.positionPending(); }));
+        view.grab();
+        EXPECT_EQ(readsBeforePaint, 0) << "counted before the first page was painted";
+        EXPECT_EQ(view.model()->rowCount(), kRows);
+        EXPECT_EQ(view.navigatorText(), jumpToEnd ? "Kayıt 1000 / 1000" : "Kayıt 1 / 1000");
+        EXPECT_EQ(calls.fieldByName("NO").asInteger(), jumpToEnd ? lastNo : firstNo);
+    }
 }
 
 TEST(GridViewTest, TitleClicksGiveTheOrderAndTheListIsReadInIt)

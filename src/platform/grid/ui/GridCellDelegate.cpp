@@ -92,34 +92,48 @@ bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option)
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+    const QFontMetrics metrics(option.font);
     const QFontMetricsF exact(option.font);
-    qreal width = option.text.isEmpty() ? 0 : exact.horizontalAdvance(option.text);
-    // A table wraps its cells' text: one that does not fit goes to the style.
+    // A left text of few characters fits without measuring it.
+    const bool right = option.displayAlignment & Qt::AlignRight;
+    const bool fits = option.text.isEmpty() || (!right && option.text.size() * metrics.maxWidth() <= box.width());
+    qreal width = fits ? 0 : exact.horizontalAdvance(option.text);
+    // A table wraps its cells' text: one that does not fit goes to the style, which cuts it at
+    // a word before its ellipsis.
     if ((option.features & QStyleOptionViewItem::WrapText) && width > box.width())
         return false;
-    painter->save();
-    painter->setClipRect(option.rect);
+    // The clip is needed only where the line is taller than the cell.
+    const bool clipped = metrics.height() > option.rect.height();
+    if (clipped) {
+        painter->save();
+        painter->setClipRect(option.rect);
+    }
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
     QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
         group = QPalette::Inactive;
     if (!option.text.isEmpty()) {
-        painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                            : QPalette::Text));
-        const QFontMetrics metrics(option.font);
-        QString text = option.text;
+        QString elided;
         if (width > box.width()) {
-            text = exact.elidedText(text, option.textElideMode, box.width());
-            width = exact.horizontalAdvance(text);
+            elided = exact.elidedText(option.text, option.textElideMode, box.width());
+            width = exact.horizontalAdvance(elided);
         }
         // The line's place as the style's text layout finds it: its top by whole pixels, its
         // start by the text's exact width.
         const QRect line = QStyle::alignedRect(Qt::LeftToRight, option.displayAlignment, QSize(box.width(), metrics.height()), box);
-        qreal x = line.left();
-        if (option.displayAlignment & Qt::AlignRight)
-            x = box.left() + box.width() - width;
-        painter->setFont(option.font);
-        painter->drawText(QPointF(x, line.top() + metrics.ascent()), text);
+        const qreal x = right ? box.left() + box.width() - width : line.left();
+        // The painter's pen and font are put back as they were, without a saved state a cell.
+        const QPen pen = painter->pen();
+        const QFont font = painter->font();
+        const bool otherFont = !(font == option.font);
+        painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                            : QPalette::Text));
+        if (otherFont)
+            painter->setFont(option.font);
+        painter->drawText(QPointF(x, line.top() + metrics.ascent()), elided.isNull() ? option.text : elided);
+        painter->setPen(pen);
+        if (otherFont)
+            painter->setFont(font);
     }
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
@@ -131,7 +145,8 @@ bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option)
                                                                                             : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
-    painter->restore();
+    if (clipped)
+        painter->restore();
     return true;
 }
 
@@ -147,14 +162,20 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     if (m_painter && *m_painter && (*m_painter)(painter, option, index))
         return;
+    QStyleOptionViewItem cell(option);
     // Group rows step in by their level.
-    QStyleOptionViewItem shown(option);
-    if (const QVariant level = index.data(GridModel::GroupLevelRole); level.isValid())
-        shown.rect.adjust(level.toInt() * kGroupIndent, 0, 0, 0);
-    QStyleOptionViewItem cell(shown);
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    if (!model || model->isGrouped()) {
+        if (const QVariant level = index.data(GridModel::GroupLevelRole); level.isValid())
+            cell.rect.adjust(level.toInt() * kGroupIndent, 0, 0, 0);
+    }
+    const QRect rect = cell.rect;
     initStyleOption(&cell, index);
-    if (!paintPlainText(painter, cell))
-        QStyledItemDelegate::paint(painter, shown, index);
+    if (paintPlainText(painter, cell))
+        return;
+    QStyleOptionViewItem shown(option);
+    shown.rect = rect;
+    QStyledItemDelegate::paint(painter, shown, index);
 }
 
 void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

@@ -140,8 +140,10 @@ void GridView::setDataSet(DataSet* dataSet)
 {
     m_footerSums.setDataSet(nullptr);
     m_grouping.setDataSet(nullptr, nullptr);
-    if (m_dataSet)
+    if (m_dataSet) {
         m_dataSet->removeObserver(this);
+        m_dataSet->setCountWhenShown(false);
+    }
     m_cursor->setDataSet(nullptr, nullptr);
     m_table->setModel(nullptr);
     m_model.reset();
@@ -151,6 +153,8 @@ void GridView::setDataSet(DataSet* dataSet)
         return;
     }
     m_dataSet->addObserver(this);
+    // Its first page is painted before its count is read.
+    m_dataSet->setCountWhenShown(true);
     m_navigator->setDataSet(m_dataSet);
     if (m_columns.all().empty())
         syncColumns();
