@@ -85,9 +85,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<TFDM> exchangeModule;
     std::unique_ptr<TFMain> mainWindow;
     try {
-        // The web-service bindings, registered before any window and used by no one here:
-        // the core's language services first, then the e-invoice ones.
-        einvoice::registerAllBindings(soap::Registries::process());
+        // The web-service bindings (the core's language services first, then the e-invoice
+        // ones) are registered when a service call first asks for the process registries.
+        soap::Registries::setProcessFiller(&einvoice::registerAllBindings);
         // The database choice (and after it the login) opens from the connection preparation
         // when no database is known.
         InstallLoginForms();
