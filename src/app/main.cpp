@@ -1,4 +1,5 @@
 // The program block: globals, the data modules, the main window and the event loop.
+#include "app/FontDatabaseWarmUp.h"
 #include "app/TerminationSignals.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/util/FloatingPoint.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     // instead of ending the program on the spot.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    const FontDatabaseWarmUp fontDatabaseWarmUp;
     // The program's Qt sockets all listen on this machine (the status socket, the UDP port),
     // which no proxy serves; the system's proxy look-up cost a thread and a library at start.
     // Mail, FTP and HTTP go through libcurl, which reads the proxy settings itself.
