@@ -1,4 +1,5 @@
 // The program block: globals, the data modules, the main window and the event loop.
+#include "app/FontDatabaseWarmUp.h"
 #include "app/TerminationSignals.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/util/FloatingPoint.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     // instead of ending the program on the spot.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    const FontDatabaseWarmUp fontDatabaseWarmUp;
     // The program's Qt sockets all listen on this machine (the status socket, the UDP port),
     // which no proxy serves; the system's proxy look-up cost a thread and a library at start.
     // Mail, FTP and HTTP go through libcurl, which reads the proxy settings itself.
@@ -85,9 +87,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<TFDM> exchangeModule;
     std::unique_ptr<TFMain> mainWindow;
     try {
-        // The web-service bindings, registered before any window and used by no one here:
-        // the core's language services first, then the e-invoice ones.
-        einvoice::registerAllBindings(soap::Registries::process());
+        // The web-service bindings (the core's language services first, then the e-invoice
+        // ones) are registered when a service call first asks for the process registries.
+        soap::Registries::setProcessFiller(&einvoice::registerAllBindings);
         // The database choice (and after it the login) opens from the connection preparation
         // when no database is known.
         InstallLoginForms();

@@ -50,6 +50,16 @@ int primaryWeight(QChar c)
     return 100000 + u;
 }
 
+// The blocks whose units Unicode gives neither a case nor a decomposition that starts in ASCII
+// (CJK ideographs, Hangul syllables, which decompose into jamo, surrogates and private use):
+// their folded form is themselves and their weight their code, known without asking Qt for
+// each, which was two thirds of the table's work at every start.
+bool inPlainBlock(char16_t u)
+{
+    return (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3)
+        || (u >= 0xD800 && u <= 0xF8FF);
+}
+
 // The folded form and first-level weight of every UTF-16 unit, worked out once: SQLite
 // compares through this for every pair of rows it sorts or groups, and a comparison that
 // folded both texts into new strings spent most of a grouped report's time allocating.
@@ -59,6 +69,11 @@ struct UnitTable {
     UnitTable()
     {
         for (std::size_t u = 0; u < folded.size(); ++u) {
+            if (inPlainBlock(char16_t(u))) {
+                folded[u] = char16_t(u);
+                weight[u] = 100000 + std::int32_t(u);
+                continue;
+            }
             const QChar f = foldChar(QChar(char16_t(u)));
             folded[u] = f.unicode();
             weight[u] = primaryWeight(f);

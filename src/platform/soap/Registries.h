@@ -12,11 +12,18 @@ namespace velmora::soap {
 // uses the process one; a test makes its own.
 class Registries {
 public:
+    // Registers a program's bindings into registries.
+    using Filler = void (*)(Registries&);
+
     Registries() : m_invocation(m_log), m_types(m_log) {}
     Registries(const Registries&) = delete;
     Registries& operator=(const Registries&) = delete;
 
+    // The process registries, filled by the process filler at their first use: a run that
+    // calls no service never pays for its bindings.
     static Registries& process();
+    // Set once at start, before the first process(); a filler set after it is never called.
+    static void setProcessFiller(Filler filler);
 
     InvocationRegistry& invocation() { return m_invocation; }
     const InvocationRegistry& invocation() const { return m_invocation; }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace VELMORA_TEST_FILE {
 
 using namespace velmora;
@@ -35,6 +38,36 @@ TEST(BindingRegistrationTest, EachModuleRegistersOncePerRegistries)
     soap::Registries fresh; // another instance gets its own run
     einvoice::registerAllBindings(fresh);
     EXPECT_EQ(fresh.log().count(), calls);
+}
+
+int processFills = 0;
+
+void countedRegistration(soap::Registries& registries)
+{
+    ++processFills;
+    einvoice::registerAllBindings(registries);
+}
+
+// The program sets the filler at start; the process registries get the bindings at their first
+// use, once, whatever the number of callers and threads, the same as a fresh instance's.
+TEST(BindingRegistrationTest, TheProcessRegistriesAreFilledOnceAtTheirFirstUse)
+{
+    soap::Registries::setProcessFiller(&countedRegistration);
+    EXPECT_EQ(processFills, 0);
+    soap::Registries* seen[4] = {};
+    std::vector<std::thread> callers;
+    for (soap::Registries*& registries : seen)
+        callers.emplace_back([&registries] { registries = &soap::Registries::process(); });
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(processFills, 1);
+    for (soap::Registries* registries : seen)
+        EXPECT_EQ(registries, &soap::Registries::process());
+    EXPECT_EQ(processFills, 1);
+
+    soap::Registries fresh;
+    einvoice::registerAllBindings(fresh);
+    EXPECT_EQ(soap::Registries::process().log().calls(), fresh.log().calls());
 }
 
 TEST(BindingRegistrationTest, CoreServicesFirstThenTheModulesInTheirOrder)
