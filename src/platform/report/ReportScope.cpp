@@ -186,6 +186,7 @@ void ReportScope::compile(ReportNode& node)
             auto condition = parse(band->condition(), *band);
             registerAggregates(*condition, *band, band->condition());
             addBindings(*condition);
+            noteConditionReads(*condition);
             m_conditions[band] = Condition{std::move(condition), band->condition()};
         }
         return;
@@ -257,6 +258,18 @@ void ReportScope::registerAggregates(ExprNode& node, const ReportNode& owner, co
     m_accumulators.push_back(std::move(acc));
 }
 
+void ReportScope::noteConditionReads(const ExprNode& node)
+{
+    for (const auto& arg : node.args)
+        noteConditionReads(*arg);
+    if (node.type == ExprNode::Type::Path && node.path.size() == 2)
+        m_conditionPaths.push_back(&node);
+    else if (node.type == ExprNode::Type::Name && m_report.hasVariable(node.name))
+        m_conditionVariables = true;
+    else if (node.aggregate >= 0)
+        ++m_conditionAggregates;
+}
+
 void ReportScope::addBindings(const ExprNode& node)
 {
     for (const auto& arg : node.args)
@@ -316,9 +329,35 @@ const std::vector<bool>& ReportScope::shownFields(BandDataSource* source)
     return m_shownFields.emplace(source, std::move(shown)).first->second;
 }
 
+const std::vector<bool>& ReportScope::conditionFields(BandDataSource* source)
+{
+    const auto found = m_conditionFields.find(source);
+    if (found != m_conditionFields.end())
+        return found->second;
+    std::vector<bool> read(static_cast<size_t>(std::max(0, source->fieldCount())), m_conditionVariables);
+    for (const ExprNode* field : m_conditionPaths) {
+        const FieldBinding* b = binding(*field);
+        if (b && b->source == source && b->index < static_cast<int>(read.size()))
+            read[static_cast<size_t>(b->index)] = true;
+    }
+    return m_conditionFields.emplace(source, std::move(read)).first->second;
+}
+
 void ReportScope::capture(BandDataSource* source)
 {
     Row row;
+    if (m_conditionFieldsOnly) {
+        const std::vector<bool>& read = conditionFields(source);
+        if (!source->eof() && std::find(read.begin(), read.end(), true) != read.end()) {
+            row.values.resize(static_cast<qsizetype>(read.size()));
+            for (size_t i = 0; i < read.size(); ++i) {
+                if (read[i])
+                    row.values[static_cast<qsizetype>(i)] = source->value(static_cast<int>(i));
+            }
+        }
+        m_rows[source] = std::move(row);
+        return;
+    }
     if (!source->eof()) {
         const std::vector<bool>& shown = shownFields(source);
         const int count = source->fieldCount();

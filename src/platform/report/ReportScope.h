@@ -70,6 +70,14 @@ public:
     // Every data link back on its first row, with no row captured.
     void rewind();
 
+    // Whether the group conditions read nothing but fields, report variables and host names:
+    // no aggregate, whose sums a pass that only counts pages does not keep.
+    bool conditionsReadFieldsAlone() const { return m_conditionAggregates == 0; }
+    // While on, a row is captured with only the values the group conditions read (every value
+    // when a condition names a report variable, whose expression may read any field) and no
+    // display texts: what a pass that evaluates nothing but the conditions needs.
+    void setConditionFieldsOnly(bool only) { m_conditionFieldsOnly = only; }
+
     void setPage(int page) { m_page = page; }
     void setTotalPages(int total) { m_totalPages = total; }
     // Line# and Line: the row's number in its data band's current run, from 1 (a detail band
@@ -108,6 +116,9 @@ private:
     const ReportBand* ownerBand(const ReportNode& node) const;
     // Which fields of a source some text prints by its display text, found at its first capture.
     const std::vector<bool>& shownFields(BandDataSource* source);
+    // Which fields of a source the group conditions read, found at its first capture.
+    const std::vector<bool>& conditionFields(BandDataSource* source);
+    void noteConditionReads(const ExprNode& node);
 
     Report& m_report;
     const ReportRegistry* m_registry;
@@ -126,6 +137,11 @@ private:
     std::unordered_map<const ExprNode*, FieldBinding> m_bindings;
     std::vector<const ExprNode*> m_fieldTexts; // the segments' fields printed by display text
     std::unordered_map<BandDataSource*, std::vector<bool>> m_shownFields;
+    std::vector<const ExprNode*> m_conditionPaths; // the fields the group conditions read
+    std::unordered_map<BandDataSource*, std::vector<bool>> m_conditionFields;
+    bool m_conditionVariables = false; // a condition names a report variable
+    int m_conditionAggregates = 0;
+    bool m_conditionFieldsOnly = false;
     int m_page = 1;
     int m_totalPages = 0;
     int m_line = 0;

@@ -1,0 +1,164 @@
+// "[TotalPages#]": the pages are counted by a layout run before the final one. Whatever the
+// groups break on (a field, a report variable, an aggregate) and however the bands grow, the
+// total printed is the number of pages; counting reads no field the group conditions do not.
+
+#include "platform/report/MemoryBandSource.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/TextMeasurer.h"
+#include "platform/report/TextObject.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace velmora::test {
+namespace VELMORA_TEST_FILE {
+
+using namespace velmora::report;
+
+// Six calls on three floors, each field's reads counted.
+class CountedCalls final : public BandDataSource {
+public:
+    int fieldCount() const override { return 3; }
+    QString fieldName(int index) const override { return QString::fromLatin1(kNames[index]); }
+    BandFieldKind fieldKind(int index) const override { return index == 1 ? BandFieldKind::Integer : BandFieldKind::Text; }
+    QVariant value(int index) const override
+    {
+        ++reads[index];
+        switch (index) {
+        case 0: return QStringLiteral("Kat %1").arg(1 + m_row / 2);
+        case 1: return 101 + m_row;
+        default: return QStringLiteral("%1. arama").arg(m_row + 1).repeated(m_noteRepeats);
+        }
+    }
+    void first() override { m_row = 0; }
+    void next() override { ++m_row; }
+    bool eof() const override { return m_row >= count(); }
+    int count() const override { return 6; }
+
+    void setNoteRepeats(int repeats) { m_noteRepeats = repeats; }
+    mutable std::map<int, int> reads;
+
+private:
+    static constexpr const char* kNames[] = {"KAT", "ODA", "NOT"};
+    int m_row = 0;
+    int m_noteRepeats = 1;
+};
+
+// 10 pixels a line, 10 characters a line in 100 pixels.
+class LineMeasurer final : public TextMeasurer {
+public:
+    double textHeight(const QString& text, const ReportFont&, double width, bool) const override
+    {
+        const auto perLine = std::max<qsizetype>(1, static_cast<qsizetype>(width / 10));
+        return static_cast<double>((text.size() + perLine - 1) / perLine) * 10.0;
+    }
+};
+
+class PageCount : public ::testing::Test {
+protected:
+    ReportBand* band(BandKind kind, double height, const QString& text = QString())
+    {
+        if (!page)
+            page = report.addPage(NodeKind::ReportPage);
+        ReportBand* b = report.addBand(*page, kind);
+        b->setHeight(height);
+        if (kind == BandKind::MasterData)
+            b->setDataSetName(QStringLiteral("frDB"));
+        if (!text.isEmpty()) {
+            auto* memo = static_cast<TextObject*>(report.addObject(*b, NodeKind::Text, b->name() + QStringLiteral("Text")));
+            memo->setRect(QRectF(0, 0, 100, height));
+            memo->setText(text);
+        }
+        return b;
+    }
+
+    // The page footer's "page/pages" texts.
+    QStringList prepare()
+    {
+        LineMeasurer measurer;
+        PrepareOptions options;
+        options.measurer = &measurer;
+        ReportEngine engine(report);
+        engine.setDataSource(QStringLiteral("frDB"), &calls);
+        PreparedReport out;
+        EXPECT_TRUE(engine.prepare(out, options));
+        QStringList numbers;
+        for (const PreparedPage& p : out.pages) {
+            for (const PreparedItem& item : p.items) {
+                if (item.objectName() == QLatin1String("PageFooter1Text"))
+                    numbers << item.text;
+            }
+        }
+        EXPECT_EQ(numbers.size(), out.pageCount());
+        return numbers;
+    }
+
+    static QStringList numbered(int pages)
+    {
+        QStringList numbers;
+        for (int p = 1; p <= pages; ++p)
+            numbers << QStringLiteral("%1/%2").arg(p).arg(pages);
+        return numbers;
+    }
+
+    Report report;
+    ReportPage* page = nullptr;
+    CountedCalls calls;
+};
+
+TEST_F(PageCount, TheTotalIsThePagesPrintedWhateverTheGroupsBreakOn)
+{
+    const struct {
+        const char* name;
+        const char* condition;
+        bool stretched; // the data band grows with a note of 1,000 pixels a row
+        bool tall;      // a summary of 2,500 pixels that does not stretch goes on over pages
+        int pages;
+    } cases[] = {
+        {"a field", "frDB.\"KAT\"", false, false, 3},
+        {"a report variable that reads a field", "Kat", false, false, 3},
+        // true for three rows, then a new group (its header resets the count): false for one row,
+        // true for the last two
+        {"an aggregate", "COUNT(MasterData1) < 3", false, false, 3},
+        {"a field, rows that stretch", "frDB.\"KAT\"", true, false, 6},
+        {"a field, a summary taller than a page", "frDB.\"KAT\"", false, true, 5},
+    };
+    for (const auto& c : cases) {
+        report.clear();
+        page = nullptr;
+        report.setVariable(QStringLiteral("Kat"), QStringLiteral("<frDB.\"KAT\">"));
+        calls.setNoteRepeats(c.stretched ? 100 : 1);
+        band(BandKind::PageFooter, 20, QStringLiteral("[Page#]/[TotalPages#]"));
+        ReportBand* floor = band(BandKind::GroupHeader, 20, QStringLiteral("[frDB.\"KAT\"]"));
+        floor->setCondition(QString::fromLatin1(c.condition));
+        floor->setStartNewPage(true);
+        band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"NOT\"]"))->setStretched(c.stretched);
+        report.find<TextObject>(QStringLiteral("MasterData1Text"))
+            ->setStretch(c.stretched ? TextObject::Stretch::ActualHeight : TextObject::Stretch::None);
+        if (c.tall)
+            band(BandKind::ReportSummary, 2500, QStringLiteral("[COUNT(MasterData1)]"));
+        EXPECT_EQ(prepare(), numbered(c.pages)) << c.name;
+    }
+}
+
+TEST_F(PageCount, CountingReadsOnlyTheFieldsTheGroupsBreakOn)
+{
+    band(BandKind::PageFooter, 20, QStringLiteral("[Page#]"));
+    band(BandKind::GroupHeader, 20, QStringLiteral("[frDB.\"KAT\"]"))->setCondition(QStringLiteral("frDB.\"KAT\""));
+    band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"ODA\"] [frDB.\"NOT\"]"));
+    ASSERT_EQ(prepare(), QStringList{QStringLiteral("1")});
+    const std::map<int, int> once = calls.reads;
+
+    calls.reads.clear();
+    report.find<TextObject>(QStringLiteral("PageFooter1Text"))->setText(QStringLiteral("[Page#]/[TotalPages#]"));
+    ASSERT_EQ(prepare(), QStringList{QStringLiteral("1/1")});
+    EXPECT_EQ(calls.reads[0], once.at(0) + calls.count()); // the condition's field, once a row more
+    EXPECT_EQ(calls.reads[1], once.at(1));
+    EXPECT_EQ(calls.reads[2], once.at(2));
+}
+
+} // namespace VELMORA_TEST_FILE
+} // namespace velmora::test
