@@ -276,6 +276,8 @@ void ReportScope::addBindings(const ExprNode& node)
         addBindings(*arg);
     if (node.type == ExprNode::Type::Path && node.path.size() == 2)
         m_bindings.emplace(&node, FieldBinding());
+    else if (node.type == ExprNode::Type::Name && m_report.hasVariable(node.name))
+        m_variablesNamed = true;
 }
 
 const ReportScope::FieldBinding* ReportScope::binding(const ExprNode& node)
@@ -329,6 +331,22 @@ const std::vector<bool>& ReportScope::shownFields(BandDataSource* source)
     return m_shownFields.emplace(source, std::move(shown)).first->second;
 }
 
+const std::vector<bool>& ReportScope::valueFields(BandDataSource* source)
+{
+    const auto found = m_valueFields.find(source);
+    if (found != m_valueFields.end())
+        return found->second;
+    std::vector<bool> read(static_cast<size_t>(std::max(0, source->fieldCount())), m_variablesNamed);
+    for (const auto& [node, unused] : m_bindings) {
+        if (std::find(m_fieldTexts.begin(), m_fieldTexts.end(), node) != m_fieldTexts.end())
+            continue;
+        const FieldBinding* b = binding(*node);
+        if (b && b->source == source && b->index < static_cast<int>(read.size()))
+            read[static_cast<size_t>(b->index)] = true;
+    }
+    return m_valueFields.emplace(source, std::move(read)).first->second;
+}
+
 const std::vector<bool>& ReportScope::conditionFields(BandDataSource* source)
 {
     const auto found = m_conditionFields.find(source);
@@ -360,12 +378,15 @@ void ReportScope::capture(BandDataSource* source)
     }
     if (!source->eof()) {
         const std::vector<bool>& shown = shownFields(source);
+        const std::vector<bool>& valued = valueFields(source);
         const int count = source->fieldCount();
-        row.values.reserve(count);
+        row.values.resize(count);
         row.texts.resize(count);
         for (int i = 0; i < count; ++i) {
-            row.values.append(source->value(i));
-            if (static_cast<size_t>(i) < shown.size() && shown[static_cast<size_t>(i)])
+            const auto at = static_cast<size_t>(i);
+            if (at < valued.size() && valued[at])
+                row.values[i] = source->value(i);
+            if (at < shown.size() && shown[at])
                 row.texts[i] = source->displayText(i);
         }
     }

@@ -116,6 +116,10 @@ private:
     const ReportBand* ownerBand(const ReportNode& node) const;
     // Which fields of a source some text prints by its display text, found at its first capture.
     const std::vector<bool>& shownFields(BandDataSource* source);
+    // Which fields of a source some expression reads as a value (every field once an expression
+    // names a report variable): a field only printed by its display text is not read for its
+    // value. Found at its first capture.
+    const std::vector<bool>& valueFields(BandDataSource* source);
     // Which fields of a source the group conditions read, found at its first capture.
     const std::vector<bool>& conditionFields(BandDataSource* source);
     void noteConditionReads(const ExprNode& node);
@@ -137,6 +141,8 @@ private:
     std::unordered_map<const ExprNode*, FieldBinding> m_bindings;
     std::vector<const ExprNode*> m_fieldTexts; // the segments' fields printed by display text
     std::unordered_map<BandDataSource*, std::vector<bool>> m_shownFields;
+    std::unordered_map<BandDataSource*, std::vector<bool>> m_valueFields;
+    bool m_variablesNamed = false; // an expression names a report variable
     std::vector<const ExprNode*> m_conditionPaths; // the fields the group conditions read
     std::unordered_map<BandDataSource*, std::vector<bool>> m_conditionFields;
     bool m_conditionVariables = false; // a condition names a report variable

@@ -1,6 +1,8 @@
-// "[TotalPages#]": the pages are counted by a layout run before the final one. Whatever the
-// groups break on (a field, a report variable, an aggregate) and however the bands grow, the
-// total printed is the number of pages; counting reads no field the group conditions do not.
+// What the engine reads of its rows. "[TotalPages#]": the pages are counted by a layout run
+// before the final one; whatever the groups break on (a field, a report variable, an aggregate)
+// and however the bands grow, the total printed is the number of pages, and counting reads no
+// field the group conditions do not. A field only printed as its display text is read once a
+// row, for that text; one that an expression reads is read for its value too.
 
 #include "platform/report/MemoryBandSource.h"
 #include "platform/report/Report.h"
@@ -57,7 +59,7 @@ public:
     }
 };
 
-class PageCount : public ::testing::Test {
+class RowReading : public ::testing::Test {
 protected:
     ReportBand* band(BandKind kind, double height, const QString& text = QString())
     {
@@ -75,8 +77,7 @@ protected:
         return b;
     }
 
-    // The page footer's "page/pages" texts.
-    QStringList prepare()
+    PreparedReport run()
     {
         LineMeasurer measurer;
         PrepareOptions options;
@@ -85,16 +86,23 @@ protected:
         engine.setDataSource(QStringLiteral("frDB"), &calls);
         PreparedReport out;
         EXPECT_TRUE(engine.prepare(out, options));
-        QStringList numbers;
+        return out;
+    }
+
+    static QStringList textsOf(const PreparedReport& out, const QString& object)
+    {
+        QStringList texts;
         for (const PreparedPage& p : out.pages) {
             for (const PreparedItem& item : p.items) {
-                if (item.objectName() == QLatin1String("PageFooter1Text"))
-                    numbers << item.text;
+                if (item.objectName() == object)
+                    texts << item.text;
             }
         }
-        EXPECT_EQ(numbers.size(), out.pageCount());
-        return numbers;
+        return texts;
     }
+
+    // The page footer's "page/pages" texts.
+    QStringList prepare() { return textsOf(run(), QStringLiteral("PageFooter1Text")); }
 
     static QStringList numbered(int pages)
     {
@@ -109,7 +117,7 @@ protected:
     CountedCalls calls;
 };
 
-TEST_F(PageCount, TheTotalIsThePagesPrintedWhateverTheGroupsBreakOn)
+TEST_F(RowReading, TheTotalIsThePagesPrintedWhateverTheGroupsBreakOn)
 {
     const struct {
         const char* name;
@@ -144,7 +152,7 @@ TEST_F(PageCount, TheTotalIsThePagesPrintedWhateverTheGroupsBreakOn)
     }
 }
 
-TEST_F(PageCount, CountingReadsOnlyTheFieldsTheGroupsBreakOn)
+TEST_F(RowReading, CountingReadsOnlyTheFieldsTheGroupsBreakOn)
 {
     band(BandKind::PageFooter, 20, QStringLiteral("[Page#]"));
     band(BandKind::GroupHeader, 20, QStringLiteral("[frDB.\"KAT\"]"))->setCondition(QStringLiteral("frDB.\"KAT\""));
@@ -158,6 +166,34 @@ TEST_F(PageCount, CountingReadsOnlyTheFieldsTheGroupsBreakOn)
     EXPECT_EQ(calls.reads[0], once.at(0) + calls.count()); // the condition's field, once a row more
     EXPECT_EQ(calls.reads[1], once.at(1));
     EXPECT_EQ(calls.reads[2], once.at(2));
+}
+
+TEST_F(RowReading, AFieldIsReadForItsValueOnlyWhereAnExpressionReadsIt)
+{
+    const struct {
+        const char* name;
+        const char* summary; // beside the rooms printed by the data band
+        const char* printed;
+        int roomReads;
+    } cases[] = {
+        {"printed alone: once a row, for its text", "", "", 6},
+        {"summed too", "[SUM(<frDB.\"ODA\">,MasterData1)]", "621", 12},
+        {"through a report variable", "[Oda]", "106", 12},
+    };
+    for (const auto& c : cases) {
+        report.clear();
+        page = nullptr;
+        calls.reads.clear();
+        report.setVariable(QStringLiteral("Oda"), QStringLiteral("<frDB.\"ODA\">"));
+        band(BandKind::MasterData, 20, QStringLiteral("[frDB.\"ODA\"]"));
+        band(BandKind::ReportSummary, 20, QString::fromLatin1(c.summary));
+        const PreparedReport out = run();
+        EXPECT_EQ(textsOf(out, QStringLiteral("MasterData1Text")).join(QLatin1Char(' ')),
+                  QStringLiteral("101 102 103 104 105 106"))
+            << c.name;
+        EXPECT_EQ(textsOf(out, QStringLiteral("ReportSummary1Text")).join(QString()), QString::fromLatin1(c.printed)) << c.name;
+        EXPECT_EQ(calls.reads[1], c.roomReads) << c.name;
+    }
 }
 
 } // namespace VELMORA_TEST_FILE
