@@ -317,48 +317,41 @@ QVariant ReportScope::evaluate(const ExprNode& expression, const ReportNode& own
     }
 }
 
+const std::vector<bool>& ReportScope::fieldMask(BandDataSource* source, FieldMasks& masks,
+                                                const std::vector<const ExprNode*>& fields, bool every)
+{
+    const auto found = masks.find(source);
+    if (found != masks.end())
+        return found->second;
+    std::vector<bool> mask(static_cast<size_t>(std::max(0, source->fieldCount())), every);
+    for (const ExprNode* field : fields) {
+        const FieldBinding* b = binding(*field);
+        if (b && b->source == source && b->index < static_cast<int>(mask.size()))
+            mask[static_cast<size_t>(b->index)] = true;
+    }
+    return masks.emplace(source, std::move(mask)).first->second;
+}
+
 const std::vector<bool>& ReportScope::shownFields(BandDataSource* source)
 {
-    const auto found = m_shownFields.find(source);
-    if (found != m_shownFields.end())
-        return found->second;
-    std::vector<bool> shown(static_cast<size_t>(std::max(0, source->fieldCount())));
-    for (const ExprNode* field : m_fieldTexts) {
-        const FieldBinding* b = binding(*field);
-        if (b && b->source == source && b->index < static_cast<int>(shown.size()))
-            shown[static_cast<size_t>(b->index)] = true;
-    }
-    return m_shownFields.emplace(source, std::move(shown)).first->second;
+    return fieldMask(source, m_shownFields, m_fieldTexts, false);
 }
 
 const std::vector<bool>& ReportScope::valueFields(BandDataSource* source)
 {
-    const auto found = m_valueFields.find(source);
-    if (found != m_valueFields.end())
-        return found->second;
-    std::vector<bool> read(static_cast<size_t>(std::max(0, source->fieldCount())), m_variablesNamed);
-    for (const auto& [node, unused] : m_bindings) {
-        if (std::find(m_fieldTexts.begin(), m_fieldTexts.end(), node) != m_fieldTexts.end())
-            continue;
-        const FieldBinding* b = binding(*node);
-        if (b && b->source == source && b->index < static_cast<int>(read.size()))
-            read[static_cast<size_t>(b->index)] = true;
+    std::vector<const ExprNode*> values;
+    if (!m_valueFields.contains(source)) {
+        for (const auto& [node, unused] : m_bindings) {
+            if (std::find(m_fieldTexts.begin(), m_fieldTexts.end(), node) == m_fieldTexts.end())
+                values.push_back(node);
+        }
     }
-    return m_valueFields.emplace(source, std::move(read)).first->second;
+    return fieldMask(source, m_valueFields, values, m_variablesNamed);
 }
 
 const std::vector<bool>& ReportScope::conditionFields(BandDataSource* source)
 {
-    const auto found = m_conditionFields.find(source);
-    if (found != m_conditionFields.end())
-        return found->second;
-    std::vector<bool> read(static_cast<size_t>(std::max(0, source->fieldCount())), m_conditionVariables);
-    for (const ExprNode* field : m_conditionPaths) {
-        const FieldBinding* b = binding(*field);
-        if (b && b->source == source && b->index < static_cast<int>(read.size()))
-            read[static_cast<size_t>(b->index)] = true;
-    }
-    return m_conditionFields.emplace(source, std::move(read)).first->second;
+    return fieldMask(source, m_conditionFields, m_conditionPaths, m_conditionVariables);
 }
 
 void ReportScope::capture(BandDataSource* source)

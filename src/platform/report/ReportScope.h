@@ -114,13 +114,18 @@ private:
     bool isKnownName(const QString& name) const;
     bool onlyUnknownNames(const ExprNode& node) const;
     const ReportBand* ownerBand(const ReportNode& node) const;
-    // Which fields of a source some text prints by its display text, found at its first capture.
+    using FieldMasks = std::unordered_map<BandDataSource*, std::vector<bool>>;
+    // Which fields of a source these field paths read (every one when every is set), worked out
+    // at the source's first capture and kept in masks.
+    const std::vector<bool>& fieldMask(BandDataSource* source, FieldMasks& masks, const std::vector<const ExprNode*>& fields,
+                                       bool every);
+    // Which fields of a source some text prints by its display text.
     const std::vector<bool>& shownFields(BandDataSource* source);
     // Which fields of a source some expression reads as a value (every field once an expression
     // names a report variable): a field only printed by its display text is not read for its
-    // value. Found at its first capture.
+    // value.
     const std::vector<bool>& valueFields(BandDataSource* source);
-    // Which fields of a source the group conditions read, found at its first capture.
+    // Which fields of a source the group conditions read.
     const std::vector<bool>& conditionFields(BandDataSource* source);
     void noteConditionReads(const ExprNode& node);
 
@@ -140,11 +145,11 @@ private:
     // parsed as it is evaluated, looks its fields up by name each time.
     std::unordered_map<const ExprNode*, FieldBinding> m_bindings;
     std::vector<const ExprNode*> m_fieldTexts; // the segments' fields printed by display text
-    std::unordered_map<BandDataSource*, std::vector<bool>> m_shownFields;
-    std::unordered_map<BandDataSource*, std::vector<bool>> m_valueFields;
+    FieldMasks m_shownFields;
+    FieldMasks m_valueFields;
     bool m_variablesNamed = false; // an expression names a report variable
     std::vector<const ExprNode*> m_conditionPaths; // the fields the group conditions read
-    std::unordered_map<BandDataSource*, std::vector<bool>> m_conditionFields;
+    FieldMasks m_conditionFields;
     bool m_conditionVariables = false; // a condition names a report variable
     int m_conditionAggregates = 0;
     bool m_conditionFieldsOnly = false;

@@ -4,7 +4,8 @@
 // field the group conditions do not. A field only printed as its display text is read once a
 // row, for that text; one that an expression reads is read for its value too.
 
-#include "platform/report/MemoryBandSource.h"
+#include "report_test_data.h"
+
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportEngine.h"
@@ -63,18 +64,7 @@ class RowReading : public ::testing::Test {
 protected:
     ReportBand* band(BandKind kind, double height, const QString& text = QString())
     {
-        if (!page)
-            page = report.addPage(NodeKind::ReportPage);
-        ReportBand* b = report.addBand(*page, kind);
-        b->setHeight(height);
-        if (kind == BandKind::MasterData)
-            b->setDataSetName(QStringLiteral("frDB"));
-        if (!text.isEmpty()) {
-            auto* memo = static_cast<TextObject*>(report.addObject(*b, NodeKind::Text, b->name() + QStringLiteral("Text")));
-            memo->setRect(QRectF(0, 0, 100, height));
-            memo->setText(text);
-        }
-        return b;
+        return addTextBand(report, page, kind, height, text);
     }
 
     PreparedReport run()
@@ -87,18 +77,6 @@ protected:
         PreparedReport out;
         EXPECT_TRUE(engine.prepare(out, options));
         return out;
-    }
-
-    static QStringList textsOf(const PreparedReport& out, const QString& object)
-    {
-        QStringList texts;
-        for (const PreparedPage& p : out.pages) {
-            for (const PreparedItem& item : p.items) {
-                if (item.objectName() == object)
-                    texts << item.text;
-            }
-        }
-        return texts;
     }
 
     // The page footer's "page/pages" texts.
