@@ -169,12 +169,12 @@ void BandRenderer::renderText(const ReportNode& node, const Resolved& r, Prepare
                 out += segment.literal;
                 continue;
             }
-            const QVariant value = m_scope.evaluate(*segment.expression, node, segment.source);
             QString shown;
             if (segment.fieldText && m_scope.fieldDisplayText(*segment.expression, &shown)) {
                 out += shown;
                 continue;
             }
+            const QVariant value = m_scope.evaluate(*segment.expression, node, segment.source);
             // The display format is the same all through a preparation: equal values, equal texts.
             if (r.byValue && (keyed = numberKey(value, &key))) {
                 if (const auto found = r.valueTexts.constFind(key); found != r.valueTexts.cend()) {

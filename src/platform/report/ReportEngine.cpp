@@ -13,6 +13,8 @@
 #include "platform/report/TextMeasurer.h"
 #include "platform/report/TextObject.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -22,6 +24,8 @@ namespace velmora::report {
 namespace {
 
 struct Cancelled {};
+// A pass that reads only what group conditions need came to a band it must evaluate.
+struct RowsNeeded {};
 
 // Band heights are fractions of a pixel added up: a band that ends within a hundredth of a
 // pixel of the page's limit fits, so a page laid out to be exactly full is not broken by
@@ -30,14 +34,23 @@ constexpr double FitTolerance = 0.01;
 // Less room than this on a new page (its headers take the rest) does not take part of a band.
 constexpr double MinimumRoom = 1;
 
+enum class Pass {
+    Final,
+    Counting,
+    // Counting where no band's objects are evaluated, as no band stretches: the rows are read for
+    // the group conditions alone and the aggregates are not summed. A band taller than a page,
+    // which must be split by its texts, raises RowsNeeded.
+    CountingByConditions,
+};
+
 // One run of the layout over every printable page of the design. The pass that only counts the
 // pages (for "[TotalPages#]") lays out as the final one does but keeps no items.
 class LayoutPass {
 public:
     LayoutPass(Report& report, ReportScope& scope, const TextMeasurer& measurer, const PrepareOptions& options,
-               bool final)
+               Pass pass)
         : m_report(report), m_scope(scope), m_renderer(scope, measurer), m_measurer(measurer), m_options(options),
-          m_final(final)
+          m_final(pass == Pass::Final), m_byConditions(pass == Pass::CountingByConditions)
     {
     }
 
@@ -46,6 +59,8 @@ public:
         m_out = &out;
         m_scope.resetAllAggregates();
         m_scope.rewind();
+        m_scope.setConditionFieldsOnly(m_byConditions);
+        const QScopeGuard allFields([&] { m_scope.setConditionFieldsOnly(false); });
         for (ReportPage* page : m_report.printablePages()) {
             if (!page->isVisible())
                 continue;
@@ -221,6 +236,8 @@ private:
         const BandInfo& i = info(band);
         if (!m_final && !i.stretched && !whole)
             return RenderedBand{i.height, {}};
+        if (m_byConditions)
+            throw RowsNeeded();
         return m_renderer.render(band, i.height, i.stretched);
     }
 
@@ -359,7 +376,8 @@ private:
         for (int line = 1;; ++line) {
             m_scope.setLine(line);
             printBand(plan.band);
-            m_scope.accumulate(*plan.band);
+            if (!m_byConditions)
+                m_scope.accumulate(*plan.band);
             for (const DataPlan* detail : plan.details) {
                 runData(*detail);
                 m_scope.setLine(line);
@@ -398,6 +416,7 @@ private:
     const TextMeasurer& m_measurer;
     const PrepareOptions& m_options;
     bool m_final;
+    bool m_byConditions;
     PreparedReport* m_out = nullptr;
     size_t m_itemsOnLastPage = 0;
     ReportPage* m_template = nullptr;
@@ -420,6 +439,18 @@ private:
         int next = 0;
     } m_columnRow;
 };
+
+// Whether a band of the printable pages stretches: counting pages then evaluates its objects.
+bool anyBandStretches(Report& report)
+{
+    for (ReportPage* page : report.printablePages()) {
+        for (ReportBand* band : page->bands()) {
+            if (band->stretched())
+                return true;
+        }
+    }
+    return false;
+}
 
 bool usesTotalPages(Report& report)
 {
@@ -485,10 +516,20 @@ bool ReportEngine::prepare(PreparedReport& out, const PrepareOptions& options)
     try {
         if (usesTotalPages(m_report)) {
             PreparedReport counting;
-            LayoutPass(m_report, scope, measurer, options, false).run(counting);
+            bool counted = false;
+            if (!anyBandStretches(m_report) && scope.conditionsReadFieldsAlone()) {
+                try {
+                    LayoutPass(m_report, scope, measurer, options, Pass::CountingByConditions).run(counting);
+                    counted = true;
+                } catch (const RowsNeeded&) {
+                    counting.clear();
+                }
+            }
+            if (!counted)
+                LayoutPass(m_report, scope, measurer, options, Pass::Counting).run(counting);
             scope.setTotalPages(counting.pageCount());
         }
-        LayoutPass(m_report, scope, measurer, options, true).run(out);
+        LayoutPass(m_report, scope, measurer, options, Pass::Final).run(out);
     } catch (const Cancelled&) {
         out.clear();
         return false;

@@ -186,6 +186,7 @@ void ReportScope::compile(ReportNode& node)
             auto condition = parse(band->condition(), *band);
             registerAggregates(*condition, *band, band->condition());
             addBindings(*condition);
+            noteConditionReads(*condition);
             m_conditions[band] = Condition{std::move(condition), band->condition()};
         }
         return;
@@ -257,12 +258,26 @@ void ReportScope::registerAggregates(ExprNode& node, const ReportNode& owner, co
     m_accumulators.push_back(std::move(acc));
 }
 
+void ReportScope::noteConditionReads(const ExprNode& node)
+{
+    for (const auto& arg : node.args)
+        noteConditionReads(*arg);
+    if (node.type == ExprNode::Type::Path && node.path.size() == 2)
+        m_conditionPaths.push_back(&node);
+    else if (node.type == ExprNode::Type::Name && m_report.hasVariable(node.name))
+        m_conditionVariables = true;
+    else if (node.aggregate >= 0)
+        ++m_conditionAggregates;
+}
+
 void ReportScope::addBindings(const ExprNode& node)
 {
     for (const auto& arg : node.args)
         addBindings(*arg);
     if (node.type == ExprNode::Type::Path && node.path.size() == 2)
         m_bindings.emplace(&node, FieldBinding());
+    else if (node.type == ExprNode::Type::Name && m_report.hasVariable(node.name))
+        m_variablesNamed = true;
 }
 
 const ReportScope::FieldBinding* ReportScope::binding(const ExprNode& node)
@@ -302,31 +317,69 @@ QVariant ReportScope::evaluate(const ExprNode& expression, const ReportNode& own
     }
 }
 
+const std::vector<bool>& ReportScope::fieldMask(BandDataSource* source, FieldMasks& masks,
+                                                const std::vector<const ExprNode*>& fields, bool every)
+{
+    const auto found = masks.find(source);
+    if (found != masks.end())
+        return found->second;
+    std::vector<bool> mask(static_cast<size_t>(std::max(0, source->fieldCount())), every);
+    for (const ExprNode* field : fields) {
+        const FieldBinding* b = binding(*field);
+        if (b && b->source == source && b->index < static_cast<int>(mask.size()))
+            mask[static_cast<size_t>(b->index)] = true;
+    }
+    return masks.emplace(source, std::move(mask)).first->second;
+}
+
 const std::vector<bool>& ReportScope::shownFields(BandDataSource* source)
 {
-    const auto found = m_shownFields.find(source);
-    if (found != m_shownFields.end())
-        return found->second;
-    std::vector<bool> shown(static_cast<size_t>(std::max(0, source->fieldCount())));
-    for (const ExprNode* field : m_fieldTexts) {
-        const FieldBinding* b = binding(*field);
-        if (b && b->source == source && b->index < static_cast<int>(shown.size()))
-            shown[static_cast<size_t>(b->index)] = true;
+    return fieldMask(source, m_shownFields, m_fieldTexts, false);
+}
+
+const std::vector<bool>& ReportScope::valueFields(BandDataSource* source)
+{
+    std::vector<const ExprNode*> values;
+    if (!m_valueFields.contains(source)) {
+        for (const auto& [node, unused] : m_bindings) {
+            if (std::find(m_fieldTexts.begin(), m_fieldTexts.end(), node) == m_fieldTexts.end())
+                values.push_back(node);
+        }
     }
-    return m_shownFields.emplace(source, std::move(shown)).first->second;
+    return fieldMask(source, m_valueFields, values, m_variablesNamed);
+}
+
+const std::vector<bool>& ReportScope::conditionFields(BandDataSource* source)
+{
+    return fieldMask(source, m_conditionFields, m_conditionPaths, m_conditionVariables);
 }
 
 void ReportScope::capture(BandDataSource* source)
 {
     Row row;
+    if (m_conditionFieldsOnly) {
+        const std::vector<bool>& read = conditionFields(source);
+        if (!source->eof() && std::find(read.begin(), read.end(), true) != read.end()) {
+            row.values.resize(static_cast<qsizetype>(read.size()));
+            for (size_t i = 0; i < read.size(); ++i) {
+                if (read[i])
+                    row.values[static_cast<qsizetype>(i)] = source->value(static_cast<int>(i));
+            }
+        }
+        m_rows[source] = std::move(row);
+        return;
+    }
     if (!source->eof()) {
         const std::vector<bool>& shown = shownFields(source);
+        const std::vector<bool>& valued = valueFields(source);
         const int count = source->fieldCount();
-        row.values.reserve(count);
+        row.values.resize(count);
         row.texts.resize(count);
         for (int i = 0; i < count; ++i) {
-            row.values.append(source->value(i));
-            if (static_cast<size_t>(i) < shown.size() && shown[static_cast<size_t>(i)])
+            const auto at = static_cast<size_t>(i);
+            if (at < valued.size() && valued[at])
+                row.values[i] = source->value(i);
+            if (at < shown.size() && shown[at])
                 row.texts[i] = source->displayText(i);
         }
     }

@@ -70,6 +70,14 @@ public:
     // Every data link back on its first row, with no row captured.
     void rewind();
 
+    // Whether the group conditions read nothing but fields, report variables and host names:
+    // no aggregate, whose sums a pass that only counts pages does not keep.
+    bool conditionsReadFieldsAlone() const { return m_conditionAggregates == 0; }
+    // While on, a row is captured with only the values the group conditions read (every value
+    // when a condition names a report variable, whose expression may read any field) and no
+    // display texts: what a pass that evaluates nothing but the conditions needs.
+    void setConditionFieldsOnly(bool only) { m_conditionFieldsOnly = only; }
+
     void setPage(int page) { m_page = page; }
     void setTotalPages(int total) { m_totalPages = total; }
     // Line# and Line: the row's number in its data band's current run, from 1 (a detail band
@@ -106,8 +114,20 @@ private:
     bool isKnownName(const QString& name) const;
     bool onlyUnknownNames(const ExprNode& node) const;
     const ReportBand* ownerBand(const ReportNode& node) const;
-    // Which fields of a source some text prints by its display text, found at its first capture.
+    using FieldMasks = std::unordered_map<BandDataSource*, std::vector<bool>>;
+    // Which fields of a source these field paths read (every one when every is set), worked out
+    // at the source's first capture and kept in masks.
+    const std::vector<bool>& fieldMask(BandDataSource* source, FieldMasks& masks, const std::vector<const ExprNode*>& fields,
+                                       bool every);
+    // Which fields of a source some text prints by its display text.
     const std::vector<bool>& shownFields(BandDataSource* source);
+    // Which fields of a source some expression reads as a value (every field once an expression
+    // names a report variable): a field only printed by its display text is not read for its
+    // value.
+    const std::vector<bool>& valueFields(BandDataSource* source);
+    // Which fields of a source the group conditions read.
+    const std::vector<bool>& conditionFields(BandDataSource* source);
+    void noteConditionReads(const ExprNode& node);
 
     Report& m_report;
     const ReportRegistry* m_registry;
@@ -125,7 +145,14 @@ private:
     // parsed as it is evaluated, looks its fields up by name each time.
     std::unordered_map<const ExprNode*, FieldBinding> m_bindings;
     std::vector<const ExprNode*> m_fieldTexts; // the segments' fields printed by display text
-    std::unordered_map<BandDataSource*, std::vector<bool>> m_shownFields;
+    FieldMasks m_shownFields;
+    FieldMasks m_valueFields;
+    bool m_variablesNamed = false; // an expression names a report variable
+    std::vector<const ExprNode*> m_conditionPaths; // the fields the group conditions read
+    FieldMasks m_conditionFields;
+    bool m_conditionVariables = false; // a condition names a report variable
+    int m_conditionAggregates = 0;
+    bool m_conditionFieldsOnly = false;
     int m_page = 1;
     int m_totalPages = 0;
     int m_line = 0;

@@ -81,18 +81,6 @@ protected:
         return out;
     }
 
-    static QStringList textsOf(const PreparedReport& out, const QString& object)
-    {
-        QStringList texts;
-        for (const PreparedPage& page : out.pages) {
-            for (const PreparedItem& item : page.items) {
-                if (item.objectName() == object)
-                    texts.append(item.text);
-            }
-        }
-        return texts;
-    }
-
     ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15))};
     ScopedClock scopedClock{clock};
     MemoryBandSource rooms;
@@ -218,18 +206,7 @@ class SmallDesign : public ReportEngineTest {
 protected:
     ReportBand* band(BandKind kind, double height, const QString& text = QString())
     {
-        if (!page)
-            page = report.addPage(NodeKind::ReportPage);
-        ReportBand* b = report.addBand(*page, kind);
-        b->setHeight(height);
-        if (kind == BandKind::MasterData)
-            b->setDataSetName(QStringLiteral("frDB"));
-        if (!text.isEmpty()) {
-            auto* memo = static_cast<TextObject*>(report.addObject(*b, NodeKind::Text, b->name() + QStringLiteral("Text")));
-            memo->setRect(QRectF(0, 0, 100, height));
-            memo->setText(text);
-        }
-        return b;
+        return addTextBand(report, page, kind, height, text);
     }
 
     PreparedReport prepare(PrepareOptions options = {})
