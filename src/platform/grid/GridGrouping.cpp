@@ -215,19 +215,19 @@ void GridGrouping::valuesRead(const QStringList& fields, const QueryResult& resu
             row[0] = DataField::convert(row.value(0), field->kind());
     }
     std::vector<GridGroup> groups = GroupTree::fromValues(typed);
-    // Queued ahead of the list's count that its new order reads.
+    // Every read of the groups is queued ahead of the list's count that its new order reads,
+    // the counts on screen first.
+    const bool committing = commitLevels && m_pendingGrouping == fields;
     requestVisibleCounts(fields, groups);
-    if (commitLevels && m_pendingGrouping == fields) {
+    requestCounts(fields, false);
+    if (committing) {
         commit(fields, std::move(groups), false);
     } else if (m_columns.groupedFields() == fields) {
         rememberOpenGroups();
         show(std::move(groups), false, true);
     }
-    if (m_columns.groupedFields() != fields) { // the levels could not be taken
+    if (m_columns.groupedFields() != fields) // the levels could not be taken
         cancelReads();
-        return;
-    }
-    requestCounts(fields, false);
 }
 
 void GridGrouping::requestVisibleCounts(const QStringList& fields, const std::vector<GridGroup>& groups)

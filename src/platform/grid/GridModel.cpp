@@ -672,8 +672,12 @@ void GridModel::rowsCounted(int from, int to)
 {
     // A grouped view reads its groups by itself: rows it has yet to count, or rows as many as
     // it counted, change none of its rows. An inserting row is re-placed by a reset.
-    if (m_grouped && m_insertingRow < 0 && (!m_tree.counted() || m_tree.dataRowCount() == to))
+    if (m_grouped && m_insertingRow < 0 && (!m_tree.counted() || m_tree.dataRowCount() == to)) {
+        // Rows of open groups past those read so far had no values to show until now.
+        if (m_rowCount > 0)
+            emit dataChanged(index(0, 0), index(m_rowCount - 1, std::max(0, columnCount() - 1)), {Qt::DisplayRole});
         return;
+    }
     if (m_grouped || m_insertingRow >= 0 || m_rowCount != from) {
         dataSetReset();
         return;

@@ -43,7 +43,7 @@ struct Gate {
 // 5,000 calls (extension 100 + n % 40, KONTUR n % 7) in a view over a list that counts and
 // groups on the background reader, with a sum of FIYAT in each group row. Grouped by ICHAT,
 // which an index serves, the reads are: 2 its values, 3 the counts of the groups on screen,
-// 4 the list's count in its new order, 5 every group's count, 6 their sums.
+// 4 every group's count, 5 their sums, 6 the list's count in its new order.
 class GridBackgroundGroupsTest : public ::testing::Test {
 protected:
     static constexpr int kRows = 5000;
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(GridBackgroundGroupsTest, TheTreeShowsWithItsCountsFirstAndItsSumsWhenTheyCome)
 {
-    gate.held = 6; // the sums
+    gate.held = 5; // the sums
     view.groupBy({"ICHAT"});
     // Nothing waits on the reader: the list is as it was until the groups come.
     EXPECT_TRUE(view.groupsPending());
@@ -192,7 +192,7 @@ TEST_F(GridBackgroundGroupsTest, AFailingReadLeavesTheListAsItWasAndSaysSoOnce)
 
 TEST_F(GridBackgroundGroupsTest, CountsAndSumsComeInPlaceKeepingTheCurrentRowOpenGroupsAndScrollPlace)
 {
-    gate.held = 5; // every group's count
+    gate.held = 4; // every group's count
     view.groupBy({"ICHAT"});
     GridModel& model = *view.model();
     // The group rows from the values, those on screen counted first, the others not yet.
@@ -213,8 +213,11 @@ TEST_F(GridBackgroundGroupsTest, CountsAndSumsComeInPlaceKeepingTheCurrentRowOpe
     bar->setValue(3);
     int resets = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    int shownAgain = 0; // rows past those read before the list's count come
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) { shownAgain += from.row() <= 31 && to.row() >= 31; });
     gate.pass.release();
-    ASSERT_TRUE(settle([this] { return !view.groupsPending(); }));
+    ASSERT_TRUE(settle([this] { return !view.groupsPending() && !calls.countPending(); }));
     QApplication::processEvents();
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(model.groupAt(view.table()->currentIndex().row()), 20);
@@ -224,6 +227,7 @@ TEST_F(GridBackgroundGroupsTest, CountsAndSumsComeInPlaceKeepingTheCurrentRowOpe
     EXPECT_EQ(model.rowCount(), 40 + model.groups()[30].count);
     const int ichat = calls.fieldByName("ICHAT").index();
     EXPECT_EQ(calls.rowValue(model.dataRow(31), ichat).toString(), "130");
+    EXPECT_GT(shownAgain, 0);
     expectGroupBy();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
@@ -231,7 +235,7 @@ TEST_F(GridBackgroundGroupsTest, CountsAndSumsComeInPlaceKeepingTheCurrentRowOpe
 TEST_F(GridBackgroundGroupsTest, RowsPostedWhileTheGroupsAreReadAreCounted)
 {
     // Held once every group's count has its snapshot: the rows posted now come after it.
-    gate.held = 5;
+    gate.held = 4;
     gate.ran = true;
     view.groupBy({"ICHAT"});
     ASSERT_TRUE(settle([this] { return gate.reached.load() && !view.model()->groups().empty(); }));
@@ -269,7 +273,7 @@ protected:
 
 TEST_F(GridBackgroundMixedGroupsTest, GroupRowsFromTheValuesAreTheGroupsAndOrderOfTheGroupBy)
 {
-    gate.held = 5; // every group's count
+    gate.held = 4; // every group's count
     view.groupBy({"ICHAT"});
     ASSERT_TRUE(settle([this] { return gate.reached.load() && !view.model()->groups().empty(); }));
     const std::vector<QString> first = shownKeys();
