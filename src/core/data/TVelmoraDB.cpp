@@ -26,10 +26,8 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSet>
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -396,18 +394,18 @@ bool TVelmoraDB::readsBySeeks(const QString& sql)
         int parent;
         QString detail;
     };
-    std::map<int, Line> lines;
+    QHash<int, Line> lines;
     while (plan.next())
-        lines[plan.value(0).toInt()] = {plan.value(1).toInt(), plan.value(3).toString()};
+        lines.insert(plan.value(0).toInt(), {plan.value(1).toInt(), plan.value(3).toString()});
     plan.finish();
-    QSet<QString> recursive;
-    for (const auto& [id, line] : lines) {
-        const auto parent = lines.find(line.parent);
-        if (line.detail == QLatin1String("RECURSIVE STEP") && parent != lines.end()
-            && parent->second.detail.startsWith(QLatin1String("CO-ROUTINE ")))
-            recursive.insert(parent->second.detail.mid(11).section(QLatin1Char(' '), 0, 0));
+    QStringList recursive;
+    for (const Line& line : lines) {
+        const auto parent = lines.constFind(line.parent);
+        if (line.detail == QLatin1String("RECURSIVE STEP") && parent != lines.constEnd()
+            && parent->detail.startsWith(QLatin1String("CO-ROUTINE ")))
+            recursive.append(parent->detail.mid(11).section(QLatin1Char(' '), 0, 0));
     }
-    for (const auto& [id, line] : lines) {
+    for (const Line& line : lines) {
         const QString& d = line.detail;
         if (d.startsWith(QLatin1String("SEARCH ")) && !d.contains(QLatin1String(" USING ")))
             return false;
