@@ -196,8 +196,7 @@ TEST_F(GridBackgroundGroupsTest, CountsAndSumsComeInPlaceKeepingTheCurrentRowOpe
     view.groupBy({"ICHAT"});
     GridModel& model = *view.model();
     // The group rows from the values, those on screen counted first, the others not yet.
-    ASSERT_TRUE(settle([&] { return !model.groups().empty() && model.groups()[0].count >= 0; }));
-    ASSERT_TRUE(gate.reached.load());
+    ASSERT_TRUE(settle([&] { return gate.reached.load() && !model.groups().empty() && model.groups()[0].count >= 0; }));
     ASSERT_EQ(model.groups().size(), 40u);
     EXPECT_FALSE(model.groupsCounted());
     EXPECT_EQ(model.groups()[0].count, kRows / 40);
