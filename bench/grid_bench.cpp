@@ -12,7 +12,8 @@
 //   last     ">|" while the list is still being counted: the last row    16 ms
 //            current and painted (its number follows from the count, checked after)
 //   grouped  grouping by ICHAT with a SUM on FIYAT in each group row, until painted with its
-//            sums, 1 s ("counts_ms": until the tree shows with its counts, 16 ms)
+//            sums, 1 s ("rows_ms": until its group rows show, "counts_ms": until those on
+//            screen show their counts, 16 ms each)
 // and every figure's peak memory ("peak_mb"), goal 60 MB. Each child times the floor after its
 // step: SQLite's own query for what the step shows, on the same file, warm ("floor_ms").
 
@@ -194,8 +195,21 @@ bool runChild(const QString& figure, int rows, const QString& folder)
             db.database(), QStringLiteral("WITH G(V) AS (SELECT (SELECT MIN(ICHAT) FROM SANTRAL) UNION ALL SELECT (SELECT "
                                           "MIN(ICHAT) FROM SANTRAL WHERE ICHAT > G.V) FROM G WHERE G.V IS NOT NULL) "
                                           "SELECT V FROM G WHERE V IS NOT NULL"));
-        // The group rows show with their counts, then with their sums.
-        const auto counted = [&view] { return !view.model()->groups().empty(); };
+        // The group rows show, then those on screen with their counts, then with their sums.
+        const auto counted = [&view] {
+            const GridModel& model = *view.model();
+            if (model.groups().empty())
+                return false;
+            QTableView* table = view.table();
+            const int top = std::max(0, table->rowAt(0));
+            const int bottom = table->rowAt(table->viewport()->height() - 1);
+            for (int r = top; r <= (bottom < 0 ? model.rowCount() - 1 : bottom); ++r) {
+                const int g = model.groupAt(r);
+                if (g >= 0 && model.groups()[size_t(g)].count < 0)
+                    return false;
+            }
+            return true;
+        };
         timer.start();
         view.groupBy({QStringLiteral("ICHAT")});
         while (view.model()->groups().empty() && view.groupsPending() && !deadline.hasExpired())

@@ -3,6 +3,7 @@
 #include "core/data/TsqlTokenizer.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace velmora {
@@ -362,6 +363,38 @@ QString PagedSql::aggregateStatement(const QString& select, const QList<Aggregat
             + keys.join(QStringLiteral(", "));
     }
     return sql;
+}
+
+QString PagedSql::groupValuesStatement(const QString& select, const QString& field, int limit) const
+{
+    // The server takes no subquery in a recursive step: its values cost a GROUP BY.
+    if (m_sqlServer)
+        return {};
+    const SplitSelect s = split(select);
+    const QString source = QStringLiteral("(") + (s.hasTop ? select.trimmed() : s.body) + QLatin1Char(')') + kAlias;
+    const QString c = column(field);
+    // From the least value, each next one the least above it (in the column's collation);
+    // NULL, which MIN passes over, first when any row holds it.
+    return QStringLiteral("WITH VELMORA_V (V, N) AS (SELECT MIN(%1), 1 FROM %2 UNION ALL "
+                          "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > VELMORA_V.V), N + 1 FROM VELMORA_V "
+                          "WHERE V IS NOT NULL AND N < %3) "
+                          "SELECT NULL WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL) "
+                          "UNION ALL SELECT V FROM VELMORA_V WHERE V IS NOT NULL")
+        .arg(c, source)
+        .arg(std::max(1, limit));
+}
+
+QString PagedSql::valueCountsStatement(const QString& select, const QString& field, const QList<bool>& isNull) const
+{
+    const SplitSelect s = split(select);
+    const QString source = QStringLiteral("(") + (s.hasTop ? select.trimmed() : s.body) + QLatin1Char(')') + kAlias;
+    const QString c = column(field);
+    QStringList counts;
+    for (qsizetype i = 0; i < isNull.size(); ++i)
+        counts.append(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 %4")
+                          .arg(i)
+                          .arg(source, c, isNull[i] ? QStringLiteral("IS NULL") : QStringLiteral("= ?")));
+    return counts.join(QStringLiteral(" UNION ALL "));
 }
 
 QString PagedSql::rowsBeforeStatement(const QString& select, const QStringList& keyColumns,

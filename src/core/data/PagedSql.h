@@ -22,6 +22,9 @@ public:
     QList<SortTerm> orderOf(const QString& select) const override;
     QString aggregateStatement(const QString& select, const QList<AggregateTerm>& terms,
                                const QStringList& groupBy) const override;
+    QString groupValuesStatement(const QString& select, const QString& field, int limit) const override;
+    QString valueCountsStatement(const QString& select, const QString& field,
+                                 const QList<bool>& isNull) const override;
     QString rowsBeforeStatement(const QString& select, const QStringList& keyColumns,
                                 QStringList* boundFields) const override;
     QString firstMatchStatement(const QString& select, const QStringList& keyColumns, const QStringList& fields,

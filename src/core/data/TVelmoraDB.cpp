@@ -459,6 +459,49 @@ const PagedStatements* TVelmoraDB::pagedStatements() const
     return dialect().isSqlServer() ? &server : &local;
 }
 
+bool TVelmoraDB::readsBySeeks(const QString& sql)
+{
+    ensureConnected();
+    if (isSqlServer())
+        return false;
+    QStringList texts;
+    try {
+        texts = sqliteText(sql);
+    } catch (const AppError&) {
+        return false; // what cannot be translated is read otherwise, which tells its error
+    }
+    QSqlQuery plan(m_db);
+    plan.setForwardOnly(true);
+    if (texts.size() != 1 || !plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + texts.front()))
+        return false;
+    // A SEARCH without an index or key reads a whole table; a SCAN passes over one, unless it
+    // is of a constant row or of a recursive CTE's own rows (a CO-ROUTINE with a RECURSIVE STEP).
+    struct Line {
+        int parent;
+        QString detail;
+    };
+    QHash<int, Line> lines;
+    while (plan.next())
+        lines.insert(plan.value(0).toInt(), {plan.value(1).toInt(), plan.value(3).toString()});
+    plan.finish();
+    QStringList recursive;
+    for (const Line& line : lines) {
+        const auto parent = lines.constFind(line.parent);
+        if (line.detail == QLatin1String("RECURSIVE STEP") && parent != lines.constEnd()
+            && parent->detail.startsWith(QLatin1String("CO-ROUTINE ")))
+            recursive.append(parent->detail.mid(11).section(QLatin1Char(' '), 0, 0));
+    }
+    for (const Line& line : lines) {
+        const QString& d = line.detail;
+        if (d.startsWith(QLatin1String("SEARCH ")) && !d.contains(QLatin1String(" USING ")))
+            return false;
+        if (d.startsWith(QLatin1String("SCAN ")) && d != QLatin1String("SCAN CONSTANT ROW")
+            && !recursive.contains(d.mid(5).section(QLatin1Char(' '), 0, 0)))
+            return false;
+    }
+    return !lines.empty();
+}
+
 std::unique_ptr<BackgroundReader> TVelmoraDB::backgroundReader()
 {
     ensureConnected();

@@ -138,6 +138,8 @@ public:
     void markTransactionLost() { m_transactionLost = m_inTransaction; }
     bool transactionLost() const { return m_transactionLost; }
     const PagedStatements* pagedStatements() const override;
+    // On the local file, by the statement's query plan; the server says no.
+    bool readsBySeeks(const QString& sql) override;
     // On a second connection of its own, read-only on the local file, made on the worker.
     std::unique_ptr<BackgroundReader> backgroundReader() override;
     // On the local file: one statement (T-SQL, translated) stepped as its rows are asked for.

@@ -118,6 +118,14 @@ public:
     // The writer of count, page and aggregate statements in this connection's dialect; null
     // where lists are read whole.
     virtual const PagedStatements* pagedStatements() const { return nullptr; }
+    // Whether a statement (T-SQL) reads every table it touches by seeks on an index or key,
+    // never passing over a whole table or index: a few page reads a row it gives. False where
+    // the connection cannot tell.
+    virtual bool readsBySeeks(const QString& sql)
+    {
+        Q_UNUSED(sql);
+        return false;
+    }
     // A reader of its own for reads that only inform a view; null where the connection has
     // none, and datasets then read those in line.
     virtual std::unique_ptr<BackgroundReader> backgroundReader() { return nullptr; }

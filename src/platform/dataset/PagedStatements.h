@@ -65,6 +65,16 @@ public:
     // aggregates, in the order of the groups.
     virtual QString aggregateStatement(const QString& select, const QList<AggregateTerm>& terms,
                                        const QStringList& groupBy) const = 0;
+    // The distinct values of a column over the statement's rows in the column's order, NULL
+    // first as both databases sort it: each value found by a seek from the one before, which an
+    // index on the column makes a few page reads. At most `limit` values besides NULL; one row
+    // each, the value alone. Empty where the dialect can only read them as a GROUP BY would.
+    virtual QString groupValuesStatement(const QString& select, const QString& field, int limit) const = 0;
+    // One row per value, in their order: its position (0 the first) and the number of the
+    // statement's rows whose column holds it, each a count over one range of an index on the
+    // column. A value that is not NULL goes to its own "?" placeholder, in order.
+    virtual QString valueCountsStatement(const QString& select, const QString& field,
+                                         const QList<bool>& isNull) const = 0;
     // One row, one column: the number of rows ordered before a row. Its "?" placeholders take
     // the row's values of the fields in `boundFields`, in that order. Empty where the order is
     // not one of plain columns.

@@ -1,6 +1,8 @@
 #include "platform/grid/GridGrouping.h"
 
 #include "platform/Errors.h"
+#include "platform/dataset/DataConnection.h"
+#include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/GridColumnSet.h"
 #include "platform/grid/GridModel.h"
@@ -10,19 +12,6 @@
 #include <utility>
 
 namespace velmora {
-
-namespace {
-
-// A group by its values from the first level, to find it again in groups read anew.
-QString openKey(const GridGroup& g)
-{
-    QStringList parts;
-    for (const QVariant& v : g.values)
-        parts.append(v.isNull() ? QStringLiteral("\x01") : v.toString().toUpper());
-    return parts.join(QChar(0x1F));
-}
-
-} // namespace
 
 GridGrouping::GridGrouping(GridColumnSet& columns, Host host)
     : m_columns(columns)
@@ -171,12 +160,124 @@ bool GridGrouping::inBackground() const
 
 void GridGrouping::request(const QStringList& fields, bool commit)
 {
+    cancelReads();
+    m_pendingGrouping = commit ? fields : QStringList();
+    const QString values = valuesStatement(fields);
+    if (values.isEmpty()) {
+        requestCounts(fields, commit);
+        return;
+    }
+    m_valuesPending = true;
+    try {
+        m_dataSet->readInBackground(
+            slot("values"), values, {},
+            [this, fields, commit](const QueryResult& result) {
+                m_valuesPending = false;
+                valuesRead(fields, result, commit);
+            },
+            [this, fields, commit](const QString&) {
+                // The counts read tells what is wrong, if anything.
+                m_valuesPending = false;
+                requestCounts(fields, commit);
+            });
+    } catch (const AppError&) {
+        m_valuesPending = false;
+        requestCounts(fields, commit);
+    }
+}
+
+QString GridGrouping::valuesStatement(const QStringList& fields) const
+{
+    DataConnection* connection = m_dataSet->connection();
+    if (!connection || fields.isEmpty())
+        return {};
+    try {
+        const QString sql = m_dataSet->statements()->groupValuesStatement(m_dataSet->commandText(), fields.front(), kMostValues);
+        // Without an index each value would cost a pass over the rows.
+        return !sql.isEmpty() && connection->readsBySeeks(sql) ? sql : QString();
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+void GridGrouping::valuesRead(const QStringList& fields, const QueryResult& result, bool commitLevels)
+{
+    const auto values = static_cast<int>(
+        std::count_if(result.rows.begin(), result.rows.end(), [](const QVector<QVariant>& r) { return !r.value(0).isNull(); }));
+    if (!m_model || result.rows.empty() || values >= kMostValues) {
+        requestCounts(fields, commitLevels);
+        return;
+    }
+    QueryResult typed = result;
+    if (const DataField* field = m_dataSet->findField(fields.front())) {
+        // As the list's own rows hold them (a date as a date).
+        for (QVector<QVariant>& row : typed.rows)
+            row[0] = DataField::convert(row.value(0), field->kind());
+    }
+    std::vector<GridGroup> groups = GroupTree::fromValues(typed);
+    // Every read of the groups is queued ahead of the list's count that its new order reads,
+    // the counts on screen first.
+    const bool committing = commitLevels && m_pendingGrouping == fields;
+    requestVisibleCounts(fields, groups);
+    requestCounts(fields, false);
+    if (committing) {
+        commit(fields, std::move(groups), false);
+    } else if (m_columns.groupedFields() == fields) {
+        rememberOpenGroups();
+        show(std::move(groups), false, true);
+    }
+    if (m_columns.groupedFields() != fields) // the levels could not be taken
+        cancelReads();
+}
+
+void GridGrouping::requestVisibleCounts(const QStringList& fields, const std::vector<GridGroup>& groups)
+{
+    const int rows = m_host.visibleRows ? m_host.visibleRows() : 50;
+    const auto shown = std::min<size_t>(groups.size(), size_t(std::max(1, rows)));
+    QList<bool> isNull;
+    QVariantList values;
+    QStringList keys;
+    for (size_t g = 0; g < shown; ++g) {
+        const QVariant& v = groups[g].values.value(0);
+        isNull.append(v.isNull());
+        if (!v.isNull())
+            values.append(v);
+        keys.append(GroupTree::key(groups[g]));
+    }
+    m_visiblePending = true;
+    try {
+        m_dataSet->readInBackground(
+            slot("visible"), m_dataSet->statements()->valueCountsStatement(m_dataSet->commandText(), fields.front(), isNull),
+            values,
+            [this, fields, keys](const QueryResult& result) {
+                m_visiblePending = false;
+                if (!m_model || m_columns.groupedFields() != fields || m_model->groupsCounted())
+                    return;
+                std::vector<std::pair<int, int>> counts;
+                const std::vector<GridGroup>& shownGroups = m_model->groups();
+                for (const QVector<QVariant>& row : result.rows) {
+                    const int g = row.value(0).toInt();
+                    if (g >= 0 && g < keys.size() && size_t(g) < shownGroups.size() && shownGroups[size_t(g)].level == 0
+                        && GroupTree::key(shownGroups[size_t(g)]) == keys.at(g))
+                        counts.emplace_back(g, row.value(1).toInt());
+                }
+                m_model->setGroupCounts(counts);
+            },
+            [this](const QString&) { m_visiblePending = false; }); // they come with the others
+    } catch (const AppError&) {
+        m_visiblePending = false;
+    }
+}
+
+void GridGrouping::requestCounts(const QStringList& fields, bool commit)
+{
     size_t rowMeasures = 0;
     const std::vector<GroupMeasure> measures = m_columns.groupMeasures(&rowMeasures);
     const PagedStatements* writer = m_dataSet->statements();
     const QString select = m_dataSet->commandText();
     const int levels = static_cast<int>(fields.size());
     m_pendingGrouping = commit ? fields : QStringList();
+    m_changesRead = m_model ? m_model->rowChanges() : 0;
     // A failure says so once and leaves the view as it was (a later read of the sums leaves
     // the tree with its counts).
     auto failedOnce = std::make_shared<bool>(false);
@@ -207,6 +308,9 @@ void GridGrouping::request(const QStringList& fields, bool commit)
             [this, fields, levels, measures, rowMeasures, commit](const QueryResult& result) {
                 m_sumsPending = false;
                 groupsRead(fields, GroupTree::build(result, levels, measures, rowMeasures), true, commit);
+                // A row posted meanwhile may have come after the reads' snapshot.
+                if (m_model && m_model->rowChanges() != m_changesRead && m_columns.groupedFields() == fields)
+                    requestCounts(fields, false);
             },
             failed);
     } catch (const AppError& e) { // the statement could not be written
@@ -223,15 +327,19 @@ void GridGrouping::groupsRead(const QStringList& fields, std::vector<GridGroup> 
         commit(fields, std::move(groups), withSummaries);
     } else if (m_columns.groupedFields() == fields) {
         rememberOpenGroups();
-        show(std::move(groups), withSummaries);
+        show(std::move(groups), withSummaries, true);
     }
 }
 
 void GridGrouping::cancelReads()
 {
+    m_valuesPending = false;
+    m_visiblePending = false;
     m_countsPending = false;
     m_sumsPending = false;
     if (m_dataSet) {
+        m_dataSet->cancelBackgroundReads(slot("values"));
+        m_dataSet->cancelBackgroundReads(slot("visible"));
         m_dataSet->cancelBackgroundReads(slot("groups"));
         m_dataSet->cancelBackgroundReads(slot("groupsums"));
     }
@@ -244,16 +352,19 @@ void GridGrouping::rememberOpenGroups()
     m_openGroups.clear();
     for (const GridGroup& g : m_model->groups()) {
         if (g.expanded)
-            m_openGroups.insert(openKey(g));
+            m_openGroups.insert(GroupTree::key(g));
     }
 }
 
-void GridGrouping::show(std::vector<GridGroup> groups, bool withSummaries)
+void GridGrouping::show(std::vector<GridGroup> groups, bool withSummaries, bool inPlace)
 {
     // Groups that were open stay open.
     for (GridGroup& g : groups)
-        g.expanded = m_openGroups.contains(openKey(g));
-    m_model->setGroups(std::move(groups), withSummaries);
+        g.expanded = m_openGroups.contains(GroupTree::key(g));
+    if (inPlace)
+        m_model->updateGroups(std::move(groups), withSummaries);
+    else
+        m_model->setGroups(std::move(groups), withSummaries);
     m_host.rowsChanged();
 }
 

@@ -17,8 +17,10 @@ class GridModel;
 
 // A grid's grouping: the levels its columns hold, the list read ordered by them first, and the
 // groups of every level (counts, group-row and group-footer summaries) from one GROUP BY; a
-// list that counts in the background reads them there, the tree showing with its counts first
-// and its sums in place when they come. Open groups stay open while groups are read again.
+// list that counts in the background reads them there. Where an index serves the first level,
+// its values come first, sought one from the next: the group rows show from them, the counts
+// of those on screen follow, then every count, then the sums, each in place. Open groups stay
+// open while groups are read again.
 class GridGrouping {
 public:
     // What the grid does for the grouping.
@@ -28,6 +30,7 @@ public:
         std::function<void()> rowsChanged;                        // group rows shown or hidden
         std::function<void(const QString&)> failed;
         std::function<bool()> ownerSorts; // the owner reads the list in a new order itself
+        std::function<int()> visibleRows; // rows the view shows at once; none: a screen's worth
     };
 
     GridGrouping(GridColumnSet& columns, Host host);
@@ -45,7 +48,9 @@ public:
     void addLevel(const QString& fieldName, int position);
     void releaseLevel(const QString& fieldName);
     // True while the groups' counts or sums are being read.
-    bool pending() const { return m_countsPending || m_sumsPending; }
+    bool pending() const { return m_valuesPending || m_visiblePending || m_countsPending || m_sumsPending; }
+    // The most values of the first level read before their counts; more are counted first.
+    static constexpr int kMostValues = 2000;
     void expandGroup(int group, bool expanded);
     void expandAll(bool expanded);
 
@@ -63,12 +68,17 @@ private:
     bool readGroups(const QStringList& fields, std::vector<GridGroup>* groups);
     bool inBackground() const;
     void request(const QStringList& fields, bool commit);
+    QString valuesStatement(const QStringList& fields) const;
+    void valuesRead(const QStringList& fields, const QueryResult& result, bool commitLevels);
+    void requestVisibleCounts(const QStringList& fields, const std::vector<GridGroup>& groups);
+    void requestCounts(const QStringList& fields, bool commit);
     void groupsRead(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries, bool commit);
     void cancelReads();
     void commit(const QStringList& fields, std::vector<GridGroup> groups, bool withSummaries);
     void release(const QStringList& groupedBefore);
     void rememberOpenGroups();
-    void show(std::vector<GridGroup> groups, bool withSummaries = true);
+    // In place: the grouping shown is read again.
+    void show(std::vector<GridGroup> groups, bool withSummaries = true, bool inPlace = false);
     QString slot(const char* kind) const;
 
     GridColumnSet& m_columns;
@@ -80,8 +90,11 @@ private:
     bool m_regroupQueued = false;
     QSet<QString> m_openGroups;    // by their values
     QStringList m_pendingGrouping; // levels asked for whose groups are being read
+    bool m_valuesPending = false;
+    bool m_visiblePending = false;
     bool m_countsPending = false;
     bool m_sumsPending = false;
+    int m_changesRead = 0; // the model's row changes when the groups were asked for
 };
 
 } // namespace velmora

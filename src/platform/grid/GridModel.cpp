@@ -77,8 +77,16 @@ const DataField* GridModel::fieldOf(int column) const
 void GridModel::setGroups(std::vector<GridGroup> groups, bool withSummaries)
 {
     beginResetModel();
+    assignGroups(std::move(groups), withSummaries);
+    endResetModel();
+}
+
+void GridModel::assignGroups(std::vector<GridGroup> groups, bool withSummaries)
+{
     m_grouped = !groups.empty();
-    m_tree.assign(std::move(groups));
+    const int levels = static_cast<int>(
+        std::count_if(m_columns.begin(), m_columns.end(), [](const GridColumn& c) { return c.groupIndex >= 0; }));
+    m_tree.assign(std::move(groups), levels);
     // The groups' summaries are those of the columns now, in their order.
     m_summariesRead.clear();
     m_footersRead.clear();
@@ -92,7 +100,67 @@ void GridModel::setGroups(std::vector<GridGroup> groups, bool withSummaries)
     }
     indexColumns();
     rebuildStarts();
-    endResetModel();
+}
+
+void GridModel::updateGroups(std::vector<GridGroup> fresh, bool withSummaries)
+{
+    if (!m_grouped || fresh.empty() || m_insertingRow >= 0) {
+        setGroups(std::move(fresh), withSummaries);
+        return;
+    }
+    // What each held index stood on: a group's row (or footer) by the group's values, a
+    // dataset row by its position.
+    struct Place {
+        QString group;
+        bool footer = false;
+        int dataRow = -1;
+    };
+    m_changing = true;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<Place> places;
+    places.reserve(size_t(before.size()));
+    for (const QModelIndex& index : before) {
+        const GroupTree::Row row = m_tree.row(index.row());
+        Place place;
+        if (row.kind == GroupTree::RowKind::Data)
+            place.dataRow = row.dataRow;
+        else if (row.group >= 0)
+            place.group = GroupTree::key(groups()[size_t(row.group)]);
+        place.footer = row.kind == GroupTree::RowKind::Footer;
+        places.push_back(std::move(place));
+    }
+    assignGroups(std::move(fresh), withSummaries);
+    QHash<QString, int> byKey;
+    for (size_t g = 0; g < groups().size(); ++g)
+        byKey.insert(GroupTree::key(groups()[g]), static_cast<int>(g));
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const Place& place = places[size_t(i)];
+        int row = -1;
+        if (place.dataRow >= 0) {
+            row = m_tree.viewRow(place.dataRow);
+        } else if (const auto found = byKey.constFind(place.group); found != byKey.constEnd()) {
+            row = m_tree.groupRow(*found);
+            if (row >= 0 && place.footer)
+                row += 1 + (groups()[size_t(*found)].expanded ? m_tree.contentRows(*found) : 0);
+        }
+        after.append(row >= 0 && row < m_rowCount ? index(row, before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_changing = false;
+}
+
+void GridModel::setGroupCounts(const std::vector<std::pair<int, int>>& counts)
+{
+    for (const auto& [group, count] : counts) {
+        m_tree.setCount(group, count);
+        const int row = m_tree.groupRow(group);
+        if (row >= 0)
+            emit dataChanged(index(row, m_textColumn), index(row, m_textColumn), {Qt::DisplayRole});
+    }
 }
 
 void GridModel::rebuildStarts()
@@ -231,7 +299,8 @@ QString GridModel::groupText(int group) const
         const QVariant value = g.values.value(g.level);
         text = column.caption + QStringLiteral(" : ") + (field ? field->displayText(value) : value.toString());
     }
-    text += QStringLiteral(" (%1)").arg(g.count);
+    if (g.count >= 0)
+        text += QStringLiteral(" (%1)").arg(g.count);
     for (size_t c = 0; c < m_columns.size(); ++c) {
         if (m_summarySlot[c] < 0)
             continue;
@@ -515,7 +584,8 @@ void GridModel::dataSetReset()
     }
     m_insertingRow = -1;
     // The owner groups again after a read; until then a list of other rows shows ungrouped.
-    if (m_grouped && (!m_dataSet.isActive() || m_tree.dataRowCount() != m_dataSet.recordCount())) {
+    if (m_grouped
+        && (!m_dataSet.isActive() || (m_tree.counted() && m_tree.dataRowCount() != m_dataSet.recordCount()))) {
         m_grouped = false;
         m_tree.clear();
     }
@@ -530,6 +600,7 @@ void GridModel::dataSetReset()
 
 void GridModel::rowChanged(int row)
 {
+    ++m_rowChanges;
     const int at = viewRow(row);
     if (at >= 0)
         emit dataChanged(index(at, 0), index(at, std::max(0, columnCount() - 1)));
@@ -537,6 +608,7 @@ void GridModel::rowChanged(int row)
 
 void GridModel::rowInserted(int row)
 {
+    ++m_rowChanges;
     const int pending = m_insertingRow;
     if (m_grouped || m_dataSet.recordCount() != m_rowCount - (pending >= 0 ? 1 : 0) + 1) {
         dataSetReset();
@@ -567,6 +639,7 @@ void GridModel::rowInserted(int row)
 
 void GridModel::rowRemoved(int row)
 {
+    ++m_rowChanges;
     if (m_grouped || m_insertingRow >= 0 || m_dataSet.recordCount() != m_rowCount - 1) {
         dataSetReset();
         return;
@@ -612,7 +685,14 @@ void GridModel::insertingRowChanged()
 
 void GridModel::rowsCounted(int from, int to)
 {
-    // A grouped view reads its groups by itself; an inserting row is re-placed by a reset.
+    // A grouped view reads its groups by itself: rows it has yet to count, or rows as many as
+    // it counted, change none of its rows. An inserting row is re-placed by a reset.
+    if (m_grouped && m_insertingRow < 0 && (!m_tree.counted() || m_tree.dataRowCount() == to)) {
+        // Rows of open groups past those read so far had no values to show until now.
+        if (m_rowCount > 0)
+            emit dataChanged(index(0, 0), index(m_rowCount - 1, std::max(0, columnCount() - 1)), {Qt::DisplayRole});
+        return;
+    }
     if (m_grouped || m_insertingRow >= 0 || m_rowCount != from) {
         dataSetReset();
         return;

@@ -39,6 +39,17 @@ public:
     // Grouping: an empty list shows the rows ungrouped. Groups read without their summaries
     // (counts alone, the sums still being read) show none.
     void setGroups(std::vector<GridGroup> groups, bool withSummaries = true);
+    // The same grouping read again (counted, summed, or with rows added or gone): the rows
+    // change in place, the current row and the rest the view holds staying on the group or row
+    // they were on, the view's scroll place too.
+    void updateGroups(std::vector<GridGroup> groups, bool withSummaries = true);
+    // Counts of groups read before the others', by group: their rows show them.
+    void setGroupCounts(const std::vector<std::pair<int, int>>& counts);
+    // True once every group is counted.
+    bool groupsCounted() const { return m_tree.counted(); }
+    // Rows of the dataset edited, added or removed here so far: groups read from before a
+    // change may count it or not.
+    int rowChanges() const { return m_rowChanges; }
     const std::vector<GridGroup>& groups() const { return m_tree.groups(); }
     bool isGrouped() const { return m_grouped; }
     void setExpanded(int group, bool expanded);
@@ -110,6 +121,7 @@ private:
     void fail(const QString& message);
     void setLookupKeys(const DataField& field, const QVariant& shown);
     void rebuildStarts();
+    void assignGroups(std::vector<GridGroup> groups, bool withSummaries);
     void indexColumns();
     // The shown text of a look-up column's key (see GridColumn::lookupList); null for none.
     QString lookupText(int column, const QVariant& key) const;
@@ -128,6 +140,7 @@ private:
     int m_rowCount = 0;
     int m_insertingRow = -1;
     bool m_changing = false;
+    int m_rowChanges = 0;
     QString m_lastError;
     // Each look-up column's keys and shown texts, read again when its list changes.
     struct LookupTexts {

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataConnection.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace velmora {
@@ -242,13 +243,39 @@ std::vector<GridGroup> GroupTree::build(const QueryResult& result, int levels, c
     return groups;
 }
 
-void GroupTree::assign(std::vector<GridGroup> groups)
+std::vector<GridGroup> GroupTree::fromValues(const QueryResult& values)
+{
+    std::vector<GridGroup> groups;
+    groups.reserve(values.rows.size());
+    for (const QVector<QVariant>& row : values.rows) {
+        GridGroup g;
+        g.values = {row.value(0)};
+        g.count = -1;
+        g.firstRow = -1;
+        g.end = static_cast<int>(groups.size()) + 1;
+        groups.push_back(std::move(g));
+    }
+    return groups;
+}
+
+QString GroupTree::key(const GridGroup& group)
+{
+    QStringList parts;
+    for (const QVariant& v : group.values)
+        parts.append(v.isNull() ? QStringLiteral("\x01") : isText(v) ? groupKey(v) : v.toString());
+    return parts.join(QChar(0x1F));
+}
+
+void GroupTree::assign(std::vector<GridGroup> groups, int levels)
 {
     m_groups = std::move(groups);
-    m_levels = 0;
+    m_levels = levels;
     m_leaves.clear();
-    for (const GridGroup& g : m_groups)
+    m_counted = true;
+    for (const GridGroup& g : m_groups) {
         m_levels = std::max(m_levels, g.level + 1);
+        m_counted = m_counted && g.count >= 0;
+    }
     for (size_t g = 0; g < m_groups.size(); ++g) {
         if (m_groups[g].level == m_levels - 1)
             m_leaves.push_back(static_cast<int>(g));
@@ -260,8 +287,15 @@ int GroupTree::dataRowCount() const
 {
     int total = 0;
     for (size_t g = 0; g < m_groups.size(); g = size_t(m_groups[g].end))
-        total += m_groups[g].count;
+        total += std::max(0, m_groups[g].count);
     return total;
+}
+
+void GroupTree::setCount(int group, int count)
+{
+    if (group < 0 || group >= static_cast<int>(m_groups.size()) || m_counted)
+        return;
+    m_groups[size_t(group)].count = count;
 }
 
 void GroupTree::setFooters(bool shown)
@@ -276,7 +310,7 @@ int GroupTree::contentRows(int group) const
 {
     const GridGroup& g = m_groups.at(size_t(group));
     if (g.level == m_levels - 1)
-        return g.count;
+        return m_counted ? g.count : 0;
     int rows = 0;
     for (int child = group + 1; child < g.end; child = m_groups[size_t(child)].end)
         rows += 1 + (m_groups[size_t(child)].expanded ? contentRows(child) : 0) + (m_footers ? 1 : 0);
@@ -316,7 +350,7 @@ void GroupTree::place(int group, int& row)
     m_segments.push_back({row++, RowKind::Group, group});
     if (g.expanded) {
         if (g.level == m_levels - 1) {
-            if (g.count > 0) {
+            if (m_counted && g.count > 0) {
                 m_dataSegment[size_t(group)] = static_cast<int>(m_segments.size());
                 m_segments.push_back({row, RowKind::Data, group});
                 row += g.count;
@@ -351,6 +385,8 @@ int GroupTree::groupRow(int group) const
 
 int GroupTree::viewRow(int dataRow) const
 {
+    if (!m_counted)
+        return -1;
     const auto it = std::upper_bound(m_leaves.begin(), m_leaves.end(), dataRow,
                                      [this](int r, int leaf) { return r < m_groups[size_t(leaf)].firstRow; });
     if (it == m_leaves.begin())

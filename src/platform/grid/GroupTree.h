@@ -13,16 +13,17 @@ struct QueryResult;
 // A group of a grouped view: the rows of the dataset that hold one value of its level's
 // grouping column under its parent's values. The list is ordered by the grouping columns
 // first, so a group is a run of rows. Groups are kept in tree order (a group, then its
-// subtree), each subtree ending before `end`.
+// subtree), each subtree ending before `end`. Groups read from their values alone, before
+// their counts, have a count and first row of -1 and no subgroups yet.
 struct GridGroup {
     QVariantList values;          // of the grouping columns from the first level to its own
     int level = 0;
     int parent = -1;
     int end = 0;                  // one past the last group of its subtree
-    int count = 0;
+    int count = 0;                // -1 until counted
     QVariantList summaries;       // group-row summaries, in the order of the columns that have one
     QVariantList footerSummaries; // group-footer summaries, likewise
-    int firstRow = 0;             // the dataset position of its first row
+    int firstRow = 0;             // the dataset position of its first row; -1 until counted
     bool expanded = false;
 };
 
@@ -56,12 +57,24 @@ public:
     static std::vector<GridGroup> build(const QueryResult& result, int levels,
                                         const std::vector<GroupMeasure>& measures, size_t rowMeasures);
 
-    void assign(std::vector<GridGroup> groups);
+    // Groups of the first level from the values of its column (a row each, in order), not
+    // yet counted.
+    static std::vector<GridGroup> fromValues(const QueryResult& values);
+    // A group's values as the database's collation tells groups apart (case, Turkish i and
+    // trailing blanks aside), to find it again among groups read anew.
+    static QString key(const GridGroup& group);
+
+    // `levels` of grouping (0: as deep as the groups go). Until every group is counted the
+    // tree shows group rows alone: an expanded group shows its rows once they are counted.
+    void assign(std::vector<GridGroup> groups, int levels = 0);
     void clear() { assign({}); }
+    bool counted() const { return m_counted; }
+    // Counts one group read before the others.
+    void setCount(int group, int count);
     bool isEmpty() const { return m_groups.empty(); }
     const std::vector<GridGroup>& groups() const { return m_groups; }
     int levels() const { return m_levels; }
-    // Rows of every group, the total of the first level.
+    // Rows of every group, the total of the first level (of those counted).
     int dataRowCount() const;
 
     bool footers() const { return m_footers; }
@@ -96,6 +109,7 @@ private:
     std::vector<int> m_dataSegment;  // of each deepest group's rows, -1 when not shown
     int m_levels = 0;
     int m_rowCount = 0;
+    bool m_counted = true;
     bool m_footers = false;
 };
 

@@ -40,13 +40,11 @@ bool sameKey(const QVariant& a, const QVariant& b)
     return TurkishCollation::compare(a.toString(), b.toString()) == 0;
 }
 
-
-TEST(GroupedSums, TheSameGroupsOrderAndSumsAsTheCollationsOwnGroupBy)
+// Each name in several spellings: the four i's, case, trailing blanks; a few equal only
+// without their blanks, and NULLs.
+void fillGroups(test::SqliteTestDatabase& data)
 {
-    test::SqliteTestDatabase data;
     data.run({QStringLiteral("CREATE TABLE GRUP (NO INT, AD NVARCHAR(20), SEHIR NVARCHAR(20), KOD INT, TUTAR FLOAT)")});
-    // Each name in several spellings: the four i's, case, trailing blanks; a few equal only
-    // without their blanks, and NULLs.
     const char* names[] = {"ışık", "IŞIK", "işik", "İŞİK", "Işık  ", "ISIK", "isim", "İSİM", "ISIM", "ısım",
                            "i", "I", "İ", "ı", "i ", "a", "A  ", "ç", "c", "Ç", "C", "", " ", "z", "Z",
                            "çay", "ÇAY ", "cay", "öz", "ÖZ", "oz", "10", "9", "100"};
@@ -67,7 +65,12 @@ TEST(GroupedSums, TheSameGroupsOrderAndSumsAsTheCollationsOwnGroupBy)
     }
     data.run(inserts);
     data.run({QStringLiteral("CREATE INDEX GRUP_AD ON GRUP (AD)")});
+}
 
+TEST(GroupedSums, TheSameGroupsOrderAndSumsAsTheCollationsOwnGroupBy)
+{
+    test::SqliteTestDatabase data;
+    fillGroups(data);
     const PagedSql writer(false);
     const struct {
         QString select;
@@ -100,6 +103,53 @@ TEST(GroupedSums, TheSameGroupsOrderAndSumsAsTheCollationsOwnGroupBy)
             EXPECT_DOUBLE_EQ(got[i].sum, expected[i].sum) << i;
         }
     }
+}
+
+TEST(GroupedSums, ValuesSoughtOneFromTheNextAreTheGroupsOfTheGroupByAndCountAsIt)
+{
+    test::SqliteTestDatabase data;
+    fillGroups(data);
+    const PagedSql writer(false);
+    const struct {
+        QString select;
+        QString field;
+        bool seeks; // an index serves each value
+    } cases[] = {
+        {QStringLiteral("SELECT * FROM GRUP"), QStringLiteral("AD"), true},
+        {QStringLiteral("SELECT * FROM GRUP WHERE TUTAR > 10 ORDER BY NO DESC"), QStringLiteral("AD"), true},
+        {QStringLiteral("SELECT * FROM GRUP"), QStringLiteral("KOD"), false},
+        {QStringLiteral("SELECT NO, AD + ' ' AS AD, TUTAR FROM GRUP"), QStringLiteral("AD"), false},
+    };
+    for (const auto& c : cases) {
+        const QString values = writer.groupValuesStatement(c.select, c.field, 1000);
+        EXPECT_EQ(data.db().readsBySeeks(values), c.seeks) << values.toStdString();
+        const QString own = QStringLiteral("SELECT [%1], COUNT(*) FROM (%2) AS Q GROUP BY [%1] ORDER BY [%1]")
+                                .arg(c.field, c.select.section(QStringLiteral(" ORDER BY"), 0, 0));
+        const QueryResult got = data.db().execute(values);
+        const std::vector<Group> expected = groupsOf(data.db().execute(own), 1);
+        ASSERT_EQ(got.rows.size(), expected.size()) << values.toStdString();
+        ASSERT_GT(expected.size(), 3u);
+        QList<bool> isNull;
+        QVariantList bound;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const QVariant v = got.rows[i].value(0);
+            EXPECT_TRUE(sameKey(v, expected[i].key))
+                << i << ": " << v.toString().toStdString() << " / " << expected[i].key.toString().toStdString();
+            isNull.append(v.isNull());
+            if (!v.isNull())
+                bound.append(v);
+        }
+        // Each value counted on its own, as the GROUP BY counts it.
+        const QueryResult counts = data.db().execute(writer.valueCountsStatement(c.select, c.field, isNull), bound);
+        ASSERT_EQ(counts.rows.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(counts.rows[i].value(0).toInt(), int(i));
+            EXPECT_EQ(counts.rows[i].value(1).toInt(), expected[i].count) << i;
+        }
+    }
+    // At most so many values past NULL; none on the server, whose values cost a GROUP BY.
+    EXPECT_EQ(data.db().execute(writer.groupValuesStatement(QStringLiteral("SELECT * FROM GRUP"), QStringLiteral("AD"), 3)).rows.size(), 4u);
+    EXPECT_TRUE(PagedSql(true).groupValuesStatement(QStringLiteral("SELECT * FROM GRUP"), QStringLiteral("AD"), 3).isEmpty());
 }
 
 } // namespace VELMORA_TEST_FILE

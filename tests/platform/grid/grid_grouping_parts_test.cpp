@@ -54,6 +54,7 @@ protected:
                                        [] {},
                                        [this](const QString& m) { errors.append(m); },
                                        [this] { return ownerSorts; },
+                                       [] { return 30; },
                                    }};
 };
 

@@ -102,7 +102,34 @@ TEST(GroupTreeTest, FirstLevelValuesAreOneGroupAsTheCollationComparesThem)
         result.rows = {{c.a, 1, 1}, {c.b, 2, 1}};
         const std::vector<GridGroup> groups = GroupTree::build(result, 2, {}, 0);
         EXPECT_EQ(groups.size(), c.same ? 3u : 4u) << c.a.toString().toStdString() << " / " << c.b.toString().toStdString();
+        // Groups read anew are found again by their key alike.
+        GridGroup a, b;
+        a.values = {c.a};
+        b.values = {c.b};
+        EXPECT_EQ(GroupTree::key(a) == GroupTree::key(b), c.same) << c.a.toString().toStdString();
     }
+}
+
+TEST(GroupTreeTest, GroupsFromTheirValuesShowGroupRowsAloneUntilCounted)
+{
+    QueryResult values;
+    values.rows = {{QVariant()}, {"a"}, {"b"}};
+    GroupTree tree;
+    tree.assign(GroupTree::fromValues(values), 2); // the first of two levels
+    EXPECT_FALSE(tree.counted());
+    EXPECT_EQ(tree.levels(), 2);
+    EXPECT_EQ(tree.rowCount(), 3);
+    tree.setExpanded(1, true); // kept, shown once counted
+    tree.setFooters(true);
+    EXPECT_EQ(tree.rowCount(), 6);
+    EXPECT_EQ(tree.row(1).kind, GroupTree::RowKind::Footer);
+    EXPECT_EQ(tree.groupRows(), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(tree.viewRow(0), -1);
+    tree.setCount(1, 5);
+    EXPECT_EQ(tree.groups()[1].count, 5);
+    EXPECT_FALSE(tree.counted());
+    EXPECT_EQ(tree.rowCount(), 6);
+    EXPECT_EQ(tree.dataRowCount(), 5);
 }
 
 } // namespace

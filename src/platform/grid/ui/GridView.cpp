@@ -31,6 +31,10 @@ GridView::GridView(QWidget* parent)
                                 [this] { applySpans(); },
                                 [this](const QString& message) { showError(message); },
                                 [this] { return ownerSorts; },
+                                [this] {
+                                    return m_table->viewport()->height()
+                                        / std::max(1, m_table->verticalHeader()->defaultSectionSize()) + 1;
+                                },
                             })
 {
     auto* layout = new QVBoxLayout(this);
