@@ -13,6 +13,8 @@ class CharacterGrid {
 public:
     static constexpr double kColumnWidth = 9.6;
     static constexpr double kLineHeight = 16;
+    // The baseline within a line.
+    static constexpr double kBaseline = 12.5;
 
     struct Options {
         bool cutToWidth = true; // texts longer than their width are cut (else they run on)
@@ -27,6 +29,23 @@ public:
     static QStringList lines(const PreparedPage& page, const Options& options);
     // Lines of every page; a page's lines as lines() gives them.
     static QList<QStringList> pages(const PreparedReport& report);
+
+    // Calls draw(character, column, baseline y) for every character of the page's lines but
+    // blanks: a device draws them one by one, so the pitch stays exact whatever its font's
+    // advance.
+    template <typename Draw>
+    static void forEachCharacter(const PreparedPage& page, Draw&& draw)
+    {
+        const QStringList rows = lines(page);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QString& row = rows.at(r);
+            const double y = double(r) * kLineHeight + kBaseline;
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                if (row.at(c) != QLatin1Char(' '))
+                    draw(row.at(c), int(c), y);
+            }
+        }
+    }
 };
 
 } // namespace velmora::report

@@ -253,27 +253,18 @@ void PdfPageContent::decorations(const QGlyphRun& run, const QPointF& origin, co
 void PdfPageContent::characterGrid(const PreparedPage& page)
 {
     const QFont font = ReportFonts::characterGridFont();
-    const QStringList lines = CharacterGrid::lines(page);
-    const double ascent = 12.5; // the baseline within a 16-pixel line, as ReportPainter puts it
-    for (int r = 0; r < lines.size(); ++r) {
-        const QString& line = lines.at(r);
-        const double y = r * CharacterGrid::kLineHeight + ascent;
-        // Character by character, so the pitch stays exact whatever the font's advance.
-        for (int c = 0; c < line.size(); ++c) {
-            if (line.at(c) == QLatin1Char(' '))
+    CharacterGrid::forEachCharacter(page, [&](QChar character, int column, double y) {
+        const TextLayoutCache::Laid& laid
+            = TextLayoutCache::local().get(QString(character), font, Qt::AlignLeft, false, 1e6);
+        for (const QGlyphRun& run : laid.runs) {
+            if (run.positions().isEmpty())
                 continue;
-            const TextLayoutCache::Laid& laid
-                = TextLayoutCache::local().get(QString(line.at(c)), font, Qt::AlignLeft, false, 1e6);
-            for (const QGlyphRun& run : laid.runs) {
-                if (run.positions().isEmpty())
-                    continue;
-                // The run's baseline on the line's.
-                // A painter cuts a text's start down to a 64th of a pixel.
-                const double x = std::floor(c * CharacterGrid::kColumnWidth * 64) / 64;
-                glyphs(run, QPointF(x, y - run.positions().front().y()), Qt::black);
-            }
+            // The run's baseline on the line's; a painter cuts a text's start down to a 64th of
+            // a pixel.
+            const double x = std::floor(column * CharacterGrid::kColumnWidth * 64) / 64;
+            glyphs(run, QPointF(x, y - run.positions().front().y()), Qt::black);
         }
-    }
+    });
 }
 
 void PdfPageContent::shape(const PreparedItem& item)

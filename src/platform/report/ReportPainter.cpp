@@ -394,23 +394,14 @@ void ReportPainter::paintCharacterGrid(QPainter& painter, const PreparedPage& pa
     const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QStringList lines = CharacterGrid::lines(page);
-    const double ascent = 12.5; // the baseline within a 16-pixel line
     QPainterPath outlines;
-    for (int r = 0; r < lines.size(); ++r) {
-        const QString& line = lines.at(r);
-        const double y = r * CharacterGrid::kLineHeight + ascent;
-        // Character by character, so the pitch stays exact whatever the font engine rounds.
-        for (int c = 0; c < line.size(); ++c) {
-            if (line.at(c) == QLatin1Char(' '))
-                continue;
-            const QPointF at(c * CharacterGrid::kColumnWidth, y);
-            if (onImage)
-                outlines.addText(at, font, QString(line.at(c)));
-            else
-                painter.drawText(at, QString(line.at(c)));
-        }
-    }
+    CharacterGrid::forEachCharacter(page, [&](QChar character, int column, double y) {
+        const QPointF at(column * CharacterGrid::kColumnWidth, y);
+        if (onImage)
+            outlines.addText(at, font, QString(character));
+        else
+            painter.drawText(at, QString(character));
+    });
     if (onImage) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.fillPath(outlines, Qt::black);
