@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 namespace velmora {
 
@@ -38,6 +39,7 @@ private:
     const char* m_soname;
     std::once_flag m_opened;
     void* m_handle = nullptr;
+    std::string m_openFailure; // the loader's reason, where the open failed
 };
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <curl/curl.h>
@@ -27,14 +28,18 @@ TEST(DeferredLibraryTest, ALibraryOrFunctionThatCannotBeFoundIsAnErrorNamingIt)
                           Case{"libm.so.6", "velmora_nothing", "velmora_nothing"}}) {
         SCOPED_TRACE(c.soname);
         DeferredLibrary library(c.soname);
+        QStringList messages;
         for (int attempt = 0; attempt < 2; ++attempt) { // a failed open is not tried again
             try {
                 library.symbol(c.function);
                 ADD_FAILURE() << "no error";
             } catch (const AppError& error) {
                 EXPECT_TRUE(error.message().contains(QLatin1String(c.named))) << error.what();
+                EXPECT_FALSE(error.message().endsWith(QLatin1String(": "))) << "no reason: " << error.what();
+                messages << error.message();
             }
         }
+        EXPECT_EQ(messages.value(0), messages.value(1)); // the loader's reason each time
     }
 
     DeferredLibrary math("libm.so.6");
