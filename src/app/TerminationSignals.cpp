@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,8 +19,10 @@ int signalPipe[2] = {-1, -1};
 
 void writeSignal(int number)
 {
+    const int interrupted = errno; // of the code the signal interrupted, which may read it next
     const unsigned char byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+    errno = interrupted;
 }
 
 } // namespace
@@ -34,7 +37,9 @@ TerminationSignals::TerminationSignals(QObject* parent)
     struct sigaction action = {};
     action.sa_handler = writeSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // A second signal while the program is ending takes the default action: it ends a close that
+    // hangs.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (int number : Signals)
         sigaction(number, &action, nullptr);
 }
@@ -54,8 +59,8 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::readSignal()
 {
     unsigned char byte = 0;
-    while (::read(signalPipe[1], &byte, 1) == 1)
-        m_received = byte;
+    while (::read(signalPipe[1], &byte, 1) == 1) {
+    }
     QCoreApplication::quit();
 }
 

@@ -9,20 +9,17 @@ namespace velmora {
 // SIGTERM, SIGINT and SIGHUP (a shutdown, Ctrl+C, the terminal closed) end the event loop, so
 // the program ends as after its own menu's exit: the link closed, the traffic files flushed and
 // the folder's and the serial line's lock files removed, where the default action left them
-// for the next start to take over. One object for the program; the handlers stay installed.
+// for the next start to take over. One object for the program; a second signal of the same
+// kind takes its default action.
 class TerminationSignals : public QObject {
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-    // The signal received last, 0 when none.
-    int received() const { return m_received; }
-
 private:
     void readSignal();
 
     QSocketNotifier* m_notifier = nullptr;
-    int m_received = 0;
 };
 
 } // namespace velmora
