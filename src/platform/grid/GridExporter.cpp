@@ -416,9 +416,13 @@ void GridExporter::html(const QString& title, const std::function<bool(QByteArra
     out += "</tr>\r\n";
     const QByteArray groupCell = "<td colspan=\"" + QByteArray::number(qulonglong(m_columns.size())) + "\"><b>";
     walk(Need::Texts, [&](const Row& row) {
-        if (out.size() >= part && going) {
+        if (!going)
+            return; // the file failed: nothing more is kept for it
+        if (out.size() >= part) {
             going = put(out);
             out.resize(0);
+            if (!going)
+                return;
         }
         out += "<tr>";
         if (row.kind == Row::Kind::Group) {
