@@ -94,9 +94,14 @@ bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option)
     const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
     const QFontMetrics metrics(option.font);
     const QFontMetricsF exact(option.font);
-    // A left text of few characters fits without measuring it.
+    // A left text of few characters fits without measuring it: Latin and Turkish letters, which
+    // the cell's font draws itself (a glyph of a stand-in font may be wider than its widest).
     const bool right = option.displayAlignment & Qt::AlignRight;
-    const bool fits = option.text.isEmpty() || (!right && option.text.size() * metrics.maxWidth() <= box.width());
+    const auto ownLetters = [](const QString& text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x180; });
+    };
+    const bool fits = option.text.isEmpty()
+                      || (!right && option.text.size() * metrics.maxWidth() <= box.width() && ownLetters(option.text));
     qreal width = fits ? 0 : exact.horizontalAdvance(option.text);
     // A table wraps its cells' text: one that does not fit goes to the style, which cuts it at
     // a word before its ellipsis.
