@@ -20,6 +20,8 @@ struct XlsxCellFormat {
     Align align = Align::General;
     bool wrap = false;
     QString numberFormat; // the spreadsheet's own number format code ("dd.mm.yyyy", "#,##0.00")
+
+    bool operator==(const XlsxCellFormat&) const = default;
 };
 
 } // namespace velmora

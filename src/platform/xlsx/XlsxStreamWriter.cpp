@@ -245,7 +245,7 @@ XlsxStreamWriter::XlsxStreamWriter(const QString& path, const QString& sheetName
 {
     static const QString forbidden = QStringLiteral("[]:*?/\\");
     if (m_sheetName.size() > 31 || std::any_of(m_sheetName.cbegin(), m_sheetName.cend(),
-                                                [](QChar c) { return forbidden.contains(c); })
+                                                [](QChar c) { return forbidden.contains(c) || c.unicode() < 0x20; })
         || m_sheetName.startsWith(QLatin1Char('\'')) || m_sheetName.endsWith(QLatin1Char('\'')))
         fail(QStringLiteral("Sayfa adı kullanılamıyor: ") + sheetName);
     QString error;

@@ -9,24 +9,9 @@ namespace {
 const QString DefaultFont = QStringLiteral("Calibri");
 constexpr double DefaultSize = 11;
 
-bool sameLook(const XlsxCellFormat& a, const XlsxCellFormat& b)
-{
-    return a.fontName == b.fontName && a.fontSize == b.fontSize && a.bold == b.bold && a.fontColor == b.fontColor
-           && a.background == b.background && a.border == b.border && a.align == b.align && a.wrap == b.wrap
-           && a.numberFormat == b.numberFormat;
-}
-
 void appendAttribute(QByteArray& out, const QString& value)
 {
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&': out += "&amp;"; break;
-        case u'<': out += "&lt;"; break;
-        case u'>': out += "&gt;"; break;
-        case u'"': out += "&quot;"; break;
-        default: out += QString(c).toUtf8();
-        }
-    }
+    out += value.toHtmlEscaped().toUtf8();
 }
 
 QByteArray argb(const QColor& color)
@@ -120,10 +105,10 @@ void XlsxStyleSheet::place(int handle)
 {
     const XlsxCellFormat& look = m_looks[size_t(handle)];
     int xf = 0;
-    if (!sameLook(look, XlsxCellFormat())) {
+    if (!(look == XlsxCellFormat())) {
         xf = -1;
         for (size_t i = 0; i < m_placed.size() && xf < 0; ++i) {
-            if (sameLook(m_looks[size_t(m_placed[i])], look))
+            if (m_looks[size_t(m_placed[i])] == look)
                 xf = int(i) + 1;
         }
         if (xf < 0) {

@@ -303,7 +303,8 @@ TEST(XlsxStreamWriterTest, ASheetNameTheSpreadsheetRefusesFailsAtOnce)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
     for (const QString& name : {QString(32, QLatin1Char('x')), QStringLiteral("a:b"), QStringLiteral("a[1]"),
-                                QStringLiteral("'tırnak'"), QStringLiteral("a/b")})
+                                QStringLiteral("'tırnak'"), QStringLiteral("a/b"),
+                                QStringLiteral("a\tb")}) // no control character in the workbook's XML
         EXPECT_THROW({ XlsxStreamWriter writer(path, name); }, AppError) << name.toStdString();
     EXPECT_EQ(filesIn(dir), QStringList());
 }
