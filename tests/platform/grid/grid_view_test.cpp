@@ -90,16 +90,8 @@ TEST(GridViewTest, AShownListIsCountedOnceItsFirstPageIsPainted)
     test::SqliteTestDatabase data;
     test::createSantral(data.db(), kRows);
     const int lastNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1").toInt();
-    std::atomic<bool> painted = false;
-    std::atomic<int> readsBeforePaint = 0;
-    data.db().backgroundReadHook = [&](bool ran) {
-        if (!ran && !painted)
-            ++readsBeforePaint;
-    };
     const int firstNo = data.text("SELECT NO FROM SANTRAL ORDER BY TARIH DESC, NO DESC LIMIT 1").toInt();
     for (const bool jumpToEnd : {false, true}) {
-        painted = false;
-        readsBeforePaint = 0;
         DataSet calls;
         calls.setConnection(&data.db());
         calls.setUpdateTableName("SANTRAL");
@@ -119,10 +111,9 @@ TEST(GridViewTest, AShownListIsCountedOnceItsFirstPageIsPainted)
             EXPECT_EQ(calls.fieldByName("NO").asInteger(), lastNo);
         }
         view.grab();
-        painted = true;
+        EXPECT_TRUE(calls.countHeld()) << "counted before the first page was painted";
         ASSERT_TRUE(settle([&] { return !calls.countPending() && !calls.positionPending(); }));
         view.grab();
-        EXPECT_EQ(readsBeforePaint, 0) << "counted before the first page was painted";
         EXPECT_EQ(view.model()->rowCount(), kRows);
         EXPECT_EQ(view.navigatorText(), jumpToEnd ? "Kayıt 1000 / 1000" : "Kayıt 1 / 1000");
         EXPECT_EQ(calls.fieldByName("NO").asInteger(), jumpToEnd ? lastNo : firstNo);
