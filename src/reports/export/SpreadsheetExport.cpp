@@ -51,7 +51,7 @@ QString SpreadsheetExport::SheetName(const QString& title)
     static const QString removed = QStringLiteral(",\\/*[]?():'\"");
     QString name;
     for (QChar c : title) {
-        if (!removed.contains(c))
+        if (!removed.contains(c) && c.unicode() >= 0x20) // no control character in the workbook's XML
             name += c;
     }
     return name.left(30);

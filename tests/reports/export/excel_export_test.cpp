@@ -77,6 +77,7 @@ TEST(SheetNameTest, DropsTheForbiddenCharactersAndCutsTo30)
     EXPECT_EQ(SpreadsheetExport::SheetName(QStringLiteral("Cari: Hesap (2015)/Özet")), QStringLiteral("Cari Hesap 2015Özet"));
     EXPECT_EQ(SpreadsheetExport::SheetName(QStringLiteral("a,b\\c/d*e[f]g?h(i)j:k'l\"m")), QStringLiteral("abcdefghijklm"));
     EXPECT_EQ(SpreadsheetExport::SheetName(QString(40, QLatin1Char('x'))), QString(30, QLatin1Char('x')));
+    EXPECT_EQ(SpreadsheetExport::SheetName(QStringLiteral("Gece\tRaporu\n")), QStringLiteral("GeceRaporu"));
 }
 
 TEST_F(ExcelExportTest, ListWithHiddenFieldsHasTheHeaderBlockOverItsVisibleColumns)
