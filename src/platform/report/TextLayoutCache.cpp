@@ -167,6 +167,9 @@ bool TextLayoutCache::layOutByCharacter(const QString& text, const QFont& font, 
     // A line's trailing spaces hang past its end and are left out of its width: not laid out here.
     if (text.isEmpty() || text.back().isSpace() || (horizontal & ~(Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter)))
         return false;
+    // QTextLayout aligns in no width or a width past its own limit by its own rules.
+    if (!(width > 0 && width < double(INT_MAX / 256)))
+        return false;
     const int index = fontIndex(font);
     std::unique_ptr<CharacterTable>& table = m_tables[size_t(index)];
     if (!table)
@@ -199,7 +202,7 @@ bool TextLayoutCache::layOutByCharacter(const QString& text, const QFont& font, 
         widestOverhang = std::max(widestOverhang, overhang);
     }
     // The layout's own line width: a real width cut down to 64ths.
-    const int lineWidth = int(std::clamp(width, 0.0, double(INT_MAX / 64)) * 64);
+    const int lineWidth = int(width * 64);
     // A wrapped text stays on one line when it fits with room to spare, whatever overhangs.
     if (wordWrap && advance + widestOverhang >= lineWidth)
         return false;

@@ -162,6 +162,7 @@ TEST(TextLayoutCache, OtherTextsAreLeftToQTextLayout)
         QString text;
         QFont font;
         Qt::Alignment alignment;
+        double width = 300;
     } cases[] = {
         {QString(), font, Qt::AlignLeft},
         {QStringLiteral("Cafe\u0301"), font, Qt::AlignLeft}, // a combining mark
@@ -174,15 +175,18 @@ TEST(TextLayoutCache, OtherTextsAreLeftToQTextLayout)
         {QStringLiteral("Toplam"), font, Qt::AlignJustify},
         {QStringLiteral("Toplam"), ReportFonts::toQFont(underlined), Qt::AlignLeft},
         {QStringLiteral("AV"), kerned, Qt::AlignLeft}, // a kerning pair
+        {QStringLiteral("12"), font, Qt::AlignRight, 0}, // no width, or one past QTextLayout's limit
+        {QStringLiteral("12"), font, Qt::AlignHCenter, -3},
+        {QStringLiteral("12"), font, Qt::AlignRight, 1e7},
     };
     TextLayoutCache cache;
     for (const auto& c : cases) {
         TextLayoutCache::Laid laid;
-        EXPECT_FALSE(cache.layOutByCharacter(c.text, c.font, c.alignment, false, 300, laid)) << c.text.toStdString();
+        EXPECT_FALSE(cache.layOutByCharacter(c.text, c.font, c.alignment, false, c.width, laid)) << c.text.toStdString();
         // and get() gives QTextLayout's layout of them
         TextLayoutCache::Laid expected;
-        TextLayoutCache::layOut(c.text, c.font, c.alignment, false, 300, expected);
-        expectSameLayout(cache.get(c.text, c.font, c.alignment, false, 300), expected, c.text.toStdString());
+        TextLayoutCache::layOut(c.text, c.font, c.alignment, false, c.width, expected);
+        expectSameLayout(cache.get(c.text, c.font, c.alignment, false, c.width), expected, c.text.toStdString());
     }
 }
 
@@ -200,9 +204,14 @@ TEST(TextLayoutCache, EachTextLaidOutByCharacterReplacesTheOneBefore)
                                 QStringLiteral("Şişli"), QStringLiteral("42")}) {
         const TextLayoutCache::Laid& got = cache.get(text, font, Qt::AlignRight, false, 90);
         const QGlyphRun kept = got.runs.value(0); // as a painter holds a run while it draws
+        const QList<quint32> keptGlyphs = kept.glyphIndexes();
+        const QList<QPointF> keptPositions = kept.positions();
         TextLayoutCache::Laid expected;
         TextLayoutCache::layOut(text, font, Qt::AlignRight, false, 90, expected);
         expectSameLayout(got, expected, text.toStdString());
+        cache.get(QStringLiteral("9"), font, Qt::AlignLeft, false, 90); // the next text does not change a held run
+        EXPECT_EQ(kept.glyphIndexes(), keptGlyphs) << text.toStdString();
+        EXPECT_EQ(kept.positions(), keptPositions) << text.toStdString();
     }
 }
 
