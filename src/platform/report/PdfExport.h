@@ -57,10 +57,6 @@ public:
     static bool write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
                       const PdfExportSettings& settings = {});
 
-    // Adds author and subject to a PDF's document information as an incremental update (for PDFs
-    // of other writers: this one writes them itself); the bytes unchanged when both are empty. The
-    // update is appended to the bytes given, so a PDF moved in is not copied.
-    static QByteArray withInformation(QByteArray pdf, const QString& author, const QString& subject);
 };
 
 } // namespace velmora::report

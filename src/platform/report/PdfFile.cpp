@@ -73,16 +73,13 @@ struct PdfFile::Deflater {
     ~Deflater() { deflateEnd(&stream); }
 };
 
-PdfFile::PdfFile(QIODevice& device) : m_device(device), m_deflater(new Deflater)
+PdfFile::PdfFile(QIODevice& device) : m_device(device), m_deflater(std::make_unique<Deflater>())
 {
     // The binary comment tells transfer programs that the file is not text.
     put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
-PdfFile::~PdfFile()
-{
-    delete m_deflater;
-}
+PdfFile::~PdfFile() = default;
 
 void PdfFile::put(QByteArrayView bytes)
 {

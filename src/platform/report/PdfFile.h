@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ private:
     qint64 m_offset = 0;
     std::vector<qint64> m_offsets{0}; // by object number; object 0 is the free list's head
     struct Deflater;
-    Deflater* m_deflater;
+    std::unique_ptr<Deflater> m_deflater;
     std::string m_compressed;
 };
 
