@@ -167,47 +167,6 @@ Digits digitsOf(double value)
     return d;
 }
 
-struct Decimal {
-    bool negative = false;
-    QByteArray digits;
-    int exponent = 0;
-};
-
-Decimal toDecimal(double value)
-{
-    const Digits found = digitsOf(value);
-    Decimal d;
-    d.negative = found.negative;
-    d.digits = QByteArray(found.digits, found.count);
-    d.exponent = found.count > 0 ? found.exponent : 0;
-    return d;
-}
-
-// Rounds half away from zero to the given number of decimals.
-void roundTo(Decimal& d, int decimals)
-{
-    const qsizetype keep = qsizetype(d.exponent) + decimals;
-    if (keep >= d.digits.size())
-        return;
-    const bool up = keep >= 0 && d.digits.at(keep) >= '5';
-    d.digits.truncate(std::max<qsizetype>(keep, 0));
-    if (up) {
-        qsizetype pos = d.digits.size() - 1;
-        while (pos >= 0 && d.digits.at(pos) == '9')
-            d.digits[pos--] = '0';
-        if (pos >= 0) {
-            d.digits[pos] = char(d.digits.at(pos) + 1);
-        } else {
-            d.digits.prepend('1');
-            ++d.exponent;
-        }
-    }
-    while (d.digits.endsWith('0'))
-        d.digits.chop(1);
-    if (d.digits.isEmpty())
-        d.exponent = 0;
-}
-
 QString nonFinite(double value)
 {
     if (std::isnan(value))
@@ -215,45 +174,13 @@ QString nonFinite(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
+// value with decimals, rounded half away from zero, its integer digits grouped by thousands when
+// grouped. Without allocations but the text's and without printf: a report formats several
+// numbers for every row.
 QString fixedText(double value, int decimals, bool grouped)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
-    decimals = std::max(decimals, 0);
-    Decimal d = toDecimal(value);
-    roundTo(d, decimals);
-    const FormatSettings& fs = FormatSettings::current();
-
-    QString integer;
-    for (int pos = 0; pos < d.exponent; ++pos)
-        integer += QLatin1Char(pos < d.digits.size() ? d.digits.at(pos) : '0');
-    if (integer.isEmpty())
-        integer = QStringLiteral("0");
-    if (grouped) {
-        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, fs.thousandSeparator);
-    }
-
-    QString out;
-    if (d.negative && !d.digits.isEmpty())
-        out += QLatin1Char('-');
-    out += integer;
-    if (decimals > 0) {
-        out += fs.decimalSeparator;
-        for (int pos = d.exponent; pos < d.exponent + decimals; ++pos)
-            out += QLatin1Char(pos >= 0 && pos < d.digits.size() ? d.digits.at(pos) : '0');
-    }
-    return out;
-}
-
-} // namespace
-
-// The same text as fixedText(value, decimals, true), without its allocations and printf: a
-// report formats several numbers for every row.
-QString formatNumber(double value, int decimals)
-{
-    if (!std::isfinite(value) || decimals > 40)
-        return fixedText(value, decimals, true);
     decimals = std::max(decimals, 0);
 
     Digits found = digitsOf(value);
@@ -261,7 +188,6 @@ QString formatNumber(double value, int decimals)
     int count = found.count;
     int exponent = count > 0 ? found.exponent : 0;
 
-    // Rounded half away from zero to the decimals.
     const int keep = exponent + decimals;
     if (keep < count) {
         const bool up = keep >= 0 && digits[keep] >= '5';
@@ -295,7 +221,7 @@ QString formatNumber(double value, int decimals)
         out += QLatin1Char('0');
     } else {
         for (int pos = 0; pos < exponent; ++pos) {
-            if (pos > 0 && (exponent - pos) % 3 == 0)
+            if (grouped && pos > 0 && (exponent - pos) % 3 == 0)
                 out += fs.thousandSeparator;
             out += QLatin1Char(pos < count ? digits[pos] : '0');
         }
@@ -306,6 +232,13 @@ QString formatNumber(double value, int decimals)
             out += QLatin1Char(pos >= 0 && pos < count ? digits[pos] : '0');
     }
     return out;
+}
+
+} // namespace
+
+QString formatNumber(double value, int decimals)
+{
+    return fixedText(value, decimals, true);
 }
 
 QString formatNumberByDecimalDigits(double value, int decimals)
