@@ -1,5 +1,6 @@
 #include "platform/FileWriter.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDateTime>
@@ -28,30 +29,6 @@ protected:
     QStringList names() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     test::TempProgramFolder folder;
-};
-
-// The process's file-size limit held at `bytes` while it lives, SIGXFSZ ignored as the
-// program ignores it: a write past the limit fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, m_old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = SIG_DFL;
 };
 
 TEST_F(FileWriterTest, LeftoversOfKilledWritersGoButALiveWritersFileAndOtherFilesStay)
@@ -110,7 +87,8 @@ TEST_F(FileWriterTest, AWriteTheDiskCutsShortSaysWhyAndLeavesTheFileAsItWas)
         QString error;
         bool written = true;
         {
-            FileSizeLimit limit(20); // room for a part of the new bytes only
+            const test::FileSizeLimit limit(20); // room for a part of the new bytes only
+            ASSERT_TRUE(limit.active());
             const QByteArray bytes(100, 'x');
             written = c.replace ? FileWriter::replaceFile(path(), bytes, c.syncNow, &error)
                                 : FileWriter::appendFile(path(), bytes, c.syncNow, &error);

@@ -273,6 +273,45 @@ TEST_F(GridExporterTest, ALongPagedListArrivesWholeInEveryFormat)
     EXPECT_EQ(book.cell(QStringLiteral("C%1").arg(kRows + 1)).value, QStringLiteral("750"));
 }
 
+// The database fails on a row far past the pages the list has read: the export stops with the
+// database's error in every format, and the old file stays whole, with no part left beside it.
+TEST_F(GridExporterTest, AReadThatFailsPartwayExportsNothing)
+{
+    data.run({QStringLiteral("CREATE TABLE L (ID INT PRIMARY KEY, ADI NVARCHAR(30))")});
+    data.db().beginTransaction();
+    for (int i = 1; i <= 3000; ++i)
+        data.db().execute(QStringLiteral("INSERT INTO L VALUES (?, ?)"), {i, QStringLiteral("Oda %1").arg(i)});
+    data.db().commitTransaction();
+    DataSet list;
+    list.setConnection(&data.db());
+    list.setUpdateTableName(QStringLiteral("L"));
+    // ABS of the smallest integer is SQLite's integer overflow error, raised as that row is read.
+    list.setCommandText(QStringLiteral("SELECT ID, CASE WHEN ID = 2500 THEN ABS(-9223372036854775808) ELSE ADI END AS ADI "
+                                       "FROM L ORDER BY ID"));
+    list.setPaged(true);
+    list.open();
+    ASSERT_TRUE(list.readsInPages());
+    ASSERT_EQ(list.recordCount(), 3000);
+    GridView listView;
+    listView.setDataSet(&list);
+    for (const char* name : {"liste.html", "liste.xml", "liste.txt", "liste.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString target = path(QString::fromLatin1(name));
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        try {
+            GridExporter(*listView.model()).exportTo(target);
+            ADD_FAILURE() << "the export reported no failure";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("overflow"))) << error.what();
+        }
+        EXPECT_EQ(read(target), QByteArray("old"));
+    }
+    EXPECT_EQ(QDir(data.folder().path()).entryList({QStringLiteral("*liste*")}, QDir::Files | QDir::Hidden).size(), 4);
+}
+
 // A paged list reads its rows forwards for an export: every format carries the bytes the same
 // list read whole carries, filtered, sorted and with a row being edited (its pending value, as
 // the grid shows it).

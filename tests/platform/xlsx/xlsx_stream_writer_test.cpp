@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -389,6 +390,44 @@ TEST(XlsxStreamWriterTest, AFullDiskFailsNamingTheFileAndKeepsTheOldOne)
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
     EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
     EXPECT_EQ(readBytes(path), QByteArray("old"));
+}
+
+// The rows fit in the scratch file, but the disk fills while the workbook is put together at
+// save: while the rows are copied in, and on the directory's last byte.
+TEST(XlsxStreamWriterTest, ADiskThatFillsWhileTheWorkbookIsPutTogetherKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    const auto fill = [](XlsxStreamWriter& sheet) {
+        for (int r = 0; r < 4000; ++r)
+            sheet.writeText(r, 0, QStringLiteral("oda %1 %2").arg(r * 7919 % 104729).arg(r * 31 % 997));
+    };
+    {
+        XlsxStreamWriter sheet(path);
+        fill(sheet);
+        sheet.save();
+    }
+    const qint64 whole = QFileInfo(path).size();
+    ASSERT_GT(whole, 20000);
+    for (const qint64 limit : {whole - 2000, whole - 1}) {
+        SCOPED_TRACE(limit);
+        writeBytes(path, "old");
+        QString message;
+        {
+            const test::FileSizeLimit full{rlim_t(limit)};
+            ASSERT_TRUE(full.active());
+            XlsxStreamWriter sheet(path);
+            fill(sheet);
+            try {
+                sheet.save();
+            } catch (const AppError& error) {
+                message = error.message();
+            }
+        }
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << "save reported no failure: " << message.toStdString();
+        EXPECT_EQ(filesIn(dir), QStringList{"liste.xlsx"});
+        EXPECT_EQ(readBytes(path), QByteArray("old"));
+    }
 }
 
 TEST(XlsxStreamWriterTest, AMissingFolderFailsAtOnceNamingTheFile)
