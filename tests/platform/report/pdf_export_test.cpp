@@ -426,7 +426,7 @@ TEST_F(PdfExportTest, PicturesAndShapesShowAsPainted)
     page.sizePx = QSizeF(1123, 794); // landscape
     const auto add = [&](PreparedItem::Kind kind, const QRectF& rect, const std::function<void(PreparedLook&)>& look) {
         PreparedItem item;
-        item.kind = kind;
+        item.setKind(kind);
         item.rect = rect;
         look(item.editLook());
         page.items.push_back(item);
