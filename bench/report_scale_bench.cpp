@@ -134,7 +134,7 @@ double pdfFloor(const PreparedReport& out)
             writer.newPage();
         first = false;
         for (const PreparedItem& item : page.items) {
-            if (item.kind == PreparedItem::Kind::Text && !item.text.isEmpty())
+            if (item.kind() == PreparedItem::Kind::Text && !item.text.isEmpty())
                 painter.drawText(item.rect.topLeft() + QPointF(2, 13), item.text);
         }
     }

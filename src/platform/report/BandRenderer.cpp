@@ -73,7 +73,7 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     case NodeKind::RichText:
     case NodeKind::DotMatrixText: {
         const auto& text = static_cast<const TextObject&>(node);
-        item.kind = PreparedItem::Kind::Text;
+        look.kind = PreparedKind::Text;
         look.font = text.font();
         look.fillColor = text.fillColor();
         look.frame = text.frame();
@@ -97,12 +97,12 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
         break;
     }
     case NodeKind::Line:
-        item.kind = PreparedItem::Kind::Line;
+        look.kind = PreparedKind::Line;
         look.frame = static_cast<const LineObject&>(node).frame();
         break;
     case NodeKind::Shape: {
         const auto& shape = static_cast<const ShapeObject&>(node);
-        item.kind = PreparedItem::Kind::Rectangle;
+        look.kind = PreparedKind::Rectangle;
         look.shape = shape.shape();
         look.fillColor = shape.fillColor();
         look.frame = shape.frame();
@@ -110,7 +110,7 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     }
     case NodeKind::Picture: {
         const auto& picture = static_cast<const PictureObject&>(node);
-        item.kind = PreparedItem::Kind::Picture;
+        look.kind = PreparedKind::Picture;
         QByteArray data = picture.imageData();
         if (data.isEmpty() && !picture.fileLink().isEmpty()) {
             const QString link = picture.fileLink();
@@ -130,7 +130,7 @@ const BandRenderer::Resolved& BandRenderer::resolved(const ReportNode& node)
     case NodeKind::Gradient:
     case NodeKind::Barcode:
         // Drawn from their value as each row prints (renderObject).
-        item.kind = PreparedItem::Kind::Picture;
+        look.kind = PreparedKind::Picture;
         look.keepAspectRatio = false;
         break;
     default:
@@ -235,7 +235,7 @@ bool BandRenderer::renderObject(const ReportNode& node, PreparedItem* item, bool
             }
         }
         item->editLook().image = library->draw(value, item->rect.size(), kPictureScale); // a look of its own
-    } else if (item->kind == PreparedItem::Kind::Text) {
+    } else if (item->kind() == PreparedItem::Kind::Text) {
         renderText(node, r, item, grows);
     }
     return true;

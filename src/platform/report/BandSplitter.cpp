@@ -68,7 +68,7 @@ RenderedBand BandSplitter::split(RenderedBand& band, double room)
             handOn(std::move(item));
             continue;
         }
-        switch (item.kind) {
+        switch (item.kind()) {
         case PreparedItem::Kind::Text: {
             const qsizetype head = item.text.trimmed().isEmpty() ? item.text.size() : fittingHead(item, room - top);
             if (head == 0 && room - top < m_pageRoom - Tolerance) { // not a line fits here: all of it goes on

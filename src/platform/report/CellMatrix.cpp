@@ -19,7 +19,7 @@ long edge(double v)
 
 bool isTextCell(const PreparedItem& item)
 {
-    return item.kind == PreparedItem::Kind::Text && !item.text.trimmed().isEmpty();
+    return item.kind() == PreparedItem::Kind::Text && !item.text.trimmed().isEmpty();
 }
 
 } // namespace

@@ -159,12 +159,12 @@ QStringList CharacterGrid::lines(const PreparedPage& page, const Options& option
     Grid grid;
     std::vector<TextPlace> texts;
     for (const PreparedItem& item : page.items) {
-        if (item.kind == PreparedItem::Kind::Text)
+        if (item.kind() == PreparedItem::Kind::Text)
             placeText(grid, item, options.cutToWidth, &texts);
     }
     if (options.drawLines) {
         for (const PreparedItem& item : page.items) {
-            if (item.kind == PreparedItem::Kind::Line)
+            if (item.kind() == PreparedItem::Kind::Line)
                 placeLine(grid, item, texts);
         }
     }

@@ -79,7 +79,7 @@ QString textContent(const QString& text)
 
 QString itemHtml(const PreparedItem& item, const QStringList& pictureNames, int* picture)
 {
-    switch (item.kind) {
+    switch (item.kind()) {
     case PreparedItem::Kind::Text:
         return QStringLiteral("<div class=\"t\" style=\"%1\"><span>%2</span></div>").arg(textStyle(item), textContent(item.text));
     case PreparedItem::Kind::Line: {
@@ -145,7 +145,7 @@ QStringList HtmlExport::write(const PreparedReport& report, const QString& path,
     try {
         for (const PreparedPage& page : report.pages) {
             for (const PreparedItem& item : page.items) {
-                if (item.kind != PreparedItem::Kind::Picture || item.image().isNull())
+                if (item.kind() != PreparedItem::Kind::Picture || item.image().isNull())
                     continue;
                 const QString file = ExportFile::sibling(path, QStringLiteral("_%1").arg(names.size() + 1), QStringLiteral("png"));
                 QByteArray bytes;

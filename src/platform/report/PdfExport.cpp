@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora::report {
@@ -34,14 +35,15 @@ int PdfPageStream::pageCount() const
 namespace {
 
 // The document's bytes; none when fill() abandons it.
-std::optional<QByteArray> streamed(const std::function<void(PdfPageStream&)>& fill, const PdfExportSettings& settings)
+std::optional<QByteArray> streamed(const std::function<void(PdfPageStream&, QByteArray&)>& fill,
+                                   const PdfExportSettings& settings)
 {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         PdfPageStream stream(buffer, settings);
-        fill(stream);
+        fill(stream, bytes);
         if (stream.abandoned())
             return std::nullopt;
         stream.finish();
@@ -49,14 +51,29 @@ std::optional<QByteArray> streamed(const std::function<void(PdfPageStream&)>& fi
     return bytes;
 }
 
+// Pages written before the size of the whole is estimated from theirs, and the most room taken
+// at once by that estimate (early pages with pictures that later pages only name can make it
+// far too large).
+constexpr size_t kSamplePages = 8;
+constexpr qsizetype kMostRoom = 64 * 1024 * 1024;
+
 } // namespace
 
 QByteArray PdfExport::toBytes(const PreparedReport& report, const PdfExportSettings& settings)
 {
     return *streamed(
-        [&](PdfPageStream& stream) {
-            for (const PreparedPage& page : report.pages)
-                stream.add(page);
+        [&](PdfPageStream& stream, QByteArray& bytes) {
+            const size_t pages = report.pages.size();
+            for (size_t i = 0; i < pages; ++i) {
+                stream.add(report.pages[i]);
+                // Room for every page at once, a quarter more for pages heavier than the first and
+                // for the fonts: doubling as it filled left each smaller block behind as freed memory
+                // the process keeps (3.8 MB of 5.5 MB of PDF). Room never written is never taken.
+                if (i + 1 == kSamplePages && pages > kSamplePages) {
+                    const qsizetype room = bytes.size() / qsizetype(kSamplePages) * qsizetype(pages) * 5 / 4;
+                    bytes.reserve(std::min(room, kMostRoom));
+                }
+            }
         },
         settings);
 }
@@ -69,7 +86,7 @@ void PdfExport::write(const PreparedReport& report, const QString& path, const P
 bool PdfExport::write(const QString& path, const std::function<void(PdfPageStream&)>& fill,
                       const PdfExportSettings& settings)
 {
-    const std::optional<QByteArray> bytes = streamed(fill, settings);
+    const std::optional<QByteArray> bytes = streamed([&](PdfPageStream& stream, QByteArray&) { fill(stream); }, settings);
     if (!bytes)
         return false;
     ExportFile::write(path, *bytes);

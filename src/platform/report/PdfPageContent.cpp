@@ -57,7 +57,7 @@ void PdfPageContent::write(const PreparedPage& page, double heightPt)
 
 void PdfPageContent::item(const PreparedItem& item)
 {
-    switch (item.kind) {
+    switch (item.kind()) {
     case PreparedItem::Kind::Text: text(item); return;
     case PreparedItem::Kind::Line: {
         endText();
@@ -71,7 +71,7 @@ void PdfPageContent::item(const PreparedItem& item)
     case PreparedItem::Kind::Picture: picture(item); return;
     }
     throw AppError(QStringLiteral("PDF yazıcısı bu öğe türünü çizemiyor (%1): %2")
-                       .arg(int(item.kind))
+                       .arg(int(item.kind()))
                        .arg(item.objectName()));
 }
 

@@ -6,6 +6,9 @@
 
 namespace velmora::report {
 
+// Reports of a hundred thousand rows hold close to a million items.
+static_assert(sizeof(PreparedItem) <= 64, "a prepared item grew");
+
 namespace {
 
 QString num(double v)
@@ -39,6 +42,12 @@ PreparedLook& PreparedItem::editLook()
     return *m_look.data(); // detaches a shared look
 }
 
+void PreparedItem::setKind(Kind kind)
+{
+    if (kind != this->kind())
+        editLook().kind = kind;
+}
+
 QString PreparedReport::dump() const
 {
     QString out;
@@ -48,9 +57,9 @@ QString PreparedReport::dump() const
             text.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
             out += QStringLiteral("%1 %2 %3,%4,%5,%6 %7")
                        .arg(p + 1)
-                       .arg(QLatin1String(kindText(item.kind)), num(item.rect.left()), num(item.rect.top()),
+                       .arg(QLatin1String(kindText(item.kind())), num(item.rect.left()), num(item.rect.top()),
                             num(item.rect.width()), num(item.rect.height()), item.objectName());
-            if (item.kind == PreparedItem::Kind::Text)
+            if (item.kind() == PreparedItem::Kind::Text)
                 out += QLatin1Char(' ') + text;
             out += QLatin1Char('\n');
         }

@@ -16,10 +16,14 @@
 
 namespace velmora::report {
 
-// How the items of one object are drawn: name, font, alignment, formats, fill, frame, shape and
+// What a prepared item draws.
+enum class PreparedKind : quint8 { Text, Line, Rectangle, Picture };
+
+// How the items of one object are drawn: kind, name, font, alignment, formats, fill, frame, shape and
 // picture. Held once per object and shared by the items it prints, so a prepared report of many
 // rows costs little more than its rectangles and texts.
 struct PreparedLook : QSharedData {
+    PreparedKind kind = PreparedKind::Text;
     QString objectName;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -35,23 +39,27 @@ struct PreparedLook : QSharedData {
 };
 
 // One thing to draw on a prepared page. Rectangles are in report pixels (96 per inch) from
-// the paper's top left corner, margins included.
+// the paper's top left corner, margins included. A report holds an item per object and row,
+// so an item is its rectangle, its text and its shared look alone (64 bytes): the kind is the
+// look's, as every item of an object is of one kind.
 struct PreparedItem {
-    enum class Kind : quint8 { Text, Line, Rectangle, Picture };
+    using Kind = PreparedKind;
 
     QRectF rect;
     // Text: the final text, drawn with font and alignment inside rect, over the fill colour
     // (invalid: none), with the frame's sides. Dot-matrix text is drawn in a fixed-pitch font.
     QString text;
+
     // Line: from rect.topLeft() to rect.bottomRight().
     // Rectangle: the shape inside rect, filled with fillColor.
     // Picture: the image scaled into rect, keeping its aspect ratio when asked.
-    Kind kind = Kind::Text;
+    Kind kind() const { return look().kind; }
+    void setKind(Kind kind);
 
     const PreparedLook& look() const;
     // This item's look to change: copied first when other items share it.
     PreparedLook& editLook();
-    void setLook(const QSharedDataPointer<PreparedLook>& look) { m_look = look; }
+    void setLook(const QSharedDataPointer<PreparedLook>& look) { m_look = look; } // the kind with it
     const QSharedDataPointer<PreparedLook>& sharedLook() const { return m_look; }
 
     const QString& objectName() const { return look().objectName; }

@@ -189,7 +189,7 @@ private:
         for (PreparedItem& item : rendered.items) {
             if (item.rect.top() >= rendered.height && rendered.height > 0 && item.rect.height() > 0)
                 continue; // below a band that was cut
-            if (item.rect.bottom() > rendered.height && item.kind != PreparedItem::Kind::Line)
+            if (item.rect.bottom() > rendered.height && item.kind() != PreparedItem::Kind::Line)
                 item.rect.setBottom(rendered.height);
             item.rect.translate(m_origin + QPointF(left, top));
             page.items.push_back(std::move(item));

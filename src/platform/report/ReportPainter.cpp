@@ -270,13 +270,13 @@ void paintText(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
 
 void paintItem(QPainter& painter, GlyphBatch* batch, const PreparedItem& item)
 {
-    if (item.kind == PreparedItem::Kind::Text) {
+    if (item.kind() == PreparedItem::Kind::Text) {
         paintText(painter, batch, item);
         return;
     }
     if (batch)
         batch->flush();
-    switch (item.kind) {
+    switch (item.kind()) {
     case PreparedItem::Kind::Text:
         break;
     case PreparedItem::Kind::Line:

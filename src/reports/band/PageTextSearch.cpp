@@ -13,7 +13,7 @@ int find(const report::PreparedReport& report, const QString& text, int fromPage
     for (int step = 0; step < count; ++step) {
         const int page = (start + step) % count;
         for (const report::PreparedItem& item : report.pages[size_t(page)].items) {
-            if (item.kind == report::PreparedItem::Kind::Text && item.text.contains(text, Qt::CaseInsensitive))
+            if (item.kind() == report::PreparedItem::Kind::Text && item.text.contains(text, Qt::CaseInsensitive))
                 return page;
         }
     }

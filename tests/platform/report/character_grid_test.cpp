@@ -22,7 +22,7 @@ PreparedItem text(double left, double top, double width, double height, const QS
                   Qt::Alignment align = Qt::AlignLeft, bool wrap = false)
 {
     PreparedItem item;
-    item.kind = PreparedItem::Kind::Text;
+    item.setKind(PreparedItem::Kind::Text);
     item.rect = QRectF(left, top, width, height);
     item.text = value;
     item.editLook().alignment = align | Qt::AlignTop;
@@ -33,7 +33,7 @@ PreparedItem text(double left, double top, double width, double height, const QS
 PreparedItem line(double left, double top, double width, double height)
 {
     PreparedItem item;
-    item.kind = PreparedItem::Kind::Line;
+    item.setKind(PreparedItem::Kind::Line);
     item.rect = QRectF(left, top, width, height);
     return item;
 }
@@ -74,7 +74,7 @@ TEST(CharacterGrid, LaterItemsOverwriteAndTrailingBlanksGo)
     page.items.push_back(text(38.4, 0, 38.4, 16, QStringLiteral("ab  ")));
     page.items.push_back(text(0, 160, 96, 16, QStringLiteral("   ")));
     PreparedItem picture;
-    picture.kind = PreparedItem::Kind::Picture;
+    picture.setKind(PreparedItem::Kind::Picture);
     picture.rect = QRectF(0, 200, 50, 50);
     page.items.push_back(picture);
     EXPECT_EQ(CharacterGrid::lines(page), QStringList{QStringLiteral("xxxxab  xx")});

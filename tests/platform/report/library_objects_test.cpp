@@ -174,7 +174,7 @@ TEST(RichTextObject, PrintsAsPlainText)
     PreparedReport out;
     ASSERT_TRUE(engine.prepare(out));
     ASSERT_EQ(out.pages.at(0).items.size(), 1u);
-    EXPECT_EQ(out.pages.at(0).items[0].kind, PreparedItem::Kind::Text);
+    EXPECT_EQ(out.pages.at(0).items[0].kind(), PreparedItem::Kind::Text);
     EXPECT_EQ(out.pages.at(0).items[0].text, QStringLiteral("Toplam: 42"));
 }
 

@@ -23,7 +23,7 @@ std::vector<PreparedPage> squarePages(int count)
         PreparedPage& page = pages[static_cast<size_t>(p)];
         page.sizePx = kA4;
         PreparedItem square;
-        square.kind = PreparedItem::Kind::Rectangle;
+        square.setKind(PreparedItem::Kind::Rectangle);
         square.rect = QRectF(200 + 100 * p, 300, 100, 100);
         square.editLook().fillColor = Qt::black;
         page.items.push_back(square);

@@ -15,6 +15,7 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -97,6 +98,41 @@ TEST_F(PdfExportTest, PagesStreamedAsTheyArePreparedGiveTheSameDocument)
         const QImage b(folder.filePath(QStringLiteral("streamed-%1.png").arg(p)));
         ASSERT_FALSE(a.isNull());
         EXPECT_EQ(a, b) << "page " << p;
+    }
+}
+
+// The bytes of a report made whole in memory, which takes room for all its pages once the first
+// have been written, are those of the same pages streamed into a plain buffer: with pages alike,
+// where the room is more than the document takes, and with later pages carrying more lines, where
+// it falls short and the buffer grows.
+TEST_F(PdfExportTest, AReportInMemoryIsTheDocumentStreamedPageByPage)
+{
+    for (const bool heavier : {false, true}) {
+        for (const int pages : {1, 8, 9, 40}) {
+            PreparedReport report;
+            for (int p = 0; p < pages; ++p) {
+                PreparedPage page;
+                page.paperSizeMm = QSizeF(210, 297);
+                page.sizePx = QSizeF(794, 1123);
+                for (int i = 0; i <= (heavier ? p : 2); ++i) {
+                    PreparedItem line; // no font, whose program would outweigh the pages
+                    line.setKind(PreparedItem::Kind::Line);
+                    line.rect = QRectF(40 + p, 40 + 20 * i, 700, 0);
+                    page.items.push_back(line);
+                }
+                report.pages.push_back(std::move(page));
+            }
+            QByteArray streamed;
+            {
+                QBuffer buffer(&streamed);
+                buffer.open(QIODevice::WriteOnly);
+                PdfPageStream stream(buffer);
+                for (const PreparedPage& page : report.pages)
+                    stream.add(page);
+                stream.finish();
+            }
+            EXPECT_EQ(PdfExport::toBytes(report), streamed) << pages << " pages, heavier later: " << heavier;
+        }
     }
 }
 
@@ -426,7 +462,7 @@ TEST_F(PdfExportTest, PicturesAndShapesShowAsPainted)
     page.sizePx = QSizeF(1123, 794); // landscape
     const auto add = [&](PreparedItem::Kind kind, const QRectF& rect, const std::function<void(PreparedLook&)>& look) {
         PreparedItem item;
-        item.kind = kind;
+        item.setKind(kind);
         item.rect = rect;
         look(item.editLook());
         page.items.push_back(item);

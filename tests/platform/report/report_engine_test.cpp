@@ -192,7 +192,7 @@ TEST_F(ReportEngineTest, EveryElementDesignPreparesOnLaserAndDotMatrixPages)
         for (const PreparedItem& item : page.items) {
             if (item.objectName() == QLatin1String("BarCode1")) {
                 ++barcodes;
-                EXPECT_EQ(item.kind, PreparedItem::Kind::Picture);
+                EXPECT_EQ(item.kind(), PreparedItem::Kind::Picture);
                 EXPECT_FALSE(item.image().isNull());
             }
         }
@@ -664,7 +664,7 @@ TEST_F(SmallDesign, PicturesEmbeddedOrLoadedBesideTheProgram)
     const PreparedReport out = prepare();
     ASSERT_EQ(out.pages.at(0).items.size(), 2u);
     const PreparedItem& a = out.pages[0].items[0];
-    EXPECT_EQ(a.kind, PreparedItem::Kind::Picture);
+    EXPECT_EQ(a.kind(), PreparedItem::Kind::Picture);
     EXPECT_EQ(a.image().size(), QSize(3, 2));
     EXPECT_EQ(a.rect.size(), QSizeF(3, 2)); // auto-sized
     const PreparedItem& b = out.pages[0].items[1];

@@ -297,7 +297,7 @@ TEST_F(ReportExportsTest, HtmlOfAHandMadePageWithItsPicture)
     PreparedPage page;
     page.sizePx = QSizeF(400, 200);
     PreparedItem text;
-    text.kind = PreparedItem::Kind::Text;
+    text.setKind(PreparedItem::Kind::Text);
     text.rect = QRectF(10, 10, 200, 20);
     text.text = QStringLiteral("Oda <101> & \"A\"\nikinci satır");
     text.editLook().font.bold = true;
@@ -306,18 +306,18 @@ TEST_F(ReportExportsTest, HtmlOfAHandMadePageWithItsPicture)
     text.editLook().alignment = Qt::AlignRight | Qt::AlignVCenter;
     page.items.push_back(text);
     PreparedItem line;
-    line.kind = PreparedItem::Kind::Line;
+    line.setKind(PreparedItem::Kind::Line);
     line.rect = QRectF(10, 40, 380, 0);
     line.editLook().frame.width = 2;
     page.items.push_back(line);
     PreparedItem shape;
-    shape.kind = PreparedItem::Kind::Rectangle;
+    shape.setKind(PreparedItem::Kind::Rectangle);
     shape.editLook().shape = ShapeObject::Shape::Ellipse;
     shape.rect = QRectF(10, 50, 40, 40);
     shape.editLook().fillColor = QColor(0, 128, 0);
     page.items.push_back(shape);
     PreparedItem picture;
-    picture.kind = PreparedItem::Kind::Picture;
+    picture.setKind(PreparedItem::Kind::Picture);
     picture.rect = QRectF(60, 50, 48, 48);
     picture.editLook().image = QImage(24, 16, QImage::Format_RGB32);
     picture.editLook().image.fill(QColor(200, 30, 30));
@@ -362,7 +362,7 @@ TEST_F(ReportExportsTest, OneLongPageIsOneSectionWithEveryItemInOrder)
     qsizetype at = 0;
     int found = 0;
     for (const PreparedItem& item : prepared.pages[0].items) {
-        if (item.kind != PreparedItem::Kind::Text || item.text.isEmpty())
+        if (item.kind() != PreparedItem::Kind::Text || item.text.isEmpty())
             continue;
         const qsizetype next = html.indexOf(QLatin1String("<span>") + item.text.toHtmlEscaped() + QLatin1String("</span>"), at);
         ASSERT_GE(next, at) << item.objectName().toStdString() << " " << item.text.toStdString();

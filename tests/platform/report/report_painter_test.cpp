@@ -93,12 +93,12 @@ TEST(ReportPainter, PictureThatDoesNotDecodeLeavesAnEmptyFrame)
     PreparedPage page;
     page.sizePx = QSizeF(100, 100);
     PreparedItem broken;
-    broken.kind = PreparedItem::Kind::Picture;
+    broken.setKind(PreparedItem::Kind::Picture);
     broken.rect = QRectF(10, 10, 50, 50);
     broken.editLook().image = QImage::fromData(QByteArray("\x01\x02\x03", 3));
     page.items.push_back(broken);
     PreparedItem after;
-    after.kind = PreparedItem::Kind::Rectangle;
+    after.setKind(PreparedItem::Kind::Rectangle);
     after.rect = QRectF(70, 70, 20, 20);
     after.editLook().fillColor = Qt::blue;
     page.items.push_back(after);

@@ -180,7 +180,7 @@ inline QStringList preparedTexts(const report::PreparedReport& prepared)
     QStringList texts;
     for (const report::PreparedPage& page : prepared.pages) {
         for (const report::PreparedItem& item : page.items) {
-            if (item.kind == report::PreparedItem::Kind::Text)
+            if (item.kind() == report::PreparedItem::Kind::Text)
                 texts << item.text;
         }
     }

@@ -122,7 +122,7 @@ TEST_F(RunFastReportTest, HeaderObjectsTakeOnlyValuesThatAreThere)
     auto pictures = [](const report::PreparedReport& prepared) {
         int n = 0;
         for (const report::PreparedItem& item : prepared.pages.front().items)
-            n += item.kind == report::PreparedItem::Kind::Picture && !item.image().isNull() ? 1 : 0;
+            n += item.kind() == report::PreparedItem::Kind::Picture && !item.image().isNull() ? 1 : 0;
         return n;
     };
     EXPECT_EQ(pictures(screens.previews.back()), 0); // no "LOGO/LOGO.JPG": as designed
