@@ -12,6 +12,7 @@
 #include "FreshProcess.h"
 #include "KeptScreen.h"
 #include "platform/LocalTimeZone.h"
+#include "platform/PaintThreads.h"
 #include "platform/report/HeapSettings.h"
 #include "exchange/ui/TFGorusmeler.h"
 #include "support/FsdmTestEnvironment.h"
@@ -21,6 +22,7 @@
 #include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -173,6 +175,8 @@ int main(int argc, char** argv)
     velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's paint threads made and kept, as the program's main window leaves them after its first paint.
+    velmora::keepThreadsStarted(*QThreadPool::globalInstance());
     // "--data <rows> <folder>" makes a program folder to profile a child on ("--child <figure>
     // <rows> <folder> <text>").
     if (argc >= 4 && QByteArray(argv[1]) == "--data") {

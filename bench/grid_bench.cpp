@@ -19,11 +19,13 @@
 
 #include "FreshProcess.h"
 #include "platform/LocalTimeZone.h"
+#include "platform/PaintThreads.h"
 #include "platform/report/HeapSettings.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -298,6 +300,14 @@ int main(int argc, char** argv)
     velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's paint threads made and kept, as the program's main window leaves them after its first paint.
+    velmora::keepThreadsStarted(*QThreadPool::globalInstance());
+    // "--data <rows> <folder>" makes a program folder to profile a child on ("--child <figure>
+    // <rows> <folder>").
+    if (argc >= 4 && QByteArray(argv[1]) == "--data") {
+        velmora::bench::fillCallsFolder(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt());
+        return 0;
+    }
     return velmora::bench::runChildOrBenchmarks(argc, argv, 3, [](char** a) {
         return runChild(QString::fromLocal8Bit(a[0]), QByteArray(a[1]).toInt(), QString::fromLocal8Bit(a[2]));
     });

@@ -14,6 +14,7 @@
 #include "KeptScreen.h"
 #include "TenColumnRows.h"
 #include "platform/LocalTimeZone.h"
+#include "platform/PaintThreads.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/ui/FilterRow.h"
 #include "platform/grid/ui/GridView.h"
@@ -24,6 +25,7 @@
 #include "reporttool/ui/TFReportingToolPreview.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,6 +280,8 @@ int main(int argc, char** argv)
     velmora::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt's paint threads made and kept, as the program's main window leaves them after its first paint.
+    velmora::keepThreadsStarted(*QThreadPool::globalInstance());
     // "--data <rows> <folder>" makes a folder to profile a child on ("--child <figure> <rows> <folder>").
     if (argc >= 4 && QByteArray(argv[1]) == "--data") {
         fillReportFolder(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt());

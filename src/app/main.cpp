@@ -20,6 +20,7 @@
 #include "forms/langdict/TFLangDict.h"
 #include "forms/stddev/TFSabitler.h"
 #include "platform/LocalTimeZone.h"
+#include "platform/PaintThreads.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/report/HeapSettings.h"
 #include "platform/soap/Registries.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     const FontDatabaseWarmUp fontDatabaseWarmUp;
+    keepPaintThreads();
     // The program's Qt sockets all listen on this machine (the status socket, the UDP port),
     // which no proxy serves; the system's proxy look-up cost a thread and a library at start.
     // Mail, FTP and HTTP go through libcurl, which reads the proxy settings itself.

@@ -1,6 +1,5 @@
 #include "core/data/ColumnTypes.h"
 
-#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -19,6 +18,25 @@ enum OdbcType {
     SqlWChar = -8, SqlWVarChar = -9, SqlWLongVarChar = -10, SqlGuid = -11, SqlSsTime2 = -154,
 };
 
+// The digits after the first "(" that has digits after it ("NVARCHAR(40)", "CHAR( 8 )"); 0 when
+// none has. Read by hand: a regular expression cost its compilation in the first list a
+// process opened.
+int declaredLength(const QString& type)
+{
+    for (qsizetype open = type.indexOf(QLatin1Char('(')); open >= 0;
+         open = type.indexOf(QLatin1Char('('), open + 1)) {
+        qsizetype at = open + 1;
+        while (at < type.size() && type.at(at).isSpace())
+            ++at;
+        const qsizetype digits = at;
+        while (at < type.size() && type.at(at).isDigit())
+            ++at;
+        if (at > digits)
+            return QStringView(type).sliced(digits, at - digits).toInt();
+    }
+    return 0;
+}
+
 } // namespace
 
 FieldKind kindFromDeclaredType(const QString& declared, int* size)
@@ -28,13 +46,11 @@ FieldKind kindFromDeclaredType(const QString& declared, int* size)
     const QString type = declared.trimmed().toUpper();
     if (type.isEmpty())
         return FieldKind::Unknown;
-    static const QRegularExpression length(QStringLiteral("\\(\\s*(\\d+)"));
     const QString base = type.section(QLatin1Char('('), 0, 0).trimmed();
     const bool max = type.contains(QLatin1String("(MAX)"));
     auto withSize = [&](FieldKind kind) {
-        const auto m = length.match(type);
-        if (size && m.hasMatch())
-            *size = m.captured(1).toInt();
+        if (size)
+            *size = declaredLength(type);
         return kind;
     };
     if (type.contains(QLatin1String("IDENTITY")) || type.contains(QLatin1String("AUTOINCREMENT")))
