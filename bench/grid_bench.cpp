@@ -13,11 +13,13 @@
 //            current and painted (its number follows from the count, checked after)
 //   grouped  grouping by ICHAT with a SUM on FIYAT in each group row, until painted with its
 //            sums, 1 s ("rows_ms": until its group rows show, "counts_ms": until those on
-//            screen show their counts, 16 ms each)
+//            screen show their counts, 16 ms each; each paint into the screen kept since the
+//            list was first painted: KeptScreen.h)
 // and every figure's peak memory ("peak_mb"), goal 60 MB. Each child times the floor after its
 // step: SQLite's own query for what the step shows, on the same file, warm ("floor_ms").
 
 #include "FreshProcess.h"
+#include "KeptScreen.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/PaintThreads.h"
 #include "platform/report/HeapSettings.h"
@@ -188,7 +190,7 @@ bool runChild(const QString& figure, int rows, const QString& folder)
     }
     if (figure == QLatin1String("grouped")) {
         view.column(QStringLiteral("FIYAT"))->groupKind = SummaryKind::Sum;
-        view.grab();
+        KeptScreen screen(view);
         const double sqliteMs =
             floorMs(db.database(), QStringLiteral("SELECT ICHAT, COUNT(*), SUM(FIYAT) FROM SANTRAL GROUP BY ICHAT ORDER BY ICHAT"));
         const double countsFloorMs =
@@ -216,15 +218,15 @@ bool runChild(const QString& figure, int rows, const QString& folder)
         view.groupBy({QStringLiteral("ICHAT")});
         while (view.model()->groups().empty() && view.groupsPending() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        view.grab();
+        screen.paint();
         const double rowsMs = timer.nsecsElapsed() / 1e6;
         while (!counted() && view.groupsPending() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        view.grab();
+        screen.paint();
         const double countsMs = timer.nsecsElapsed() / 1e6;
         while (view.groupsPending() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        view.grab();
+        screen.paint();
         const double ms = timer.nsecsElapsed() / 1e6;
         int total = 0;
         for (const GridGroup& g : view.model()->groups())

@@ -431,7 +431,7 @@ QString PagedSql::rowsBeforeStatement(const QString& select, const QStringList& 
 }
 
 QString PagedSql::firstMatchStatement(const QString& select, const QStringList& keyColumns, const QStringList& fields,
-                                      const QList<bool>& isNull) const
+                                      const QList<bool>& isNull, int count) const
 {
     const SplitSelect s = split(select);
     QStringList conditions;
@@ -439,8 +439,8 @@ QString PagedSql::firstMatchStatement(const QString& select, const QStringList& 
         conditions.append(column(fields[i]) + (isNull.value(i) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")));
     const QList<OrderItem> items = completed(s, keyColumns);
     const QList<OrderItem> order = allPlain(items) ? items : completed(SplitSelect{}, keyColumns);
-    return QStringLiteral("SELECT TOP 1 * FROM (") + s.body + QLatin1Char(')') + kAlias + QStringLiteral(" WHERE ")
-        + conditions.join(QStringLiteral(" AND ")) + orderClause(order, false, true);
+    return QStringLiteral("SELECT TOP %1 * FROM (").arg(std::max(1, count)) + s.body + QLatin1Char(')') + kAlias
+        + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + orderClause(order, false, true);
 }
 
 } // namespace velmora

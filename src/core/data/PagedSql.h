@@ -28,7 +28,7 @@ public:
     QString rowsBeforeStatement(const QString& select, const QStringList& keyColumns,
                                 QStringList* boundFields) const override;
     QString firstMatchStatement(const QString& select, const QStringList& keyColumns, const QStringList& fields,
-                                const QList<bool>& isNull) const override;
+                                const QList<bool>& isNull, int count) const override;
 
     // A column name in brackets.
     static QString column(const QString& name);

@@ -318,7 +318,7 @@ QList<SortTerm> DataSet::order() const
     return writer ? writer->orderOf(m_commandText) : QList<SortTerm>();
 }
 
-void DataSet::setOrder(const QList<SortTerm>& order)
+void DataSet::setOrder(const QList<SortTerm>& order, const std::optional<QVariant>& firstValue)
 {
     const PagedStatements* writer = statements();
     if (!writer)
@@ -326,6 +326,8 @@ void DataSet::setOrder(const QList<SortTerm>& order)
     m_commandText = writer->orderedStatement(m_commandText, order);
     if (isActive()) {
         checkBrowseMode();
+        if (firstValue && !order.isEmpty())
+            m_pages->setFirstValue(order.front().field, *firstValue);
         readRows();
         startAtFirstRow();
         m_observers->reset();

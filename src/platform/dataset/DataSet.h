@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -239,8 +240,10 @@ public:
     // Waits for the rest of the rows; raises the error of a read that failed.
     void fetchAll();
 
-    // Replaces the order of the command text and reads again.
-    void setOrder(const QList<SortTerm>& order);
+    // Replaces the order of the command text and reads again. `firstValue`, where the caller
+    // knows it, is the value the first row holds in the order's first term (a grouping's first
+    // group), from whose rows a list read in pages then reads its first page (see PagedReading).
+    void setOrder(const QList<SortTerm>& order, const std::optional<QVariant>& firstValue = std::nullopt);
     QList<SortTerm> order() const;
 
     DataSetEvents events;

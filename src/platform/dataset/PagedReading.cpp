@@ -60,10 +60,31 @@ void PagedReading::setPageSize(int rows, int cachedPages)
     m_cachedPages = std::max(2, cachedPages);
 }
 
+void PagedReading::setFirstValue(const QString& field, const QVariant& value)
+{
+    m_firstValue.emplace(field, value);
+}
+
+QueryResult PagedReading::readFirstPage(const QString& command, const QStringList& keys, const FirstValue& hint)
+{
+    const PagedStatements* writer = m_owner.statements();
+    const QList<SortTerm> order = keys.isEmpty() ? QList<SortTerm>() : writer->pageOrder(command, keys);
+    if (hint && order.size() > 1 && order.front().field.compare(hint->first, Qt::CaseInsensitive) == 0) {
+        const QVariant& value = hint->second;
+        QueryResult rows = m_parts.command.run(
+            writer->firstMatchStatement(command, keys, {order.front().field}, {value.isNull()}, m_pageSize),
+            value.isNull() ? QVariantList() : QVariantList{value});
+        if (static_cast<int>(rows.rows.size()) >= m_pageSize)
+            return rows;
+    }
+    return m_parts.command.run(writer->pageStatement(command, keys, 0, m_pageSize, false));
+}
+
 bool PagedReading::start()
 {
     const PagedStatements* writer = m_owner.statements();
     const QString& command = m_owner.commandText();
+    const FirstValue firstValue = std::exchange(m_firstValue, std::nullopt);
     if (!m_wanted || m_owner.cachedUpdates() || m_owner.isFiltered() || !writer || !writer->canPage(command))
         return false;
     m_parts.command.connection().ensureConnected();
@@ -76,7 +97,7 @@ bool PagedReading::start()
     } else if (!m_owner.updateTableName().isEmpty()) {
         keys = m_parts.command.connection().primaryKey(m_owner.updateTableName());
     }
-    QueryResult first = m_parts.command.run(writer->pageStatement(command, keys, 0, m_pageSize, false));
+    QueryResult first = readFirstPage(command, keys, firstValue);
     const auto hasColumn = [&first](const QString& name) {
         return std::any_of(first.columns.begin(), first.columns.end(), [&name](const ColumnInfo& c) {
             return c.name.compare(name, Qt::CaseInsensitive) == 0;
@@ -396,7 +417,7 @@ int PagedReading::locate(const std::vector<const DataField*>& fields, const QVar
             if (!v.isNull())
                 bound.append(DataField::convert(v, fields[i]->kind()));
         }
-        const QueryResult match = m_parts.command.run(writer->firstMatchStatement(command, m_keys, names, nulls), bound);
+        const QueryResult match = m_parts.command.run(writer->firstMatchStatement(command, m_keys, names, nulls, 1), bound);
         if (match.rows.empty())
             return -1;
         DataRow found = m_parts.makeRow(match.rows.front());

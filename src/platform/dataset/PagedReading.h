@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -64,6 +66,11 @@ public:
     // Reads the first page where the command can be read in pages, and sets the rows up to
     // read the others; false where it cannot, the rows then to be read whole.
     bool start();
+    // The value the first row holds in `field`, the first term of the order the next start()
+    // reads (a grouping's first group): that start reads its first page from the rows holding
+    // it, which an index on the field finds at once, where the rest of the order could have
+    // had every row of the value sorted first; from the start as before when they fill no page.
+    void setFirstValue(const QString& field, const QVariant& value);
     // A read that ended (close or a new read): nothing pending any more.
     void stop();
     // The value of a row for a view: NULL where its page cannot be read, the observers told
@@ -86,6 +93,8 @@ private:
     std::vector<DataRow> rowsFrom(DataRow found);
     QVariantList orderValuesOf(const DataRow& row) const;
     void holdCount();
+    using FirstValue = std::optional<std::pair<QString, QVariant>>;
+    QueryResult readFirstPage(const QString& command, const QStringList& keys, const FirstValue& hint);
 
     const DataSet& m_owner;
     Parts m_parts;
@@ -108,6 +117,7 @@ private:
     QString m_positionStatement; // counts the rows before the row place() shows
     bool m_lastShown = false;    // showLast()'s rows stand at the end, placed by the count
     QVariantList m_positionValues;
+    FirstValue m_firstValue; // for the next start()
 };
 
 } // namespace velmora

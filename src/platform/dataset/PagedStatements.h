@@ -81,9 +81,9 @@ public:
     virtual QString rowsBeforeStatement(const QString& select, const QStringList& keyColumns,
                                         QStringList* boundFields) const = 0;
     // The statement's rows whose fields hold the values ("?" placeholders, in the fields'
-    // order; a NULL value matches NULL), in its order completed by the keys, the first only.
+    // order; a NULL value matches NULL), in its order completed by the keys, the first `count`.
     virtual QString firstMatchStatement(const QString& select, const QStringList& keyColumns,
-                                        const QStringList& fields, const QList<bool>& isNull) const = 0;
+                                        const QStringList& fields, const QList<bool>& isNull, int count) const = 0;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -51,6 +52,7 @@ void GridGrouping::groupBy(const QStringList& fieldNames)
         return;
     }
     cancelReads();
+    m_changesAsked = m_model ? m_model->rowChanges() : 0;
     // The groups first: a GROUP BY that fails leaves the list as it was.
     std::vector<GridGroup> groups;
     if (!fields.isEmpty() && active && !readGroups(fields, &groups))
@@ -122,8 +124,13 @@ void GridGrouping::commit(const QStringList& fields, std::vector<GridGroup> grou
     m_settingOrder = true;
     m_host.orderChanged(full);
     if (m_dataSet && m_dataSet->isActive() && !m_host.ownerSorts()) {
+        // The first group's value is the first row's in the new order, unless rows changed
+        // here since the groups were asked for.
+        std::optional<QVariant> firstValue;
+        if (!groups.empty() && m_model && m_model->rowChanges() == m_changesAsked)
+            firstValue = groups.front().values.value(0);
         try {
-            m_dataSet->setOrder(full);
+            m_dataSet->setOrder(full, firstValue);
         } catch (const AppError& e) {
             m_settingOrder = false;
             m_host.failed(e.message());
@@ -162,6 +169,7 @@ void GridGrouping::request(const QStringList& fields, bool commit)
 {
     cancelReads();
     m_pendingGrouping = commit ? fields : QStringList();
+    m_changesAsked = m_model ? m_model->rowChanges() : 0;
     const QString values = valuesStatement(fields);
     if (values.isEmpty()) {
         requestCounts(fields, commit);

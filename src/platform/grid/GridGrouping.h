@@ -95,6 +95,7 @@ private:
     bool m_countsPending = false;
     bool m_sumsPending = false;
     int m_changesRead = 0; // the model's row changes when the groups were asked for
+    int m_changesAsked = 0; // likewise when the grouping was asked for
 };
 
 } // namespace velmora

@@ -129,9 +129,13 @@ TEST(PagedSqlTest, RowsBeforeARowFollowTheOrderWithNullsWhereTheyAreSorted)
     EXPECT_TRUE(writer.rowsBeforeStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY LEN(ICHAT)"), {"NO"}, &bound)
                     .isEmpty());
     EXPECT_EQ(writer.firstMatchStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY ICHAT"), {"NO"},
-                                         {"ICHAT", "NOTE"}, {false, true}),
+                                         {"ICHAT", "NOTE"}, {false, true}, 1),
               "SELECT TOP 1 * FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [ICHAT] = ? AND [NOTE] IS NULL "
               "ORDER BY [ICHAT], [NO]");
+    EXPECT_EQ(writer.firstMatchStatement(QStringLiteral("SELECT * FROM SANTRAL ORDER BY ICHAT, TARIH DESC"), {"NO"},
+                                         {"ICHAT"}, {false}, 200),
+              "SELECT TOP 200 * FROM (SELECT * FROM SANTRAL) AS VELMORA_Q WHERE [ICHAT] = ? "
+              "ORDER BY [ICHAT], [TARIH] DESC, [NO] DESC");
 }
 
 TEST(PagedSqlTest, RowsPastARowAreSoughtByItsValuesInRunsOfTheFirstTerm)

@@ -187,6 +187,49 @@ TEST_F(PagedDataSetTest, SummariesAndOrderComeFromSql)
     EXPECT_EQ(calls.recordCount(), kRows);
 }
 
+// A new order whose first row's value of its first term is known (a grouping's first group)
+// reads its first page from that value's rows where they fill one, else from the start: the
+// rows, their values and the pages after them are the order's either way. Pages of 200 rows
+// over the calls with NULLs and letters the collation takes as equal: 166 NULL ICHAT, 333 of
+// "i" and "İ", 333 NULL KONTUR.
+TEST_F(PagedDataSetTest, ANewOrdersFirstPageReadFromItsFirstValueIsTheOrdersFirstPage)
+{
+    test::mixSantralOrderValues(data.db());
+    calls.setPageSize(200, 3);
+    calls.open();
+    const struct {
+        QList<SortTerm> order;
+        QString sql;
+        QVariant firstValue;
+        bool fromValue; // the value's rows fill the first page
+    } cases[] = {
+        {{{"ICHAT", false}, {"TARIH", true}}, "ICHAT, TARIH DESC", QVariant(), false},
+        {{{"ICHAT", true}, {"TARIH", false}}, "ICHAT DESC, TARIH", QStringLiteral("İ"), true},
+        {{{"KONTUR", false}, {"TARIH", true}}, "KONTUR, TARIH DESC", QVariant(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        log.statements.clear();
+        calls.setOrder(c.order, c.firstValue);
+        const QStringList valueReads = log.statements.filter(QStringLiteral("VELMORA_Q WHERE [") + c.order.front().field);
+        EXPECT_EQ(valueReads.size(), 1);
+        EXPECT_EQ(log.statements.filter(QStringLiteral(" OFFSET 0")).size(), c.fromValue ? 0 : 1);
+        QVariantList first;
+        for (int f = 0; f < calls.fieldCount(); ++f)
+            first.append(calls.field(f).value());
+        const std::vector<int> expected = test::santralNumbersInOrder(data.db(), c.sql);
+        for (int row = 0; row < 450; ++row) {
+            calls.setRecNo(row + 1);
+            ASSERT_EQ(no(), expected[size_t(row)]) << row;
+        }
+        // The same row, field by field, as the order read from its start holds it.
+        calls.setOrder(c.order);
+        for (int f = 0; f < calls.fieldCount(); ++f)
+            EXPECT_EQ(calls.field(f).value(), first.value(f)) << calls.field(f).fieldName().toStdString();
+        EXPECT_EQ(calls.recordCount(), kRows);
+    }
+}
+
 TEST_F(PagedDataSetTest, CalculatedAndLookupFieldsAreFilledAsPagesAreRead)
 {
     data.run({QStringLiteral("CREATE TABLE DAHILI (ICHAT NVARCHAR(10) PRIMARY KEY, ODANO NVARCHAR(10))"),

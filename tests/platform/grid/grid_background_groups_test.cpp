@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <semaphore>
 
@@ -88,6 +89,24 @@ protected:
             EXPECT_EQ(groups[g].count, row.value(1).toInt()) << g;
             EXPECT_DOUBLE_EQ(groups[g].summaries.value(0).toDouble(), row.value(2).toDouble()) << g;
         }
+    }
+
+    // Grouped by ICHAT, the list stands on the first row of its new order, and the first group,
+    // opened, shows its rows in that order past its first page.
+    void expectListInGroupedOrder()
+    {
+        view.groupBy({"ICHAT"});
+        ASSERT_TRUE(settle([this] { return !view.groupsPending() && !calls.countPending(); }));
+        const std::vector<int> expected = test::santralNumbersInOrder(data.db(), "ICHAT, TARIH DESC");
+        EXPECT_EQ(calls.fieldByName("NO").asInteger(), expected.front());
+        view.expandGroup(0, true);
+        const GridModel& model = *view.model();
+        const int no = calls.fieldByName("NO").index();
+        const int shown = std::min(model.groups()[0].count, 150);
+        ASSERT_GT(shown, 100);
+        for (int r = 0; r < shown; ++r)
+            ASSERT_EQ(calls.rowValue(model.dataRow(1 + r), no).toInt(), expected[size_t(r)]) << r;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     }
 
     std::vector<QString> shownKeys() const
@@ -231,6 +250,11 @@ TEST_F(GridBackgroundGroupsTest, CountsAndSumsComeInPlaceKeepingTheCurrentRowOpe
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
+TEST_F(GridBackgroundGroupsTest, TheListStandsOnItsFirstRowInTheGroupedOrder)
+{
+    expectListInGroupedOrder();
+}
+
 TEST_F(GridBackgroundGroupsTest, RowsPostedWhileTheGroupsAreReadAreCounted)
 {
     // Held once every group's count has its snapshot: the rows posted now come after it.
@@ -283,6 +307,12 @@ TEST_F(GridBackgroundMixedGroupsTest, GroupRowsFromTheValuesAreTheGroupsAndOrder
     EXPECT_EQ(shownKeys(), first);
     expectGroupBy();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+
+TEST_F(GridBackgroundMixedGroupsTest, TheListStandsOnItsFirstRowInTheGroupedOrderFromTheNullGroup)
+{
+    expectListInGroupedOrder();
 }
 
 } // namespace
