@@ -32,10 +32,12 @@
 
 namespace velmora::bench {
 
-// What a child prints as its last line: the step's wall time and its peak memory.
-inline void reportFigure(double ms, const QString& detail = {})
+// What a child prints as its last line: the step's wall time and its peak memory, read now or,
+// where the child checks its result with queries of its own after the step, read before them
+// (`peakMb`), so that the figure is the program's alone.
+inline void reportFigure(double ms, const QString& detail = {}, double peakMb = -1)
 {
-    std::printf("FIGURE %.3f %.1f %s\n", ms, peakResidentMb(), qPrintable(detail));
+    std::printf("FIGURE %.3f %.1f %s\n", ms, peakMb < 0 ? peakResidentMb() : peakMb, qPrintable(detail));
     std::fflush(stdout);
 }
 

@@ -1,16 +1,18 @@
 // The call list (TFGorusmeler) shown offscreen over 10,000, 100,000 and 1,000,000 calls (see
 // FreshProcess.h for how each figure is taken). Figures, goal 16 ms each (a frame of 60 Hz):
 //   ichat/<text>  the text typed into the ICHAT filter box, Enter, until the list is painted
-//                 (into the screen kept since the list was shown: KeptScreen.h)
+//                 (into the window's own backing store, as an expose of it does: a screen of
+//                 the bench's own beside it, as KeptScreen.h keeps, would hold 3.8 MB twice)
 //   bul           every call listed, a dialled number from the middle of the list typed into
 //                 the search box, Enter ("Bul"), until the found row is current and painted
 //                 (its row number follows from the background count, checked after)
-// and every figure's peak memory ("peak_mb"), goal 60 MB. Each child checks its result against
-// SQL once the step is timed: the list's count, the found row; and times the floor, SQLite's
-// own query for what the step shows on the same file, warm ("floor_ms").
+// and every figure's peak memory ("peak_mb"), goal 60 MB, read once the list has settled (its
+// count, the found row's place). Each child then checks its result against SQL: the list's
+// count, the found row; and times the floor, SQLite's own query for what the step shows on the
+// same file, warm ("floor_ms"). Those queries, and the search's number (the middle call's, found
+// by the parent), stay out of the peak: the list's own connection reads only what it shows.
 
 #include "FreshProcess.h"
-#include "KeptScreen.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/PaintThreads.h"
 #include "platform/report/HeapSettings.h"
@@ -28,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -43,6 +46,34 @@ bool settle(const std::function<bool()>& done)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// Runs events until the window is exposed, its backing store made and painted.
+bool exposed(QWidget& window)
+{
+    return settle([&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+}
+
+// The dialled number of the middle call, in the list's order, of the program folder `folder`
+// holding `rows` calls.
+QString middleNumberIn(const QString& folder, int rows)
+{
+    const QByteArray saved = qgetenv("VELMORA_HOME");
+    qputenv("VELMORA_HOME", folder.toLocal8Bit());
+    QString number;
+    {
+        TVelmoraDB db(QStringLiteral("BenchMiddle"));
+        db.setConnectionString(callsConnectionString());
+        db.open();
+        {
+            QSqlQuery middle(db.database());
+            middle.exec(QStringLiteral("SELECT ARANANNO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1 OFFSET %1").arg(rows / 2));
+            number = middle.next() ? middle.value(0).toString() : QString();
+        }
+        db.close();
+    }
+    qputenv("VELMORA_HOME", saved);
+    return number;
 }
 
 bool runChild(const QString& figure, const QString& text, const QString& folder)
@@ -64,7 +95,10 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
     auto list = std::make_unique<TFGorusmeler>();
     list->resize(1200, 800);
     list->show();
-    KeptScreen screen(*list);
+    if (!exposed(*list)) {
+        reportFailure(QStringLiteral("the list is not shown"));
+        return false;
+    }
     QElapsedTimer timer;
     if (figure == QLatin1String("ichat")) {
         QLineEdit* box = list->filterBox(QStringLiteral("ICHAT"));
@@ -77,25 +111,25 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         timer.start();
         QCoreApplication::sendEvent(box, &enter);
-        screen.paint();
+        list->repaint();
         const double ms = timer.nsecsElapsed() / 1e6;
+        if (!settle([&] { return !list->tDBG->countPending() && !list->tDBG->marksPending(); }))
+            return false;
+        const double peak = peakResidentMb();
         const int expected =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT LIKE ?"), {text + QLatin1Char('%')}).toInt();
-        if (!settle([&] { return list->tDBG->recordCount() == expected; })) {
+        if (list->tDBG->recordCount() != expected) {
             reportFailure(QStringLiteral("the list counts %1 rows, SQL %2").arg(list->tDBG->recordCount()).arg(expected));
             return false;
         }
         const double floor = floorMs(db.database(),
                                      QStringLiteral("SELECT * FROM SANTRAL WHERE ICHAT LIKE ? ORDER BY TARIH, NO LIMIT 200"),
                                      {text + QLatin1Char('%')});
-        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2").arg(expected).arg(floor, 0, 'f', 2));
+        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2").arg(expected).arg(floor, 0, 'f', 2), peak);
         return true;
     }
     if (figure == QLatin1String("bul")) {
-        const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM SANTRAL")).toInt();
-        QSqlQuery middle(db.database());
-        middle.exec(QStringLiteral("SELECT ARANANNO FROM SANTRAL ORDER BY TARIH, NO LIMIT 1 OFFSET %1").arg(rows / 2));
-        const QString number = middle.next() ? middle.value(0).toString() : QString();
+        const QString& number = text;
         // Every call listed ("%" in the number box, as the list's row limit asks), counted.
         QLineEdit* all = list->filterBox(QStringLiteral("ARANANNO"));
         if (!all) {
@@ -113,20 +147,23 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         timer.start();
         QCoreApplication::sendEvent(list->EAra, &enter);
-        screen.paint();
+        list->repaint();
         const double ms = timer.nsecsElapsed() / 1e6;
         const QString found = list->tDBG->fieldByName(QStringLiteral("ARANANNO")).value().toString();
         if (found != number) {
             reportFailure(QStringLiteral("found %1, not %2").arg(found, number));
             return false;
         }
+        if (!settle([&] { return !list->tDBG->positionPending() && !list->tDBG->marksPending(); }))
+            return false;
+        const double peak = peakResidentMb();
         // Its row number comes with the count of the rows before it.
         QSqlQuery rank(db.database());
         rank.prepare(QStringLiteral("SELECT COUNT(*) FROM SANTRAL WHERE (TARIH, NO) < (SELECT TARIH, NO FROM SANTRAL "
                                     "WHERE ARANANNO = ? ORDER BY TARIH, NO LIMIT 1)"));
         rank.addBindValue(number);
         const int expected = rank.exec() && rank.next() ? rank.value(0).toInt() + 1 : -1;
-        if (!settle([&] { return !list->tDBG->positionPending(); }) || list->tDBG->recNo() != expected) {
+        if (list->tDBG->recNo() != expected) {
             reportFailure(QStringLiteral("row %1, SQL %2").arg(list->tDBG->recNo()).arg(expected));
             return false;
         }
@@ -140,11 +177,17 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
             + floorMs(db.database(),
                       QStringLiteral("SELECT * FROM SANTRAL WHERE TARIH > ? OR (TARIH = ? AND NO > ?) ORDER BY TARIH, NO LIMIT 199"),
                       {match.value(0), match.value(0), matched ? match.value(1) : QVariant()});
-        reportFigure(ms, QStringLiteral("recno=%1 floor_ms=%2").arg(list->tDBG->recNo()).arg(floor, 0, 'f', 2));
+        reportFigure(ms, QStringLiteral("recno=%1 floor_ms=%2").arg(list->tDBG->recNo()).arg(floor, 0, 'f', 2), peak);
         return true;
     }
     reportFailure(QStringLiteral("unknown figure ") + figure);
     return false;
+}
+
+// The dialled number of the middle call of the calls file of `rows` calls, in the list's order.
+QString middleNumber(int rows)
+{
+    return middleNumberIn(callsFolder(rows).path(), rows);
 }
 
 void BM_CallListIchat(benchmark::State& state, const char* text)
@@ -155,7 +198,7 @@ void BM_CallListIchat(benchmark::State& state, const char* text)
 }
 void BM_CallListBul(benchmark::State& state)
 {
-    measureInChildren(state, "bul", 16, {QStringLiteral("-")},
+    measureInChildren(state, "bul", 16, {middleNumber(static_cast<int>(state.range(0)))},
                       {{QStringLiteral("call list: Bul a number"), QStringLiteral("16 ms, 60 MB"),
                         QStringLiteral("first match, page after it")}});
 }
@@ -178,9 +221,12 @@ int main(int argc, char** argv)
     // Qt's paint threads made and kept, as the program's main window leaves them after its first paint.
     velmora::keepThreadsStarted(*QThreadPool::globalInstance());
     // "--data <rows> <folder>" makes a program folder to profile a child on ("--child <figure>
-    // <rows> <folder> <text>").
+    // <rows> <folder> <text>", the text of "bul" being the number it prints).
     if (argc >= 4 && QByteArray(argv[1]) == "--data") {
-        velmora::bench::fillCallsFolder(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt());
+        const QString folder = QString::fromLocal8Bit(argv[3]);
+        const int rows = QByteArray(argv[2]).toInt();
+        velmora::bench::fillCallsFolder(folder, rows);
+        std::printf("%s\n", qPrintable(middleNumberIn(folder, rows)));
         return 0;
     }
     return velmora::bench::runChildOrBenchmarks(argc, argv, 4, [](char** a) {

@@ -66,8 +66,8 @@ protected:
     test::ScopedEnv device{"VELMORA_COM2", pty.slavePath().toLocal8Bit()};
     std::unique_ptr<Ds200Stub> stub;
     std::unique_ptr<test::Ds200StubRunner> runner; // stops before the stand-in goes
+    std::vector<bool> linkChanges; // outlives the runtime, whose end tells the link going down
     std::unique_ptr<ExchangeRuntime> runtime;      // ends before the line goes
-    std::vector<bool> linkChanges;
 };
 
 TEST_F(ExchangeRuntimeTest, RunsTheLinkFromStartToStop)
