@@ -51,7 +51,7 @@ void ReportError(const QString& text)
         WriteErrorLog(text);
 }
 
-void WriteErrorLog(const QString& text) noexcept
+bool WriteErrorLog(const QString& text) noexcept
 {
     QString folder;
     QString dateText;
@@ -69,7 +69,7 @@ void WriteErrorLog(const QString& text) noexcept
             written = ini.save();
         }
         if (written)
-            return;
+            return true;
     } catch (const std::exception& e) {
         // The error log is where failures go; its own can only be a warning.
         qWarning("velmora: the error log was not written: %s", e.what());
@@ -77,6 +77,7 @@ void WriteErrorLog(const QString& text) noexcept
     qWarning("velmora: not in the error log: %s", qUtf8Printable(text));
     if (!path.isEmpty() && !QFile::rename(path, QDir(folder).filePath(dateText + QStringLiteral("ErrorLog.Txt"))))
         qWarning("velmora: the error log could not be moved aside");
+    return false;
 }
 
 } // namespace velmora

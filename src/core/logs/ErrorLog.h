@@ -12,7 +12,7 @@ void ReportError(const QString& text);
 // Appends text to "Errors\ErrorLog.Txt" beside the program: section today's short date,
 // key "<long time> : <user code>", a " (2)", " (3)", ... after the key when that key is
 // taken already. A log that cannot be written is moved aside as "<date>ErrorLog.Txt" so
-// the next error starts a fresh one. Never throws.
-void WriteErrorLog(const QString& text) noexcept;
+// the next error starts a fresh one. Never throws; false when the text is not in the log.
+bool WriteErrorLog(const QString& text) noexcept;
 
 } // namespace velmora

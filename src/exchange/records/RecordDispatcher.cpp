@@ -306,10 +306,11 @@ void RecordDispatcher::fail(qsizetype index, const QString& message)
     emit recordFailed(line, message);
 }
 
+// An error the log could not take (a full disk) is new again, logged at its next failure.
 void RecordDispatcher::logOnce(const QString& message, const QString& text)
 {
-    if (m_retries.isNewError(message))
-        WriteErrorLog(text);
+    if (m_retries.isNewError(message) && !WriteErrorLog(text))
+        m_retries.forgetError(message);
 }
 
 void RecordDispatcher::SatirIsle(RecordKind kind, const QString& line)

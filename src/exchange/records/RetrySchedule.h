@@ -30,6 +30,8 @@ public:
 
     // True the first time the error is reported while lines are pending.
     bool isNewError(const QString& message);
+    // The error is new again at its next report.
+    void forgetError(const QString& message) { m_reportedErrors.remove(message); }
     // Once nothing is pending, an error is new again.
     void forgetErrorsWhenIdle();
 

@@ -630,6 +630,30 @@ TEST_F(RecordDispatcherTest, AFailedRecordStaysPendingAndIsTriedAgainAfterGrowin
     EXPECT_TRUE(secondHandlers.records.isEmpty());
 }
 
+// A disk that is full when a record first fails takes no error log: the error goes in at the
+// record's next failure once there is room, and only once.
+TEST_F(RecordDispatcherTest, AnErrorTheLogCouldNotTakeIsLoggedAtItsNextFailure)
+{
+    handlers.before = [](const QString&) { throw AppError(QStringLiteral("FOLYOISL okunamadı")); };
+    dispatcher.addFrameListText(received(CallB));
+    {
+        FailingWriter writer;
+        ScopedFileWriter scope(writer);
+        writer.target = QStringLiteral("ErrorLog");
+        writer.failWrites = true;
+        dispatcher.tick();
+    }
+    EXPECT_EQ(handlers.records.size(), 1);
+    EXPECT_FALSE(errorLog().contains(QStringLiteral("FOLYOISL okunamad")));
+    for (int tick = 0; tick < 3; ++tick) {
+        clock.advance(600000);
+        dispatcher.tick();
+    }
+    EXPECT_EQ(handlers.records.size(), 4);
+    EXPECT_EQ(errorLog().count(QStringLiteral("FOLYOISL okunamad")), 1);
+    EXPECT_EQ(dispatcher.pendingCount(), 1);
+}
+
 TEST_F(RecordDispatcherTest, APendingLineIsHandedOnAfterARestart)
 {
     handlers.before = [](const QString&) { throw AppError(QStringLiteral("no such table: FOLYOISL")); };
