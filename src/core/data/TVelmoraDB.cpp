@@ -64,7 +64,17 @@ public:
         if (db && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
             m_stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
     }
-    ~QueryCursor() override { m_query->finish(); }
+    ~QueryCursor() override
+    {
+        if (m_query)
+            m_query->finish();
+    }
+    // The query back, where it stays prepared; the cursor reads no more.
+    std::unique_ptr<QSqlQuery> release()
+    {
+        m_ended = true;
+        return std::move(m_query);
+    }
     bool next(QVector<QVariant>& row) override
     {
         if (m_ended)
@@ -600,12 +610,28 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
             result.columns = d.isSqlServer() ? ColumnTypes::describeOdbc(*query)
                                              : ColumnTypes::describeSqlite(*query, sqliteHandle(m_db));
             // Every row is read now: the server allows one active result at a time.
-            while ((m_rowLimit < 0 || qsizetype(result.rows.size()) < m_rowLimit) && query->next()) {
+            const auto wanted = [this, &result] { return m_rowLimit < 0 || qsizetype(result.rows.size()) < m_rowLimit; };
+            if (sqlite3* handle = d.isSqlServer() ? nullptr : sqliteHandle(m_db)) {
+                // The local file's rows are stepped as a forward read steps them, past the
+                // driver's row cache.
+                QueryCursor cursor(std::move(query), result.columns, handle);
                 QVector<QVariant> row;
-                rowValues(*query, result.columns, row);
-                result.rows.push_back(std::move(row));
+                try {
+                    while (wanted() && cursor.next(row))
+                        result.rows.push_back(std::move(row));
+                } catch (const DatabaseError& e) {
+                    error = e.message();
+                    errorCode = nativeErrorCode(m_db, QSqlError({}, {}, QSqlError::StatementError, e.nativeCode()));
+                }
+                query = cursor.release();
+            } else {
+                while (wanted() && query->next()) {
+                    QVector<QVariant> row;
+                    rowValues(*query, result.columns, row);
+                    result.rows.push_back(std::move(row));
+                }
             }
-            if (query->lastError().isValid()) {
+            if (error.isEmpty() && query->lastError().isValid()) {
                 error = errorText(query->lastError());
                 errorCode = nativeErrorCode(m_db, query->lastError());
             }

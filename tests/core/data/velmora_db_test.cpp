@@ -1,3 +1,4 @@
+#include "core/data/DatabaseError.h"
 #include "core/data/TVelmoraDB.h"
 #include "platform/Errors.h"
 #include "support/SqliteTestDatabase.h"
@@ -144,3 +145,66 @@ TEST(TVelmoraDB, StartTransBeginsOnlyOnceAndObserversSeeStatements)
 }
 
 } // namespace
+
+namespace VELMORA_TEST_FILE {
+
+// A select's rows on the local file are stepped past the driver; each kind of value, a date
+// repeated over rows and one changing, must read as the driver gives it.
+TEST(TVelmoraDB, SelectRowsKeepEveryKindOfValue)
+{
+    SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE V (ID INT, ADI NVARCHAR(30), TARIH DATETIME, AKTIF BIT, TUTAR FLOAT, RESIM IMAGE)")});
+    const QString day = QStringLiteral("2024-02-03 04:05:06");
+    for (const QVariantList& values : {
+             QVariantList{1, QStringLiteral("Şükrü"), day, 1, 1.5, QByteArray("\x00\xFF", 2)},
+             QVariantList{2, QStringLiteral("Ayşe"), day, 0, QVariant(), QVariant()},
+             QVariantList{3, QVariant(), QStringLiteral("2024-12-31 00:00:00"), QVariant(), -2, QByteArray("A")},
+             QVariantList{qlonglong(9223372036854775807LL), QStringLiteral("x"), QVariant(), 1, 0, QVariant()},
+         })
+        data.db().executeStatement(QStringLiteral("INSERT INTO V VALUES (?,?,?,?,?,?)"), values);
+    const QueryResult r = data.db().execute(QStringLiteral("SELECT * FROM V ORDER BY ID"));
+    const QDateTime time(QDate(2024, 2, 3), QTime(4, 5, 6));
+    const std::vector<QVector<QVariant>> expected{
+        {qlonglong(1), QStringLiteral("Şükrü"), time, true, 1.5, QByteArray("\x00\xFF", 2)},
+        {qlonglong(2), QStringLiteral("Ayşe"), time, false, QVariant(), QVariant()},
+        {qlonglong(3), QVariant(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)), QVariant(), -2.0, QByteArray("A")},
+        {qlonglong(9223372036854775807LL), QStringLiteral("x"), QVariant(), true, 0.0, QVariant()},
+    };
+    ASSERT_EQ(r.rows.size(), expected.size());
+    for (size_t row = 0; row < expected.size(); ++row) {
+        for (int column = 0; column < expected[row].size(); ++column) {
+            const QVariant& want = expected[row][column];
+            const QVariant& got = r.rows[row][column];
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(row).arg(column).toStdString());
+            EXPECT_EQ(got.isNull(), want.isNull());
+            if (!want.isNull()) {
+                EXPECT_EQ(got, want);
+            }
+        }
+    }
+}
+
+// An error met while stepping is the statement's error; a kept statement stepped to its limit
+// runs again from its start.
+TEST(TVelmoraDB, SelectStepsStopAtAnErrorOrTheLimit)
+{
+    SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE N (ID INT)"), QStringLiteral("INSERT INTO N VALUES (1), (2), (3), (4)")});
+    try {
+        data.db().execute(QStringLiteral("SELECT CASE WHEN ID = 3 THEN abs(-9223372036854775807 - 1) ELSE ID END FROM N ORDER BY ID"));
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("integer overflow"))) << e.message().toStdString();
+        EXPECT_FALSE(e.nativeCode().isEmpty());
+    }
+    const QString kept = QStringLiteral("SELECT ID FROM N WHERE ID >= ? ORDER BY ID");
+    for (int round = 0; round < 2; ++round) {
+        const QueryResult first = data.db().readAtMost(kept, 2, {2});
+        ASSERT_EQ(first.rows.size(), 2u);
+        EXPECT_EQ(first.rows[0][0].toInt(), 2);
+        EXPECT_EQ(first.rows[1][0].toInt(), 3);
+    }
+    EXPECT_EQ(data.db().execute(kept, {1}).rows.size(), 4u);
+}
+
+} // namespace VELMORA_TEST_FILE
