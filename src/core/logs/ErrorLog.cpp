@@ -15,11 +15,11 @@ namespace velmora {
 
 namespace {
 
-const QString Section = QStringLiteral("Error Handling");
+const QString ErrorHandlingSection = QStringLiteral("Error Handling");
 
 bool settingOn(const QString& key)
 {
-    return settingsSeams().getConfig(Section, key, QStringLiteral("1")) == QLatin1String("1");
+    return settingsSeams().getConfig(ErrorHandlingSection, key, QStringLiteral("1")) == QLatin1String("1");
 }
 
 // The key itself when free, else the first of "key (2)", "key (3)", ... that is.
