@@ -53,9 +53,12 @@ bool QueryCursor::next(QVector<QVariant>& row)
             return true;
         }
         m_ended = true;
-        if (m_query->lastError().isValid())
-            throw DatabaseError(errorText(m_query->lastError()), m_query->lastError().nativeErrorCode());
-        return false;
+        const QSqlError error = m_query->lastError();
+        if (!error.isValid())
+            return false;
+        // The extended code, as the rows after the first give it.
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_OK;
+        throw DatabaseError(errorText(error), code != SQLITE_OK ? QString::number(code) : error.nativeErrorCode());
     }
     const int step = sqlite3_step(m_stmt);
     if (step != SQLITE_ROW) {

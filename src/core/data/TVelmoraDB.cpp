@@ -491,7 +491,7 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
                         result.rows.push_back(std::move(row));
                 } catch (const DatabaseError& e) {
                     error = e.message();
-                    errorCode = nativeErrorCode(m_db, QSqlError({}, {}, QSqlError::StatementError, e.nativeCode()));
+                    errorCode = e.nativeCode();
                 }
                 query = cursor.release();
             } else {

@@ -190,12 +190,19 @@ TEST(TVelmoraDB, SelectStepsStopAtAnErrorOrTheLimit)
 {
     SqliteTestDatabase data;
     data.run({QStringLiteral("CREATE TABLE N (ID INT)"), QStringLiteral("INSERT INTO N VALUES (1), (2), (3), (4)")});
-    try {
-        data.db().execute(QStringLiteral("SELECT CASE WHEN ID = 3 THEN abs(-9223372036854775807 - 1) ELSE ID END FROM N ORDER BY ID"));
-        ADD_FAILURE() << "no error";
-    } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("integer overflow"))) << e.message().toStdString();
-        EXPECT_FALSE(e.nativeCode().isEmpty());
+    // On the first row, which the driver steps, and on a later one, which the cursor steps.
+    for (const int failing : {1, 3}) {
+        SCOPED_TRACE(failing);
+        try {
+            data.db().execute(QStringLiteral("SELECT CASE WHEN ID = %1 THEN abs(-9223372036854775807 - 1) ELSE ID END "
+                                             "FROM N ORDER BY ID")
+                                  .arg(failing));
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("integer overflow"))) << e.message().toStdString();
+            EXPECT_FALSE(e.nativeCode().isEmpty());
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("1")) << "SQLITE_ERROR";
+        }
     }
     const QString kept = QStringLiteral("SELECT ID FROM N WHERE ID >= ? ORDER BY ID");
     for (int round = 0; round < 2; ++round) {
