@@ -3,7 +3,8 @@
 // The check of a calls list read again in a new order: its count, its first rows (past two page
 // boundaries, where a tie-break that changed from page to page would skip or repeat a row) and
 // its last rows, by their number NO, against SQLite's own ORDER BY on the same file. The list's
-// pages complete its order with NO in the direction of its last term.
+// pages complete its order with NO in the direction of its last term, after the rest of an index
+// that begins with the order's column (ICHAT's index goes on with TARIH).
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,12 +19,15 @@ namespace velmora::bench {
 inline QString callOrder(const QString& column, bool descending)
 {
     const QString way = descending ? QStringLiteral(" DESC") : QString();
-    return QStringLiteral("%1%2, NO%2").arg(column, way);
+    const QString tieBreak = column.compare(QLatin1String("ICHAT"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("TARIH%1, ").arg(way)
+        : QString();
+    return QStringLiteral("%1%2, %3NO%2").arg(column, way, tieBreak);
 }
 
 // What differs between the list's rows (`numberAt(row)` a row's NO, `count` its rows) and the
-// rows of `SELECT NO FROM SANTRAL ORDER BY <column>, NO` (its first `limit` where one is
-// given); empty when nothing does.
+// rows of `SELECT NO FROM SANTRAL ORDER BY <callOrder>` (its first `limit` where one is given);
+// empty when nothing does.
 inline QString sortedCallsDiffer(QSqlDatabase db, const QString& column, bool descending, int count,
                                  const std::function<QVariant(int)>& numberAt, int limit = 0)
 {

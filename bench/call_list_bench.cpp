@@ -29,6 +29,7 @@
 
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
+#include "forms/stdado/DesignFile.h"
 #include "core/rights/FormGlobals.h"
 #include "platform/grid/ui/GridView.h"
 
@@ -104,9 +105,18 @@ bool runChild(const QString& figure, const QString& text, const QString& folder,
     TVelmoraDB& db = environment.db();
     QElapsedTimer timer;
     if (figure == QLatin1String("open")) {
-        // The list opens in a program whose main window has painted text already.
+        // The list opens in a program whose main window has painted text already, over the
+        // connection the program opened at its start, with the design file its first opening
+        // completed (the defaults it writes back to it).
         QLabel painted(QStringLiteral("Görüşmeler 0123456789"));
         painted.grab();
+        db.ensureConnected();
+        {
+            StdAdoDesignFile design(QStringLiteral("FGorusmeler"));
+            design.readMaximised();
+            design.readMaxRecords(DefaultMaxRecords);
+            design.readSettings(QStringLiteral("Görüşmeler"), true);
+        }
         timer.start();
         TFGorusmeler list;
         list.resize(1200, 800);
