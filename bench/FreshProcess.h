@@ -69,7 +69,8 @@ inline void reportFailure(const QString& message)
 
 // The SANTRAL rows of a hotel's years: about 2,500 calls a day, the day alone in TARIH and
 // the time in SAAT, calls numbered in time order, 90% from 460 room extensions (100-559) and
-// 10% from 60 office ones (1000-1059), a different dialled number nearly every call.
+// 10% from 60 office ones (1000-1059), a different dialled number nearly every call, a length
+// in SURE up to 25 minutes (1,500 lengths, so many calls share one) and none on one call in 4,999.
 inline void fillCalls(TVelmoraDB& db, int rows)
 {
     const int days = (rows + 2499) / 2500;
@@ -80,7 +81,10 @@ inline void fillCalls(TVelmoraDB& db, int rows)
         "SELECT date('2026-12-01', printf('%+d days', n / 2500 - %2)) || ' 00:00:00', "
         "'1899-12-30 ' || time((n % 2500) * 34, 'unixepoch'), "
         "CASE WHEN n % 10 < 9 THEN CAST(100 + (n * 7919) % 460 AS TEXT) ELSE CAST(1000 + (n / 10) % 60 AS TEXT) END, "
-        "'0' || CAST(2120000000 + (n * 104729) % 900000000 AS TEXT), '00:01:00', n % 7, (n % 50) / 2.0, n % 2 "
+        "'0' || CAST(2120000000 + (n * 104729) % 900000000 AS TEXT), "
+        "CASE WHEN n % 4999 = 0 THEN NULL "
+        "ELSE '00:' || substr('0' || ((n * 7907) % 25), -2) || ':' || substr('0' || ((n / 7 * 31) % 60), -2) END, "
+        "n % 7, (n % 50) / 2.0, n % 2 "
         "FROM c")
                             .arg(rows)
                             .arg(days - 1);

@@ -6,6 +6,13 @@
 //   bul           every call listed, a dialled number from the middle of the list typed into
 //                 the search box, Enter ("Bul"), until the found row is current and painted
 //                 (its row number follows from the background count, checked after)
+//   open          the list made and shown until its first rows are painted (in a process that
+//                 has painted text before, as the main window has): as it opens it holds the
+//                 first calls up to its row limit
+//   sort/<column> every call listed and counted, a click on the column's title until the list
+//                 is painted in the new order; a second click takes the sort marker off it again
+//                 (the list's own date order). The rows are checked against SQLite's ORDER BY
+//                 (SortedCalls.h)
 // and every figure's peak memory ("peak_mb"), goal 60 MB, read once the list has settled (its
 // count, the found row's place). Each child then checks its result against SQL: the list's
 // count, the found row; and times the floor, SQLite's own query for what the step shows on the
@@ -13,6 +20,7 @@
 // by the parent), stay out of the peak: the list's own connection reads only what it shows.
 
 #include "FreshProcess.h"
+#include "SortedCalls.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/PaintThreads.h"
 #include "platform/report/HeapSettings.h"
@@ -20,6 +28,8 @@
 #include "support/FsdmTestEnvironment.h"
 
 #include "core/data/TDDSet.h"
+#include "core/datamodule/DataModuleGlobals.h"
+#include "forms/stdado/DesignFile.h"
 #include "core/rights/FormGlobals.h"
 #include "platform/grid/ui/GridView.h"
 
@@ -27,6 +37,7 @@
 #include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +87,7 @@ QString middleNumberIn(const QString& folder, int rows)
     return number;
 }
 
-bool runChild(const QString& figure, const QString& text, const QString& folder)
+bool runChild(const QString& figure, const QString& text, const QString& folder, int clicks = 1)
 {
     test::FsdmTestEnvironment::Options options;
     options.createTables = false;
@@ -92,6 +103,47 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
                                                      "ARANANNO=Aranan No,120\r\nSURE=S\xfcre,60\r\nFIYAT=Fiyat,60\r\n"));
     UserLevel = 7;
     TVelmoraDB& db = environment.db();
+    QElapsedTimer timer;
+    if (figure == QLatin1String("open")) {
+        // The list opens in a program whose main window has painted text already, over the
+        // connection the program opened at its start, with the design file its first opening
+        // completed (the defaults it writes back to it).
+        QLabel painted(QStringLiteral("Görüşmeler 0123456789"));
+        painted.grab();
+        db.ensureConnected();
+        {
+            StdAdoDesignFile design(QStringLiteral("FGorusmeler"));
+            design.readMaximised();
+            design.readMaxRecords(DefaultMaxRecords);
+            design.readSettings(QStringLiteral("Görüşmeler"), true);
+        }
+        timer.start();
+        TFGorusmeler list;
+        list.resize(1200, 800);
+        list.show();
+        if (!exposed(list)) {
+            reportFailure(QStringLiteral("the list is not shown"));
+            return false;
+        }
+        list.repaint();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!settle([&] { return !list.tDBG->countPending(); }))
+            return false;
+        const double peak = peakResidentMb();
+        // As it opens, the list holds the first calls up to its row limit, in date order.
+        const int number = list.tDBG->fieldByName(QStringLiteral("NO")).index();
+        const QString differs =
+            sortedCallsDiffer(db.database(), QStringLiteral("TARIH"), false, list.tDBG->recordCount(),
+                              [&](int row) { return list.tDBG->rowValue(row, number); }, DefaultMaxRecords.toInt());
+        if (!differs.isEmpty()) {
+            reportFailure(differs);
+            return false;
+        }
+        const double floor = floorMs(db.database(), QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH, NO LIMIT %1")
+                                                        .arg(DefaultMaxRecords));
+        reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2").arg(list.tDBG->recordCount()).arg(floor, 0, 'f', 2), peak);
+        return true;
+    }
     auto list = std::make_unique<TFGorusmeler>();
     list->resize(1200, 800);
     list->show();
@@ -99,7 +151,6 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
         reportFailure(QStringLiteral("the list is not shown"));
         return false;
     }
-    QElapsedTimer timer;
     if (figure == QLatin1String("ichat")) {
         QLineEdit* box = list->filterBox(QStringLiteral("ICHAT"));
         if (!box) {
@@ -126,6 +177,48 @@ bool runChild(const QString& figure, const QString& text, const QString& folder)
                                      QStringLiteral("SELECT * FROM SANTRAL WHERE ICHAT LIKE ? ORDER BY TARIH, NO LIMIT 200"),
                                      {text + QLatin1Char('%')});
         reportFigure(ms, QStringLiteral("rows=%1 floor_ms=%2").arg(expected).arg(floor, 0, 'f', 2), peak);
+        return true;
+    }
+    if (figure == QLatin1String("sort")) {
+        // Every call listed, counted; then a click on the column's title (the sort marker), or on
+        // it again (the marker leaves it: the list's own date order), until the list is painted.
+        const QString& column = text;
+        QLineEdit* all = list->filterBox(QStringLiteral("ARANANNO"));
+        const int index = list->DBG->columnIndex(column);
+        if (!all || index < 0) {
+            reportFailure(QStringLiteral("no ARANANNO filter box or no column ") + column);
+            return false;
+        }
+        all->setText(QStringLiteral("%"));
+        QKeyEvent filter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(all, &filter);
+        const auto settled = [&] { return settle([&] { return !list->tDBG->countPending() && !list->tDBG->marksPending(); }); };
+        QHeaderView* titles = list->DBG->table()->horizontalHeader();
+        for (int click = 1; click < clicks; ++click) {
+            settled();
+            emit titles->sectionClicked(index);
+        }
+        if (!settled())
+            return false;
+        timer.start();
+        emit titles->sectionClicked(index);
+        list->repaint();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!settled())
+            return false;
+        const double peak = peakResidentMb();
+        const QString ordered = clicks % 2 == 0 ? QStringLiteral("TARIH") : column;
+        const int number = list->tDBG->fieldByName(QStringLiteral("NO")).index();
+        const QString differs = sortedCallsDiffer(db.database(), ordered, false, list->tDBG->recordCount(),
+                                                  [&](int row) { return list->tDBG->rowValue(row, number); });
+        if (!differs.isEmpty()) {
+            reportFailure(differs);
+            return false;
+        }
+        const double floor = floorMs(
+            db.database(),
+            QStringLiteral("SELECT * FROM SANTRAL WHERE ARANANNO LIKE '%' ORDER BY %1 LIMIT 200").arg(callOrder(ordered, false)));
+        reportFigure(ms, QStringLiteral("floor_ms=%1").arg(floor, 0, 'f', 2), peak);
         return true;
     }
     if (figure == QLatin1String("bul")) {
@@ -202,12 +295,31 @@ void BM_CallListBul(benchmark::State& state)
                       {{QStringLiteral("call list: Bul a number"), QStringLiteral("16 ms, 60 MB"),
                         QStringLiteral("first match, page after it")}});
 }
+void BM_CallListOpen(benchmark::State& state)
+{
+    measureInChildren(state, "open", 16, {QStringLiteral("-")},
+                      {{QStringLiteral("call list: open to first painted rows"), QStringLiteral("16 ms, 60 MB"),
+                        QStringLiteral("the first %1 calls by date").arg(DefaultMaxRecords)}});
+}
+void BM_CallListSort(benchmark::State& state, const char* column, int clicks)
+{
+    const QString name = QLatin1String(column);
+    const QString ordered = clicks % 2 == 0 ? QStringLiteral("TARIH") : name;
+    measureInChildren(state, "sort", 16, {name, QString::number(clicks)},
+                      {{QStringLiteral("call list (all listed): %1 title %2").arg(name, clicks % 2 == 0 ? QStringLiteral("clicked again, date order") : QStringLiteral("clicked")),
+                        QStringLiteral("16 ms, 60 MB"), QStringLiteral("ORDER BY %1 LIMIT 200").arg(callOrder(ordered, false))}});
+}
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
 BENCHMARK_CAPTURE(BM_CallListIchat, 5, "5") SIZES;
 BENCHMARK_CAPTURE(BM_CallListIchat, 12, "12") SIZES;
 BENCHMARK_CAPTURE(BM_CallListIchat, 1005, "1005") SIZES;
 BENCHMARK(BM_CallListBul) SIZES;
+BENCHMARK(BM_CallListOpen) SIZES;
+BENCHMARK_CAPTURE(BM_CallListSort, SURE, "SURE", 1) SIZES;
+BENCHMARK_CAPTURE(BM_CallListSort, SURE_again, "SURE", 2) SIZES;
+BENCHMARK_CAPTURE(BM_CallListSort, ICHAT, "ICHAT", 1) SIZES;
+BENCHMARK_CAPTURE(BM_CallListSort, ARANANNO, "ARANANNO", 1) SIZES;
 
 } // namespace
 
@@ -229,7 +341,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(middleNumberIn(folder, rows)));
         return 0;
     }
-    return velmora::bench::runChildOrBenchmarks(argc, argv, 4, [](char** a) {
-        return runChild(QString::fromLocal8Bit(a[0]), QString::fromLocal8Bit(a[3]), QString::fromLocal8Bit(a[2]));
+    // "sort" takes the number of clicks on the title after its column.
+    return velmora::bench::runChildOrBenchmarks(argc, argv, 4, [argc](char** a) {
+        return runChild(QString::fromLocal8Bit(a[0]), QString::fromLocal8Bit(a[3]), QString::fromLocal8Bit(a[2]),
+                        argc >= 7 ? QByteArray(a[4]).toInt() : 1);
     });
 }

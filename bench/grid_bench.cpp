@@ -15,11 +15,17 @@
 //            sums, 1 s ("rows_ms": until its group rows show, "counts_ms": until those on
 //            screen show their counts, 16 ms each; each paint into the screen kept since the
 //            list was first painted: KeptScreen.h)
+//   sort     a click on a column's title once the list is counted, until the first rows of the
+//            new order are painted into the kept screen, 16 ms: SURE, which no index orders
+//            (its floor sorts every row), ICHAT and ARANANNO, which an index orders; a second
+//            click turns the order descending. The rows are checked against SQLite's ORDER BY
+//            (SortedCalls.h)
 // and every figure's peak memory ("peak_mb"), goal 60 MB. Each child times the floor after its
 // step: SQLite's own query for what the step shows, on the same file, warm ("floor_ms").
 
 #include "FreshProcess.h"
 #include "KeptScreen.h"
+#include "SortedCalls.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/PaintThreads.h"
 #include "platform/report/HeapSettings.h"
@@ -30,6 +36,7 @@
 #include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
@@ -81,7 +88,7 @@ struct StatementTime {
 // The columns and order of the list's pages, as its page statements read them.
 const QString kPageSql = QStringLiteral("SELECT * FROM SANTRAL ORDER BY TARIH DESC, NO DESC LIMIT 200");
 
-bool runChild(const QString& figure, int rows, const QString& folder)
+bool runChild(const QString& figure, int rows, const QString& folder, const QString& column = {}, int clicks = 1)
 {
     qputenv("VELMORA_HOME", folder.toLocal8Bit());
     TVelmoraDB db(QStringLiteral("DB"));
@@ -146,6 +153,46 @@ bool runChild(const QString& figure, int rows, const QString& folder)
     while (calls.marksPending() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double keptMs = keeping.nsecsElapsed() / 1e6;
+    if (figure == QLatin1String("sort")) {
+        // A click on the column's title (a second one turns the order descending), until the
+        // first rows in the new order are painted into the screen kept since the list showed.
+        const int index = view.columnIndex(column);
+        if (index < 0) {
+            reportFailure(QStringLiteral("no column ") + column);
+            return false;
+        }
+        QHeaderView* titles = view.table()->horizontalHeader();
+        const auto settled = [&] {
+            while ((calls.countPending() || calls.marksPending()) && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return !calls.countPending();
+        };
+        for (int click = 1; click < clicks; ++click) {
+            emit titles->sectionClicked(index);
+            settled();
+        }
+        KeptScreen screen(view);
+        timer.start();
+        emit titles->sectionClicked(index);
+        screen.paint();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const double peak = peakResidentMb();
+        if (!settled()) {
+            reportFailure(QStringLiteral("the count did not come"));
+            return false;
+        }
+        const bool descending = clicks % 2 == 0;
+        const int number = calls.fieldByName(QStringLiteral("NO")).index();
+        const QString differs = sortedCallsDiffer(db.database(), column, descending, calls.recordCount(),
+                                                  [&](int row) { return calls.rowValue(row, number); });
+        if (!differs.isEmpty()) {
+            reportFailure(differs);
+            return false;
+        }
+        const QString floor = QStringLiteral("SELECT * FROM SANTRAL ORDER BY %1 LIMIT 200").arg(callOrder(column, descending));
+        reportFigure(ms, QStringLiteral("floor_ms=%1").arg(floorMs(db.database(), floor), 0, 'f', 2), peak);
+        return true;
+    }
     if (figure == QLatin1String("scroll")) {
         QPixmap frame(view.size());
         view.render(&frame);
@@ -286,12 +333,26 @@ void BM_GridGroupedSum(benchmark::State& state)
                        {QStringLiteral("grid: grouped by ICHAT, with sums"), QStringLiteral("1000 ms, 60 MB"),
                         QStringLiteral("GROUP BY ICHAT with COUNT, SUM")}});
 }
+void BM_GridSort(benchmark::State& state, const char* column, int clicks)
+{
+    const QString name = QLatin1String(column);
+    const QString floor = QStringLiteral("ORDER BY %1 LIMIT 200").arg(callOrder(name, clicks % 2 == 0));
+    measureInChildren(state, "sort", 16, {name, QString::number(clicks)},
+                      {{QStringLiteral("grid: sort by %1%2, first rows painted")
+                            .arg(name, clicks % 2 == 0 ? QStringLiteral(" descending (second click)") : QString()),
+                        QStringLiteral("16 ms, 60 MB"), floor}});
+}
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
 BENCHMARK(BM_GridOpen) SIZES;
 BENCHMARK(BM_GridScrollToEnd) SIZES;
 BENCHMARK(BM_GridLast) SIZES;
 BENCHMARK(BM_GridGroupedSum) SIZES;
+BENCHMARK_CAPTURE(BM_GridSort, SURE, "SURE", 1) SIZES;
+BENCHMARK_CAPTURE(BM_GridSort, SURE_descending, "SURE", 2) SIZES;
+BENCHMARK_CAPTURE(BM_GridSort, ICHAT, "ICHAT", 1) SIZES;
+BENCHMARK_CAPTURE(BM_GridSort, ICHAT_descending, "ICHAT", 2) SIZES;
+BENCHMARK_CAPTURE(BM_GridSort, ARANANNO, "ARANANNO", 1) SIZES;
 
 } // namespace
 
@@ -310,7 +371,10 @@ int main(int argc, char** argv)
         velmora::bench::fillCallsFolder(QString::fromLocal8Bit(argv[3]), QByteArray(argv[2]).toInt());
         return 0;
     }
-    return velmora::bench::runChildOrBenchmarks(argc, argv, 3, [](char** a) {
-        return runChild(QString::fromLocal8Bit(a[0]), QByteArray(a[1]).toInt(), QString::fromLocal8Bit(a[2]));
+    // "sort" takes the column and the number of clicks on its title after the folder.
+    return velmora::bench::runChildOrBenchmarks(argc, argv, 3, [argc](char** a) {
+        const bool sort = argc >= 7;
+        return runChild(QString::fromLocal8Bit(a[0]), QByteArray(a[1]).toInt(), QString::fromLocal8Bit(a[2]),
+                        sort ? QString::fromLocal8Bit(a[3]) : QString(), sort ? QByteArray(a[4]).toInt() : 1);
     });
 }

@@ -140,6 +140,7 @@ void TVelmoraDB::open()
     }
     m_connected = true;
     m_primaryKeys.clear();
+    m_orderingIndexes.clear();
     if (afterConnect)
         afterConnect(*this);
 }
@@ -520,6 +521,7 @@ QueryResult TVelmoraDB::execute(const QString& sql, const QVariantList& values)
         m_catalog->clear();
         m_translator->clear();
         m_pageByOrder.clear();
+        m_orderingIndexes.clear();
     }
     if (!error.isEmpty()
         && (deadline.passed()
@@ -646,6 +648,41 @@ QStringList TVelmoraDB::primaryKey(const QString& table)
         m_primaryKeys.insert(cacheKey, names);
     }
     return m_primaryKeys.value(cacheKey);
+}
+
+std::vector<QStringList> TVelmoraDB::orderingIndexes(const QString& table)
+{
+    ensureConnected();
+    if (isSqlServer() || table.isEmpty())
+        return {};
+    const QString bare = bareTableName(table);
+    const QString cacheKey = bare.toUpper();
+    const auto known = m_orderingIndexes.constFind(cacheKey);
+    if (known != m_orderingIndexes.constEnd())
+        return *known;
+    // A partial index lacks rows; an expression ends the columns an order by names can use.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT l.name, i.name FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i "
+                             "WHERE l.partial = 0 ORDER BY l.seq, i.seqno"));
+    q.addBindValue(bare);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    std::vector<QStringList> indexes;
+    QString index;
+    bool ended = false;
+    while (q.next()) {
+        if (indexes.empty() || q.value(0).toString() != index) {
+            index = q.value(0).toString();
+            indexes.emplace_back();
+            ended = false;
+        }
+        ended = ended || q.value(1).isNull();
+        if (!ended)
+            indexes.back().append(q.value(1).toString());
+    }
+    m_orderingIndexes.insert(cacheKey, indexes);
+    return indexes;
 }
 
 QVariant TVelmoraDB::writeRow(const RowChange& change)

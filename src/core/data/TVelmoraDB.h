@@ -125,6 +125,9 @@ public:
     // the user's filter boxes): "SELECT ...; DELETE ..." deletes nothing.
     QueryResult read(const QString& sql, const QVariantList& values = {}) override;
     QStringList primaryKey(const QString& table) override;
+    // The local file's indexes, read once a table (none on the server, whose lists keep the
+    // key's tie-break alone).
+    std::vector<QStringList> orderingIndexes(const QString& table) override;
     QVariant writeRow(const RowChange& change) override;
     std::optional<QueryResult> readRow(const QString& table, const QStringList& keyColumns,
                                        const QVariantList& keyValues) override;
@@ -177,6 +180,7 @@ private:
     bool m_writeAheadLog = false;
     int m_rowLimit = -1; // readAtMost's, while it runs
     QHash<QString, QStringList> m_primaryKeys;
+    QHash<QString, std::vector<QStringList>> m_orderingIndexes;
     StatementCache m_statements;
     std::unique_ptr<SqliteCatalog> m_catalog;
     std::unique_ptr<TsqlTranslator> m_translator;

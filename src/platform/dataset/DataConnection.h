@@ -104,6 +104,14 @@ public:
     virtual QueryResult read(const QString& sql, const QVariantList& values = {}) { return execute(sql, values); }
     // The primary-key columns of a table, in key order; empty when it has none.
     virtual QStringList primaryKey(const QString& table) = 0;
+    // The columns of each index that holds every row of a table, in index order; none where
+    // the connection does not tell. Pages of a list sorted by an index's first columns are
+    // read in the index's order.
+    virtual std::vector<QStringList> orderingIndexes(const QString& table)
+    {
+        Q_UNUSED(table);
+        return {};
+    }
     // Writes one row; for an insert with an auto-increment column returns its new value.
     // An update or delete that finds no row raises.
     virtual QVariant writeRow(const RowChange& change) = 0;

@@ -26,7 +26,7 @@ bool ForwardRows::startCursor()
     if (!writer || count <= 0)
         return false;
     // The pages' own statement over every row the list counts: the same rows in the same order.
-    const auto [sql, values] = d.m_command->bound(writer->pageStatement(d.commandText(), d.m_pages->keys(), 0, count, false));
+    const auto [sql, values] = d.m_command->bound(writer->pageStatement(d.commandText(), d.m_pages->orderKeys(), 0, count, false));
     m_cursor = d.m_command->connection().readForward(sql, values);
     return m_cursor != nullptr;
 }

@@ -5,6 +5,7 @@
 #include "platform/dataset/DataSetCommand.h"
 #include "platform/dataset/DataSetFields.h"
 #include "platform/dataset/DataSetObservers.h"
+#include "platform/dataset/IndexOrder.h"
 #include "platform/dataset/RowMatch.h"
 #include "platform/dataset/RowStore.h"
 
@@ -97,13 +98,27 @@ bool PagedReading::start()
     } else if (!m_owner.updateTableName().isEmpty()) {
         keys = m_parts.command.connection().primaryKey(m_owner.updateTableName());
     }
-    QueryResult first = readFirstPage(command, keys, firstValue);
+    // Ties of the order are broken by the rest of an index on its columns where one begins
+    // with them, then by the key: each page is then a range of that index.
+    QStringList orderKeys = keys;
+    if (!keys.isEmpty())
+        orderKeys = indexTieBreak(writer->orderOf(command),
+                                  m_parts.command.connection().orderingIndexes(m_owner.updateTableName()), keys)
+            + keys;
+    QueryResult first = readFirstPage(command, orderKeys, firstValue);
     const auto hasColumn = [&first](const QString& name) {
         return std::any_of(first.columns.begin(), first.columns.end(), [&name](const ColumnInfo& c) {
             return c.name.compare(name, Qt::CaseInsensitive) == 0;
         });
     };
+    // An index column completes the order only as a column the result holds once.
+    const auto heldOnce = [&first](const QString& name) {
+        return std::count_if(first.columns.begin(), first.columns.end(),
+                             [&name](const ColumnInfo& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; })
+            == 1;
+    };
     if (keys.isEmpty() || !std::all_of(keys.begin(), keys.end(), hasColumn)) {
+        orderKeys.clear();
         keys.clear();
         for (const ColumnInfo& column : first.columns) {
             if (column.autoIncrement) {
@@ -115,6 +130,10 @@ bool PagedReading::start()
             return false;
         if (!keys.isEmpty())
             first = m_parts.command.run(writer->pageStatement(command, keys, 0, m_pageSize, false));
+        orderKeys = keys;
+    } else if (orderKeys.size() > keys.size() && !std::all_of(orderKeys.begin(), orderKeys.end() - keys.size(), heldOnce)) {
+        orderKeys = keys;
+        first = readFirstPage(command, keys, firstValue);
     }
     m_parts.fields.bind(first.columns);
     for (const QString& key : keys) {
@@ -132,8 +151,9 @@ bool PagedReading::start()
     }
     m_parts.rows.startPages();
     m_keys = keys;
+    m_orderKeys = orderKeys;
     // Without a key the order may tie: rows cannot be sought by their values.
-    m_order = keys.isEmpty() ? QList<SortTerm>() : writer->pageOrder(command, keys);
+    m_order = keys.isEmpty() ? QList<SortTerm>() : writer->pageOrder(command, orderKeys);
     const bool seekable = std::all_of(m_order.begin(), m_order.end(), [this](const SortTerm& term) {
         const DataField* f = m_parts.fields.find(term.field);
         return f && f->isData();
@@ -212,7 +232,7 @@ bool PagedReading::showLast()
         return false;
     // A count still held starts after these rows are painted, and places them when it comes.
     const QueryResult result =
-        m_parts.command.run(m_owner.statements()->pageStatement(m_owner.commandText(), m_keys, 0, m_pageSize, true));
+        m_parts.command.run(m_owner.statements()->pageStatement(m_owner.commandText(), m_orderKeys, 0, m_pageSize, true));
     if (result.rows.empty())
         return false;
     std::vector<DataRow> rows;
@@ -344,7 +364,7 @@ std::vector<DataRow> PagedReading::readPage(const PagedRows::Request& request)
     const bool fromRow = near || from == From::Mark;
     QueryResult result;
     if (m_order.isEmpty() || (!fromRow && skip == 0)) {
-        result = m_parts.command.run(writer->pageStatement(command, m_keys, skip, request.count, backwards));
+        result = m_parts.command.run(writer->pageStatement(command, m_orderKeys, skip, request.count, backwards));
     } else {
         // The order values of the row the page follows: the row in memory or kept, or the row
         // `skip` rows on from it (or from an end), found by reading only the order's columns.
@@ -417,7 +437,7 @@ int PagedReading::locate(const std::vector<const DataField*>& fields, const QVar
             if (!v.isNull())
                 bound.append(DataField::convert(v, fields[i]->kind()));
         }
-        const QueryResult match = m_parts.command.run(writer->firstMatchStatement(command, m_keys, names, nulls, 1), bound);
+        const QueryResult match = m_parts.command.run(writer->firstMatchStatement(command, m_orderKeys, names, nulls, 1), bound);
         if (match.rows.empty())
             return -1;
         DataRow found = m_parts.makeRow(match.rows.front());
@@ -434,7 +454,7 @@ int PagedReading::locate(const std::vector<const DataField*>& fields, const QVar
         if (held >= 0)
             return held;
         QStringList boundFields;
-        const QString before = writer->rowsBeforeStatement(command, m_keys, &boundFields);
+        const QString before = writer->rowsBeforeStatement(command, m_orderKeys, &boundFields);
         QVariantList orderValues;
         bool usable = !before.isEmpty();
         for (const QString& name : boundFields) {

@@ -20,7 +20,8 @@ class DataSet;
 
 // Reading a dataset's rows in pages: the count of the command, then pages of rows as they are
 // wanted, in the command's order completed by key columns that name a row (the page key
-// fields, else the update table's key, else an auto-increment column). A page is read from
+// fields, else the update table's key, else an auto-increment column), after the rest of an
+// index on the order's columns where there is one. A page is read from
 // the nearest of the start, the end or a row in memory, whose order values the database seeks
 // to. The count can come in the background, the rows read so far standing for it meanwhile.
 class PagedReading {
@@ -62,6 +63,9 @@ public:
     // The key columns pages are read by, which bookmarks hold; none where pages are read by
     // place.
     const QStringList& keys() const { return m_keys; }
+    // The columns that complete the command's order as pages read it: the rest of an index on
+    // the order's columns (see indexTieBreak), then the keys.
+    const QStringList& orderKeys() const { return m_orderKeys; }
 
     // Reads the first page where the command can be read in pages, and sets the rows up to
     // read the others; false where it cannot, the rows then to be read whole.
@@ -112,6 +116,7 @@ private:
     // Lists of fewer pages are read from the rows in memory or an end.
     static constexpr int kMarkedPages = 64;
     QStringList m_keys;
+    QStringList m_orderKeys;
     QList<SortTerm> m_order; // the order pages are read in; empty where rows cannot be sought
     mutable bool m_readFailed = false;
     QString m_positionStatement; // counts the rows before the row place() shows

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace VELMORA_TEST_FILE {
 
@@ -114,6 +116,24 @@ TEST(TVelmoraDB, ResultsCarryKindsAndStorageRules)
     EXPECT_EQ(r.rows[0][2].toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
     EXPECT_EQ(r.rows[0][3], QVariant(true));
     EXPECT_EQ(data.db().primaryKey(QStringLiteral("[K]")), QStringList{"OTOID"});
+}
+
+// The indexes a list's order may read by: each one's columns in order, a partial index left
+// out (it lacks rows), an expression ending the columns an order can name.
+TEST(TVelmoraDB, OrderingIndexesAreTheWholeTablesIndexesUpToAnExpression)
+{
+    SqliteTestDatabase data;
+    data.run({QStringLiteral("CREATE TABLE T (NO INTEGER PRIMARY KEY, A INT, B INT, C NVARCHAR(10))"),
+              QStringLiteral("CREATE INDEX T_AB ON T (A, B)"), QStringLiteral("CREATE UNIQUE INDEX T_C ON T (C)")});
+    // SQLite's own forms, as another program may have made them in the file.
+    for (const char* sql : {"CREATE INDEX T_BPART ON T (B) WHERE B > 0", "CREATE INDEX T_EXPR ON T (C, B + 1, A)"}) {
+        QSqlQuery q(data.db().database());
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
+    }
+    std::vector<QStringList> indexes = data.db().orderingIndexes(QStringLiteral("[t]"));
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes, (std::vector<QStringList>{{"A", "B"}, {"C"}, {"C"}}));
+    EXPECT_TRUE(data.db().orderingIndexes(QStringLiteral("NOTABLE")).empty());
 }
 
 TEST(TVelmoraDB, StartTransBeginsOnlyOnceAndObserversSeeStatements)

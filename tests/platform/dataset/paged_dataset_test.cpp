@@ -5,6 +5,7 @@
 #include "support/SqliteTestDatabase.h"
 #include "support/StatementLog.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace VELMORA_TEST_FILE {
@@ -227,6 +228,42 @@ TEST_F(PagedDataSetTest, ANewOrdersFirstPageReadFromItsFirstValueIsTheOrdersFirs
         for (int f = 0; f < calls.fieldCount(); ++f)
             EXPECT_EQ(calls.field(f).value(), first.value(f)) << calls.field(f).fieldName().toStdString();
         EXPECT_EQ(calls.recordCount(), kRows);
+    }
+}
+
+// A list sorted by an index's first column reads each page as a range of that index, its ties
+// broken by the index's next column, then the key: over NULLs, ties and letters the collation
+// takes as equal (ICHAT "i" and "İ"; NULL TARIH within a value), every row in that order, near
+// pages and far ones, read from either end, in both directions.
+TEST_F(PagedDataSetTest, AListSortedByAnIndexsFirstColumnReadsPagesInTheIndexsOrder)
+{
+    test::mixSantralOrderValues(data.db());
+    for (const char* way : {"", " DESC"}) {
+        SCOPED_TRACE(way);
+        std::vector<int> expected;
+        for (const QVector<QVariant>& row :
+             data.db().execute(QStringLiteral("SELECT NO FROM SANTRAL ORDER BY ICHAT%1, TARIH%1, NO%1").arg(QLatin1String(way))).rows)
+            expected.push_back(row.value(0).toInt());
+        calls.close();
+        calls.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] ORDER BY ICHAT") + QLatin1String(way));
+        calls.setPageSize(30, 3);
+        log.statements.clear();
+        calls.open();
+        ASSERT_TRUE(calls.readsInPages());
+        ASSERT_EQ(calls.fieldByName("NO").index(), 0);
+        // The first page sorts nothing: SQLite reads it from the index.
+        QSqlQuery plan(data.db().database());
+        ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + data.db().sqliteText(log.statements.front()).front()));
+        QStringList steps;
+        while (plan.next())
+            steps.append(plan.value(3).toString());
+        EXPECT_FALSE(steps.join(' ').contains("TEMP B-TREE")) << steps.join('\n').toStdString();
+        for (int row : {0, 29, 30, 31, 500, 999, 998, 470, 60})
+            ASSERT_EQ(calls.rowValue(row, 0).toInt(), expected[size_t(row)]) << row;
+        int row = 0;
+        for (calls.first(); !calls.eof(); calls.next())
+            ASSERT_EQ(no(), expected[size_t(row++)]) << row;
+        EXPECT_EQ(row, kRows);
     }
 }
 
