@@ -6,6 +6,7 @@
 
 #include "report_test_data.h"
 
+#include "platform/report/BandDataSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportEngine.h"
