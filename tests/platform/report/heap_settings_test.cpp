@@ -1,5 +1,5 @@
-// The program's heap settings, each case in a child process of its own: the settings are the
-// whole process's and are made once, first thing in main().
+// The program's heap settings: blocks cut after them lie in memory advised for huge pages, and
+// the stretch advised ahead costs no resident memory until used.
 
 #include "platform/report/HeapSettings.h"
 
@@ -13,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velmora::test {
 namespace VELMORA_TEST_FILE {
@@ -58,65 +56,66 @@ bool hugePageFlag(const std::string& flags)
     return flags.find(" hg") != std::string::npos;
 }
 
-// Runs check in a forked child; its exit code, or -1 when it did not exit.
-int inChild(int (*check)())
+// Ends the process with 1 when a block of `bytes` cut after the settings (or without them)
+// lies in memory advised for huge pages, 0 when not.
+[[noreturn]] void exitWithAdvice(std::size_t bytes, bool settings)
 {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(check());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    if (settings)
+        report::keepFreedMemoryForReuse();
+    void* block = std::malloc(bytes);
+    std::memset(block, 1, bytes);
+    std::_Exit(hugePageFlag(flagsOfMappingAt(block)) ? 1 : 0);
 }
+
+// Ends the process with how many MB the settings made resident.
+[[noreturn]] void exitWithResidentGrowth()
+{
+    const long before = residentKb();
+    report::keepFreedMemoryForReuse();
+    std::_Exit(before > 0 ? int((residentKb() - before) / 1024) : 99);
+}
+
+// Each case runs in a fresh process of the test program: the settings are the whole
+// process's, made once, first thing in main(), on a heap that has not served other tests.
+class HeapSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_style = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, m_style); }
+
+private:
+    std::string m_style;
+};
 
 struct BlockCase {
     const char* name;
     std::size_t bytes;
 };
 
-// A window's first image (1000 x 700 x 4 bytes) and a PDF page's buffers; blocks that a plain
-// heap takes from mappings of their own, not from free blocks of its own.
+// A window's first image (1000 x 700 x 4 bytes) and a PDF page's buffers.
 const BlockCase kBlocks[] = {
     {"window image", 1000 * 700 * 4},
     {"page buffers", 8 * 1024 * 1024},
 };
 
-std::size_t g_bytes = 0;
-
-TEST(HeapSettings, BlocksAfterTheSettingsComeFromMemoryAdvisedForHugePages)
+TEST_F(HeapSettings, BlocksAfterTheSettingsComeFromMemoryAdvisedForHugePages)
 {
     if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
         GTEST_SKIP() << "no transparent huge pages in this kernel";
     for (const BlockCase& c : kBlocks) {
         SCOPED_TRACE(c.name);
-        g_bytes = c.bytes;
-        // Without the settings the heap is plain: the check sees the difference.
-        EXPECT_EQ(inChild([] {
-                      void* block = std::malloc(g_bytes);
-                      std::memset(block, 1, g_bytes);
-                      return hugePageFlag(flagsOfMappingAt(block)) ? 1 : 0;
-                  }),
-                  0);
-        EXPECT_EQ(inChild([] {
-                      report::keepFreedMemoryForReuse();
-                      void* block = std::malloc(g_bytes);
-                      std::memset(block, 1, g_bytes);
-                      return hugePageFlag(flagsOfMappingAt(block)) ? 0 : 1;
-                  }),
-                  0);
+        // Without the settings the block is plain: the check sees the difference.
+        EXPECT_EXIT(exitWithAdvice(c.bytes, false), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(exitWithAdvice(c.bytes, true), ::testing::ExitedWithCode(1), "");
     }
 }
 
-TEST(HeapSettings, TheStretchAdvisedAheadIsNotMadeResident)
+TEST_F(HeapSettings, TheStretchAdvisedAheadIsNotMadeResident)
 {
-    EXPECT_EQ(inChild([] {
-                  const long before = residentKb();
-                  report::keepFreedMemoryForReuse();
-                  const long grown = residentKb() - before;
-                  return before > 0 && grown < 4 * 1024 ? 0 : 1;
-              }),
-              0);
+    EXPECT_EXIT(exitWithResidentGrowth(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace VELMORA_TEST_FILE
