@@ -41,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -110,6 +111,8 @@ bool runChild(const QString& figure, const QString& text, const QString& folder,
         // completed (the defaults it writes back to it).
         QLabel painted(QStringLiteral("Görüşmeler 0123456789"));
         painted.grab();
+        // The main window's menu bar has loaded the style's icons.
+        QMenuBar menu;
         db.ensureConnected();
         {
             StdAdoDesignFile design(QStringLiteral("FGorusmeler"));
