@@ -681,7 +681,10 @@ std::vector<QStringList> TVelmoraDB::orderingIndexes(const QString& table)
         if (!ended)
             indexes.back().append(q.value(1).toString());
     }
-    m_orderingIndexes.insert(cacheKey, indexes);
+    // None found is asked again: the table may be missing for a while, or get its indexes
+    // from another program.
+    if (!indexes.empty())
+        m_orderingIndexes.insert(cacheKey, indexes);
     return indexes;
 }
 

@@ -136,6 +136,19 @@ TEST(TVelmoraDB, OrderingIndexesAreTheWholeTablesIndexesUpToAnExpression)
     EXPECT_TRUE(data.db().orderingIndexes(QStringLiteral("NOTABLE")).empty());
 }
 
+// A table missing when a list first asked for its indexes shows them once another program
+// has made it.
+TEST(TVelmoraDB, OrderingIndexesOfATableMadeLaterAreSeen)
+{
+    SqliteTestDatabase data;
+    EXPECT_TRUE(data.db().orderingIndexes(QStringLiteral("LATER")).empty());
+    for (const char* sql : {"CREATE TABLE LATER (NO INTEGER PRIMARY KEY, A INT)", "CREATE INDEX LATER_A ON LATER (A)"}) {
+        QSqlQuery q(data.db().database());
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
+    }
+    EXPECT_EQ(data.db().orderingIndexes(QStringLiteral("LATER")), (std::vector<QStringList>{{"A"}}));
+}
+
 TEST(TVelmoraDB, StartTransBeginsOnlyOnceAndObserversSeeStatements)
 {
     struct Recorder : ConnectionObserver {
