@@ -7,8 +7,10 @@
 //                 the search box, Enter ("Bul"), until the found row is current and painted
 //                 (its row number follows from the background count, checked after)
 //   open          the list made and shown until its first rows are painted (in a process that
-//                 has painted text before, as the main window has): as it opens it holds the
-//                 first calls up to its row limit
+//                 has painted text before and loaded the lists' fonts, as the main window has):
+//                 as it opens it holds the first calls up to its row limit
+//   window        the floor of "open": a bare window of the list's size, a tab page holding a
+//                 table of 1,000 rows, made, shown and painted in the same process state
 //   sort/<column> every call listed and counted, a click on the column's title until the list
 //                 is painted in the new order; a second click takes the sort marker off it again
 //                 (the list's own date order). The rows are checked against SQLite's ORDER BY
@@ -30,10 +32,12 @@
 #include "core/data/TDDSet.h"
 #include "core/datamodule/DataModuleGlobals.h"
 #include "forms/stdado/DesignFile.h"
+#include "forms/stdado/StdAdoComponents.h"
 #include "core/rights/FormGlobals.h"
 #include "platform/grid/ui/GridView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -42,6 +46,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -88,6 +96,31 @@ QString middleNumberIn(const QString& folder, int rows)
     return number;
 }
 
+// What the program's main window has done before a list opens: painted text, loaded the
+// style's icons with its menu bar and, once its start was done, the lists' fonts.
+struct StartedProgram {
+    QLabel painted{QStringLiteral("Görüşmeler 0123456789")};
+    QMenuBar menu;
+    StartedProgram()
+    {
+        painted.grab();
+        StdAdoComponents::preloadListFonts();
+    }
+};
+
+// Shows `window` at the list's size; the time until its first rows are painted, or -1.
+double showAndPaint(QWidget& window, QElapsedTimer& timer)
+{
+    window.resize(1200, 800);
+    window.show();
+    if (!exposed(window)) {
+        reportFailure(QStringLiteral("the window is not shown"));
+        return -1;
+    }
+    window.repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 bool runChild(const QString& figure, const QString& text, const QString& folder, int clicks = 1)
 {
     test::FsdmTestEnvironment::Options options;
@@ -105,14 +138,31 @@ bool runChild(const QString& figure, const QString& text, const QString& folder,
     UserLevel = 7;
     TVelmoraDB& db = environment.db();
     QElapsedTimer timer;
+    if (figure == QLatin1String("window")) {
+        const StartedProgram program;
+        QStandardItemModel rows(DefaultMaxRecords.toInt(), 13);
+        for (int r = 0; r < rows.rowCount(); ++r)
+            for (int c = 0; c < rows.columnCount(); ++c)
+                rows.setItem(r, c, new QStandardItem(QString::number(r * 13 + c)));
+        timer.start();
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* pages = new QTabWidget;
+        layout->addWidget(pages);
+        auto* table = new QTableView;
+        table->setModel(&rows);
+        pages->addTab(table, QStringLiteral("Liste"));
+        const double ms = showAndPaint(window, timer);
+        if (ms < 0)
+            return false;
+        reportFigure(ms, QStringLiteral("rows=%1").arg(rows.rowCount()), peakResidentMb());
+        return true;
+    }
     if (figure == QLatin1String("open")) {
-        // The list opens in a program whose main window has painted text already, over the
+        // The list opens in a program whose main window has started (StartedProgram), over the
         // connection the program opened at its start, with the design file its first opening
         // completed (the defaults it writes back to it).
-        QLabel painted(QStringLiteral("Görüşmeler 0123456789"));
-        painted.grab();
-        // The main window's menu bar has loaded the style's icons.
-        QMenuBar menu;
+        const StartedProgram program;
         db.ensureConnected();
         {
             StdAdoDesignFile design(QStringLiteral("FGorusmeler"));
@@ -122,14 +172,9 @@ bool runChild(const QString& figure, const QString& text, const QString& folder,
         }
         timer.start();
         TFGorusmeler list;
-        list.resize(1200, 800);
-        list.show();
-        if (!exposed(list)) {
-            reportFailure(QStringLiteral("the list is not shown"));
+        const double ms = showAndPaint(list, timer);
+        if (ms < 0)
             return false;
-        }
-        list.repaint();
-        const double ms = timer.nsecsElapsed() / 1e6;
         if (!settle([&] { return !list.tDBG->countPending(); }))
             return false;
         const double peak = peakResidentMb();
@@ -304,6 +349,12 @@ void BM_CallListOpen(benchmark::State& state)
                       {{QStringLiteral("call list: open to first painted rows"), QStringLiteral("16 ms, 60 MB"),
                         QStringLiteral("the first %1 calls by date").arg(DefaultMaxRecords)}});
 }
+void BM_CallListWindow(benchmark::State& state)
+{
+    measureInChildren(state, "window", 16, {QStringLiteral("-")},
+                      {{QStringLiteral("call list: open's floor, a bare window of its size shown and painted"),
+                        QStringLiteral("16 ms, 60 MB"), QString()}});
+}
 void BM_CallListSort(benchmark::State& state, const char* column, int clicks)
 {
     const QString name = QLatin1String(column);
@@ -319,6 +370,7 @@ BENCHMARK_CAPTURE(BM_CallListIchat, 12, "12") SIZES;
 BENCHMARK_CAPTURE(BM_CallListIchat, 1005, "1005") SIZES;
 BENCHMARK(BM_CallListBul) SIZES;
 BENCHMARK(BM_CallListOpen) SIZES;
+BENCHMARK(BM_CallListWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CallListSort, SURE, "SURE", 1) SIZES;
 BENCHMARK_CAPTURE(BM_CallListSort, SURE_again, "SURE", 2) SIZES;
 BENCHMARK_CAPTURE(BM_CallListSort, ICHAT, "ICHAT", 1) SIZES;

@@ -14,6 +14,7 @@
 #include "exchange/ui/ManualCommandPanel.h"
 #include "exchange/ui/TestPanel.h"
 #include "exchange/ui/TlogForm.h"
+#include "forms/stdado/StdAdoComponents.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -333,6 +335,9 @@ void TFMain::FormShow()
         PageControl1->setCurrentIndex(0);
     }
     btnConnectClick();
+    // The lists' fonts are loaded ahead of the first list, once the start and the exchange's
+    // handshake are done.
+    QTimer::singleShot(500, this, [] { StdAdoComponents::preloadListFonts(); });
 }
 
 void TFMain::btnConnectClick()

@@ -29,17 +29,22 @@ std::vector<GridColumn> DesignColumnLook::columns(const std::vector<DesignColumn
     return out;
 }
 
-void DesignColumnLook::styleTitle(GridColumn& column, Grid grid)
+QFont DesignColumnLook::titleFont(Grid grid)
 {
     QFont font(grid == Grid::List ? QStringLiteral("Tahoma") : QStringLiteral("Arial"));
-    if (grid == Grid::List) {
+    if (grid == Grid::List)
         font.setBold(true);
-        column.titleBackground = bgr(0x000080); // dark red
-    } else {
+    else
         font.setPointSize(9);
-        column.titleBackground = bgr(grid == Grid::Detail ? 0x800000 : 0xFF0000); // navy, blue
-    }
-    column.titleFont = font;
+    return font;
+}
+
+void DesignColumnLook::styleTitle(GridColumn& column, Grid grid)
+{
+    column.titleBackground = grid == Grid::List     ? bgr(0x000080)  // dark red
+                             : grid == Grid::Detail ? bgr(0x800000)  // navy
+                                                    : bgr(0xFF0000); // blue
+    column.titleFont = titleFont(grid);
     column.titleColor = Qt::white;
 }
 

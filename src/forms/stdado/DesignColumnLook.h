@@ -4,6 +4,7 @@
 #include "platform/dataset/FieldKind.h"
 #include "platform/grid/GridColumn.h"
 
+#include <QFont>
 #include <vector>
 
 namespace velmora {
@@ -19,6 +20,8 @@ public:
 
     static std::vector<GridColumn> columns(const std::vector<DesignColumn>& designed, Grid grid);
     static void styleTitle(GridColumn& column, Grid grid);
+    // The font of a grid's titles.
+    static QFont titleFont(Grid grid);
     // A day typed into a mask (a time of day, a name with "SAAT", keeps the plain editor),
     // numbers' titles to the right, calculated and lookup columns in their colours.
     static void styleByField(GridColumn& column, FieldKind kind, FieldRole role);

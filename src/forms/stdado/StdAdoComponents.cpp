@@ -3,6 +3,7 @@
 #include "core/feedback/Messages.h"
 #include "core/ui/NamedObject.h"
 #include "core/ui/StripedRowDelegate.h"
+#include "forms/stdado/DesignColumnLook.h"
 #include "platform/grid/ui/GridView.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,9 +44,7 @@ GridView* grid(QWidget* parent, const char* name)
     view->sortOnClick = false; // the form sorts by its own title click
     view->ownerSorts = true;
     view->table()->horizontalHeader()->setMinimumSectionSize(1);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    view->table()->setFont(font);
+    view->table()->setFont(StdAdoComponents::gridFont());
     // The grid's errors (a refused edit or post, a page that cannot be read) are shown once,
     // after the event that caused them.
     QObject::connect(view, &GridView::errorShown, view, [](const QString& message) { ShowMsg(message); },
@@ -288,6 +289,27 @@ void StdAdoComponents::styleGrid(GridView* view)
     QMenu* menu = PupM;
     QObject::connect(view->table(), &QWidget::customContextMenuRequested, m_form,
                      [menu, view](const QPoint& at) { menu->popup(view->table()->viewport()->mapToGlobal(at)); });
+}
+
+QFont StdAdoComponents::gridFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    return font;
+}
+
+void StdAdoComponents::preloadListFonts()
+{
+    // Fonts are found and opened at their first measure or draw; a few glyphs of each, drawn
+    // once, leave every font the lists use loaded for the process.
+    QImage scratch(64, 24, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const QFont& font : {gridFont(), DesignColumnLook::titleFont(DesignColumnLook::Grid::List),
+                              DesignColumnLook::titleFont(DesignColumnLook::Grid::Record)}) {
+        painter.setFont(font);
+        painter.drawText(0, 16, QStringLiteral("Süre 0123456789"));
+        (void)QFontMetrics(font).maxWidth();
+    }
 }
 
 } // namespace velmora

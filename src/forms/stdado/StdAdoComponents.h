@@ -1,6 +1,7 @@
 #pragma once
 
 class QCheckBox;
+class QFont;
 class QDateEdit;
 class QString;
 class QGroupBox;
@@ -72,6 +73,12 @@ public:
     QLabel* DBakiye = nullptr;
     QMenu* PupM = nullptr;
     QMenuBar* StdMenu = nullptr;
+
+    // The font of the grids' cells.
+    static QFont gridFont();
+    // Loads the fonts of the grids' titles and cells: the first list opened waits for none.
+    // The main window calls it once its start is done.
+    static void preloadListFonts();
 
     // The datasets of the record-page and detail grids (null while unbound or gone).
     DataSet* recordData() const;

@@ -45,6 +45,10 @@ void keepFreedMemoryForReuse()
     // leaves glibc's own adjustment off and costs more faults than it saves.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    // Every thread takes its blocks from this one heap: what a background read frees is the next
+    // memory the window takes. An arena per thread kept each thread's freed memory resident
+    // beside the heap's (3.5 MB after a list's background reads of 1M calls).
+    mallopt(M_ARENA_MAX, 1);
 #if defined(__linux__)
     adviseHugePagesAhead(30 * 1024 * 1024);
 #endif

@@ -8,7 +8,8 @@ namespace velmora::report {
 // pages; given back at each page and faulted in again for the next, they made a PDF of 2,000
 // pages cost 31,500 page faults where one of 200 pages cost 550. The heap's first 30 MB of
 // growth are advised for huge pages (Linux), so that a new window's image and the rows read
-// for it fault in 2 MB at a time. Called once, first thing in main().
+// for it fault in 2 MB at a time. Every thread allocates from that one heap. Called once,
+// first thing in main(), before any thread starts.
 void keepFreedMemoryForReuse();
 
 } // namespace velmora::report

@@ -1,5 +1,6 @@
-// The program's heap settings: blocks cut after them lie in memory advised for huge pages, and
-// the stretch advised ahead costs no resident memory until used.
+// The program's heap settings: blocks cut after them lie in memory advised for huge pages, the
+// stretch advised ahead costs no resident memory until used, and other threads take their
+// blocks from the same heap.
 
 #include "platform/report/HeapSettings.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace velmora::test {
 namespace VELMORA_TEST_FILE {
@@ -51,6 +53,26 @@ long residentKb()
     return -1;
 }
 
+// The name of the mapping that holds address ("[heap]", a file, empty for anonymous memory),
+// from /proc/self/maps.
+std::string nameOfMappingAt(std::uintptr_t at)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream fields(line);
+        if (!(fields >> std::hex >> begin >> dash >> end) || begin > at || at >= end)
+            continue;
+        std::string permissions, offset, device, inode, name;
+        fields >> permissions >> offset >> device >> inode >> name;
+        return name;
+    }
+    return "unmapped";
+}
+
 bool hugePageFlag(const std::string& flags)
 {
     return flags.find(" hg") != std::string::npos;
@@ -65,6 +87,21 @@ bool hugePageFlag(const std::string& flags)
     void* block = std::malloc(bytes);
     std::memset(block, 1, bytes);
     std::_Exit(hugePageFlag(flagsOfMappingAt(block)) ? 1 : 0);
+}
+
+// Ends the process with 1 when a block a second thread takes after the settings (or without
+// them) lies in the program's heap, 0 when not.
+[[noreturn]] void exitWithThreadBlockInHeap(bool settings)
+{
+    if (settings)
+        report::keepFreedMemoryForReuse();
+    std::string name;
+    std::thread([&name] {
+        void* block = std::malloc(4096);
+        name = nameOfMappingAt(reinterpret_cast<std::uintptr_t>(block));
+        std::free(block);
+    }).join();
+    std::_Exit(name == "[heap]" ? 1 : 0);
 }
 
 // Ends the process with how many MB the settings made resident.
@@ -116,6 +153,12 @@ TEST_F(HeapSettings, BlocksAfterTheSettingsComeFromMemoryAdvisedForHugePages)
 TEST_F(HeapSettings, TheStretchAdvisedAheadIsNotMadeResident)
 {
     EXPECT_EXIT(exitWithResidentGrowth(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeapSettings, AnotherThreadTakesItsBlocksFromTheProgramsHeap)
+{
+    EXPECT_EXIT(exitWithThreadBlockInHeap(false), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exitWithThreadBlockInHeap(true), ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace VELMORA_TEST_FILE
