@@ -106,17 +106,13 @@ bool PagedReading::start()
                                   m_parts.command.connection().orderingIndexes(m_owner.updateTableName()), keys)
             + keys;
     QueryResult first = readFirstPage(command, orderKeys, firstValue);
-    const auto hasColumn = [&first](const QString& name) {
-        return std::any_of(first.columns.begin(), first.columns.end(), [&name](const ColumnInfo& c) {
-            return c.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-    };
-    // An index column completes the order only as a column the result holds once.
-    const auto heldOnce = [&first](const QString& name) {
+    const auto timesHeld = [&first](const QString& name) {
         return std::count_if(first.columns.begin(), first.columns.end(),
-                             [&name](const ColumnInfo& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; })
-            == 1;
+                             [&name](const ColumnInfo& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
     };
+    const auto hasColumn = [&timesHeld](const QString& name) { return timesHeld(name) > 0; };
+    // An index column completes the order only as a column the result holds once.
+    const auto heldOnce = [&timesHeld](const QString& name) { return timesHeld(name) == 1; };
     if (keys.isEmpty() || !std::all_of(keys.begin(), keys.end(), hasColumn)) {
         orderKeys.clear();
         keys.clear();

@@ -19,26 +19,39 @@
 namespace velmora::test {
 namespace VELMORA_TEST_FILE {
 
-// The "VmFlags" of the mapping that holds address, from /proc/self/smaps.
-std::string flagsOfMappingAt(const void* address)
+// The mapping that holds an address, from /proc/self/smaps: its name ("[heap]", a file, empty
+// for anonymous memory; "unmapped" where none holds it) and its "VmFlags" line.
+struct Mapping {
+    std::string name = "unmapped";
+    std::string flags;
+};
+
+Mapping mappingAt(std::uintptr_t at)
 {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
+    Mapping found;
     bool inside = false;
     while (std::getline(smaps, line)) {
         std::uintptr_t begin = 0;
         std::uintptr_t end = 0;
         char dash = 0;
-        std::istringstream range(line);
-        if (range >> std::hex >> begin >> dash >> end && dash == '-') {
+        std::istringstream fields(line);
+        if (fields >> std::hex >> begin >> dash >> end && dash == '-') {
+            if (inside)
+                break; // past the mapping, its lines all read
             inside = begin <= at && at < end;
+            if (inside) {
+                std::string permissions, offset, device, inode;
+                found.name.clear();
+                fields >> permissions >> offset >> device >> inode >> found.name;
+            }
             continue;
         }
         if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line;
+            found.flags = line;
     }
-    return {};
+    return found;
 }
 
 // Resident memory of this process in kB, from /proc/self/status.
@@ -51,26 +64,6 @@ long residentKb()
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
-}
-
-// The name of the mapping that holds address ("[heap]", a file, empty for anonymous memory),
-// from /proc/self/maps.
-std::string nameOfMappingAt(std::uintptr_t at)
-{
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::uintptr_t begin = 0;
-        std::uintptr_t end = 0;
-        char dash = 0;
-        std::istringstream fields(line);
-        if (!(fields >> std::hex >> begin >> dash >> end) || begin > at || at >= end)
-            continue;
-        std::string permissions, offset, device, inode, name;
-        fields >> permissions >> offset >> device >> inode >> name;
-        return name;
-    }
-    return "unmapped";
 }
 
 bool hugePageFlag(const std::string& flags)
@@ -86,7 +79,7 @@ bool hugePageFlag(const std::string& flags)
         report::keepFreedMemoryForReuse();
     void* block = std::malloc(bytes);
     std::memset(block, 1, bytes);
-    std::_Exit(hugePageFlag(flagsOfMappingAt(block)) ? 1 : 0);
+    std::_Exit(hugePageFlag(mappingAt(reinterpret_cast<std::uintptr_t>(block)).flags) ? 1 : 0);
 }
 
 // Ends the process with 1 when a block a second thread takes after the settings (or without
@@ -98,7 +91,7 @@ bool hugePageFlag(const std::string& flags)
     std::string name;
     std::thread([&name] {
         void* block = std::malloc(4096);
-        name = nameOfMappingAt(reinterpret_cast<std::uintptr_t>(block));
+        name = mappingAt(reinterpret_cast<std::uintptr_t>(block)).name;
         std::free(block);
     }).join();
     std::_Exit(name == "[heap]" ? 1 : 0);
