@@ -108,16 +108,41 @@ struct StartedProgram {
     }
 };
 
-// Shows `window` at the list's size; the time until its first rows are painted, or -1.
-double showAndPaint(QWidget& window, QElapsedTimer& timer)
+// Notes the first paint of a view's viewport that draws rows.
+class RowsPainted : public QObject {
+public:
+    explicit RowsPainted(QAbstractItemView& view)
+        : m_view(view)
+    {
+        view.viewport()->installEventFilter(this);
+    }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_view.viewport() && m_view.model()->rowCount() > 0)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QAbstractItemView& m_view;
+    bool m_seen = false;
+};
+
+// Shows `window` at the list's size; the time until `view`'s first rows are painted, or -1. The
+// expose of the shown window paints it whole and flushes it: the step ends with the pass of
+// events that painted the rows, not with a paint of its own after it.
+double showAndPaint(QWidget& window, QAbstractItemView& view, QElapsedTimer& timer)
 {
+    const RowsPainted painted(view);
     window.resize(1200, 800);
     window.show();
-    if (!exposed(window)) {
-        reportFailure(QStringLiteral("the window is not shown"));
+    if (!settle([&] { return painted.seen(); })) {
+        reportFailure(QStringLiteral("no rows painted"));
         return -1;
     }
-    window.repaint();
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -152,7 +177,7 @@ bool runChild(const QString& figure, const QString& text, const QString& folder,
         auto* table = new QTableView;
         table->setModel(&rows);
         pages->addTab(table, QStringLiteral("Liste"));
-        const double ms = showAndPaint(window, timer);
+        const double ms = showAndPaint(window, *table, timer);
         if (ms < 0)
             return false;
         reportFigure(ms, QStringLiteral("rows=%1").arg(rows.rowCount()), peakResidentMb());
@@ -172,7 +197,7 @@ bool runChild(const QString& figure, const QString& text, const QString& folder,
         }
         timer.start();
         TFGorusmeler list;
-        const double ms = showAndPaint(list, timer);
+        const double ms = showAndPaint(list, *list.DBG->table(), timer);
         if (ms < 0)
             return false;
         if (!settle([&] { return !list.tDBG->countPending(); }))
